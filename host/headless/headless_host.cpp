@@ -1,0 +1,8 @@
+#include "host/headless/headless_host.h"
+
+namespace host {
+
+// One idle step is one millisecond of virtual time.
+void HeadlessHost::idle() { advance(1000); }
+
+}  // namespace host

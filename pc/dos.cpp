@@ -1,0 +1,132 @@
+#include "pc/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace pc {
+namespace {
+long long free_bytes_override = -1;
+}
+
+int dos_open(const std::string& path, OpenMode mode) {
+    int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd >= 0 && dos_is_directory(path)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int dos_create(const std::string& path, bool private_file) {
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, private_file ? 0600 : 0666);
+}
+
+long dos_read(int handle, void* buffer, unsigned long count) {
+    ssize_t n;
+    do n = ::read(handle, buffer, count);
+    while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+}
+
+long dos_write(int handle, const void* buffer, unsigned long count) {
+    ssize_t n;
+    do n = ::write(handle, buffer, count);
+    while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+}
+
+long dos_seek(int handle, long offset, int whence) { return static_cast<long>(::lseek(handle, offset, whence)); }
+
+long dos_length(int handle) {
+    struct stat st;
+    return ::fstat(handle, &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+int dos_truncate(int handle, long length) { return ::ftruncate(handle, length) == 0 ? 0 : -1; }
+int dos_close(int handle) { return ::close(handle) == 0 ? 0 : -1; }
+int dos_delete(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : -1; }
+int dos_rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+bool dos_is_directory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool dos_exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string dos_getcwd() {
+    std::vector<char> buf(4096);
+    while (!::getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE) return "/";
+        buf.resize(buf.size() * 2);
+    }
+    std::string dir(buf.data());
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+int dos_chdir(const std::string& path) { return ::chdir(path.c_str()) == 0 ? 0 : -1; }
+
+int dos_diskfree(const std::string& path, DiskFree* out) {
+    unsigned long long bytes;
+    if (free_bytes_override >= 0) {
+        bytes = static_cast<unsigned long long>(free_bytes_override);
+    } else {
+        struct statvfs vfs;
+        if (::statvfs(path.c_str(), &vfs) != 0) return -1;
+        bytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+    }
+    // 512-byte sectors, as few a cluster as keep the count in 16 bits; past 64 a cluster
+    // the count saturates, as DOS's does.
+    uint16_t per_cluster = 1;
+    while (bytes / (512ull * per_cluster) > 65535 && per_cluster < 64) per_cluster *= 2;
+    unsigned long long clusters = bytes / (512ull * per_cluster);
+    out->sectors_per_cluster = per_cluster;
+    out->bytes_per_sector = 512;
+    out->available_clusters = static_cast<uint16_t>(clusters > 65535 ? 65535 : clusters);
+    out->total_clusters = 65535;
+    return 0;
+}
+
+void dos_set_free_bytes(long long bytes) { free_bytes_override = bytes; }
+
+void con_printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fflush(stdout);
+}
+
+int con_getch() {
+    std::fflush(stdout);
+    termios saved;
+    bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (tty) {
+        termios raw = saved;
+        raw.c_lflag &= ~(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    unsigned char c;
+    ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (tty) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return n == 1 ? c : -1;
+}
+
+}  // namespace pc

@@ -1,0 +1,46 @@
+#pragma once
+// The DOS services the program uses, on Linux: files by handle, the current directory,
+// the free space of a drive (int 21h 36h), and the console.
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// Files. Handles are small non-negative numbers; -1 is a failure.
+enum class OpenMode { Read, Write, ReadWrite };
+int dos_open(const std::string& path, OpenMode mode);
+// Create (or empty) a file open for reading and writing. A private file is readable and
+// writable by the user only.
+int dos_create(const std::string& path, bool private_file = false);
+long dos_read(int handle, void* buffer, unsigned long count);    // bytes read, -1 on error
+long dos_write(int handle, const void* buffer, unsigned long count);  // bytes written, -1
+long dos_seek(int handle, long offset, int whence);              // new position, -1
+long dos_length(int handle);
+int dos_truncate(int handle, long length);                      // 0 ok, -1
+int dos_close(int handle);
+int dos_delete(const std::string& path);                          // 0 ok, -1
+int dos_rename(const std::string& from, const std::string& to);   // 0 ok, -1
+bool dos_is_directory(const std::string& path);
+bool dos_exists(const std::string& path);
+
+// The current directory, ending in "/".
+std::string dos_getcwd();
+int dos_chdir(const std::string& path);  // 0 ok, -1
+
+// Int 21h function 36h for the file system holding path: DOS never reports more than
+// 65535 clusters, so the product stays below 2 GiB.
+struct DiskFree {
+    uint16_t sectors_per_cluster;
+    uint16_t available_clusters;
+    uint16_t bytes_per_sector;
+    uint16_t total_clusters;
+};
+int dos_diskfree(const std::string& path, DiskFree* out);  // 0 ok, -1
+// Tests stand in a free-space figure in bytes; a negative value goes back to the real one.
+void dos_set_free_bytes(long long bytes);
+
+// The console: formatted output, and one key (a key, or the end of input, returns).
+void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int con_getch();
+
+}  // namespace pc

@@ -1,0 +1,79 @@
+#include "pc/machine.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+
+#include "pc/host.h"
+#include "pc/interrupts.h"
+
+namespace pc {
+namespace {
+
+std::atomic<bool> closing{false};
+bool shutting_down = false;
+// A fixed buffer, so the signal handler reads it without allocating.
+char abort_path[4096] = "";
+
+void throw_if_closed() {
+    if (closing.load() && !shutting_down) {
+        shutting_down = true;
+        throw Closed{};
+    }
+}
+
+void on_signal(int) {
+    if (closing.exchange(true)) {
+        if (abort_path[0]) ::unlink(abort_path);
+        ::_exit(3);
+    }
+}
+
+}  // namespace
+
+void poll() {
+    host().poll();
+    throw_if_closed();
+    checkpoint();
+}
+
+void wait_step() {
+    host().idle();
+    throw_if_closed();
+    checkpoint();
+}
+
+void request_close() { closing = true; }
+bool close_requested() { return closing.load(); }
+void begin_shutdown() { shutting_down = true; }
+
+void install_signal_handlers() {
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+void delete_on_abort(const std::string& path) {
+    if (path.size() < sizeof abort_path) std::memcpy(abort_path, path.c_str(), path.size() + 1);
+}
+
+void forget_delete_on_abort(const std::string&) { abort_path[0] = 0; }
+
+}  // namespace pc
+
+#include "pc/ems.h"
+#include "pc/memory.h"
+
+namespace pc {
+void boot() {
+    closing = false;
+    shutting_down = false;
+    reset_interrupts();
+    reset_memory();
+    ems_reset();
+}
+}  // namespace pc

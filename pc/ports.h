@@ -1,0 +1,20 @@
+#pragma once
+// I/O ports. Devices map the ports they decode; unmapped ports read 0xFF and ignore writes.
+#include <cstdint>
+
+namespace pc {
+
+class PortDevice {
+public:
+    virtual ~PortDevice() = default;
+    virtual uint8_t in(uint16_t port) = 0;
+    virtual void out(uint16_t port, uint8_t value) = 0;
+};
+
+void map_ports(uint16_t first, uint16_t count, PortDevice* device);
+void unmap_ports(uint16_t first, uint16_t count);
+
+uint8_t inp(uint16_t port);
+void outp(uint16_t port, uint8_t value);
+
+}  // namespace pc

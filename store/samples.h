@@ -1,0 +1,66 @@
+#pragma once
+// The SampleTable: slot 0 the clipboard, 1..63 samples, 64 the null record ("no sample").
+#include <cstdint>
+#include <string>
+
+
+constexpr int kClipboard = 0;
+constexpr int kSlots = 64;    // usable slots 0..63
+constexpr int kNoSample = 64; // the null record
+constexpr int kWindowColumns = 592;
+constexpr int kHeaderBytes = 80;
+
+// The sample file header image; the live loop points, loop switch and rate live in it.
+struct SampleHeader {
+    uint8_t bytes[kHeaderBytes];
+
+    int32_t get32(int at) const {
+        return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                       uint32_t(bytes[at + 3]) << 24);
+    }
+    void set32(int at, int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(uint32_t(v) >> (8 * i));
+    }
+    int32_t LoopStart() const { return get32(20); }
+    int32_t LoopEnd() const { return get32(24); }
+    bool LoopSet() const { return bytes[31] & 1; }
+    uint8_t Packing() const { return bytes[29]; }
+    int32_t Rate() const { return get32(32); }
+    void setLoopStart(int32_t v) { set32(20, v); }
+    void setLoopEnd(int32_t v) { set32(24, v); }
+    void setLoopSet(bool on) { bytes[31] = uint8_t((bytes[31] & ~1) | (on ? 1 : 0)); }
+    void setRate(int32_t v) { set32(32, v); }
+};
+
+struct SampleSlot {
+    // Names hold what the file system holds; views cut them to their fields.
+    std::string Name;
+    std::string FileName;
+    int16_t FChunk;
+    int32_t DispStart;
+    int32_t DispEnd;
+    int32_t Size;
+    int32_t Pos;
+    int32_t AreaStart;  // -1: no area
+    int32_t AreaEnd;
+    int16_t HiliteStart;  // -1: no highlight drawn
+    int16_t HiliteEnd;
+    int16_t Zoom;  // 0: slot free
+    uint8_t Marked;
+    int8_t Alias;
+    SampleHeader Header;
+};
+
+extern SampleSlot SampleTable[kSlots + 1];
+
+int smpnew();
+int smpclip();
+int smpnamed(const char* name);
+void smpremove(int s);
+void smpclear(int s);
+void smpclamp(int s);
+void smpview(int s);
+int smpsame(int a, int b);
+void smpsetpos(int w, int32_t p);
+int smpname(const char* text);
+

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the built program as a user would, in a directory of the test's, and collects what it
+// printed and its exit code.
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct RunResult {
+    int exit_code = -1;
+    std::string output;  // standard output and standard error, in order
+};
+
+// Runs build/korvante with the arguments in directory dir, standard input from stdin_text.
+RunResult run_program(const std::vector<std::string>& args, const std::string& dir,
+                      const std::string& stdin_text = "");
+
+// A fresh empty directory under the system's temporary directory, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::vector<std::string> list() const;  // names in the directory, sorted
+
+private:
+    std::string path_;
+};
+
+}  // namespace testsupport
