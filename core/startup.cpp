@@ -1,8 +1,133 @@
 #include "core/startup.h"
 
+#include "core/options.h"
+#include "core/state.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
+#include "store/samples.h"
+#include "store/vm.h"
 
-int korvante_main(int, char**) {
-    pc::con_printf("\n%s\n         %s\n\n", "Korvante V3.0", "");
+namespace {
+
+const char* const kTitle = "Korvante V3.0";
+
+const char* const kHelp =
+    "syntax: KORVANTE [filename(s)...] [options...]\nList of available options:\n/H\thelp (this text)\n"
+    "/E\tenable EMS usage\n/F\tforce EGA mode\n/K\tuse keyboard mouse\n/D\tprint debug info\n"
+    "/T\tDo not check for soundcard (testing mode)\n/C\tUse Covox Sound Master II (default SoundBlaster)\n"
+    "/I#\tset soundcard interrupt (default 7)\n/A###\tset soundcard address (default 220h)\n"
+    "/S####\tset default samplerate (decimal)\n/P#\tSelect palette (currently for EGA)\n"
+    "\t\t0 = Gold-Velvet (default)\n\t\t1 = Full-Metal\n\t\t2 = Cream-Metal\n\t\t3 = Wild-Neon! (VGA only)\n"
+    "\t\t4 = Arctic (VGA only)\n\t\t5 = Desert (VGA only)\n";
+
+// What the start-up has brought up so far, so that a failure undoes exactly that.
+struct Started {
+    bool vm = false;
+};
+Started started;
+
+template <typename... Args>
+void debugline(const char* format, Args... args) {
+    if (DebugInfo) pc::con_printf(format, args...);
+}
+
+void shutdown() {
+    pc::begin_shutdown();
+    if (started.vm) {
+        debugline("\nReset: virtual memory manager");
+        vmdone();
+        started.vm = false;
+    }
+    if (DebugInfo) pc::con_printf("Exit to DOS.\n\n");
+}
+
+int fatal(const char* text) {
+    pc::con_printf("%s", text);
+    shutdown();
+    return 3;
+}
+
+int startvm(bool ems) {
+    debugline("\nInit: virtual memory manager");
+    switch (vminit(ems)) {
+    case 0: started.vm = true; return 0;
+    case -1: return fatal("FATAL: EMS initialization failure.\n");
+    case -2: return fatal("FATAL: Disk virtual memory initialization failure.\n");
+    case -3: return fatal("FATAL: Not enough memory for disk buffers.\n");
+    default: return fatal("FATAL: Memory initialization failure.\n");
+    }
+}
+
+// The sample table starts empty but for the clipboard; the null record carries the default rate.
+int starttables(int32_t default_rate) {
+    debugline("\nInit: tables & clipboard");
+    for (int s = 0; s < kSlots; ++s) SampleTable[s].Zoom = 0;
+    InfoLineMode[0] = InfoLineMode[1] = 0;
+    ActiveWindow = 1;
+    SelectedPanel = 1;
+    WindowSample[0] = WindowSample[1] = kNoSample;
+    SampleSlot& null = SampleTable[kNoSample];
+    null.Size = 0;
+    null.Zoom = 0;
+    null.AreaStart = -1;
+    null.Alias = 0;
+    null.Header.setRate(default_rate);
+    if (smpclip() != 0) return fatal("No memory for minimum clipboard.\n");
     return 0;
+}
+
+// An empty window gets an empty sample of its own.
+void fillwindow(int window, const char* name) {
+    if (WindowSample[window] != kNoSample) return;
+    int s = smpnamed(name);
+    if (s > 0) WindowSample[window] = int16_t(s);
+}
+
+int run(int argc, char** argv) {
+    if (FindOption(argc, argv, "D")) DebugInfo = 1;
+    Homedir = pc::dos_getcwd();
+    debugline("\nInfo: Homedir=<%s>", Homedir.c_str());
+
+    int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
+
+    if (int code = startvm(FindOption(argc, argv, "E") != 0)) return code;
+    if (int code = starttables(default_rate)) return code;
+    if (DebugInfo) {
+        pc::con_printf("\nPress a key to continue...");
+        pc::con_getch();
+    }
+    PaletteNumber = palettechoice(argc, argv);
+    KeyMouseStep = 19;
+
+    fillwindow(1, "NoName");
+    fillwindow(0, "NoName2");
+    InfoDirty = 1;
+    ActiveWindow = 1;
+    Samplerate = SampleTable[WindowSample[1]].Header.Rate();
+    WindowDirty = 0;
+
+    QuitFlag = 0;
+    shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int korvante_main(int argc, char** argv) {
+    pc::con_printf("\n%s\n         %s\n\n", kTitle, "");
+    for (int i = 1; i < argc; ++i)
+        if (ishelp(argv[i])) {
+            pc::con_printf("%s", kHelp);
+            return 0;
+        }
+    if (FindOption(argc, argv, "?") || FindOption(argc, argv, "H")) {
+        pc::con_printf("%s", kHelp);
+        return 0;
+    }
+    try {
+        return run(argc, argv);
+    } catch (const pc::Closed&) {
+        shutdown();
+        return 0;
+    }
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The command line: options begin with "/", everything else names a sample file.
+#include <cstdint>
+
+// Index (1 or more) of the first argument that is the option, or 0.
+int FindOption(int count, char** args, const char* option);
+
+// An argument is an option when it begins with "/", unless it is a Linux path: one with a
+// further "/" in it, or one that names an existing file. "-h" and "--help" ask for the help.
+bool isoption(const char* arg);
+bool ishelp(const char* arg);
+
+// A decimal number as the C library reads one: blanks and tabs skipped, a sign, digits up to
+// the first non-digit; no digits gives 0. The value wraps to 32 bits.
+int32_t decimalvalue(const char* text);
+
+// The sound card's choice from /C, /A and /I; fatal is the message that ends the start-up,
+// or null.
+struct CardChoice {
+    int16_t card;  // 3 SoundBlaster, 4 Covox Sound Master II
+    uint16_t port;
+    int16_t irq;
+    int32_t minrec, maxrec, minplay, maxplay;
+    const char* fatal;
+};
+CardChoice choosecard(int count, char** args);
+
+// The palette from /P: 0..5, and 0 for anything else.
+int16_t palettechoice(int count, char** args);
