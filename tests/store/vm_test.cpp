@@ -5,7 +5,7 @@
 
 #include "pc/memory.h"
 #include "store/vm_private.h"
-#include "store_fixture.h"
+#include "support/store_fixture.h"
 
 namespace {
 
