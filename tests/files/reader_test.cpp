@@ -52,7 +52,7 @@ TEST_F(ReaderTest, ShapesAndMalformedFiles) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string name = "f" + std::to_string(n++);
+        std::string name = std::string("f").append(std::to_string(n++));
         put(name, c.file);
         int s = loadsample(path(name).c_str());
         ASSERT_GT(s, 0);

@@ -97,7 +97,7 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
         saveheader = c.header;
         savepacked = c.packed;
         int s = withbytes(smooth(c.size));
-        std::string name = "r" + std::to_string(n++);
+        std::string name = std::string("r").append(std::to_string(n++));
         SampleTable[s].FileName = path(name);
         ASSERT_EQ(savesample(s), s);
         EXPECT_EQ(contents(name).size(), c.filesize);
