@@ -2,6 +2,7 @@
 // allocation (EMS pages first, then swap-file slots), freeing and trimming.
 #include "store/vm.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/state.h"
@@ -90,8 +91,8 @@ void vmdone() {
     if (Vm.SwapHandle >= 0) {
         pc::dos_close(Vm.SwapHandle);
         pc::dos_delete(Vm.SwapPath);
-        pc::forget_delete_on_abort(Vm.SwapPath);
     }
+    if (!Vm.SwapPath.empty()) pc::forget_delete_on_abort(Vm.SwapPath);
     Vm.SwapHandle = -1;
     if (Vm.CacheTaken)
         for (int b = 0; b < kCacheBuffers; ++b) {
@@ -189,4 +190,14 @@ void vmtrimcurrent() {
     vmtrim(kClipboard);
     vmtrim(WindowSample[ActiveWindow]);
     closeprogress();
+}
+
+std::string chunkdebug() {
+    std::string line = "chnk: use:";
+    for (const CacheBuffer& b : DiskCache) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%5i %-3i %i ", b.Chunk, b.Uses, b.Lock);
+        line += entry;
+    }
+    return line;
 }

@@ -2,6 +2,7 @@
 // The virtual memory manager: every sample byte lives in a 16,384-byte chunk, in an EMS page
 // or in a slot of the swap file korvante.tmp, reached only through chunkaccess.
 #include <cstdint>
+#include <string>
 
 
 constexpr int32_t kChunkBytes = 16384;
@@ -61,3 +62,5 @@ uint8_t* chunkwindow(int channel, int sample, int32_t position, int32_t* back, i
 void vmtrim(int sample);
 void vmtrimcurrent();
 
+// The Debug panel's cache line: "chnk: use:" and Chunk, Uses and Lock of each cache buffer.
+std::string chunkdebug();

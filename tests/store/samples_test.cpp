@@ -1,4 +1,4 @@
-#include "store_fixture.h"
+#include "support/store_fixture.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(SamplesTest, NewFailsWithoutAChunkAndLeavesTheSlotFree) {
 }
 
 TEST_F(SamplesTest, RemoveClosesTheGapAndRenumbersWindows) {
-    for (int i = 1; i <= 10; ++i) SampleTable[smpnamed(("S" + std::to_string(i)).c_str())].Size = i;
+    for (int i = 1; i <= 10; ++i) SampleTable[smpnamed(std::string("S").append(std::to_string(i)).c_str())].Size = i;
     WindowSample[0] = kNoSample;
     WindowSample[1] = 9;
     smpremove(5);

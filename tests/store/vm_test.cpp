@@ -5,7 +5,7 @@
 
 #include "pc/memory.h"
 #include "store/vm_private.h"
-#include "store_fixture.h"
+#include "support/store_fixture.h"
 
 namespace {
 
@@ -255,6 +255,14 @@ TEST_F(VmTest, TrimcurrentTrimsClipboardAndActiveSample) {
     EXPECT_EQ(chainlength(kClipboard), 1);
     EXPECT_EQ(chainlength(a), 2);
     EXPECT_EQ(chainlength(b), 1);
+}
+
+TEST_F(VmTest, DebugLineShowsTheCache) {
+    start();
+    int s = sample(0);
+    int32_t r;
+    chunkaccess(2, s, 0, &r);
+    EXPECT_EQ(chunkdebug(), "chnk: use:    0 1   2    -1 0   0    -1 0   0    -1 0   0 ");
 }
 
 TEST_F(VmTest, BadRequestsGiveNull) {

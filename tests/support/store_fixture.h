@@ -13,7 +13,7 @@
 #include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
-#include "support/run_program.h"
+#include "run_program.h"
 
 class StoreTest : public ::testing::Test {
 protected:
@@ -26,6 +26,9 @@ protected:
         Homedir = home.path() + "/";
         WindowSample[0] = WindowSample[1] = kNoSample;
         ActiveWindow = 1;
+        Samplerate = 13000;
+        saveheader = 1;
+        savepacked = 0;
         for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
         SampleTable[kNoSample].Header.setRate(13000);
