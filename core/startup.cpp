@@ -2,6 +2,7 @@
 
 #include "core/options.h"
 #include "core/state.h"
+#include "files/samplefiles.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "store/samples.h"
@@ -76,6 +77,19 @@ int starttables(int32_t default_rate) {
     return 0;
 }
 
+// The files named on the command line: the first that loads is shown in the lower window, the
+// second in the upper one, the rest stay in memory only.
+void loadfiles(int argc, char** argv) {
+    int shown = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '/' ? isoption(argv[i]) : ishelp(argv[i])) continue;
+        int s = loadandreport(argv[i]);
+        if (s < 0) continue;
+        if (shown < 2) WindowSample[1 - shown] = int16_t(s);
+        ++shown;
+    }
+}
+
 // An empty window gets an empty sample of its own.
 void fillwindow(int window, const char* name) {
     if (WindowSample[window] != kNoSample) return;
@@ -99,6 +113,7 @@ int run(int argc, char** argv) {
     PaletteNumber = palettechoice(argc, argv);
     KeyMouseStep = 19;
 
+    loadfiles(argc, argv);
     fillwindow(1, "NoName");
     fillwindow(0, "NoName2");
     InfoDirty = 1;

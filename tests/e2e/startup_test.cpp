@@ -45,3 +45,17 @@ TEST(Startup, UnknownOptionsAreNeitherOptionsNorFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Startup, MissingFileIsReportedAndStartUpGoesOn) {
+    testsupport::TempDir dir;
+    dir.write("kick.smp", std::string(100, '\x80'));
+    auto r = testsupport::run_program({"--headless", "/T", "nofile.smp", "kick.smp", "KICK.SMP"}, dir.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.output.find("File not found: nofile.smp"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("File KICK.SMP is already in memory."), std::string::npos) << r.output;
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"kick.smp"});
+}
+
+}  // namespace
