@@ -65,6 +65,8 @@ void forget_delete_on_abort(const std::string&) { abort_path[0] = 0; }
 
 }  // namespace pc
 
+#include "pc/card.h"
+#include "pc/dma.h"
 #include "pc/ems.h"
 #include "pc/memory.h"
 
@@ -75,5 +77,7 @@ void boot() {
     reset_interrupts();
     reset_memory();
     ems_reset();
+    insert_card(CardKind::None);
+    reset_dma();
 }
 }  // namespace pc
