@@ -12,6 +12,8 @@ int dos_open(const std::string& path, OpenMode mode);
 // Create (or empty) a file open for reading and writing. A private file is readable and
 // writable by the user only.
 int dos_create(const std::string& path, bool private_file = false);
+// Create a file that must not exist yet (never follows a planted name); -1 when it exists.
+int dos_create_new(const std::string& path);
 long dos_read(int handle, void* buffer, unsigned long count);    // bytes read, -1 on error
 long dos_write(int handle, const void* buffer, unsigned long count);  // bytes written, -1
 long dos_seek(int handle, long offset, int whence);              // new position, -1

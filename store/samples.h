@@ -2,6 +2,7 @@
 // The SampleTable: slot 0 the clipboard, 1..63 samples, 64 the null record ("no sample").
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 
 constexpr int kClipboard = 0;
@@ -63,4 +64,7 @@ void smpview(int s);
 int smpsame(int a, int b);
 void smpsetpos(int w, int32_t p);
 int smpname(const char* text);
+
+// Names and paths are compared ignoring the case of the ASCII letters only.
+bool equalnocase(std::string_view a, std::string_view b);
 

@@ -1,0 +1,116 @@
+// Sequential chunkaccess over a 16 MiB sample on the swap file, reading and writing, beside a
+// plain memcpy and a plain file read and write of the same bytes.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "host/headless/headless_host.h"
+#include "pc/machine.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+constexpr int32_t kSampleBytes = kChunks * kChunkBytes;
+
+// The store started in a temporary home with one sample spanning every chunk.
+struct Store {
+    host::HeadlessHost host;
+    std::string dir;
+    int sample = -1;
+    std::vector<uint8_t> other = std::vector<uint8_t>(kSampleBytes, 1);
+
+    Store() {
+        pc::set_host(&host);
+        pc::boot();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        Homedir = dir + "/";
+        SampleTable[kNoSample].Header.setRate(13000);
+        if (vminit(false) != 0) std::abort();
+        sample = smpnew();
+        int32_t remaining;
+        if (!chunkaccess(1, sample + kWrite, kSampleBytes - 1, &remaining)) std::abort();
+        SampleTable[sample].Size = kSampleBytes;
+    }
+    ~Store() {
+        vmdone();
+        std::filesystem::remove_all(dir);
+        pc::set_host(nullptr);
+    }
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+void BM_ChunkaccessWrite(benchmark::State& state) {
+    Store& s = store();
+    for (auto _ : state) {
+        int32_t remaining;
+        for (int32_t at = 0; at < kSampleBytes; at += remaining) {
+            uint8_t* p = chunkaccess(1, s.sample + kWrite, at, &remaining);
+            std::memcpy(p, s.other.data() + at, size_t(remaining));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+}
+
+void BM_ChunkaccessRead(benchmark::State& state) {
+    Store& s = store();
+    for (auto _ : state) {
+        int32_t remaining;
+        for (int32_t at = 0; at < kSampleBytes; at += remaining) {
+            const uint8_t* p = chunkaccess(1, s.sample, at, &remaining);
+            std::memcpy(s.other.data() + at, p, size_t(remaining));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    std::vector<uint8_t> from(kSampleBytes, 1), to(kSampleBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), kSampleBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+}
+
+// The same bytes through a plain file in chunk-sized pieces.
+void filetransfer(benchmark::State& state, bool write) {
+    Store& s = store();
+    std::string path = s.dir + "/plain.bin";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (::pwrite(fd, s.other.data(), kSampleBytes, 0) != kSampleBytes) state.SkipWithError("write failed");
+    for (auto _ : state)
+        for (int32_t at = 0; at < kSampleBytes; at += kChunkBytes) {
+            ssize_t n = write ? ::pwrite(fd, s.other.data() + at, kChunkBytes, at)
+                              : ::pread(fd, s.other.data() + at, kChunkBytes, at);
+            if (n != kChunkBytes) state.SkipWithError("transfer failed");
+        }
+    ::close(fd);
+    ::unlink(path.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+}
+
+void BM_FileWrite(benchmark::State& state) { filetransfer(state, true); }
+void BM_FileRead(benchmark::State& state) { filetransfer(state, false); }
+
+BENCHMARK(BM_ChunkaccessWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkaccessRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace

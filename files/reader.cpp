@@ -1,0 +1,152 @@
+// The sample file reader: any of the three shapes into a new sample slot.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/state.h"
+#include "files/delta.h"
+#include "files/header.h"
+#include "files/samplefiles.h"
+#include "gui/dialogs.h"
+#include "pc/dos.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+int percent(int64_t done, int64_t total) { return int(done * 100 / total); }
+
+bool inmemory(const char* path) {
+    for (int s = 0; s < kSlots; ++s)
+        if (SampleTable[s].Zoom != 0 && (equalnocase(SampleTable[s].Name, path) || equalnocase(SampleTable[s].FileName, path)))
+            return true;
+    return false;
+}
+
+// The last element of the path, upper case: the name the lists show.
+std::string shortname(const std::string& path) {
+    std::string name = path.substr(path.rfind('/') + 1);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return name;
+}
+
+bool hasheader(const uint8_t* b, long got) {
+    return got == kHeaderBytes && b[kHeaderMarkAt] == kHeaderMark && std::memcmp(b + kHeaderMagicAt, kHeaderMagic, 4) == 0;
+}
+
+// Plain data into the sample from the file's position on. False when the store ran out.
+bool readplain(int handle, int s, const char* path, int64_t length, int32_t* size) {
+    int32_t position = 0;
+    bool complete = true;
+    while (position < length) {
+        showprogress("Loading: %s\n%i%% done", path, percent(position, length));
+        // Debug trace "L:%li " with the position goes here once text drawing exists.
+        int32_t remaining;
+        uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
+        // Debug trace "X" goes here.
+        if (!p) {
+            complete = false;
+            break;
+        }
+        long want = remaining < length - position ? remaining : long(length - position);
+        long got = pc::dos_read(handle, p, unsigned(want));
+        if (got > 0) position += int32_t(got);
+        if (got < want) break;
+    }
+    *size = position;
+    return complete;
+}
+
+// Packed data: two samples per file byte, low nibble first. False when the store ran out.
+bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* size) {
+    *size = 0;
+    PackBuffer buffer;
+    if (!buffer.data()) {
+        msgbox("Out of memory!");
+        return true;
+    }
+    int64_t samples = 2 * length;
+    int16_t running = kDeltaStart;
+    int code = kPackBlockCodes;  // the buffer starts used up
+    int32_t position = 0;
+    bool complete = true;
+    while (position < samples) {
+        showprogress("Loading packed: %s\n%i%% done", path, percent(position, samples));
+        int32_t remaining;
+        uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
+        if (!p) {
+            complete = false;
+            break;
+        }
+        int32_t piece = remaining < samples - position ? remaining : int32_t(samples - position);
+        for (int32_t i = 0; i < piece; ++i) {
+            if (code == kPackBlockCodes) {
+                long got = pc::dos_read(handle, buffer.data(), kPackBlockBytes);
+                // A file that shrank under us decodes as steps of zero, not as stale bytes.
+                std::memset(buffer.data() + (got > 0 ? got : 0), 0, size_t(kPackBlockBytes - (got > 0 ? got : 0)));
+                code = 0;
+            }
+            uint8_t packed = buffer.data()[code / 2];
+            p[i] = deltadecode(running, code % 2 ? packed >> 4 : packed & 15);
+            ++code;
+        }
+        position += piece;
+    }
+    *size = position;
+    return complete;
+}
+
+}  // namespace
+
+int loadsample(const char* path) {
+    // An empty name (Esc at the prompt) names no file, though the clipboard's FileName is empty too.
+    if (!*path) return -2;
+    if (inmemory(path)) return -4;
+    int handle = pc::dos_open(path, pc::OpenMode::Read);
+    if (handle < 0) return -2;
+    // Debug trace "INIT " goes here once text drawing exists.
+    int s = smpnew();
+    // Debug trace ".OK. " goes here.
+    if (s < 0) {
+        pc::dos_close(handle);
+        return -3;
+    }
+    SampleSlot& slot = SampleTable[s];
+    MemorySelection = int16_t(s);
+    slot.Marked = 0;
+    int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);
+    if (filelength < 0) filelength = 0;
+    pc::dos_seek(handle, 0, SEEK_SET);
+    slot.FileName = path;
+    slot.Name = shortname(path);
+
+    uint8_t head[kHeaderBytes];
+    long got = pc::dos_read(handle, head, kHeaderBytes);
+    int64_t start = 0;
+    if (hasheader(head, got)) {
+        std::memcpy(slot.Header.bytes, head, kHeaderBytes);
+        start = int64_t(head[kHeaderLengthAt] | head[kHeaderLengthAt + 1] << 8) * 16;
+    } else {
+        slot.Header = SampleTable[kNoSample].Header;
+    }
+    int64_t length = filelength > start ? filelength - start : 0;
+    pc::dos_seek(handle, long(start), SEEK_SET);
+
+    bool complete = true;
+    int32_t size = 0;
+    if (slot.Header.Packing() == kPlain)
+        complete = readplain(handle, s, path, length, &size);
+    else if (slot.Header.Packing() == kPacked)
+        complete = readpacked(handle, s, path, length, &size);
+    slot.Size = size;
+
+    pc::dos_close(handle);
+    vmfreespace();
+    smpview(s);
+    ListsDirty = 255;
+    InfoDirty = 255;
+    // The disk box is rescanned here once it exists, since the file may be new there.
+    closeprogress();
+    return complete ? s : -1;
+}

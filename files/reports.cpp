@@ -1,0 +1,24 @@
+// The messages that turn the reader's and the writers' results into words.
+#include "files/samplefiles.h"
+#include "gui/dialogs.h"
+
+int loadreport(int result, const char* path) {
+    switch (result) {
+    case -1: msgbox("Sample not completetely loaded (not enough memory): %s", path); break;
+    case -2: msgbox("File not found: %s", path); break;
+    case -3: msgbox("Can't load more samples."); break;
+    case -4: msgbox("File %s is already in memory.", path); break;
+    }
+    return result < 0 ? 1 : 0;
+}
+
+int savereport(int result, const char* path) {
+    if (result == -2) msgbox("Error opening file %s for writing.", path);
+    return result < 0 ? 1 : 0;
+}
+
+int loadandreport(const char* path) {
+    int result = loadsample(path);
+    loadreport(result, path);
+    return result;
+}

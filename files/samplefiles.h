@@ -1,0 +1,22 @@
+#pragma once
+// Sample files: plain data, or an 80-byte header followed by plain or packed 4-bit delta data.
+// The reader makes a new sample slot of a file; the writers store a whole sample or its marked
+// area; the reports turn their results into messages.
+
+// Returns the new sample number, or -1 the store ran out while loading (the part loaded so far
+// stays), -2 the file cannot be opened, -3 no free sample slot, -4 the path is already the Name
+// or FileName of a sample in memory.
+int loadsample(const char* path);
+// Writes sample s to its FileName. Returns s, 0 when the user declined to overwrite or the file
+// could not be written completely (reported already), -1 when the sample's data cannot be
+// reached, -2 when the file cannot be created.
+int savesample(int s);
+// Writes the marked area of sample s (AreaStart..AreaEnd) to path, always plain; same results.
+int savearea(int s, const char* path);
+
+// The messages for the results: both return 1 for a negative result, else 0.
+int loadreport(int result, const char* path);
+int savereport(int result, const char* path);
+
+// Loads path and reports the result, as start-up does for the files on its command line.
+int loadandreport(const char* path);

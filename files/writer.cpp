@@ -1,0 +1,165 @@
+// The two sample file writers: a whole sample (plain or packed, with or without header) and a
+// marked area (always plain). Both write a new file next to the target and rename it over the
+// target only once every byte is written, so a failed save never costs the old file.
+#include <cstring>
+#include <string>
+
+#include "core/state.h"
+#include "files/delta.h"
+#include "files/header.h"
+#include "files/samplefiles.h"
+#include "files/writer.h"
+#include "gui/dialogs.h"
+#include "pc/dos.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+constexpr int kTempNames = 100;
+
+enum class Outcome { Done, Failed, Unreachable, Uncreatable };
+
+int percent(int64_t done, int64_t total) { return total > 0 ? int(done * 100 / total) : 0; }
+
+// A fresh file in the target's directory, named after the target.
+int createtemp(const std::string& path, std::string* temp) {
+    for (int i = 0; i < kTempNames; ++i) {
+        *temp = path + ".~" + std::to_string(i);
+        int handle = pc::dos_create_new(*temp);
+        if (handle >= 0) return handle;
+    }
+    return -1;
+}
+
+bool writeall(int handle, const void* bytes, long count) {
+    if (pc::dos_write(handle, bytes, unsigned(count)) == count) return true;
+    msgbox("File write error.");
+    return false;
+}
+
+SampleHeader buildheader(const SaveJob& job) {
+    SampleHeader h = SampleTable[job.sample].Header;
+    h.bytes[kHeaderMarkAt] = kHeaderMark;
+    std::strncpy(reinterpret_cast<char*>(h.bytes + kHeaderNameAt), job.path.c_str(), kHeaderNameBytes);
+    h.bytes[kHeaderLengthAt] = kHeaderParagraphs;
+    h.bytes[kHeaderLengthAt + 1] = 0;
+    h.set32(kHeaderSamplesAt, job.length);
+    h.setRate(Samplerate);
+    h.bytes[kHeaderPackingAt] = job.packed ? kPacked : kPlain;
+    if (job.area) {
+        h.bytes[kHeaderLoopFlagsAt] = 0;
+        h.setLoopStart(0);
+        h.setLoopEnd(0);
+    }
+    std::memcpy(h.bytes + kHeaderMagicAt, kHeaderMagic, 4);
+    return h;
+}
+
+// Walks the job's bytes piece by piece through channel 1, showing progress; each piece goes to
+// put, which returns false to stop.
+template <typename Put>
+Outcome eachpiece(const SaveJob& job, const char* progress, Put put) {
+    for (int32_t position = 0; position < job.length;) {
+        showprogress(progress, job.path.c_str(), percent(position, job.length));
+        // Debug trace "L:%li " with the position goes here once text drawing exists.
+        int32_t remaining;
+        const uint8_t* p = chunkaccess(1, job.sample, job.start + position, &remaining);
+        // Debug trace "X" goes here.
+        if (!p) return Outcome::Unreachable;
+        int32_t piece = remaining < job.length - position ? remaining : job.length - position;
+        if (!put(p, piece)) return Outcome::Failed;
+        position += piece;
+    }
+    return Outcome::Done;
+}
+
+Outcome writeplain(int handle, const SaveJob& job) {
+    return eachpiece(job, "Saving: %s\n%i%% done",
+                     [&](const uint8_t* p, int32_t piece) { return writeall(handle, p, piece); });
+}
+
+// Two codes a byte, low nibble first; a last odd code is not written.
+Outcome writepacked(int handle, const SaveJob& job) {
+    PackBuffer buffer;
+    if (!buffer.data()) {
+        msgbox("Out of memory!");
+        return Outcome::Failed;
+    }
+    uint8_t* out = buffer.data();
+    int16_t running = kDeltaStart;
+    int count = 0;
+    Outcome o = eachpiece(job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+        for (int32_t i = 0; i < piece; ++i) {
+            uint8_t code = deltaencode(running, p[i]);
+            if (count % 2 == 0)
+                out[count / 2] = code;
+            else
+                out[count / 2] = uint8_t(out[count / 2] | code << 4);
+            if (++count > kPackBlockCodes) {
+                if (!writeall(handle, out, kPackBlockBytes)) return false;
+                out[0] = out[kPackBlockBytes];
+                count = 1;
+            }
+        }
+        return true;
+    });
+    if (o == Outcome::Done && count / 2 > 0 && !writeall(handle, out, count / 2)) o = Outcome::Failed;
+    return o;
+}
+
+// The overwrite question: false when the user keeps the existing file.
+bool mayoverwrite(const std::string& path) {
+    int probe = pc::dos_open(path, pc::OpenMode::Read);
+    if (probe < 0) return true;
+    pc::dos_close(probe);
+    return askyesno("Overwrite existing file?") != 0;
+}
+
+bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
+
+}  // namespace
+
+int writesamplefile(const SaveJob& job) {
+    std::string temp;
+    int handle = createtemp(job.path, &temp);
+    if (handle < 0) return -2;
+
+    Outcome o = Outcome::Done;
+    if (saveheader) {
+        showprogress(job.area ? "Saving area: %s\n0%% done" : "Saving: %s\n0%% done", job.path.c_str());
+        SampleHeader head = buildheader(job);
+        if (!writeall(handle, head.bytes, kHeaderBytes)) o = Outcome::Failed;
+    }
+    if (o == Outcome::Done) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
+    if (pc::dos_close(handle) != 0 && o == Outcome::Done) {
+        msgbox("File write error.");
+        o = Outcome::Failed;
+    }
+
+    int result = job.sample;
+    if (o == Outcome::Done && pc::dos_rename(temp, job.path) != 0) o = Outcome::Uncreatable;
+    if (o != Outcome::Done) {
+        pc::dos_delete(temp);
+        result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
+    }
+    ListsDirty = 255;
+    InfoDirty = 255;
+    // The disk box is rescanned here once it exists, since the file may be new there.
+    closeprogress();
+    return result;
+}
+
+int savesample(int s) {
+    if (!insample(s)) return -1;
+    const SampleSlot& slot = SampleTable[s];
+    if (!mayoverwrite(slot.FileName)) return 0;
+    return writesamplefile(SaveJob{s, slot.FileName, 0, slot.Size, false, savepacked != 0});
+}
+
+int savearea(int s, const char* path) {
+    if (!insample(s)) return -1;
+    const SampleSlot& slot = SampleTable[s];
+    if (!mayoverwrite(path)) return 0;
+    return writesamplefile(SaveJob{s, path, slot.AreaStart, slot.AreaEnd - slot.AreaStart + 1, true, false});
+}

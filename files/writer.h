@@ -1,0 +1,16 @@
+#pragma once
+// What the two writers share: one job, written to a new file next to the target and renamed
+// over it once complete. The overwrite question comes before.
+#include <cstdint>
+#include <string>
+
+struct SaveJob {
+    int sample;
+    std::string path;
+    int32_t start, length;
+    bool area;  // an area: no loop in the header, its own progress text
+    bool packed;
+};
+
+// Results as savesample's.
+int writesamplefile(const SaveJob& job);

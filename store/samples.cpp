@@ -1,0 +1,178 @@
+// The SampleTable and the operations that create, empty, remove, check and name its slots.
+#include "store/samples.h"
+
+#include <cstring>
+
+#include "core/state.h"
+#include "store/vm.h"
+
+SampleSlot SampleTable[kSlots + 1];
+
+namespace {
+
+constexpr uint8_t kHeaderMark = 1;
+constexpr int kHeaderByte28 = 28;
+constexpr uint8_t kNewSampleByte28 = 64;
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool nameinuse(const std::string& name) {
+    for (int s = 0; s < kSlots; ++s)
+        if (SampleTable[s].Zoom != 0 && equalnocase(SampleTable[s].Name, name)) return true;
+    return false;
+}
+
+// Reaches position 0 once, which brings the first chunk in.
+void touchfirst(int s) {
+    int32_t remaining;
+    chunkaccess(1, s, 0, &remaining);
+}
+
+void freechain(int16_t c) {
+    while (c >= 0) {
+        int16_t next = ChunkTable[c].Next;
+        chunkfree(c);
+        c = next;
+    }
+}
+
+}  // namespace
+
+bool equalnocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+int smpnew() {
+    int s = 0;
+    while (s < kSlots && SampleTable[s].Zoom != 0) ++s;
+    if (s == kSlots) return -1;
+    SampleSlot& slot = SampleTable[s];
+    slot.Zoom = 1;
+    // Debug trace "<R>" at text cell (53, 58) in attribute 15 goes here once text drawing exists.
+    int16_t c = chunkalloc();
+    // Debug trace "<.>" at the same cell goes here.
+    if (c < 0) {
+        slot.Zoom = 0;
+        return -1;
+    }
+    slot.FChunk = c;
+    slot.Name.clear();
+    slot.DispStart = 0;
+    slot.Size = 0;
+    slot.Pos = 0;
+    slot.Marked = 0;
+    slot.Alias = -1;
+    slot.AreaStart = -1;
+    slot.AreaEnd = -1;
+    slot.HiliteStart = -1;
+    slot.HiliteEnd = -1;
+    std::memset(slot.Header.bytes, 0, kHeaderBytes);
+    slot.Header.bytes[0] = kHeaderMark;
+    slot.Header.bytes[kHeaderByte28] = kNewSampleByte28;
+    slot.Header.setRate(SampleTable[kNoSample].Header.Rate());
+    return s;
+}
+
+int smpclip() {
+    if (smpnew() != kClipboard) return -1;
+    SampleTable[kClipboard].Name = "<ClipBoard>";
+    SampleTable[kClipboard].Size = 0;
+    touchfirst(kClipboard);
+    ListsDirty = 1;
+    InfoDirty = 1;
+    return 0;
+}
+
+int smpnamed(const char* name) {
+    if (nameinuse(name)) return -2;
+    int s = smpnew();
+    if (s < 0) return -1;
+    SampleSlot& slot = SampleTable[s];
+    slot.Name = name;
+    slot.FileName = name;
+    slot.Size = 0;
+    slot.Header.setRate(SampleTable[kNoSample].Header.Rate());
+    touchfirst(s);
+    ListsDirty = 1;
+    InfoDirty = 1;
+    return s;
+}
+
+void smpremove(int s) {
+    if (s < 1 || s >= kSlots || SampleTable[s].Zoom == 0) return;
+    freechain(SampleTable[s].FChunk);
+    for (int16_t& w : WindowSample)
+        if (smpsame(w, s)) w = kClipboard;
+    InfoDirty = 1;
+    ListsDirty = 255;
+    WindowDirty = 255;
+    for (int i = s; i < kSlots - 1; ++i) SampleTable[i] = SampleTable[i + 1];
+    SampleTable[kSlots - 1].Zoom = 0;
+    for (int16_t& w : WindowSample)
+        if (w > s && w < kNoSample) --w;
+}
+
+void smpclear(int s) {
+    if (s < 0 || s >= kSlots || SampleTable[s].Zoom == 0) return;
+    SampleSlot& slot = SampleTable[s];
+    freechain(ChunkTable[slot.FChunk].Next);
+    slot.Size = 0;
+    slot.Zoom = 1;
+    slot.AreaStart = -1;
+    int32_t remaining;
+    if (uint8_t* p = chunkaccess(1, s + kWrite, 0, &remaining)) std::memset(p, kSilence, size_t(remaining));
+    if (smpsame(WindowSample[0], s)) WindowDirty |= 2;
+    if (smpsame(WindowSample[1], s)) WindowDirty |= 4;
+    smpclamp(s);
+}
+
+void smpclamp(int s) {
+    SampleSlot& slot = SampleTable[s];
+    auto clamp = [&](int32_t& v) { v = v < 0 ? 0 : v > slot.Size ? slot.Size : v; };
+    clamp(slot.Pos);
+    if (slot.AreaStart == -1) return;
+    clamp(slot.AreaStart);
+    clamp(slot.AreaEnd);
+}
+
+void smpview(int s) {
+    if (s < 0 || s >= kSlots) return;
+    SampleSlot& slot = SampleTable[s];
+    slot.DispStart = 0;
+    int32_t zoom = (slot.Size + kWindowColumns - 1) / kWindowColumns;
+    slot.Zoom = int16_t(zoom < 1 ? 1 : zoom);
+}
+
+int smpsame(int a, int b) {
+    if (a == kNoSample) a = SampleTable[kNoSample].Alias;
+    if (b == kNoSample) b = SampleTable[kNoSample].Alias;
+    return a == b ? 1 : 0;
+}
+
+void smpsetpos(int w, int32_t p) {
+    SampleSlot& slot = SampleTable[WindowSample[w]];
+    // A window without a sample has no marker and no Zoom to divide by.
+    if (slot.Zoom == 0) return;
+    if (p / slot.Zoom == slot.Pos / slot.Zoom) return;
+    // drawcursor(w) removes the marker here once the sample windows exist.
+    slot.Pos = p;
+    // drawcursor(w) draws it again here.
+}
+
+int smpname(const char* text) {
+    size_t length = std::strlen(text);
+    if (length == 0) return 1;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\\' || c < 32 || c > 127) return 1;
+    }
+    const char* dot = std::strchr(text, '.');
+    size_t i = dot ? size_t(dot - text) : length;
+    if (i > 8 || length - i > 4) return 1;
+    if (dot && std::strchr(dot + 1, '.')) return 1;
+    if (nameinuse(text)) return 2;
+    return 0;
+}

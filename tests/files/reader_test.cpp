@@ -1,0 +1,159 @@
+#include "files_fixture.h"
+
+namespace {
+
+using ReaderTest = FilesTest;
+
+Bytes ramp(size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = uint8_t(i * 7 + i / 300);
+    return b;
+}
+
+TEST_F(ReaderTest, PlainFileKeepsItsPathAndGetsAnUpperCaseName) {
+    Bytes data = ramp(40000);
+    put("Drum.Smp", data);
+    int s = loadsample(path("Drum.Smp").c_str());
+    ASSERT_EQ(s, 1);
+    EXPECT_EQ(SampleTable[s].FileName, path("Drum.Smp"));
+    EXPECT_EQ(SampleTable[s].Name, "DRUM.SMP");
+    EXPECT_EQ(SampleTable[s].Size, 40000);
+    EXPECT_EQ(SampleTable[s].Zoom, (40000 + 591) / 592);
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
+    EXPECT_EQ(MemorySelection, s);
+    EXPECT_EQ(bytesof(s), data);
+}
+
+TEST_F(ReaderTest, ShapesAndMalformedFiles) {
+    Bytes fake(100, 50);
+    fake[0] = 2;
+    fake[76] = 'S', fake[77] = 'C', fake[78] = 'R', fake[79] = 'S';
+    Bytes looped = header(5, 0, 22050);
+    looped[20] = 10, looped[24] = 90, looped[31] = 1, looped[40] = 0xAB;
+    struct Case {
+        const char* what;
+        Bytes file;
+        int32_t size;
+        int32_t rate;
+        Bytes first;  // the first bytes of the sample
+    } cases[] = {
+        {"empty file", {}, 0, 13000, {}},
+        {"shorter than a header", Bytes(10, 200), 10, 13000, {200, 200}},
+        {"magic without the mark", fake, 100, 13000, {2, 50}},
+        {"header and plain data", join(looped, {1, 2, 3}), 3, 22050, {1, 2, 3}},
+        {"header only", header(5, 0), 0, 8000, {}},
+        {"header length past the end", join(header(256, 0), Bytes(120, 9)), 0, 8000, {}},
+        {"header length zero reads the header as data", header(0, 0), 80, 8000, {1, 0}},
+        {"header length 6 skips 16 more bytes", join(header(6, 0), Bytes(20, 4)), 4, 8000, {4}},
+        {"unknown packing loads nothing", join(header(5, 7), Bytes(50, 9)), 0, 8000, {}},
+        {"packed: two samples a byte", join(header(5, 2), Bytes(1000, 0x00)), 2000, 8000, {128, 128}},
+        {"packed: low nibble first", join(header(5, 2), {0x71, 0xF0}), 4, 8000, {129, 174, 174, 129}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = "f" + std::to_string(n++);
+        put(name, c.file);
+        int s = loadsample(path(name).c_str());
+        ASSERT_GT(s, 0);
+        EXPECT_EQ(SampleTable[s].Size, c.size);
+        EXPECT_EQ(SampleTable[s].Header.Rate(), c.rate);
+        Bytes got = bytesof(s);
+        got.resize(std::min(got.size(), c.first.size()));
+        EXPECT_EQ(got, c.first);
+        smpremove(s);
+    }
+}
+
+TEST_F(ReaderTest, HeaderIsCopiedIntoTheSample) {
+    Bytes h = header(5, 0, 22050);
+    h[20] = 10, h[24] = 90, h[31] = 1, h[13] = 0x11, h[40] = 0xAB;
+    put("h", join(h, Bytes(100, 1)));
+    int s = loadsample(path("h").c_str());
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(Bytes(SampleTable[s].Header.bytes, SampleTable[s].Header.bytes + 80), h);
+    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 10);
+    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 90);
+    EXPECT_TRUE(SampleTable[s].Header.LoopSet());
+}
+
+TEST_F(ReaderTest, PackedExampleDecodes) {
+    put("p", join(header(5, 2), {0x10, 0x71}));
+    int s = loadsample(path("p").c_str());
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(bytesof(s), (Bytes{128, 129, 130, 175}));
+}
+
+TEST_F(ReaderTest, PackedRunningValueIsNotClampedButTheSamplesAre) {
+    // Seven +45 steps climb to 443; seven -45 steps come back to 128 exactly.
+    put("p", join(header(5, 2), {0x77, 0x77, 0x77, 0xF7, 0xFF, 0xFF, 0xFF}));
+    int s = loadsample(path("p").c_str());
+    ASSERT_GT(s, 0);
+    Bytes b = bytesof(s);
+    ASSERT_EQ(b.size(), 14u);
+    EXPECT_EQ(b[4], 255);
+    EXPECT_EQ(b[6], 255);
+    EXPECT_EQ(b[7], 255);  // 398: still above the top after the first step down
+    EXPECT_EQ(b[12], 173);
+    EXPECT_EQ(b[13], 128);
+}
+
+TEST_F(ReaderTest, AlreadyInMemoryIgnoringCase) {
+    put("Kick.smp", {1, 2, 3});
+    put("KICK.SMP", {1, 2, 3});
+    ASSERT_EQ(loadsample(path("Kick.smp").c_str()), 1);
+    EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), -4);  // the same FileName but for case
+    EXPECT_EQ(loadsample("kick.smp"), -4);                 // the Name of the first
+    EXPECT_EQ(SampleTable[2].Zoom, 0);
+}
+
+TEST_F(ReaderTest, UnopenableChangesNothing) {
+    ::mkdir(path("dir").c_str(), 0700);
+    for (const std::string& p : {path("missing"), path("dir"), std::string()}) {
+        EXPECT_EQ(loadsample(p.c_str()), -2) << p;
+        EXPECT_EQ(SampleTable[1].Zoom, 0);
+    }
+}
+
+TEST_F(ReaderTest, NoFreeSlot) {
+    put("x", {1});
+    while (smpnew() >= 0) {
+    }
+    EXPECT_EQ(loadsample(path("x").c_str()), -3);
+}
+
+class ReaderOutOfMemoryTest : public FilesTest {
+    int ems_pages() const override { return 3; }
+};
+
+TEST_F(ReaderOutOfMemoryTest, KeepsThePartThatFits) {
+    pc::dos_set_free_bytes(0);  // three EMS pages and no disk: the clipboard's and two more
+    put("big", ramp(3 * kChunkBytes));
+    int result = 0;
+    std::string said = messages([&] { result = loadandreport(path("big").c_str()); });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big") + "\n");
+    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    Bytes want = ramp(2 * kChunkBytes);
+    EXPECT_EQ(bytesof(1), want);
+}
+
+TEST_F(ReaderOutOfMemoryTest, PackedKeepsThePartThatFits) {
+    pc::dos_set_free_bytes(0);
+    put("big", join(header(5, 2), Bytes(kChunkBytes * 2, 0)));
+    EXPECT_EQ(loadsample(path("big").c_str()), -1);
+    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+}
+
+TEST_F(ReaderTest, PackedWithoutBufferLoadsEmpty) {
+    uint16_t seg;
+    while (pc::dos_allocmem(16, &seg) == 0) {
+    }
+    put("p", join(header(5, 2), Bytes(10, 0x11)));
+    int result = 0;
+    EXPECT_EQ(messages([&] { result = loadsample(path("p").c_str()); }), "Out of memory!\n");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(SampleTable[1].Size, 0);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "files_fixture.h"
+
+namespace {
+
+using ReportsTest = FilesTest;
+
+TEST_F(ReportsTest, LoadMessages) {
+    struct Case {
+        int result;
+        const char* said;
+        int returned;
+    } cases[] = {
+        {-1, "Sample not completetely loaded (not enough memory): a/b.smp\n", 1},
+        {-2, "File not found: a/b.smp\n", 1},
+        {-3, "Can't load more samples.\n", 1},
+        {-4, "File a/b.smp is already in memory.\n", 1},
+        {0, "", 0},
+        {5, "", 0},
+    };
+    for (const Case& c : cases) {
+        int r = -9;
+        EXPECT_EQ(messages([&] { r = loadreport(c.result, "a/b.smp"); }), c.said) << c.result;
+        EXPECT_EQ(r, c.returned);
+    }
+}
+
+TEST_F(ReportsTest, SaveMessages) {
+    struct Case {
+        int result;
+        const char* said;
+        int returned;
+    } cases[] = {{-2, "Error opening file x.smp for writing.\n", 1}, {-1, "", 1}, {0, "", 0}, {3, "", 0}};
+    for (const Case& c : cases) {
+        int r = -9;
+        EXPECT_EQ(messages([&] { r = savereport(c.result, "x.smp"); }), c.said) << c.result;
+        EXPECT_EQ(r, c.returned);
+    }
+}
+
+TEST_F(ReportsTest, LoadAndReport) {
+    put("ok", {1, 2});
+    int r = 0;
+    EXPECT_EQ(messages([&] { r = loadandreport(path("ok").c_str()); }), "");
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(messages([&] { r = loadandreport("nothing here"); }), "File not found: nothing here\n");
+    EXPECT_EQ(r, -2);
+    EXPECT_EQ(messages([&] { r = loadandreport(path("ok").c_str()); }), "File " + path("ok") + " is already in memory.\n");
+    EXPECT_EQ(r, -4);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "support/store_fixture.h"
+
+namespace {
+
+class SamplesTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        start();
+        ASSERT_EQ(smpclip(), 0);
+    }
+};
+
+TEST_F(SamplesTest, ClipboardIsSlotZero) {
+    EXPECT_EQ(SampleTable[kClipboard].Name, "<ClipBoard>");
+    EXPECT_EQ(SampleTable[kClipboard].Zoom, 1);
+    EXPECT_EQ(SampleTable[kClipboard].Header.Rate(), 13000);
+}
+
+TEST_F(SamplesTest, NewSlotIsInitialised) {
+    SampleTable[1].FileName = "KEPT";
+    SampleTable[kNoSample].Header.setRate(22050);
+    int s = smpnew();
+    ASSERT_EQ(s, 1);
+    const SampleSlot& n = SampleTable[s];
+    EXPECT_EQ(n.Name, "");
+    EXPECT_EQ(n.FileName, "KEPT");
+    EXPECT_EQ(n.AreaStart, -1);
+    EXPECT_EQ(n.HiliteStart, -1);
+    EXPECT_EQ(n.Alias, -1);
+    EXPECT_EQ(n.Header.bytes[0], 1);
+    EXPECT_EQ(n.Header.bytes[28], 64);
+    EXPECT_EQ(n.Header.Rate(), 22050);
+    EXPECT_EQ(n.Header.LoopStart(), 0);
+    EXPECT_FALSE(n.Header.LoopSet());
+}
+
+TEST_F(SamplesTest, SixtyFourSlotsThenNoMore) {
+    for (int i = 1; i < kSlots; ++i) ASSERT_EQ(smpnew(), i);
+    SampleSlot before = SampleTable[kNoSample];
+    EXPECT_EQ(smpnew(), -1);
+    EXPECT_EQ(smpnamed("X"), -1);
+    EXPECT_EQ(SampleTable[kNoSample].Zoom, 0);
+    EXPECT_EQ(SampleTable[kNoSample].Header.Rate(), before.Header.Rate());
+}
+
+TEST_F(SamplesTest, NewFailsWithoutAChunkAndLeavesTheSlotFree) {
+    pc::dos_set_free_bytes(0);
+    EXPECT_EQ(smpnew(), -1);
+    EXPECT_EQ(SampleTable[1].Zoom, 0);
+}
+
+TEST_F(SamplesTest, RemoveClosesTheGapAndRenumbersWindows) {
+    for (int i = 1; i <= 10; ++i) SampleTable[smpnamed(("S" + std::to_string(i)).c_str())].Size = i;
+    WindowSample[0] = kNoSample;
+    WindowSample[1] = 9;
+    smpremove(5);
+    EXPECT_EQ(WindowSample[0], kNoSample);
+    EXPECT_EQ(WindowSample[1], 8);
+    EXPECT_EQ(SampleTable[8].Name, "S9");
+    EXPECT_EQ(SampleTable[5].Name, "S6");
+    EXPECT_EQ(SampleTable[9].Name, "S10");
+    EXPECT_EQ(SampleTable[10].Zoom, 0);
+    EXPECT_EQ(SampleTable[63].Zoom, 0);
+    EXPECT_EQ(ListsDirty, 255);
+    EXPECT_EQ(WindowDirty, 255);
+    EXPECT_EQ(smpnew(), 10);
+}
+
+TEST_F(SamplesTest, RemovingTheShownSampleShowsTheClipboard) {
+    int a = sample(3 * kChunkBytes), b = sample(10);
+    WindowSample[0] = int16_t(a);
+    WindowSample[1] = int16_t(b);
+    smpremove(a);
+    EXPECT_EQ(WindowSample[0], kClipboard);
+    EXPECT_EQ(WindowSample[1], a);
+    int used = 0;
+    for (const chunk& c : ChunkTable) used += c.Where != kWhereFree;
+    EXPECT_EQ(used, 2);  // the clipboard's chunk and b's
+}
+
+TEST_F(SamplesTest, ClearKeepsTheFirstChunkSilent) {
+    sample(0);
+    int32_t r;
+    for (int32_t at : {0, 16383, 20000}) *chunkaccess(1, kClipboard + kWrite, at, &r) = 7;
+    SampleTable[kClipboard].Size = 20001;
+    SampleTable[kClipboard].Pos = 20000;
+    SampleTable[kClipboard].AreaStart = 3;
+    WindowSample[0] = kNoSample;  // the null record stands for the clipboard
+    WindowSample[1] = 1;
+    WindowDirty = 0;
+    smpclear(kClipboard);
+    EXPECT_EQ(chainlength(kClipboard), 1);
+    EXPECT_EQ(SampleTable[kClipboard].Size, 0);
+    EXPECT_EQ(SampleTable[kClipboard].Pos, 0);
+    EXPECT_EQ(SampleTable[kClipboard].AreaStart, -1);
+    EXPECT_EQ(byteat(kClipboard, 0), kSilence);
+    EXPECT_EQ(byteat(kClipboard, 16383), kSilence);
+    EXPECT_EQ(WindowDirty, 2);
+}
+
+TEST_F(SamplesTest, Clamp) {
+    SampleSlot& s = SampleTable[kClipboard];
+    s.Size = 100;
+    s.Pos = 150;
+    s.AreaStart = -1;
+    s.AreaEnd = 5000;
+    smpclamp(kClipboard);
+    EXPECT_EQ(s.Pos, 100);
+    EXPECT_EQ(s.AreaEnd, 5000);
+    s.Pos = -3;
+    s.AreaStart = -2;
+    s.AreaEnd = 101;
+    smpclamp(kClipboard);
+    EXPECT_EQ(s.Pos, 0);
+    EXPECT_EQ(s.AreaStart, 0);
+    EXPECT_EQ(s.AreaEnd, 100);
+}
+
+TEST_F(SamplesTest, ViewFitsTheWindow) {
+    struct Case {
+        int32_t size;
+        int16_t zoom;
+    } cases[] = {{0, 1}, {1, 1}, {592, 1}, {593, 2}, {1184, 2}, {1185, 3}, {16 * 1024 * 1024, 28340}};
+    for (const Case& c : cases) {
+        SampleTable[kClipboard].Size = c.size;
+        SampleTable[kClipboard].DispStart = 9;
+        smpview(kClipboard);
+        EXPECT_EQ(SampleTable[kClipboard].Zoom, c.zoom) << c.size;
+        EXPECT_EQ(SampleTable[kClipboard].DispStart, 0);
+    }
+}
+
+TEST_F(SamplesTest, SameTreatsTheNullRecordAsTheClipboard) {
+    EXPECT_EQ(smpsame(kNoSample, kClipboard), 1);
+    EXPECT_EQ(smpsame(kClipboard, kNoSample), 1);
+    EXPECT_EQ(smpsame(kNoSample, kNoSample), 1);
+    EXPECT_EQ(smpsame(3, 3), 1);
+    EXPECT_EQ(smpsame(3, 4), 0);
+    EXPECT_EQ(smpsame(kNoSample, 1), 0);
+}
+
+TEST_F(SamplesTest, NamedRefusesAUsedNameInAnyCase) {
+    int s = smpnamed("drum.smp");
+    ASSERT_EQ(s, 1);
+    EXPECT_EQ(SampleTable[s].FileName, "drum.smp");
+    EXPECT_EQ(smpnamed("DRUM.SMP"), -2);
+    EXPECT_EQ(smpnamed("<clipboard>"), -2);
+    EXPECT_EQ(smpnamed("drum2.smp"), 2);
+}
+
+TEST_F(SamplesTest, NameRules) {
+    SampleTable[kClipboard].Name = "TAKEN.SMP";
+    struct Case {
+        const char* text;
+        int result;
+    } cases[] = {
+        {"ABCDEFGH.IJK", 0}, {"A", 0}, {"A.", 0}, {".SMP", 0}, {"ABCDEFGHI", 1}, {"A.B.C", 1},
+        {"ABC.DEFG", 1}, {"MY FILE", 1}, {"A\\B", 1}, {"", 1}, {"A\tB", 1}, {"\x80X", 1},
+        {"taken.smp", 2}, {"TAKEN.SMP", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(smpname(c.text), c.result) << c.text;
+}
+
+TEST_F(SamplesTest, SetposMovesOnlyAcrossColumns) {
+    int s = sample(10000);
+    SampleTable[s].Zoom = 10;
+    SampleTable[s].Pos = 25;
+    WindowSample[1] = int16_t(s);
+    smpsetpos(1, 29);
+    EXPECT_EQ(SampleTable[s].Pos, 25);
+    smpsetpos(1, 30);
+    EXPECT_EQ(SampleTable[s].Pos, 30);
+    WindowSample[0] = kNoSample;
+    smpsetpos(0, 500);  // no sample shown: nothing to move
+    EXPECT_EQ(SampleTable[kNoSample].Pos, 0);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include <sys/stat.h>
+
+#include <fstream>
+#include <vector>
+
+#include "pc/memory.h"
+#include "store/vm_private.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+using VmTest = StoreTest;
+
+// Bytes of the swap file's slot as they are on disk, past the cache.
+std::vector<uint8_t> slotbytes(const std::string& path, int slot) {
+    std::ifstream f(path, std::ios::binary);
+    f.seekg(long(slot) * kChunkBytes);
+    std::vector<uint8_t> b(kChunkBytes);
+    f.read(reinterpret_cast<char*>(b.data()), kChunkBytes);
+    b.resize(size_t(f.gcount()));
+    return b;
+}
+
+TEST_F(VmTest, SwapFileIsPrivateAndGoneAfterVmdone) {
+    start();
+    struct stat st;
+    ASSERT_EQ(::stat(swappath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+    vmdone();
+    EXPECT_FALSE(pc::dos_exists(swappath()));
+}
+
+TEST_F(VmTest, InitFailures) {
+    Homedir = home.path() + "/missing/";
+    EXPECT_EQ(vminit(false), -2);
+    vmdone();
+
+    Homedir = home.path() + "/";
+    uint16_t seg;
+    while (pc::dos_allocmem(0x1000, &seg) == 0) {
+    }
+    EXPECT_EQ(vminit(false), -3);
+    EXPECT_FALSE(pc::dos_exists(swappath()));
+}
+
+TEST_F(VmTest, RemainingAndOffsetAtChunkEdges) {
+    start();
+    int s = sample(0);
+    struct Case {
+        int32_t pos, remaining, offset;
+    } cases[] = {{0, 16384, 0}, {1, 16383, 1}, {16383, 1, 16383}, {16384, 16384, 0}, {40000, 9152, 7232}};
+    for (const Case& c : cases) {
+        int32_t remaining = -1, offset = -1, back = 1, forward = -1;
+        EXPECT_NE(chunkaccess(1, s, c.pos, &remaining, &offset), nullptr) << c.pos;
+        EXPECT_EQ(remaining, c.remaining) << c.pos;
+        EXPECT_EQ(offset, c.offset) << c.pos;
+        uint8_t* p = chunkwindow(2, s, c.pos, &back, &forward);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(back, -c.offset) << c.pos;
+        EXPECT_EQ(forward, c.remaining - 1) << c.pos;
+    }
+}
+
+TEST_F(VmTest, WindowFormMarksChunkDirty) {
+    start();
+    int s = sample(0);
+    int16_t c = SampleTable[s].FChunk;
+    int32_t back, forward;
+    int b = 0;
+    while (DiskCache[b].Chunk != c) ++b;
+    cacheflush(b);
+    EXPECT_FALSE(ChunkTable[c].Flags & kChunkDirty);
+    chunkwindow(1, s, 10, &back, &forward);
+    EXPECT_TRUE(ChunkTable[c].Flags & kChunkDirty);
+}
+
+TEST_F(VmTest, ReachingPastTheChainGrowsItWithSilence) {
+    for (int pages : {0, 8}) {
+        SCOPED_TRACE(pages);
+        start(pages);
+        int s = sample(0);
+        EXPECT_EQ(chainlength(s), 1);
+        EXPECT_EQ(byteat(s, 3 * kChunkBytes + 5), kSilence);
+        EXPECT_EQ(chainlength(s), 4);
+        for (int k = 0; k < 4; ++k)
+            for (int32_t at : {0, 8191, 16383}) EXPECT_EQ(byteat(s, k * kChunkBytes + at), kSilence);
+        vmdone();
+    }
+}
+
+TEST_F(VmTest, DataSurvivesEvictionAndNewChunksStaySilent) {
+    start();
+    int s = sample(0);
+    for (int k = 0; k < 10; ++k) {
+        int32_t remaining;
+        bool silent = k % 3 == 2;  // every third chunk is only read, never written
+        uint8_t* p = chunkaccess(1, s + (silent ? 0 : kWrite), k * kChunkBytes, &remaining);
+        ASSERT_NE(p, nullptr);
+        if (!silent) std::memset(p, 10 + k, size_t(remaining));
+    }
+    for (int k = 9; k >= 0; --k)
+        for (int32_t at : {0, 16383}) EXPECT_EQ(byteat(s, k * kChunkBytes + at, 1 + k % 3), k % 3 == 2 ? kSilence : 10 + k);
+}
+
+TEST_F(VmTest, WriteBackIsLazy) {
+    start();
+    int s = sample(kChunkBytes, 77);
+    EXPECT_NE(slotbytes(swappath(), 0), std::vector<uint8_t>(kChunkBytes, 77));
+    // Four more chunks push the first one out of the cache.
+    byteat(s, 5 * kChunkBytes);
+    EXPECT_EQ(slotbytes(swappath(), 0), std::vector<uint8_t>(kChunkBytes, 77));
+}
+
+TEST_F(VmTest, EvictionSparesLockedBuffersAndTakesTheMostUsed) {
+    start();
+    int s = sample(0);
+    int32_t r;
+    chunkaccess(1, s + kWrite, 3 * kChunkBytes, &r);  // chunks 0..3 fill buffers 0..3
+    uint8_t* held2 = chunkaccess(2, s + kWrite, 0, &r);
+    uint8_t* held3 = chunkaccess(3, s + kWrite, kChunkBytes, &r);
+    *held2 = 2;
+    *held3 = 3;
+    for (int i = 0; i < 3; ++i) *chunkaccess(1, s + kWrite, 2 * kChunkBytes, &r) = 42;
+    ASSERT_EQ(DiskCache[2].Lock, 1);
+    ASSERT_GT(DiskCache[2].Uses, DiskCache[3].Uses);
+
+    // A fifth chunk: channel 1 lets go of buffer 2, which is then the most used unlocked one.
+    ASSERT_NE(chunkaccess(1, s + kWrite, 4 * kChunkBytes, &r), nullptr);
+    int16_t fifth = ChunkTable[ChunkTable[ChunkTable[ChunkTable[SampleTable[s].FChunk].Next].Next].Next].Next;
+    EXPECT_EQ(DiskCache[2].Chunk, fifth);
+    EXPECT_EQ(DiskCache[0].Lock, 2);
+    EXPECT_EQ(DiskCache[1].Lock, 3);
+    EXPECT_EQ(*held2, 2);
+    EXPECT_EQ(*held3, 3);
+    EXPECT_EQ(byteat(s, 2 * kChunkBytes), 42);  // written back, read in again
+}
+
+TEST_F(VmTest, EmsFirstThenSwap) {
+    start(3);
+    EXPECT_EQ(VmFree.Ems, 3 * kChunkBytes);
+    EXPECT_EQ(VmFreeInitial.Total, VmFreeInitial.Disk + 3 * kChunkBytes);
+    int s = sample(4 * kChunkBytes, 9);
+    std::vector<uint8_t> where;
+    for (int16_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) where.push_back(ChunkTable[c].Where);
+    EXPECT_EQ(where, (std::vector<uint8_t>{kWhereEms, kWhereEms, kWhereEms, kWhereSwap}));
+    vmfreespace();
+    EXPECT_EQ(VmFree.Ems, 0);
+    // Two channels see two EMS chunks at once through different frame pages.
+    int32_t r;
+    uint8_t* a = chunkaccess(1, s + kWrite, 0, &r);
+    uint8_t* b = chunkaccess(2, s + kWrite, kChunkBytes, &r);
+    *a = 1;
+    *b = 2;
+    EXPECT_EQ(*a, 1);
+    EXPECT_EQ(byteat(s, 0, 3), 1);
+    EXPECT_EQ(byteat(s, kChunkBytes, 3), 2);
+    EXPECT_EQ(byteat(s, 2 * kChunkBytes + 7, 3), 9);
+}
+
+TEST_F(VmTest, WithoutEmsTheEmsFiguresAreZero) {
+    start();
+    EXPECT_EQ(VmFree.Ems, 0);
+    pc::dos_set_free_bytes(1 << 20);
+    EXPECT_EQ(vmfreespace(), 1 << 20);
+    EXPECT_EQ(VmFree.Disk, 1 << 20);
+    EXPECT_EQ(ChunkTable[SampleTable[sample(0)].FChunk].Where, kWhereSwap);
+}
+
+TEST_F(VmTest, SwapNeedsMoreThan65535BytesFree) {
+    start(1);
+    pc::dos_set_free_bytes(65535);
+    int16_t ems = chunkalloc();
+    ASSERT_GE(ems, 0);
+    EXPECT_EQ(ChunkTable[ems].Where, kWhereEms);
+    EXPECT_EQ(chunkalloc(), -1);
+    pc::dos_set_free_bytes(65536);
+    int16_t swap = chunkalloc();
+    ASSERT_GE(swap, 0);
+    EXPECT_EQ(ChunkTable[swap].Where, kWhereSwap);
+}
+
+TEST_F(VmTest, OutOfChunksGivesNullAndKeepsTheChain) {
+    start();
+    int s = sample(0);
+    int32_t r;
+    EXPECT_NE(chunkaccess(1, s, (kChunks - 1) * kChunkBytes, &r), nullptr);
+    EXPECT_EQ(chainlength(s), kChunks);
+    EXPECT_EQ(chunkaccess(1, s + kWrite, kChunks * kChunkBytes, &r), nullptr);
+    EXPECT_EQ(chunkalloc(), -1);
+    EXPECT_EQ(chainlength(s), kChunks);
+    EXPECT_EQ(smpnew(), -1);
+}
+
+TEST_F(VmTest, FreeingTheHighestSlotShortensTheSwapFile) {
+    start();
+    int16_t a = chunkalloc(), b = chunkalloc(), c = chunkalloc();
+    EXPECT_EQ(swaplength(), 3 * kChunkBytes);
+    chunkfree(b);
+    EXPECT_EQ(swaplength(), 3 * kChunkBytes);
+    chunkfree(c);
+    EXPECT_EQ(swaplength(), kChunkBytes);
+    chunkfree(a);
+    EXPECT_EQ(swaplength(), 0);
+    EXPECT_TRUE(MemoryChanged);
+}
+
+TEST_F(VmTest, ChunkfreeCutsTheChainBeforeIt) {
+    start();
+    int s = sample(3 * kChunkBytes);
+    int16_t second = ChunkTable[SampleTable[s].FChunk].Next;
+    EXPECT_EQ(chunkfree(second), second);
+    EXPECT_EQ(ChunkTable[second].Where, kWhereFree);
+    EXPECT_EQ(chainlength(s), 1);
+}
+
+TEST_F(VmTest, TrimKeepsWhatTheSizeNeeds) {
+    start();
+    struct Case {
+        int32_t size;
+        int chunks;
+    } cases[] = {{0, 1}, {1, 1}, {16384, 1}, {16385, 2}, {3 * 16384, 3}};
+    for (const Case& c : cases) {
+        int s = sample(3 * kChunkBytes);
+        SampleTable[s].Size = c.size;
+        vmtrim(s);
+        EXPECT_EQ(chainlength(s), c.chunks) << c.size;
+        smpremove(s);
+    }
+}
+
+TEST_F(VmTest, TrimFreesChunksForReuseAtOnce) {
+    start();
+    int s = sample(3 * kChunkBytes, 5);
+    int16_t first = SampleTable[s].FChunk;
+    SampleTable[s].Size = 100;
+    vmtrim(s);
+    EXPECT_EQ(chainlength(s), 1);
+    EXPECT_EQ(swaplength(), kChunkBytes);
+    EXPECT_EQ(byteat(s, 99), 5);
+    int16_t again = chunkalloc();
+    EXPECT_EQ(again, first + 1);
+    EXPECT_EQ(byteat(s, kChunkBytes), kSilence);  // regrown chunks are silent, not the old bytes
+}
+
+TEST_F(VmTest, TrimcurrentTrimsClipboardAndActiveSample) {
+    start();
+    ASSERT_EQ(sample(2 * kChunkBytes), kClipboard);
+    int a = sample(2 * kChunkBytes), b = sample(2 * kChunkBytes);
+    for (int s : {kClipboard, a, b}) SampleTable[s].Size = 0;
+    WindowSample[0] = int16_t(a);
+    WindowSample[1] = int16_t(b);
+    ActiveWindow = 1;
+    vmtrimcurrent();
+    EXPECT_EQ(chainlength(kClipboard), 1);
+    EXPECT_EQ(chainlength(a), 2);
+    EXPECT_EQ(chainlength(b), 1);
+}
+
+TEST_F(VmTest, BadRequestsGiveNull) {
+    start();
+    int s = sample(0);
+    int32_t r;
+    EXPECT_EQ(chunkaccess(0, s, 0, &r), nullptr);
+    EXPECT_EQ(chunkaccess(4, s, 0, &r), nullptr);
+    EXPECT_EQ(chunkaccess(1, s, -1, &r), nullptr);
+    EXPECT_EQ(chunkaccess(1, kNoSample, 0, &r), nullptr);
+    EXPECT_EQ(chunkaccess(1, s + 1, 0, &r), nullptr);  // a free slot
+}
+
+}  // namespace
