@@ -6,7 +6,14 @@
 #include <csignal>
 #include <cstring>
 
+#include "pc/card.h"
+#include "pc/display.h"
+#include "pc/dma.h"
+#include "pc/ems.h"
 #include "pc/host.h"
+#include "pc/keyboard.h"
+#include "pc/memory.h"
+#include "pc/mouse.h"
 #include "pc/interrupts.h"
 
 namespace pc {
@@ -65,12 +72,6 @@ void forget_delete_on_abort(const std::string&) { abort_path[0] = 0; }
 
 }  // namespace pc
 
-#include "pc/display.h"
-#include "pc/ems.h"
-#include "pc/keyboard.h"
-#include "pc/memory.h"
-#include "pc/mouse.h"
-
 namespace pc {
 void boot() {
     closing = false;
@@ -81,5 +82,7 @@ void boot() {
     reset_display();
     reset_keyboard();
     reset_mouse();
+    insert_card(CardKind::None);
+    reset_dma();
 }
 }  // namespace pc
