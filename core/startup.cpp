@@ -2,7 +2,14 @@
 
 #include "core/options.h"
 #include "core/state.h"
+#include "driver/driver.h"
 #include "files/samplefiles.h"
+#include "gfx/keyboard.h"
+#include "gfx/mouse.h"
+#include "gfx/video.h"
+#include "pc/card.h"
+#include "pc/memory.h"
+#include "sound/mixer.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "store/samples.h"
@@ -23,7 +30,7 @@ const char* const kHelp =
 
 // What the start-up has brought up so far, so that a failure undoes exactly that.
 struct Started {
-    bool vm = false;
+    bool sound = false, keys = false, vm = false, video = false;
 };
 Started started;
 
@@ -34,18 +41,72 @@ void debugline(const char* format, Args... args) {
 
 void shutdown() {
     pc::begin_shutdown();
+    if (started.video) {
+        debugline("\nReset: video");
+        vidreset();
+        started.video = false;
+    }
+    if (started.sound) {
+        debugline("\nReset: sound(board)");
+        zexit();
+        started.sound = false;
+    }
+    if (started.keys) {
+        debugline("\nReset: key-manager");
+        keystop();
+        started.keys = false;
+    }
     if (started.vm) {
         debugline("\nReset: virtual memory manager");
         vmdone();
         started.vm = false;
     }
-    if (DebugInfo) pc::con_printf("Exit to DOS.\n\n");
+    if (DebugInfo) {
+        pc::con_printf("\nInfo: Playing DMA buffer address %04X:%04X\n",
+                       zstate.zbuffer ? pc::segment_of(zstate.zbuffer) : 0, 0);
+        pc::con_printf("Exit to DOS.\n\n");
+    }
 }
 
 int fatal(const char* text) {
     pc::con_printf("%s", text);
     shutdown();
     return 3;
+}
+
+// The card the command line names: tried at its port and interrupt, then started and stopped
+// once in each direction.
+int startsound(int argc, char** argv) {
+    debugline("\nInit: sound(board)");
+    if (FindOption(argc, argv, "T")) return 0;
+    bool covox = FindOption(argc, argv, "C") != 0;
+    debugline(covox ? "\nInit: Covox SoundMaster II selected." : "\nInit: SoundBlaster selected.");
+    CardChoice card = choosecard(argc, argv);
+    minrecrate = card.minrec;
+    maxrecrate = card.maxrec;
+    minplayrate = card.minplay;
+    maxplayrate = card.maxplay;
+    if (card.fatal) return fatal(card.fatal);
+    debugline("\nInit: mode:%i port:%X irq:%i", card.card, card.port, card.irq);
+    pc::insert_card(covox ? pc::CardKind::Covox : pc::CardKind::SoundBlaster);
+    started.sound = true;
+    switch (zinit(card.card, card.port, card.irq)) {
+    case 0: break;
+    case 1: return fatal("FATAL: Sound output initialization failed (address).\nCheck interrupt number (/I#) and address (/A###).\n");
+    case 2: return fatal("FATAL: Sound output initialization failed (interrupt).\nCheck interrupt number (/I#) and address (/A###).\n");
+    default: return fatal("Check interrupt number (/I#) and address (/A###).\n");
+    }
+    debugline("\nTesting zsoundon/off: ");
+    zsoundon(0);
+    debugline("1");
+    zsoundoff();
+    debugline("2");
+    zsoundon(1);
+    debugline("3");
+    zsoundoff();
+    debugline("4");
+    debugline(" Ok.");
+    return 0;
 }
 
 int startvm(bool ems) {
@@ -104,14 +165,32 @@ int run(int argc, char** argv) {
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
 
+    debugline("\nInit: playing/DMA buffer");
+    if (allocdmabuffer() != 0) return fatal("FATAL: Can't allocate playing buffers.\n");
+    if (int code = startsound(argc, argv)) return code;
+    debugline("\nInit: keymanager");
+    keystart();
+    started.keys = true;
     if (int code = startvm(FindOption(argc, argv, "E") != 0)) return code;
     if (int code = starttables(default_rate)) return code;
     if (DebugInfo) {
         pc::con_printf("\nPress a key to continue...");
         pc::con_getch();
     }
+    VideoType = FindOption(argc, argv, "F") ? 1 : 0;
+    debugline("\nInit: video");
+    VideoType = vidinit(VideoType);
+    if (VideoType == 0)
+        return fatal("FATAL: This program requires an EGA or preferably VGA compatible video card.\n");
+    started.video = true;
     PaletteNumber = palettechoice(argc, argv);
+    setpalette(PaletteNumber);
+    debugline("\nInit: mouse");
+    MouseValue = FindOption(argc, argv, "K") ? 0 : mouseinit();
+    debugline("\nInfo: mouse value %i (0=no mouse/keyboard mouse).", MouseValue);
     KeyMouseStep = 19;
+    mouselimit(-1, -1, 0, 0, 79, 99);
+    pointerhide();
 
     loadfiles(argc, argv);
     fillwindow(1, "NoName");
@@ -120,8 +199,10 @@ int run(int argc, char** argv) {
     ActiveWindow = 1;
     Samplerate = SampleTable[WindowSample[1]].Header.Rate();
     WindowDirty = 0;
+    pointershow();
 
     QuitFlag = 0;
+    pc::accept_close();
     shutdown();
     return 0;
 }

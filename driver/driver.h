@@ -21,7 +21,3 @@ void zupdate();
 void zmixcopy(uint8_t* destination, const uint8_t* source, uint16_t dcount, int32_t scount);
 // The same stepping, storing value.
 void zmixfill(uint8_t* destination, uint8_t value, uint16_t dcount, int32_t scount);
-
-// Start-up's card block: the debug line, zinit, and the zsoundon/zsoundoff test. Prints the
-// FATAL lines and returns 3 when the card fails, else 0.
-int zstartup(int16_t card, uint16_t port, int16_t irq);

@@ -14,6 +14,9 @@ void poll();       // host events, then the interrupts that are due
 void wait_step();  // nothing to do: idle the host, then the interrupts that are due
 
 void request_close();  // safe from a signal handler
+// The program is up and can take a close: until then a request waits, so that the start-up
+// always completes (its waits for the card must not be cut short).
+void accept_close();
 bool close_requested();
 // The shutdown has begun: poll() and wait_step() no longer throw.
 void begin_shutdown();

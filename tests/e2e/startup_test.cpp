@@ -59,3 +59,70 @@ TEST(Startup, MissingFileIsReportedAndStartUpGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CardLine {
+    std::vector<std::string> args;
+    int exit_code;
+    std::vector<std::string> printed;      // in this order
+    std::vector<std::string> not_printed;
+};
+
+class StartupCardTest : public ::testing::TestWithParam<CardLine> {};
+
+const std::string kCheck = "Check interrupt number (/I#) and address (/A###).\n";
+
+TEST_P(StartupCardTest, PrintsAndEndsAsTheCardAllows) {
+    const CardLine& c = GetParam();
+    testsupport::TempDir dir;
+    std::vector<std::string> args{"--headless", "/D"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = testsupport::run_program(args, dir.path());
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    size_t at = 0;
+    for (const auto& text : c.printed) {
+        size_t found = r.output.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << "\nin:\n" << r.output;
+        at = found + text.size();
+    }
+    for (const auto& text : c.not_printed) EXPECT_EQ(r.output.find(text), std::string::npos) << text;
+    EXPECT_TRUE(dir.list().empty()) << "no swap file may stay behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, StartupCardTest,
+    ::testing::Values(
+        CardLine{{},
+                 0,
+                 {"\nInit: playing/DMA buffer\nInit: sound(board)\nInit: SoundBlaster selected.\nInit: mode:3 port:220 "
+                  "irq:7\nTesting zsoundon/off: 1234 Ok.\nInit: keymanager\nInit: virtual memory manager",
+                  "\nInit: video", "\nInit: mouse\nInfo: mouse value 1 (0=no mouse/keyboard mouse).",
+                  "\nReset: video\nReset: sound(board)\nReset: key-manager\nReset: virtual memory manager"
+                  "\nInfo: Playing DMA buffer address ",
+                  "Exit to DOS.\n\n"},
+                 {}},
+        CardLine{{"/c", "/a2C0", "/i3"},
+                 0,
+                 {"\nInit: Covox SoundMaster II selected.\nInit: mode:4 port:2C0 irq:3\nTesting zsoundon/off: 1234 Ok."},
+                 {}},
+        CardLine{{"/T", "/K"},
+                 0,
+                 {"\nInit: sound(board)\nInit: keymanager", "\nInfo: mouse value 0 (0=no mouse/keyboard mouse)."},
+                 {"selected.", "mode:", "Testing zsoundon"}},
+        CardLine{{"/A240"},
+                 3,
+                 {"\nInit: mode:3 port:240 irq:7FATAL: Sound output initialization failed (address).\n" + kCheck,
+                  "\nReset: sound(board)"},
+                 {"Init: keymanager", "Reset: virtual memory manager"}},
+        CardLine{{"/I5"}, 3, {"FATAL: Sound output initialization failed (interrupt).\n" + kCheck}, {"Init: keymanager"}},
+        CardLine{{"/I10"},
+                 3,
+                 {"FATAL: illegal interrupt number for SoundBlaster.\n(2,3,5 and 7 allowed)\n"},
+                 {"mode:", "Reset: sound(board)"}},
+        CardLine{{"/C", "/a2c0"},
+                 3,
+                 {"FATAL: illegal address for Covox Sound Master II.\n(220,240,280 and 2C0 allowed)\n"},
+                 {"mode:"}}));
+
+}  // namespace

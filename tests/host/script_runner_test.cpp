@@ -30,6 +30,7 @@ protected:
         vidinit(2);
         setpalette(0);
         keystart();
+        pc::accept_close();  // the stand-in program is up
     }
     void TearDown() override {
         keystop();

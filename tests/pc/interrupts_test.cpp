@@ -65,8 +65,10 @@ TEST_F(InterruptsTest, NoSecondDeliveryBeforeEndOfInterrupt) {
     EXPECT_EQ(plain, 2);
 }
 
-TEST_F(InterruptsTest, ClosedIsThrownOnceFromThePoll) {
+TEST_F(InterruptsTest, ClosedIsThrownOnceFromThePollOnceAccepted) {
     pc::request_close();
+    EXPECT_NO_THROW(pc::poll()) << "the start-up is never cut short";
+    pc::accept_close();
     EXPECT_THROW(pc::poll(), pc::Closed);
     EXPECT_NO_THROW(pc::poll());
 }
