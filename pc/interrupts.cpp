@@ -20,6 +20,7 @@ std::atomic<uint8_t> irr{0};  // request register, set from any thread
 uint64_t tick_count = 0;  // timer ticks raised so far
 uint32_t bios_tick_count = 0;
 bool delivering = false;
+void (*clocked_device)() = nullptr;
 
 void eoi() {
     for (int line = 0; line < 8; ++line)
@@ -80,7 +81,10 @@ bool interrupts_enabled() { return flag_on; }
 
 void raise_irq(int line) { irr |= uint8_t(1 << (line & 7)); }
 
+void set_clocked_device(void (*catch_up)()) { clocked_device = catch_up; }
+
 void checkpoint() {
+    if (clocked_device) clocked_device();
     if (!flag_on || delivering) return;
     timer_due();
     delivering = true;

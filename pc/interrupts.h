@@ -22,6 +22,10 @@ void raise_irq(int line);
 // Deliver the interrupts that are due, if the flag allows.
 void checkpoint();
 
+// A device that runs on the clock (the sound card) catches up at every check point, whatever
+// the interrupt flag, before the interrupts that are due are delivered. Null: none.
+void set_clocked_device(void (*catch_up)());
+
 // Guards state that a host thread (the audio callback) shares with the main thread.
 std::recursive_mutex& machine_lock();
 

@@ -65,7 +65,9 @@ void forget_delete_on_abort(const std::string&) { abort_path[0] = 0; }
 
 }  // namespace pc
 
+#include "pc/card.h"
 #include "pc/display.h"
+#include "pc/dma.h"
 #include "pc/ems.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -81,5 +83,7 @@ void boot() {
     reset_display();
     reset_keyboard();
     reset_mouse();
+    insert_card(CardKind::None);
+    reset_dma();
 }
 }  // namespace pc

@@ -27,6 +27,7 @@ void forget_delete_on_abort(const std::string& path);
 }  // namespace pc
 
 namespace pc {
-// Power on: the BIOS's vectors and interrupt mask, empty conventional memory and EMS.
+// Power on: the BIOS's vectors and interrupt mask, empty conventional memory and EMS, an idle DMA
+// controller and an empty card slot.
 void boot();
 }  // namespace pc

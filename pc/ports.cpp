@@ -15,6 +15,8 @@ void map_ports(uint16_t first, uint16_t count, PortDevice* device) {
 
 void unmap_ports(uint16_t first, uint16_t count) { map_ports(first, count, nullptr); }
 
+PortDevice* mapped_device(uint16_t port) { return devices[port]; }
+
 uint8_t inp(uint16_t port) {
     PortDevice* d = devices[port];
     uint8_t v = d ? d->in(port) : 0xFF;

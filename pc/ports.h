@@ -13,6 +13,8 @@ public:
 
 void map_ports(uint16_t first, uint16_t count, PortDevice* device);
 void unmap_ports(uint16_t first, uint16_t count);
+// The device decoding a port, or null (tests put watchers in front of devices).
+PortDevice* mapped_device(uint16_t port);
 
 uint8_t inp(uint16_t port);
 void outp(uint16_t port, uint8_t value);

@@ -1,0 +1,27 @@
+#pragma once
+// The card-independent sound driver: start-up and shut-down of the card, starting and
+// stopping its transfer over the DMA ring, the ring position, and the stepped copy and fill
+// that feed the ring.
+#include <cstdint>
+
+#include "driver/zstate.h"
+
+// 0 ready, 1 the card did not answer at that address, 2 its interrupt did not arrive.
+int16_t zinit(int16_t card, uint16_t port, int16_t irq);
+void zexit();
+// Direction 0 plays the ring, 1 records into it, at zrate. Both do nothing unless zinit ran
+// (testing mode has no card to touch).
+void zsoundon(int16_t direction);
+void zsoundoff();
+// Refreshes zdmapos, zfree and zdebug.
+void zupdate();
+
+// Stepped copy into the ring at destination (inside zbuffer): stores dcount + 1 bytes unless
+// the scount source bytes run out first; sets zwritten and zconsumed, keeps zstepacc.
+void zmixcopy(uint8_t* destination, const uint8_t* source, uint16_t dcount, int32_t scount);
+// The same stepping, storing value.
+void zmixfill(uint8_t* destination, uint8_t value, uint16_t dcount, int32_t scount);
+
+// Start-up's card block: the debug line, zinit, and the zsoundon/zsoundoff test. Prints the
+// FATAL lines and returns 3 when the card fails, else 0.
+int zstartup(int16_t card, uint16_t port, int16_t irq);

@@ -1,0 +1,29 @@
+#pragma once
+// What the sound card's sound reaches on the host, and where its input comes from. The host
+// implements this; the card calls it as it moves bytes.
+#include <cstdint>
+
+namespace pc {
+
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // True when the host's audio thread pulls the card (pull_card); otherwise the card runs
+    // on the clock, caught up at each check point.
+    virtual bool pulls() const { return false; }
+    // The card begins moving bytes at rate bytes a second (direction 0 play, 1 record), and stops.
+    virtual void started(uint32_t rate, int direction) {}
+    virtual void stopped() {}
+    // Every byte the card took from the DMA buffer or put into it, in order.
+    virtual void moved(uint8_t byte) {}
+    // What the speaker plays for one byte time while the card runs on the clock.
+    virtual void speaker(uint8_t level) {}
+    // The card's input signal for one byte time, unsigned 8-bit.
+    virtual uint8_t input() { return 0x80; }
+};
+
+// The host's sink; null: the card runs on the clock and its sound goes nowhere.
+void set_audio(AudioSink* sink);
+AudioSink& audio();
+
+}  // namespace pc

@@ -1,0 +1,61 @@
+#include "pc/sound_card.h"
+
+#include <mutex>
+
+#include "pc/audio.h"
+#include "pc/clock.h"
+#include "pc/dma.h"
+#include "pc/interrupts.h"
+
+namespace pc {
+namespace {
+// A host that stalls the PC for longer than this gets the card's time back only this far.
+constexpr uint64_t kMaxCatchUp = 65536;
+}
+
+void SoundCard::start_clock(uint32_t clock_hz, uint32_t divisor, int direction) {
+    running_ = true;
+    clock_hz_ = clock_hz;
+    divisor_ = divisor ? divisor : 1;
+    start_us_ = now_us();
+    done_ = 0;
+    audio().started(rate(), direction);
+}
+
+void SoundCard::stop_clock() {
+    if (!running_) return;
+    running_ = false;
+    audio().stopped();
+}
+
+void SoundCard::catch_up() {
+    std::lock_guard<std::recursive_mutex> lock(machine_lock());
+    if (!running_ || audio().pulls()) return;
+    uint64_t due = (now_us() - start_us_) * clock_hz_ / (divisor_ * 1000000);
+    if (due > done_ + kMaxCatchUp) done_ = due - kMaxCatchUp;
+    while (running_ && done_ < due) {
+        ++done_;
+        audio().speaker(tick());
+    }
+}
+
+bool SoundCard::pull(uint8_t* speaker, size_t n) {
+    std::lock_guard<std::recursive_mutex> lock(machine_lock());
+    bool any = running_;
+    for (size_t i = 0; i < n; ++i) speaker[i] = running_ ? tick() : 0x80;
+    return any;
+}
+
+bool SoundCard::play_byte(uint8_t* byte, bool* terminal) {
+    if (!dma_read_byte(byte, terminal)) return false;
+    audio().moved(*byte);
+    return true;
+}
+
+bool SoundCard::record_byte(uint8_t byte, bool* terminal) {
+    if (!dma_write_byte(byte, terminal)) return false;
+    audio().moved(byte);
+    return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,41 @@
+#pragma once
+// What the two emulated cards share: a byte clock at clock_hz / divisor byte times a second,
+// run from the host's audio pull or caught up with the PC's clock, and the byte moves through
+// DMA channel 1 with the audio sink told of each.
+#include <cstddef>
+#include <cstdint>
+
+#include "pc/ports.h"
+
+namespace pc {
+
+class SoundCard : public PortDevice {
+public:
+    // The card's jumpers.
+    static constexpr uint16_t kPort = 0x220;
+    static constexpr int kIrq = 7;
+
+    // Brings the card up to the clock's now (unless the host pulls it).
+    void catch_up();
+    // n byte times for the host's audio thread; false while the card is idle.
+    bool pull(uint8_t* speaker, size_t n);
+    uint32_t rate() const { return running_ ? uint32_t(clock_hz_ / divisor_) : 0; }
+
+protected:
+    void start_clock(uint32_t clock_hz, uint32_t divisor, int direction);
+    void stop_clock();
+    bool running() const { return running_; }
+    // One byte time; returns what the speaker plays.
+    virtual uint8_t tick() = 0;
+    // Byte moves through channel 1, told to the sink; terminal as the controller reports it.
+    bool play_byte(uint8_t* byte, bool* terminal);
+    bool record_byte(uint8_t byte, bool* terminal);
+
+private:
+    bool running_ = false;
+    uint64_t clock_hz_ = 1, divisor_ = 1;
+    uint64_t start_us_ = 0;
+    uint64_t done_ = 0;  // byte times run since start_us_
+};
+
+}  // namespace pc

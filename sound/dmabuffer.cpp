@@ -1,0 +1,33 @@
+// The DMA ring: 16,384 bytes of conventional memory that must not cross a 64 KB physical
+// boundary, since the controller's address does not carry into its page.
+#include <cstring>
+
+#include "driver/driver.h"
+#include "pc/memory.h"
+#include "sound/mixer.h"
+
+int16_t allocdmabuffer() {
+    constexpr uint16_t paragraphs = kDmaBufferBytes / 16;
+    uint16_t segment = 0;
+    if (pc::dos_allocmem(paragraphs, &segment) != 0) return -1;
+    if (segment % 4096 >= 0xC00) {
+        uint16_t second = 0;
+        int failed = pc::dos_allocmem(paragraphs, &second);
+        pc::dos_freemem(segment);
+        if (failed) return -1;
+        segment = second;
+    }
+    zstate.zbuffer = pc::farptr(segment, 0);
+    std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
+    bufcheck();
+    return 0;
+}
+
+int32_t bufcheck() {
+    for (int32_t i = 0; i < kDmaBufferBytes; ++i)
+        if (zstate.zbuffer[i] != 0x80) {
+            // "Z(%i)=%i  " (i, the byte) goes at text cell (53, 55) in 0x0F with the text output.
+            return i;
+        }
+    return -1;
+}

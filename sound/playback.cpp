@@ -1,0 +1,178 @@
+// Starting, setting up and stopping playback: the play range from the range mode, the SM
+// entries, and the way back to where playing started.
+#include <cstring>
+
+#include "core/state.h"
+#include "driver/driver.h"
+#include "gui/dialogs.h"
+#include "sound/mixer.h"
+#include "sound/smlist.h"
+#include "store/samples.h"
+
+int16_t sndactive = 0, recording = 0, analyzing = 0, smplaying = 0, soundpaused = 0;
+int16_t playsmp = 0;
+int32_t playpos = 0, rangestart = 0, rangeend = 0, stoppos = 0, startclamp = 0;
+int16_t silence = 0;
+int16_t smstop = 30001;
+int16_t smidx = 0, smpos = 0;
+int16_t curplaysmp = -1;
+int32_t truepos = 0;
+uint16_t scopepos = 0;
+int16_t rangemode = 3;
+int16_t markkind[kMarks];
+uint16_t markstart[kMarks], markend[kMarks];
+int16_t markidx[kMarks];
+
+int16_t SmCount = 0;
+int16_t SmEntry[kSmEntries];
+int16_t SmPause[kSmEntries];
+
+const char* const kNoCardMessage = "No sound card (testing mode /T).";
+
+namespace {
+
+bool validslot(int16_t slot) { return slot >= 0 && slot <= kNoSample; }
+
+int16_t smsetup() {
+    // "*" is never the first entry; a list that starts with it has nothing to play.
+    if (smidx >= SmCount || SmEntry[smidx] == kSmRestart) return -1;
+    return playsetup(SmEntry[smidx], SmPause[smidx]);
+}
+
+}  // namespace
+
+int16_t soundmode() { return recording ? 1 : 0; }
+
+int16_t playsetup(int16_t slot, int16_t pause) {
+    if (smplaying) {
+        if (slot == kSmRestart) {
+            smidx = 0;
+            return smsetup();
+        }
+        if (pause == -999) return 0;
+        playpos = 0;
+        rangestart = 0;
+        if (slot == kSmPause) {
+            rangeend = pause - 1;
+        } else {
+            if (!validslot(slot) || SampleTable[slot].Size == 0) return -1;
+            rangeend = SampleTable[slot].Size - 1;
+        }
+        stoppos = startclamp = 0;
+        silence = 0;
+        playsmp = slot;
+        // The SM list is redrawn here with the main screen.
+        return 0;
+    }
+    if (!validslot(slot)) return -1;
+    if (pause != -999) {
+        silence = 0;
+        playsmp = slot;
+    }
+    const SampleSlot& s = SampleTable[slot];
+    if (s.Size == 0) return -1;
+    switch (rangemode) {
+        case 1:
+            rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
+            rangeend = s.AreaStart != -1 ? s.AreaEnd : s.DispEnd;
+            break;
+        case 2:
+            rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
+            rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : s.DispEnd;
+            break;
+        case 3:
+            rangestart = s.DispStart;
+            rangeend = s.DispEnd - 1;
+            break;
+        default:
+            rangestart = 0;
+            rangeend = s.Size - 1;
+            break;
+    }
+    if (pause == -999) {
+        if (playpos < rangestart || playpos > rangeend) playpos = rangestart;
+    } else {
+        playpos = rangestart;
+        if (fromcursor) playpos = s.Pos < rangestart ? rangestart : s.Pos > rangeend ? rangeend : s.Pos;
+        startclamp = stoppos = playpos;
+    }
+    // An empty (or reversed) range has nothing to play.
+    if (rangestart >= rangeend) {
+        if (sndactive) {
+            soundstop(1);
+            // runbuttonsreset pops the PLAY button out here with the buttonmanager.
+        }
+        return -1;
+    }
+    return 0;
+}
+
+int16_t playstart(int16_t window) {
+    if (!zstate.zintson) {
+        msgbox("%s", kNoCardMessage);
+        return -1;
+    }
+    soundstop(1);
+    smstop = 30001;
+    if (window == -1) {
+        if (SmCount <= 0) return -1;
+        smidx = 0;
+        smpos = 0;
+        smplaying = 1;
+        curplaysmp = SmEntry[0] < 0 ? -1 : SmEntry[0];
+        if (smsetup() == -1) return -1;
+        smidx = 1;
+    } else {
+        smplaying = 0;
+        int16_t slot = WindowSample[window & 1];
+        if (playsetup(slot, 0) == -1) return -1;
+        curplaysmp = slot;
+    }
+    setstep();
+    zsoundon(0);
+    truepos = 0;
+    // The scope's scopelow, scopehigh and scopeclip are reset here with the scope.
+    scopepos = 0;
+    zstate.zfree = 0;
+    zstate.zwritepos = 2048;
+    std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
+    zupdate();
+    sndactive = 1;
+    analyzing = 0;
+    recording = 0;
+    // scopetitle goes here with the scope.
+    return 0;
+}
+
+void playrange() {
+    if (sndactive && !smplaying) playsetup(playsmp, -999);
+}
+
+void playrestart() {
+    int32_t keep = stoppos;
+    sndactive = 1;
+    zsoundon(soundmode());
+    soundstop(0);
+    // The active window's marks are refreshed here with the sample windows.
+    int16_t cursor = fromcursor;
+    fromcursor = 1;
+    playstart(ActiveWindow);
+    fromcursor = cursor;
+    stoppos = keep;
+}
+
+void soundstop(int16_t finish) {
+    bool wasactive = sndactive;
+    sndactive = 0;
+    recording = 0;
+    for (int i = 0; i < kMarks; ++i) markkind[i] = 0;
+    smplaying = 0;
+    smstop = 0;
+    PanelDirty = 1;
+    if (!wasactive) return;
+    zsoundoff();
+    if (finish == 1 && !analyzing)
+        for (int w = 0; w < 2; ++w)
+            if (playsmp >= 0 && smpsame(WindowSample[w], playsmp)) smpsetpos(w, stoppos);
+    // A recording is finished here with the digitizer; the status line is cleared with the panels.
+}

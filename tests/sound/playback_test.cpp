@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/state.h"
+#include "driver/driver.h"
+#include "sound/mixer.h"
+#include "sound/smlist.h"
+#include "store/samples.h"
+#include "store/vm.h"
+#include "support/mixer_rig.h"
+
+namespace {
+
+using testsupport::MixerRig;
+
+// Bytes that never look like silence, distinct from their neighbours.
+std::vector<uint8_t> pattern(size_t n, uint8_t salt = 0) {
+    std::vector<uint8_t> bytes(n);
+    for (size_t i = 0; i < n; ++i) bytes[i] = uint8_t(1 + (i * 7 + salt) % 120);
+    return bytes;
+}
+
+TEST(Playback, SampleOnceThenSilenceThenStop) {
+    MixerRig m;
+    std::vector<uint8_t> bytes = pattern(1000);
+    m.sample(bytes);
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_stopped();
+    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(zstate.zsndena, 0);  // the card stopped by itself
+    const std::vector<uint8_t>& tap = m.rig.sink.tap;
+    ASSERT_GE(tap.size(), 3048u);
+    for (size_t i = 0; i < 2048; ++i) ASSERT_EQ(tap[i], 0x80) << i;
+    for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(tap[2048 + i], bytes[i]) << i;
+    for (size_t i = 3048; i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
+    // The stop comes once 16,384 bytes of silence were fed behind the sample; the ring then
+    // still held all but the part the card had played (it keeps 256 bytes clear).
+    EXPECT_GT(tap.size(), 3048u);
+    EXPECT_LE(tap.size(), 3048u + 16384u + 4097u - (16384u - 256u));
+}
+
+TEST(Playback, LoopRepeatsWithoutAGap) {
+    MixerRig m;
+    loopplay = 1;
+    std::vector<uint8_t> bytes = pattern(1000);
+    m.sample(bytes);
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_tap(2048 + 20000);
+    const std::vector<uint8_t>& tap = m.rig.sink.tap;
+    ASSERT_GE(tap.size(), 2048u + 20000u);
+    for (size_t k = 0; k < 20000; ++k) ASSERT_EQ(tap[2048 + k], bytes[k % 1000]) << k;
+    EXPECT_EQ(sndactive, 1);
+}
+
+// The source positions that the stepping visits from position 0, up to last.
+std::vector<int32_t> stepped_positions(uint32_t step, int32_t last) {
+    std::vector<int32_t> positions;
+    int64_t s = 0;
+    uint32_t acc = 0;
+    while (s <= last) {
+        positions.push_back(int32_t(s));
+        s += step >> 16;
+        acc += step & 0xFFFF;
+        if (acc > 0xFFFF) acc &= 0xFFFF, ++s;
+    }
+    return positions;
+}
+
+TEST(Playback, FastSampleIsSteppedDownToTheCardsLimit) {
+    MixerRig m;
+    Samplerate = 44100;
+    std::vector<uint8_t> bytes = pattern(40000);  // crosses two chunk boundaries
+    int s = m.sample(bytes);
+    ASSERT_EQ(playstart(0), 0);
+    EXPECT_EQ(zstate.zrate, 23000);
+    EXPECT_EQ(zstate.zstep, 125656u);  // about 1.917
+    m.pump_until_stopped();
+    std::vector<int32_t> positions = stepped_positions(125656, 39999);
+    const std::vector<uint8_t>& tap = m.rig.sink.tap;
+    ASSERT_GE(tap.size(), 2048 + positions.size());
+    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[2048 + k], bytes[positions[k]]) << k;
+    for (size_t i = 2048 + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
+    EXPECT_EQ(SampleTable[s].Size, 40000);
+}
+
+TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
+    MixerRig m;
+    Samplerate = 44100;
+    rangemode = 1;
+    std::vector<uint8_t> bytes(20000, 0xFF);  // 0xFF marks what lies outside the area
+    for (int i = 100; i <= 4999; ++i) bytes[i] = pattern(5000)[i];
+    int s = m.sample(bytes);
+    SampleTable[s].AreaStart = 100;
+    SampleTable[s].AreaEnd = 4999;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_stopped();
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said.find("undeflow"), std::string::npos);
+    std::vector<int32_t> positions = stepped_positions(125656, 4999 - 100);
+    const std::vector<uint8_t>& tap = m.rig.sink.tap;
+    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[2048 + k], bytes[100 + positions[k]]) << k;
+    for (size_t i = 2048 + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
+}
+
+TEST(Playback, FastFeedStaysInsideTheSampleAndItsChain) {
+    MixerRig m;
+    Samplerate = 44100;
+    int s = m.sample(pattern(16384));  // exactly one chunk
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_stopped();
+    int chain = 0;
+    for (int16_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++chain;
+    EXPECT_EQ(chain, 1);
+}
+
+TEST(Playback, RangeModes) {
+    struct Case {
+        int16_t mode;
+        bool area, loop;
+        int32_t start, end;
+    } cases[] = {
+        {1, true, false, 200, 300},  {1, false, false, 100, 900}, {2, false, true, 400, 600},
+        {2, false, false, 100, 900}, {3, true, true, 100, 899},   {4, true, true, 0, 1999},
+    };
+    for (const Case& c : cases) {
+        MixerRig m;
+        int s = m.sample(pattern(2000));
+        SampleSlot& slot = SampleTable[s];
+        slot.DispStart = 100;
+        slot.DispEnd = 900;
+        if (c.area) slot.AreaStart = 200, slot.AreaEnd = 300;
+        slot.Header.setLoopStart(400);
+        slot.Header.setLoopEnd(600);
+        slot.Header.setLoopSet(c.loop);
+        rangemode = c.mode;
+        ASSERT_EQ(playstart(0), 0) << c.mode;
+        EXPECT_EQ(rangestart, c.start) << c.mode;
+        EXPECT_EQ(rangeend, c.end) << c.mode;
+        EXPECT_EQ(playpos, c.start) << c.mode;
+    }
+}
+
+TEST(Playback, FromCursorClampsIntoTheRange) {
+    struct Case {
+        int32_t cursor, start;
+    } cases[] = {{50, 200}, {250, 250}, {700, 300}};
+    for (const Case& c : cases) {
+        MixerRig m;
+        int s = m.sample(pattern(1000));
+        SampleTable[s].AreaStart = 200;
+        SampleTable[s].AreaEnd = 300;
+        SampleTable[s].Pos = c.cursor;
+        rangemode = 1;
+        fromcursor = 1;
+        ASSERT_EQ(playstart(0), 0);
+        EXPECT_EQ(playpos, c.start) << c.cursor;
+        EXPECT_EQ(stoppos, c.start) << c.cursor;
+    }
+}
+
+TEST(Playback, EmptyRangeOrSampleRefuses) {
+    MixerRig m;
+    int s = m.sample(pattern(1000));
+    SampleTable[s].AreaStart = SampleTable[s].AreaEnd = 500;
+    rangemode = 1;
+    EXPECT_EQ(playstart(0), -1);
+    EXPECT_EQ(sndactive, 0);
+    WindowSample[1] = kNoSample;
+    EXPECT_EQ(playstart(1), -1);
+    EXPECT_EQ(zstate.zsndena, 0);
+}
+
+TEST(Playback, TestingModeRefusesWithAMessage) {
+    MixerRig m;
+    m.sample(pattern(1000));
+    zexit();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(playstart(0), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kNoCardMessage) + "\n");
+}
+
+TEST(Playback, StartFillsTheRingWithSilenceAndWritesFrom2048) {
+    MixerRig m;
+    m.sample(pattern(1000));
+    std::memset(zstate.zbuffer, 0x11, kDmaBufferBytes);
+    ASSERT_EQ(playstart(0), 0);
+    EXPECT_EQ(zstate.zwritepos, 2048);
+    for (int i = 0; i < kDmaBufferBytes; ++i) ASSERT_EQ(zstate.zbuffer[i], 0x80) << i;
+    mixpump();
+    EXPECT_EQ(zstate.zbuffer[2047], 0x80);
+    EXPECT_EQ(zstate.zbuffer[2048], pattern(1000)[0]);
+}
+
+TEST(Playback, StopReturnsTheCursorHaltLeavesIt) {
+    for (int16_t finish : {1, 0}) {
+        MixerRig m;
+        int s = m.sample(pattern(50000));
+        SampleTable[s].Pos = 10000;
+        fromcursor = 1;
+        ASSERT_EQ(playstart(0), 0);
+        m.pump_until_tap(2048 + 5000);
+        int32_t audible = truepos;
+        EXPECT_GT(audible, 14000);
+        EXPECT_EQ(SampleTable[s].Pos, audible);  // the cursor follows the sound
+        soundstop(finish);
+        EXPECT_EQ(SampleTable[s].Pos, finish ? 10000 : audible) << finish;
+    }
+}
+
+TEST(Playback, AudiblePositionStartsClampedAtTheStart) {
+    MixerRig m;
+    m.sample(pattern(50000));
+    ASSERT_EQ(playstart(0), 0);
+    mixpump();
+    // 2048 bytes of silence are queued before the sample: the audible position stays at 0.
+    EXPECT_EQ(truepos, 0);
+    EXPECT_EQ(startclamp, 0);
+    m.pump_until_tap(3000);
+    EXPECT_EQ(startclamp, -999999);
+    m.pump_until_tap(2048 + 8000);
+    EXPECT_NEAR(truepos, int32_t(m.rig.sink.tap.size()) - 2048, 16);
+}
+
+TEST(Playback, SoundModeFollowsRecording) {
+    recording = 1;
+    EXPECT_EQ(soundmode(), 1);
+    recording = 0;
+    EXPECT_EQ(soundmode(), 0);
+}
+
+TEST(Playback, RestartGoesOnFromTheAudiblePositionAndKeepsTheStopPosition) {
+    MixerRig m;
+    int s = m.sample(pattern(50000));
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_tap(2048 + 6000);
+    int32_t audible = truepos;
+    playrestart();
+    EXPECT_EQ(sndactive, 1);
+    EXPECT_EQ(playpos, audible);
+    EXPECT_EQ(stoppos, 0);
+    EXPECT_EQ(fromcursor, 0);
+    soundstop(1);
+    EXPECT_EQ(SampleTable[s].Pos, 0);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "core/state.h"
+#include "driver/driver.h"
+#include "sound/mixer.h"
+#include "sound/smlist.h"
+#include "store/samples.h"
+#include "pc/machine.h"
+#include "support/mixer_rig.h"
+
+namespace {
+
+using testsupport::MixerRig;
+
+void order(std::initializer_list<std::pair<int16_t, int16_t>> entries) {
+    SmCount = 0;
+    for (auto [slot, pause] : entries) {
+        SmEntry[SmCount] = slot;
+        SmPause[SmCount] = pause;
+        ++SmCount;
+    }
+}
+
+TEST(SmOrder, SamplePauseSampleRestartRepeatsEndlessly) {
+    MixerRig m;
+    std::vector<uint8_t> a(3000, 0x10), b(5000, 0x20);
+    int sa = m.sample(a), sb = m.sample(b);
+    order({{int16_t(sa), 0}, {kSmPause, 2000}, {int16_t(sb), 0}, {kSmRestart, 0}});
+    ASSERT_EQ(playstart(-1), 0);
+    std::vector<uint8_t> lap;
+    lap.insert(lap.end(), a.begin(), a.end());
+    lap.insert(lap.end(), 2000, 0x80);
+    lap.insert(lap.end(), b.begin(), b.end());
+    m.pump_until_tap(2048 + 3 * lap.size());
+    const std::vector<uint8_t>& tap = m.rig.sink.tap;
+    ASSERT_GE(tap.size(), 2048 + 3 * lap.size());
+    for (size_t k = 0; k < 3 * lap.size(); ++k) ASSERT_EQ(tap[2048 + k], lap[k % lap.size()]) << k;
+    EXPECT_EQ(sndactive, 1);
+}
+
+// Pumps until the tap holds n bytes, writing down curplaysmp as it changes with the tap's size.
+std::vector<std::pair<size_t, int16_t>> audible_entries(MixerRig& m, size_t n) {
+    std::vector<std::pair<size_t, int16_t>> seen{{0, curplaysmp}};
+    for (int i = 0; i < 60000 && m.rig.sink.tap.size() < n; ++i) {
+        mixpump();
+        if (curplaysmp != seen.back().second) seen.push_back({m.rig.sink.tap.size(), curplaysmp});
+        pc::wait_step();
+    }
+    return seen;
+}
+
+TEST(SmOrder, TheAudibleEntryChangesWhenItIsHeardNotWhenFed) {
+    MixerRig m;
+    int sa = m.sample(std::vector<uint8_t>(10000, 0x10));
+    int sb = m.sample(std::vector<uint8_t>(10000, 0x20));
+    order({{int16_t(sa), 0}, {kSmPause, 4000}, {int16_t(sb), 0}});
+    ASSERT_EQ(playstart(-1), 0);
+    std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, 2048 + 24000 + 20000);
+    // a from the start; the pause once a has been heard (2048 + 10000 bytes played), b after
+    // the pause, then nothing once the string is done.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].second, sa);
+    EXPECT_EQ(seen[1].second, -1);
+    EXPECT_NEAR(double(seen[1].first), 2048 + 10000, 300);
+    EXPECT_EQ(seen[2].second, sb);
+    EXPECT_NEAR(double(seen[2].first), 2048 + 14000, 300);
+    EXPECT_EQ(seen[3].second, -1);
+    EXPECT_NEAR(double(seen[3].first), 2048 + 24000, 300);
+}
+
+TEST(SmOrder, StringEndsWithTheSilentTail) {
+    MixerRig m;
+    std::vector<uint8_t> a(1500, 0x10);
+    int sa = m.sample(a);
+    order({{int16_t(sa), 0}, {kSmPause, 500}});
+    ASSERT_EQ(playstart(-1), 0);
+    m.pump_until_stopped();
+    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(smplaying, 0);
+    const std::vector<uint8_t>& tap = m.rig.sink.tap;
+    for (size_t k = 0; k < 1500; ++k) ASSERT_EQ(tap[2048 + k], 0x10) << k;
+    for (size_t k = 2048 + 1500; k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
+    for (int i = 0; i < kMarks; ++i) EXPECT_EQ(markkind[i], 0);
+}
+
+TEST(SmOrder, EmptySampleRepeatsThePreviousRange) {
+    MixerRig m;
+    int sa = m.sample(std::vector<uint8_t>(1000, 0x10));
+    int empty = m.sample({});
+    order({{int16_t(sa), 0}, {int16_t(empty), 0}});
+    ASSERT_EQ(playstart(-1), 0);
+    m.pump_until_stopped();
+    const std::vector<uint8_t>& tap = m.rig.sink.tap;
+    // The empty entry plays a's range again from its start.
+    for (size_t k = 0; k < 2000; ++k) ASSERT_EQ(tap[2048 + k], 0x10) << k;
+    EXPECT_EQ(tap[2048 + 2000], 0x80);
+}
+
+TEST(SmOrder, ZeroLengthPausesDoNotHangThePump) {
+    MixerRig m;
+    order({{kSmPause, 0}, {kSmPause, 0}, {kSmRestart, 0}});
+    ASSERT_EQ(playstart(-1), 0);
+    for (int i = 0; i < 100; ++i) {
+        mixpump();
+        pc::wait_step();
+    }
+    SUCCEED();
+}
+
+TEST(SmOrder, MarkerWaitsForThePositionToLeaveItsHalfFirst) {
+    MixerRig m;
+    int sa = m.sample(std::vector<uint8_t>(1000, 0x10));
+    order({{int16_t(sa), 0}});
+    ASSERT_EQ(playstart(-1), 0);
+    // A marker over offsets 0..8191 while the DMA position is already inside it.
+    markkind[0] = 0x81;
+    markstart[0] = 0;
+    markend[0] = 8191;
+    markidx[0] = 5;
+    zstate.zwritepos = 4096;
+    mixpump();
+    EXPECT_EQ(markkind[0], 0x81);  // seen inside: it does not fire
+    EXPECT_EQ(smpos, 0);
+}
+
+}  // namespace
