@@ -1,6 +1,7 @@
 #include "gfx/draw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "gfx/vram.h"
@@ -22,6 +23,11 @@ void span(int x1, int x2, int y, int16_t colour, Op op) {
     }
     if (x1 < 0) x1 = 0;
     if (x2 > 639) x2 = 639;
+    uint32_t first = pixelat(x1, y);
+    if (op == Op::Set && x1 <= x2 && first + uint32_t(x2 - x1) < pc::kDisplayPixels) {
+        std::memset(vram() + first, colour & 15, size_t(x2 - x1 + 1));  // whole bytes need no reading
+        return;
+    }
     for (int x = x1; x <= x2; ++x) plot(pixelat(x, y), uint8_t(colour & 15), op);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "pc/clock.h"
 #include "pc/interrupts.h"
 #include "pc/ports.h"
 
@@ -16,13 +15,11 @@ struct Driver {
     uint16_t buttons = 0;
     int xmin = 0, xmax = 639, ymin = 0, ymax = 199;
     int hratio = 8, vratio = 16;
-    int threshold = 64;
-    // Mickeys not yet worth a pixel, in units of 1/8 mickey-per-pixel steps.
+    // Motion not yet worth a pixel, in eighths of a mickey.
     int xrest = 0, yrest = 0;
     uint16_t mask = 0;
     MouseHandler handler = nullptr;
     uint16_t pending = 0;  // conditions since the last event call
-    uint64_t last_motion_us = 0;
 } d;
 
 void clamp() {
@@ -76,18 +73,13 @@ void mouse_setratio(int16_t horizontal, int16_t vertical) {
     d.vratio = std::max<int>(1, vertical);
 }
 
-void mouse_setdoublespeed(uint16_t threshold) { d.threshold = threshold; }
+// Speed doubling is not emulated: the program turns it off with the greatest threshold.
+void mouse_setdoublespeed(uint16_t) {}
 
 void mouse_motion(int dx, int dy) {
     if (!dx && !dy) return;
-    // Fast motion counts double above the threshold (mickeys per second).
-    uint64_t now = now_us();
-    uint64_t elapsed = std::max<uint64_t>(1, now - d.last_motion_us);
-    d.last_motion_us = now;
-    double speed = std::max(std::abs(dx), std::abs(dy)) * 1e6 / double(elapsed);
-    int factor = speed > d.threshold ? 2 : 1;
-    d.xrest += dx * factor * 8;
-    d.yrest += dy * factor * 8;
+    d.xrest += dx * 8;
+    d.yrest += dy * 8;
     int px = d.xrest / d.hratio, py = d.yrest / d.vratio;
     d.xrest -= px * d.hratio;
     d.yrest -= py * d.vratio;

@@ -15,7 +15,7 @@ void mouse_xrange(int16_t min, int16_t max);        // function 7
 void mouse_yrange(int16_t min, int16_t max);        // function 8
 void mouse_seteventhandler(uint16_t mask, MouseHandler handler);  // function 0x0C
 void mouse_setratio(int16_t horizontal, int16_t vertical);        // function 0x0F, mickeys per 8 pixels
-void mouse_setdoublespeed(uint16_t threshold);                    // function 0x13, mickeys per second
+void mouse_setdoublespeed(uint16_t threshold);                    // function 0x13
 
 // From the host: relative motion in mickeys, an absolute position, the buttons.
 void mouse_motion(int dx, int dy);
