@@ -5,11 +5,16 @@
 #include <sstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/startup.h"
+#include "host/headless/headless_audio.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_host.h"
+#include "pc/audio.h"
+#include "pc/card.h"
 #include "pc/machine.h"
 
 namespace {
@@ -89,12 +94,31 @@ int main(int argc, char** argv) {
         host = std::make_unique<host::SdlHost>();
     }
     pc::set_host(host.get());
+
+    // The card's sound: the taps headless, the audio device otherwise.
+    std::unique_ptr<pc::AudioSink> audio;
+    if (options.headless) {
+        auto taps = std::make_unique<host::HeadlessAudio>();
+        bool opened = (options.card_tap.empty() || taps->open_tap(options.card_tap)) &&
+                      (options.audio_out.empty() || taps->open_out(options.audio_out)) &&
+                      (options.audio_in.empty() || taps->open_in(options.audio_in));
+        if (!opened) {
+            std::fprintf(stderr, "korvante: %s\n", taps->error().c_str());
+            return 2;
+        }
+        audio = std::move(taps);
+    } else {
+        audio = std::make_unique<host::SdlAudio>();
+    }
     pc::install_signal_handlers();
     pc::boot();
+    pc::set_audio(audio.get());
 
     args.push_back(nullptr);
     int code = korvante_main(static_cast<int>(args.size() - 1), args.data());
     if (headless && headless->exit_code()) code = headless->exit_code();
+    pc::insert_card(pc::CardKind::None);
+    pc::set_audio(nullptr);
     pc::set_host(nullptr);
     return code;
 }

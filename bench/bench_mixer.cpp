@@ -1,0 +1,79 @@
+// The mixer's cost: one second of 23 kHz output fed through mixpump (the stepped copy of a
+// 44.1 kHz sample), and the pump's worst single call, each as a share of one core.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "core/state.h"
+#include "driver/driver.h"
+#include "host/headless/headless_host.h"
+#include "pc/card.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+host::HeadlessHost clock_host;
+
+int setup() {
+    pc::set_host(&clock_host);
+    pc::boot();
+    pc::dos_set_free_bytes(1ll << 30);
+    Homedir = "/tmp/";
+    for (SampleSlot& s : SampleTable) s = SampleSlot{};
+    SampleTable[kNoSample].AreaStart = -1;
+    vminit(false);
+    pc::insert_card(pc::CardKind::SoundBlaster);
+    allocdmabuffer();
+    zinit(3, 0x220, 7);
+    minplayrate = 4000;
+    maxplayrate = 23000;
+    int s = smpnew();
+    int32_t size = 10 * 44100;
+    for (int32_t at = 0; at < size;) {
+        int32_t remaining;
+        uint8_t* p = chunkaccess(1, s + kWrite, at, &remaining);
+        int32_t n = std::min(remaining, size - at);
+        for (int32_t i = 0; i < n; ++i) p[i] = uint8_t((at + i) * 13);
+        at += n;
+    }
+    SampleTable[s].Size = size;
+    SampleTable[s].DispEnd = size;
+    WindowSample[0] = int16_t(s);
+    return s;
+}
+
+void BM_MixerSecondAt23k(benchmark::State& state) {
+    static int s = setup();
+    (void)s;
+    double worst = 0, pumping = 0;
+    for (auto _ : state) {
+        Samplerate = 44100;
+        rangemode = 4;
+        loopplay = 1;
+        playstart(0);
+        // One second of card time in millisecond steps, the pump after each.
+        for (int ms = 0; ms < 1000; ++ms) {
+            pc::wait_step();
+            auto t0 = std::chrono::steady_clock::now();
+            mixpump();
+            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            worst = std::max(worst, took);
+            pumping += took;
+        }
+        soundstop(0);
+    }
+    // The pumps of one second of sound, as a share of one core over that second; the worst
+    // call, as a share of the millisecond between two calls.
+    state.counters["core_share"] = pumping / double(state.iterations());
+    state.counters["worst_call_share"] = worst / 1e-3;
+    state.counters["worst_call_us"] = worst * 1e6;
+}
+BENCHMARK(BM_MixerSecondAt23k)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "pc/dma.h"
+
+#include <gtest/gtest.h>
+
+#include "host/headless/headless_host.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+
+namespace {
+
+class DmaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc::set_host(&host);
+        pc::boot();
+        for (uint32_t i = 0; i < 0x100; ++i) *pc::physical(0x30000 + i) = uint8_t(i);
+    }
+    void TearDown() override { pc::set_host(nullptr); }
+    // Channel 1 over count + 1 bytes at 3000:0000 in the given mode.
+    void program(uint8_t mode, uint16_t count) {
+        pc::outp(0x0A, 0x05);
+        pc::outp(0x0C, 0);
+        pc::outp(0x0B, mode);
+        pc::outp(0x83, 0x03);
+        pc::outp(0x02, 0x00);
+        pc::outp(0x02, 0x00);
+        pc::outp(0x03, uint8_t(count));
+        pc::outp(0x03, uint8_t(count >> 8));
+        pc::outp(0x0A, 0x01);
+    }
+    uint16_t count() {
+        pc::outp(0x0C, 0);
+        uint8_t low = pc::inp(0x03);
+        return uint16_t(pc::inp(0x03) << 8 | low);
+    }
+    host::HeadlessHost host;
+};
+
+TEST_F(DmaTest, AutoInitialiseCyclesOverTheBlock) {
+    program(0x59, 3);  // four bytes
+    uint8_t b;
+    bool terminal;
+    std::vector<uint8_t> got;
+    int terminals = 0;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(pc::dma_read_byte(&b, &terminal));
+        got.push_back(b);
+        terminals += terminal;
+    }
+    EXPECT_EQ(got, (std::vector<uint8_t>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(terminals, 2);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DmaTest, CountReadBackFollowsTheTransfer) {
+    program(0x59, 0x3FFF);
+    EXPECT_EQ(count(), 0x3FFF);
+    uint8_t b;
+    bool terminal;
+    for (int i = 0; i < 0x3FFF; ++i) pc::dma_read_byte(&b, &terminal);
+    EXPECT_EQ(count(), 0);  // the last byte of the ring is next
+    pc::dma_read_byte(&b, &terminal);
+    EXPECT_TRUE(terminal);
+    EXPECT_EQ(count(), 0x3FFF);
+}
+
+TEST_F(DmaTest, WithoutAutoInitialiseTheChannelMasksItself) {
+    program(0x49, 1);
+    uint8_t b;
+    bool terminal;
+    EXPECT_TRUE(pc::dma_read_byte(&b, &terminal));
+    EXPECT_TRUE(pc::dma_read_byte(&b, &terminal));
+    EXPECT_FALSE(pc::dma_read_byte(&b, &terminal));
+}
+
+TEST_F(DmaTest, DirectionAndMaskDecideWhatMoves) {
+    program(0x55, 0x3FFF);  // record
+    uint8_t b;
+    bool terminal;
+    EXPECT_FALSE(pc::dma_read_byte(&b, &terminal));
+    EXPECT_TRUE(pc::dma_write_byte(0xAB, &terminal));
+    EXPECT_EQ(*pc::physical(0x30000), 0xAB);
+    pc::outp(0x0A, 0x05);
+    EXPECT_FALSE(pc::dma_write_byte(0xCD, &terminal));
+    EXPECT_EQ(*pc::physical(0x30001), 1);
+}
+
+TEST_F(DmaTest, BootLeavesTheChannelMasked) {
+    uint8_t b;
+    bool terminal;
+    EXPECT_FALSE(pc::dma_read_byte(&b, &terminal));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "pc/soundblaster.h"
+
+#include <gtest/gtest.h>
+
+#include "pc/card.h"
+#include "pc/interrupts.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+#include "support/sound_rig.h"
+
+namespace {
+
+using testsupport::SoundRig;
+
+void dsp(uint8_t byte) { pc::outp(0x22C, byte); }
+
+void channel1(uint8_t mode) {
+    pc::outp(0x0A, 0x05);
+    pc::outp(0x0C, 0);
+    pc::outp(0x0B, mode);
+    pc::outp(0x83, 0x03);
+    pc::outp(0x02, 0);
+    pc::outp(0x02, 0);
+    pc::outp(0x03, 0xFF);
+    pc::outp(0x03, 0x3F);
+    pc::outp(0x0A, 0x01);
+}
+
+TEST(SoundBlasterCard, ResetAnswersAA) {
+    SoundRig rig(pc::CardKind::SoundBlaster);
+    EXPECT_EQ(pc::inp(0x22E) & 0x80, 0);
+    pc::outp(0x226, 1);
+    pc::outp(0x226, 0);
+    EXPECT_EQ(pc::inp(0x22E) & 0x80, 0x80);
+    EXPECT_EQ(pc::inp(0x22A), 0xAA);
+    EXPECT_EQ(pc::inp(0x22E) & 0x80, 0);
+    EXPECT_EQ(pc::inp(0x22C) & 0x80, 0);  // ready for a command
+}
+
+TEST(SoundBlasterCard, NothingAnswersElsewhere) {
+    SoundRig rig(pc::CardKind::SoundBlaster);
+    pc::outp(0x246, 1);
+    pc::outp(0x246, 0);
+    EXPECT_NE(pc::inp(0x24A), 0xAA);
+}
+
+TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
+    SoundRig rig(pc::CardKind::SoundBlaster);
+    static int seen = 0;
+    seen = 0;
+    pc::setvect(15, [] {
+        ++seen;
+        pc::outp(0x20, 0x20);
+    });
+    pc::outp(0x21, 0x38);
+    channel1(0x59);
+    dsp(0xD1);
+    dsp(0x40);
+    dsp(156);  // 10,000 bytes a second
+    dsp(0x14);
+    dsp(0xE7);
+    dsp(0x03);  // 1000 bytes
+    rig.run_ms(50);
+    EXPECT_EQ(rig.sink.tap.size(), 500u);
+    EXPECT_EQ(seen, 0);
+    rig.run_ms(50);
+    EXPECT_EQ(seen, 1);
+    // Not re-armed: the DSP stops once its grace has run out.
+    rig.run_ms(1000);
+    EXPECT_EQ(rig.sink.tap.size(), 1000u + pc::SoundBlaster::kRearmGrace);
+    EXPECT_EQ(pc::card_rate(), 0u);
+}
+
+TEST(SoundBlasterCard, SpeakerOffIsSilentButTheTransferGoesOn) {
+    SoundRig rig(pc::CardKind::SoundBlaster);
+    for (int i = 0; i < 100; ++i) *pc::physical(0x30000 + i) = 0x10;
+    channel1(0x59);
+    dsp(0xD3);
+    dsp(0x40);
+    dsp(156);
+    dsp(0x14);
+    dsp(99);
+    dsp(0);
+    rig.run_ms(10);
+    ASSERT_EQ(rig.sink.tap.size(), 100u);
+    EXPECT_EQ(rig.sink.tap[0], 0x10);
+    EXPECT_EQ(rig.sink.heard[0], 0x80);
+}
+
+TEST(SoundBlasterCard, HaltStopsTheTransfer) {
+    SoundRig rig(pc::CardKind::SoundBlaster);
+    channel1(0x59);
+    dsp(0x40);
+    dsp(156);
+    dsp(0x14);
+    dsp(0xFF);
+    dsp(0x3F);
+    rig.run_ms(10);
+    dsp(0xD0);
+    rig.run_ms(10);
+    EXPECT_EQ(rig.sink.tap.size(), 100u);
+}
+
+}  // namespace
