@@ -50,10 +50,17 @@ void cachelines() {
     }
 }
 
-// PREV and NEXT move panelindex without bounds: an index outside the tables shows no values.
+// PREV and NEXT move panelindex without bounds: an index outside the tables shows no values,
+// and the values of the entry shown before are wiped.
+void blankfields(int16_t first, int16_t last) {
+    for (int16_t row = first; row <= last; ++row) text(row, kAttrText, "%11s", "");
+}
+
 void debugpanel(int k) {
     text(45, kAttrText, "Chunk %i:", k);
-    if (k >= 0 && k < kChunks) {
+    if (k < 0 || k >= kChunks) {
+        blankfields(47, 50);
+    } else {
         const chunk& c = ChunkTable[k];
         text(47, kAttrText, "Where:%i", c.Where);
         text(48, kAttrText, " Segm:%04X", c.Segm);
@@ -65,7 +72,9 @@ void debugpanel(int k) {
 
 void debug2panel(int k) {
     text(45, kAttrText, "Sample %i:", k);
-    if (k >= 0 && k <= kNoSample) {
+    if (k < 0 || k > kNoSample) {
+        blankfields(47, 48);
+    } else {
         text(47, kAttrText, "FChunk:%i", SampleTable[k].FChunk);
         text(48, kAttrText, "  Zoom:%i", SampleTable[k].Zoom);
     }

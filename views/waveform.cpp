@@ -49,8 +49,8 @@ void drawwave(int16_t w, int16_t s, Style style) {
         const uint8_t* data = chunkaccess(1, s, p, &remaining);
         if (!data) return;
         if (previous < 0) previous = top + data[0] / 2;
-        while (remaining > 0 && p < slot.DispEnd && x < end) {
-            int v = *data;
+        for (int32_t i = 0; i < remaining && p < slot.DispEnd && x < end; i += style.step, p += style.step) {
+            int v = data[i];
             if (style.kind == 2) {
                 int a = v / 2 - 64;
                 a = a < 0 ? -a : a;
@@ -66,9 +66,6 @@ void drawwave(int16_t w, int16_t s, Style style) {
                 vline(int16_t(x), int16_t(m), int16_t(n), kWaveColour);
                 previous = n;
             }
-            p += style.step;
-            data += style.step;
-            remaining -= style.step;
         }
     }
 }
@@ -97,8 +94,8 @@ void windraw(int16_t w) {
         return;
     }
     Style style = drawingstyle(slot);
-    int32_t end = slot.DispStart + kWindowColumns * int32_t(slot.Zoom);
-    slot.DispEnd = end < slot.Size ? end : slot.Size;
+    int64_t end = int64_t(slot.DispStart) + int64_t(kWindowColumns) * slot.Zoom;
+    slot.DispEnd = end < slot.Size ? int32_t(end) : slot.Size;
     if (!marksonly) {
         drawwave(w, s, style);
         if (keywaiting()) askagain(w);

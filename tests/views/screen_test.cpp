@@ -115,8 +115,10 @@ TEST_F(Panels, DebugPanelsShowNoValuesOutsideTheTables) {
     EXPECT_EQ(screen_text(53, 47, 6), "Where:");
     EXPECT_EQ(screen_text(64, 46, 10), "chnk: use:");
     for (int16_t k : {int16_t(-1), int16_t(1024), int16_t(30000)}) {
-        panelindex = k;
+        panelindex = 0;
         panelview(255);
+        panelindex = k;
+        panelview(1);  // as after PREV or NEXT: the values of chunk 0 go
         EXPECT_EQ(screen_text(53, 45, 6), "Chunk ") << k;
         EXPECT_EQ(screen_text(53, 47, 8), "        ") << k;
         EXPECT_EQ(screen_text(53, 50, 8), "        ") << k;
@@ -128,8 +130,10 @@ TEST_F(Panels, DebugPanelsShowNoValuesOutsideTheTables) {
     EXPECT_EQ(screen_text(53, 47, 8), "FChunk:0");
     EXPECT_EQ(screen_text(53, 51, 20), "zintson:1 zsndena:0 ");
     for (int16_t k : {int16_t(-5), int16_t(65), int16_t(-32768)}) {
-        panelindex = k;
+        panelindex = 0;
         panelview(255);
+        panelindex = k;
+        panelview(1);
         EXPECT_EQ(screen_text(53, 45, 7), "Sample ") << k;
         EXPECT_EQ(screen_text(53, 47, 9), "         ") << k;
         EXPECT_EQ(screen_text(53, 52, 7), "zdebug:") << k;
