@@ -1,0 +1,149 @@
+// The disk box's directory scan and entering directories, in a temporary directory that is
+// the current one while the test runs.
+#include "files/diskbox.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "files_fixture.h"
+#include "pc/dos.h"
+
+namespace {
+
+const std::string kMark(1, kDirectoryMark);
+
+class DiskBox : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        cwd = pc::dos_getcwd();
+        ASSERT_EQ(pc::dos_chdir(files.path()), 0);
+    }
+    void TearDown() override {
+        pc::dos_chdir(cwd);
+        FilesTest::TearDown();
+    }
+    void mkdir(const std::string& name) const { ASSERT_EQ(::mkdir(files.file(name).c_str(), 0755), 0); }
+    static std::vector<std::string> entries() { return std::vector<std::string>(DiskEntries, DiskEntries + DiskCount); }
+    // The drive entries that end every list that has room for them.
+    static std::vector<std::string> drives() {
+        std::vector<std::string> d = {kMark + "/"};
+        std::string home = pc::dos_homedir();
+        if (!home.empty() && home != "/" && pc::dos_is_directory(home)) d.push_back(kMark + "~");
+        return d;
+    }
+
+    std::string cwd;
+};
+
+TEST_F(DiskBox, FilesSortedIgnoringCaseThenDirectoriesParentAndDrives) {
+    for (const char* f : {"b.smp", "A.SMP", "c.Smp", "a.raw", "_x", ".hidden", "korvante.tmp", "KORVANTE.TMP"})
+        files.write(f, "x");
+    mkdir("sub");
+    mkdir("Alpha");
+    mkdir(".git");
+    ASSERT_EQ(::mkfifo(files.file("pipe").c_str(), 0600), 0);
+    DiskSelection = 7;
+    DiskTop = 3;
+    ListsDirty = 0;
+    diskscan();
+    std::vector<std::string> want = {"_x", "a.raw", "A.SMP", "b.smp", "c.Smp", kMark + "Alpha", kMark + "sub",
+                                     kMark + ".."};
+    for (const std::string& d : drives()) want.push_back(d);
+    EXPECT_EQ(entries(), want);
+    EXPECT_EQ(DiskSelection, 0);
+    EXPECT_EQ(DiskTop, 0);
+    EXPECT_EQ(ListsDirty, 3);
+    EXPECT_TRUE(DiskEntries[DiskCount].empty()) << "the rest of the table is cleared";
+}
+
+TEST_F(DiskBox, SixHundredFilesFillTheTableWithTheFirstFiveHundredTwelve) {
+    for (int i = 0; i < 600; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03i.smp", 599 - i);
+        files.write(name, "");
+    }
+    mkdir("sub");
+    diskscan();
+    ASSERT_EQ(DiskCount, 512);
+    EXPECT_EQ(DiskEntries[0], "f000.smp");
+    EXPECT_EQ(DiskEntries[511], "f511.smp");
+    for (const std::string& e : entries()) EXPECT_NE(e[0], kDirectoryMark) << e;
+}
+
+TEST_F(DiskBox, RoomForSomeDrivesOnly) {
+    for (int i = 0; i < 510; ++i) files.write("f" + std::to_string(1000 + i), "");
+    diskscan();
+    ASSERT_EQ(DiskCount, 512);
+    EXPECT_EQ(DiskEntries[510], kMark + "..");
+    EXPECT_EQ(DiskEntries[511], kMark + "/");
+}
+
+TEST_F(DiskBox, EnteringADirectoryScansItAndSelectsTheLastEntry) {
+    mkdir("sub");
+    for (int i = 0; i < 20; ++i) files.write("sub/s" + std::to_string(10 + i) + ".smp", "");
+    diskscan();
+    ASSERT_EQ(DiskEntries[0], kMark + "sub");
+    EXPECT_EQ(diskenter(DiskEntries[0].c_str()), 0);
+    EXPECT_EQ(pc::dos_getcwd(), files.path() + "/sub/");
+    int count = 20 + 1 + int(drives().size());
+    EXPECT_EQ(DiskCount, count);
+    EXPECT_EQ(DiskSelection, count - 1);
+    EXPECT_EQ(DiskTop, count - 16);
+    EXPECT_EQ(DiskEntries[20], kMark + "..");
+    EXPECT_EQ(diskenter((kMark + "..").c_str()), 0);
+    EXPECT_EQ(pc::dos_getcwd(), files.path() + "/");
+    EXPECT_EQ(DiskTop, 0) << "few entries: the box starts at the top";
+    EXPECT_EQ(DiskSelection, DiskCount - 1);
+}
+
+TEST_F(DiskBox, TypedNames) {
+    mkdir("sub");
+    files.write("kick.smp", "x");
+    struct {
+        std::string name;
+        int result;
+        std::string where;
+    } cases[] = {
+        {"kick.smp", 1, files.path() + "/"},      // a file
+        {"nofile.smp", 1, files.path() + "/"},    // nothing: treated as a file, so LOAD reports it
+        {"", 1, files.path() + "/"},
+        {"C:", 1, files.path() + "/"},            // no drive letters here
+        {"c:", 1, files.path() + "/"},
+        {"sub", 0, files.path() + "/sub/"},       // typed directory names move too
+        {"..", 0, files.path() + "/"},
+        {files.path() + "/sub", 0, files.path() + "/sub/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(diskenter(c.name.c_str()), c.result) << c.name;
+        EXPECT_EQ(pc::dos_getcwd(), c.where) << c.name;
+    }
+}
+
+TEST_F(DiskBox, DriveEntriesGoToTheRootAndHome) {
+    EXPECT_EQ(diskenter((kMark + "/").c_str()), 0);
+    EXPECT_EQ(pc::dos_getcwd(), "/");
+    EXPECT_EQ(DiskEntries[DiskCount - int(drives().size())], kMark + "/") << "the root lists no \"..\" above it";
+    if (drives().size() > 1) {
+        EXPECT_EQ(diskenter("~"), 0);
+        std::string home = pc::dos_homedir();
+        EXPECT_EQ(pc::dos_getcwd(), home.back() == '/' ? home : home + "/");
+    }
+}
+
+TEST_F(DiskBox, LoadingAndSavingRescan) {
+    files.write("old.smp", std::string(10, '\x80'));
+    diskscan();
+    ASSERT_EQ(DiskEntries[0], "old.smp");
+    int s = loadsample("old.smp");
+    ASSERT_GT(s, 0);
+    SampleTable[s].FileName = "new.smp";
+    DiskSelection = 1;
+    ASSERT_EQ(savesample(s), s);
+    EXPECT_EQ(DiskEntries[0], "new.smp");
+    EXPECT_EQ(DiskEntries[1], "old.smp");
+    EXPECT_EQ(DiskSelection, 0);
+}
+
+}  // namespace
