@@ -1,6 +1,8 @@
 // Chooses the host, boots the virtual PC and runs the program on it.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +49,22 @@ bool take_host_options(std::vector<char*>& args, HostOptions& o) {
     return true;
 }
 
+// Reads and checks the whole script before the program starts; no script is an empty one.
+bool load_script(const std::string& path, std::vector<host::ScriptStep>& steps) {
+    if (path.empty()) return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "korvante: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (host::parse_script(text.str(), steps, error)) return true;
+    std::fprintf(stderr, "korvante: %s\n", error.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,17 +72,29 @@ int main(int argc, char** argv) {
     HostOptions options;
     if (!take_host_options(args, options)) return 2;
 
+    if (!options.script.empty() && !options.headless) {
+        std::fprintf(stderr, "korvante: --script needs --headless\n");
+        return 2;
+    }
     std::unique_ptr<pc::Host> host;
-    if (options.headless)
-        host = std::make_unique<host::HeadlessHost>();
-    else
+    host::HeadlessHost* headless = nullptr;
+    if (options.headless) {
+        std::vector<host::ScriptStep> steps;
+        if (!load_script(options.script, steps)) return 2;
+        auto h = std::make_unique<host::HeadlessHost>();
+        h->set_script(std::move(steps));
+        headless = h.get();
+        host = std::move(h);
+    } else {
         host = std::make_unique<host::SdlHost>();
+    }
     pc::set_host(host.get());
     pc::install_signal_handlers();
     pc::boot();
 
     args.push_back(nullptr);
     int code = korvante_main(static_cast<int>(args.size() - 1), args.data());
+    if (headless && headless->exit_code()) code = headless->exit_code();
     pc::set_host(nullptr);
     return code;
 }

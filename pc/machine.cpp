@@ -65,8 +65,11 @@ void forget_delete_on_abort(const std::string&) { abort_path[0] = 0; }
 
 }  // namespace pc
 
+#include "pc/display.h"
 #include "pc/ems.h"
+#include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/mouse.h"
 
 namespace pc {
 void boot() {
@@ -75,5 +78,8 @@ void boot() {
     reset_interrupts();
     reset_memory();
     ems_reset();
+    reset_display();
+    reset_keyboard();
+    reset_mouse();
 }
 }  // namespace pc

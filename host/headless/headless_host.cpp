@@ -3,6 +3,13 @@
 namespace host {
 
 // One idle step is one millisecond of virtual time.
-void HeadlessHost::idle() { advance(1000); }
+void HeadlessHost::idle() {
+    advance(1000);
+    poll();
+}
+
+void HeadlessHost::poll() {
+    if (script_) script_->run(now_);
+}
 
 }  // namespace host

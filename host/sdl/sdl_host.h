@@ -1,10 +1,13 @@
 #pragma once
-// The interactive host: the real clock and SDL's events.
+// The interactive host: the real clock, SDL's events and the window.
 #include <cstdint>
+#include <memory>
 
 #include "pc/host.h"
 
 namespace host {
+
+class SdlScreen;
 
 class SdlHost final : public pc::Host {
 public:
@@ -16,6 +19,7 @@ public:
 
 private:
     uint64_t start_;
+    std::unique_ptr<SdlScreen> screen_;
 };
 
 }  // namespace host

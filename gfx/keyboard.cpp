@@ -1,0 +1,69 @@
+#include "gfx/keyboard.h"
+
+#include "core/state.h"
+#include "gfx/video.h"
+#include "pc/interrupts.h"
+#include "pc/keyboard.h"
+#include "pc/ports.h"
+
+volatile uint8_t KeyDown[128];
+int16_t KeyboardLock = 0;
+
+namespace {
+
+constexpr uint8_t kInsert = 0x52, kDelete = 0x53, kLeftShift = 0x2A, kRightShift = 0x36;
+constexpr uint8_t kLeft = 0x4B, kRight = 0x4D, kUp = 0x48, kDown = 0x50;
+
+pc::Isr previous = nullptr;
+
+// Notes the key in the table, then lets the BIOS put it into its buffer.
+void keymanager() {
+    uint8_t code = pc::inp(0x60);
+    KeyDown[code & 0x7F] = (code & 0x80) ? 0 : 1;
+    if (previous) previous();
+}
+
+}  // namespace
+
+uint16_t getkey() {
+    uint16_t key = pc::bios_readkey();
+    if (key & 0xFF) return key & 0xFF;
+    return uint16_t(1000 + (key >> 8));
+}
+
+void keystart() {
+    pc::cli();
+    previous = pc::getvect(9);
+    pc::setvect(9, keymanager);
+    pc::sti();
+}
+
+void keystop() {
+    pc::cli();
+    pc::setvect(9, previous);
+    pc::sti();
+}
+
+void kbdmouse() {
+    uint16_t buttons = 0;
+    bool moved = false;
+    if (KeyDown[kInsert]) buttons = 1, moved = true;
+    if (KeyDown[kDelete]) buttons ^= 2, moved = true;
+    int divisor = 10;
+    if (KeyDown[kLeftShift] || KeyDown[kRightShift]) divisor = 1, KeyMouseStep = 16;
+    int step = KeyMouseStep / divisor;
+    int x = video.pointerx, y = video.pointery;
+    if (KeyDown[kLeft]) x -= step, moved = true;
+    if (KeyDown[kRight]) x += step, moved = true;
+    if (KeyDown[kUp]) y -= step, moved = true;
+    if (KeyDown[kDown]) y += step, moved = true;
+    video.pointerx = int16_t(x < 0 ? 0 : x > 632 ? 632 : x);
+    video.pointery = int16_t(y < 0 ? 0 : y > 792 ? 792 : y);
+    video.buttons = buttons;
+    KeyMouseStep = moved ? int16_t(KeyMouseStep + 15) : 10;
+    KeyMouseStep = KeyMouseStep > 10 ? int16_t(KeyMouseStep - 10) : 10;
+    if (moved) KeyboardLock = 1;
+    if (KeyboardLock)
+        while (pc::bios_keyready()) pc::bios_readkey();
+    if (!moved) KeyboardLock = 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The keyboard: key codes (the character code 1..255, else 1000 + the BIOS scan code), the
+// keymanager's table of held keys, and the keyboard mouse.
+#include <cstdint>
+
+// 1 while the key with that scan code is held; written by the keymanager's interrupt routine.
+extern volatile uint8_t KeyDown[128];
+// Set while the keyboard mouse moves: the main loop reads no keys then.
+extern int16_t KeyboardLock;
+
+// Waits for a key and returns its key code.
+uint16_t getkey();
+void keystart();
+void keystop();
+// One keyboard-mouse step, once per timer tick without a mouse.
+void kbdmouse();

@@ -1,0 +1,13 @@
+#pragma once
+// The oscilloscope trace: 192 columns at x 416..607, y 360..423, drawn by XOR in colour 15.
+#include <cstdint>
+
+constexpr int kScopeColumns = 192;
+// The value last plotted in each column (0..63); 200 bytes as the scope keeps them.
+extern uint8_t scopehistory[200];
+// The lowest and the highest value the last trace plotted.
+extern int16_t scopelow, scopehigh;
+
+void scopeclear();
+// buffer: the 16,384-byte DMA ring; start: the offset of the first sample to show.
+void scopetrace(const uint8_t* buffer, uint16_t start);

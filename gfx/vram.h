@@ -1,0 +1,22 @@
+#pragma once
+// Display memory as the drawing code reaches it: one colour index per pixel, addressed
+// through the line table; offsets wrap within display memory as segment offsets do.
+#include <cstdint>
+
+#include "gfx/video.h"
+#include "pc/display.h"
+
+inline uint8_t* vram() { return pc::display_memory(); }
+
+inline uint32_t pixelat(int x, int y) {
+    uint32_t line = y >= 0 && y < 800 ? video.linetable[y] : uint32_t(80 * y);
+    return (line * 8 + uint32_t(x)) & (pc::kDisplayPixels - 1);
+}
+
+// Raised while an operation works on display memory, so the mouse event routine keeps out.
+struct VideoBusy {
+    VideoBusy() { ++video.busy; }
+    ~VideoBusy() { --video.busy; }
+    VideoBusy(const VideoBusy&) = delete;
+    VideoBusy& operator=(const VideoBusy&) = delete;
+};

@@ -1,0 +1,181 @@
+#include "host/sdl/sdl_screen.h"
+
+#include <algorithm>
+
+#include "host/sdl/sdl_keys.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+
+namespace host {
+namespace {
+
+constexpr uint64_t kFrameUs = 1000000 / 60;
+
+// Decodes one UTF-8 sequence, moving p past it.
+uint32_t next_codepoint(const char*& p) {
+    auto b = static_cast<unsigned char>(*p++);
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    uint32_t c = extra ? b & (0x3F >> extra) : b;
+    for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i) c = c << 6 | (*p++ & 0x3F);
+    return c;
+}
+
+}  // namespace
+
+SdlScreen::SdlScreen() : pixels_(size_t(pc::kScreenWidth) * pc::kScreenLines) {}
+
+SdlScreen::~SdlScreen() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlScreen::open_window() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Log("no display: %s", SDL_GetError());
+        return;
+    }
+    window_ = SDL_CreateWindow("Korvante V3.0", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pc::kScreenWidth,
+                               pc::kScreenLines, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        SDL_Log("no window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    // No vsync: presenting must never hold the program up.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::kScreenWidth,
+                                     pc::kScreenLines);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    }
+}
+
+// The logical size of the presentation, and a window of the largest integer scale that fits.
+void SdlScreen::layout() {
+    int lines = full_view_ ? pc::kScreenLines : pc::frame().visible_lines;
+    SDL_RenderSetLogicalSize(renderer_, pc::kScreenWidth, lines);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+    SDL_Rect usable{0, 0, pc::kScreenWidth, lines};
+    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable);
+    int scale = std::max(1, std::min(usable.w / pc::kScreenWidth, (usable.h - 64) / lines));
+    SDL_SetWindowSize(window_, pc::kScreenWidth * scale, lines * scale);
+}
+
+void SdlScreen::grab(bool on) {
+    grabbed_ = on && !full_view_;
+    SDL_SetRelativeMouseMode(grabbed_ ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlScreen::mode_set(uint8_t bios_mode) {
+    bool graphics = bios_mode == 0x10 || bios_mode == 0x12;
+    if (graphics && !window_) open_window();
+    if (!window_) return;
+    if (!graphics) {
+        grab(false);
+        SDL_HideWindow(window_);
+        return;
+    }
+    if (renderer_) layout();
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    last_present_us_ = 0;
+}
+
+void SdlScreen::present_if_due(uint64_t now_us) {
+    if (!renderer_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;
+    if (last_present_us_ && now_us - last_present_us_ < kFrameUs) return;
+    last_present_us_ = now_us ? now_us : 1;
+    present();
+}
+
+void SdlScreen::present() {
+    if (!renderer_ || !texture_) return;
+    pc::Frame f = pc::frame();
+    int first = full_view_ ? 0 : f.view_top, lines = full_view_ ? pc::kScreenLines : f.visible_lines;
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = f.enabled ? 0xFF000000u | f.rgb[i] : 0xFF000000u;
+    const uint8_t* src = f.pixels + size_t(first) * pc::kScreenWidth;
+    size_t n = size_t(lines) * pc::kScreenWidth;
+    for (size_t i = 0; i < n; ++i) pixels_[i] = colours[src[i] & 15];
+    SDL_Rect area{0, 0, pc::kScreenWidth, lines};
+    SDL_UpdateTexture(texture_, &area, pixels_.data(), pc::kScreenWidth * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, &area, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlScreen::key(const SDL_KeyboardEvent& k, bool down) {
+    uint8_t make = pc_scancode(k.keysym.scancode);
+    SDL_Keymod mods = SDL_Keymod(k.keysym.mod);
+    if (down) {
+        bool host_key = true;
+        if (make == 0x1C && (mods & KMOD_ALT) && !k.repeat) {
+            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (full) layout();
+        } else if (make == 0x57) {  // F11
+            if (!k.repeat) full_view_ = !full_view_, grab(false), layout();
+        } else if (make == 0x58) {  // F12
+            grab(false);
+        } else {
+            host_key = false;
+        }
+        if (host_key) {
+            swallowed_[make] = true;
+            return;
+        }
+    } else if (swallowed_[make]) {
+        swallowed_[make] = false;
+        return;
+    }
+    if (!make) return;
+    if (!down) {
+        pc::keyboard_input(uint8_t(make | 0x80), 0);
+        return;
+    }
+    bool keypad = k.keysym.scancode >= SDL_SCANCODE_KP_DIVIDE && k.keysym.scancode <= SDL_SCANCODE_KP_PERIOD;
+    bool text_follows;
+    uint16_t bios = bios_key(make, mods, keypad, &text_follows);
+    if (text_follows) text_make_ = make;
+    pc::keyboard_input(make, bios);
+}
+
+void SdlScreen::text(const char* utf8) {
+    for (const char* p = utf8; *p;)
+        if (uint8_t c = cp437_of(next_codepoint(p))) pc::bios_stuffkey(uint16_t(text_make_ << 8 | c));
+}
+
+void SdlScreen::handle(const SDL_Event& e) {
+    if (!window_) return;
+    switch (e.type) {
+    case SDL_KEYDOWN: key(e.key, true); break;
+    case SDL_KEYUP: key(e.key, false); break;
+    case SDL_TEXTINPUT: text(e.text.text); break;
+    case SDL_MOUSEMOTION:
+        if (full_view_) pc::mouse_position(e.motion.x, e.motion.y);
+        else if (grabbed_) pc::mouse_motion(e.motion.xrel, e.motion.yrel);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // In the mode view the first click takes hold of the mouse and is not the program's.
+        if (!full_view_ && !grabbed_) {
+            if (e.type == SDL_MOUSEBUTTONDOWN) grab(true);
+            break;
+        }
+        uint16_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+        buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit;
+        pc::mouse_buttons(buttons_);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) grab(false);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) last_present_us_ = 0;
+        break;
+    default: break;
+    }
+}
+
+}  // namespace host
