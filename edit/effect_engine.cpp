@@ -81,7 +81,7 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
     e.prev = 128;
     e.flag = e.p1 = e.p2 = 0;
     e.stall = 0;
-    if (e.A.first == e.A.last || (e.B.dir && e.B.first == e.B.last)) {
+    if (toosmall(e)) {
         msgbox("Selected area too small.");
         return Pass::Ended;
     }
@@ -139,6 +139,15 @@ void runeffect(const EffectUnit& unit) {
 bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_t hi) {
     *value = asknumberdef(preset, text, lo, hi);
     return *value != kNumberCancel;
+}
+
+bool toosmall(const EffectState& e) { return e.A.first == e.A.last || (e.B.dir && e.B.first == e.B.last); }
+
+Setup mirrorstreams(EffectState& e) {
+    int32_t mid = (e.start + e.end) / 2;
+    e.A = Stream{e.sample, e.start, e.start, mid, 1};
+    e.B = Stream{e.sample, e.end, e.end, mid, -1};
+    return Setup::Go;
 }
 
 bool entiresample(const EffectState& e) {

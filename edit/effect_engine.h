@@ -72,6 +72,11 @@ void runeffect(const EffectUnit& unit);
 // Set-up helpers shared by the units.
 // The prompt through asknumberdef; false when cancelled.
 bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_t hi);
+// The streams the set-up has made are too short: the engine refuses them, so a set-up checks
+// this before it changes the sample.
+bool toosmall(const EffectState& e);
+// Stream A from the range's start forward and B from its end backward, to the middle.
+Setup mirrorstreams(EffectState& e);
 // The range is the whole sample, else the refusal is shown.
 bool entiresample(const EffectState& e);
 // Makes the sample's chunks reach position last; false (with the message) when memory ran out.

@@ -8,7 +8,9 @@ constexpr int16_t kFirstEffect = 1001, kLastEffect = 1025;
 
 const EffectUnit* const kUnits[] = {
     &kSetVolume, &kSlideVolume, &kSmoothEnds, &kMaximizeVolume, &kMoveCenter, &kAutoCenter,
-    &kAmigaPc,   &kBoostHigh,   &kHighPass,   &kLowPass,        &kDigFix,
+    &kAmigaPc,   &kBoostHigh,   &kHighPass,   &kLowPass,        &kDigFix,     &kResample,
+    &kHalve,     &kDouble,      &kReverse,    &kMakeMajor,      &kMakeMinor,  &kMakeCustom,
+    &kEcho,      &kBlastEcho,   &kReverb,     &kFlanging,       &kRobotize,   &kCrossFade,
 };
 
 }  // namespace

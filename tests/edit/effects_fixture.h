@@ -24,6 +24,13 @@ inline Bytes withtail(Bytes b, size_t tail = 1) {
     b.insert(b.end(), tail, 128);
     return b;
 }
+// Where two byte strings first differ, for readable failures; -1 when equal.
+inline long firstdiff(const Bytes& a, const Bytes& b) {
+    if (a == b) return -1;
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return long(i);
+}
 inline int clampbyte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 class EffectsTest : public StoreTest {
