@@ -3,6 +3,7 @@
 #include "core/options.h"
 #include "core/state.h"
 #include "driver/driver.h"
+#include "files/diskbox.h"
 #include "files/samplefiles.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
@@ -14,6 +15,8 @@
 #include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "views/screen.h"
+#include "views/windows.h"
 
 namespace {
 
@@ -191,6 +194,8 @@ int run(int argc, char** argv) {
     KeyMouseStep = 19;
     mouselimit(-1, -1, 0, 0, 79, 99);
     pointerhide();
+    diskscan();
+    redrawall();
 
     loadfiles(argc, argv);
     fillwindow(1, "NoName");
@@ -199,6 +204,8 @@ int run(int argc, char** argv) {
     ActiveWindow = 1;
     Samplerate = SampleTable[WindowSample[1]].Header.Rate();
     WindowDirty = 0;
+    windraw(0);
+    windraw(1);
     pointershow();
 
     QuitFlag = 0;

@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "core/state.h"
 #include "driver/zstate.h"
+#include "edit/mix.h"
 #include "gfx/draw.h"
 #include "gfx/scope.h"
 #include "gfx/text.h"

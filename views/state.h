@@ -5,8 +5,6 @@
 
 // The chunk (Debug), sample (Debug2) or line 0..2 (Vars) the status panel shows.
 extern int16_t panelindex;
-// Percentages 0..999 that MIX weighs the block and the sample with.
-extern int16_t mixvolpaste, mixvolsample;
 // 1 while the window drawer runs the pump: the mixer leaves the cursors alone then.
 extern int16_t wavedrawing;
 // 1 from the start to the end of windraw: the sound engine leaves the pointer hidden then.

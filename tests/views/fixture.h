@@ -16,6 +16,7 @@
 #include "sound/smlist.h"
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
+#include "edit/mix.h"
 #include "views/state.h"
 
 class ViewTest : public StoreTest {

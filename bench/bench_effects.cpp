@@ -1,0 +1,112 @@
+// Each effect over a 16 MiB sample on the swap file (the store's whole capacity less the
+// clipboard's chunk and the byte a range without an area reaches past the end), beside one
+// memcpy pass over as many bytes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "edit/effects.h"
+#include "gui/dialogs.h"
+#include "host/headless/headless_host.h"
+#include "pc/machine.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+constexpr int32_t kSampleBytes = (kChunks - 1) * kChunkBytes - 1;
+
+std::deque<int32_t> answers;
+
+struct Store {
+    host::HeadlessHost host;
+    std::string dir;
+    int sample = -1;
+
+    Store() {
+        pc::set_host(&host);
+        pc::boot();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        Homedir = dir + "/";
+        SampleTable[kNoSample].Header.setRate(13000);
+        if (vminit(false) != 0 || smpclip() != 0) std::abort();
+        sample = smpnew();
+        int32_t remaining;
+        for (int32_t at = 0; at < kSampleBytes; at += remaining) {
+            uint8_t* p = chunkaccess(1, sample + kWrite, at, &remaining);
+            if (!p) std::abort();
+            for (int32_t i = 0; i < remaining; ++i) p[i] = uint8_t(128 + (at + i) % 61 - 30);
+        }
+        SampleTable[sample].Size = kSampleBytes;
+        SampleTable[sample].AreaStart = -1;
+        SampleTable[sample].Header.setRate(11025);
+        WindowSample[0] = WindowSample[1] = int16_t(sample);
+        ActiveWindow = 0;
+    }
+    ~Store() {
+        vmdone();
+        std::filesystem::remove_all(dir);
+        pc::set_host(nullptr);
+    }
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+void BM_Effect(benchmark::State& state, int16_t id, std::vector<int32_t> numbers, int32_t area_end) {
+    Store& s = store();
+    SampleSlot& slot = SampleTable[s.sample];
+    for (auto _ : state) {
+        slot.AreaStart = area_end < 0 ? -1 : 0;
+        slot.AreaEnd = area_end;
+        answers.assign(numbers.begin(), numbers.end());
+        effectcommand(id);
+    }
+    if (slot.Size != kSampleBytes) state.SkipWithError("the sample changed its size");
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    std::vector<uint8_t> from(kSampleBytes, 1), to(kSampleBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+}
+
+}  // namespace
+
+// The prompts take the benchmark's answers (the link wraps the dialog's function).
+extern "C" int32_t __wrap__Z12asknumberdefiPKcii(int32_t, const char*, int32_t, int32_t) {
+    if (answers.empty()) return kNumberCancel;
+    int32_t n = answers.front();
+    answers.pop_front();
+    return n;
+}
+
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, AmigaPc, 1004, {}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, SbDigfix, 1013, {}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, BoostHi, 1006, {}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, HiPass, 1007, {}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, LoPass, 1005, {}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, SetVolume, 1002, {100}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, SlideVolume, 1003, {100, 100}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, SmoothEnds, 1010, {}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, MaximizeVol, 1001, {}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, MoveCenter, 1019, {0}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, AutoCenter, 1014, {}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, Resample, 1015, {11025}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, Echo, 1012, {1, 50, 4096}, kSampleBytes - 1 - 4096)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, Reverb, 1025, {4}, -1)->Unit(benchmark::kMillisecond);

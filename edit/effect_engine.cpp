@@ -1,0 +1,179 @@
+#include "edit/effect_engine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/state.h"
+#include "gfx/keyboard.h"
+#include "gui/dialogs.h"
+#include "pc/keyboard.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+const char* const kOutOfMemory = "Out of memory! Operation aborted.\nSample may be partially corrupted!";
+
+namespace {
+
+constexpr uint16_t kEscape = 27;
+
+bool passed(const Stream& s) { return s.dir > 0 ? s.pos > s.last : s.pos < s.last; }
+
+void startpass(EffectState& e) {
+    std::memset(e.work, kSilence, sizeof e.work);
+    e.phase[0] = e.phase[1] = e.phase[2] = 0;
+    e.ring = 0;
+    const SampleSlot& s = SampleTable[e.sample];
+    if (s.AreaStart == -1) {
+        e.start = 0;
+        e.end = s.Size;
+    } else {
+        e.start = s.AreaStart;
+        e.end = s.AreaEnd;
+    }
+    e.length = std::abs(e.end - e.start);
+    e.A = Stream{e.sample, e.start, e.start, e.end, 1};
+    e.B = Stream{e.sample, e.start, e.start, e.end, 0};
+}
+
+int percent(const EffectState& e) {
+    // 64 bits: the distances of a grown sample times 100 pass 32 bits.
+    auto term = [](const Stream& s, int64_t weight) {
+        int64_t span = std::abs(int64_t(s.last) - s.first);
+        return 50 * weight * std::abs(int64_t(s.last) - s.pos) / span;
+    };
+    int64_t p = int64_t(e.pass + 1) * 100;
+    if (e.B.dir) p -= term(e.A, 1) + term(e.B, 1);
+    else p -= term(e.A, 2);
+    return int(p / e.passes);
+}
+
+bool escaped() {
+    if (!pc::bios_keyready()) return false;
+    return getkey() == kEscape;
+}
+
+// The window at the stream's position, cut at its last position.
+bool window(int channel, const Stream& s, Window& w) {
+    w.pos = s.pos;
+    w.advance = 0;
+    w.p = chunkwindow(channel, s.sample, s.pos, &w.back, &w.forward);
+    if (s.dir > 0 && s.last - s.pos < w.forward) w.forward = s.last - s.pos;
+    if (s.dir < 0 && s.last - s.pos > w.back) w.back = s.last - s.pos;
+    return w.p != nullptr;
+}
+
+// After a stop, the sample keeps no Size beyond the chunks it can have.
+void holdsize(int sample) {
+    SampleSlot& s = SampleTable[sample];
+    if (s.Size <= 0) return;
+    int32_t remaining;
+    if (chunkaccess(1, sample + kWrite, s.Size - 1, &remaining)) return;
+    int32_t held = 0;
+    for (int16_t c = s.FChunk; c >= 0; c = ChunkTable[c].Next) held += kChunkBytes;
+    if (held < s.Size) s.Size = held;
+}
+
+enum class Pass { Done, Ended, Stopped };
+
+Pass runpass(const EffectUnit& unit, EffectState& e) {
+    startpass(e);
+    if (unit.setup && unit.setup(e) == Setup::Stop) return Pass::Ended;
+    e.prev = 128;
+    e.flag = e.p1 = e.p2 = 0;
+    e.stall = 0;
+    if (toosmall(e)) {
+        msgbox("Selected area too small.");
+        return Pass::Ended;
+    }
+    e.A.pos = e.A.first;
+    e.B.pos = e.B.first;
+    while (!passed(e.A) && e.stall < 4) {
+        showprogress("Processing...\n%i%% done", percent(e));
+        if (escaped()) {
+            msgbox("Operation aborted.\nSample may be partially corrupted");
+            return Pass::Stopped;
+        }
+        if (!e.operation) {
+            msgbox("Command not implemented.\n");
+            return Pass::Stopped;
+        }
+        Window a{}, b{};
+        bool ok = window(1, e.A, a);
+        // A second stream past its last position has nothing left to give: a run of 0.
+        bool bdone = e.B.dir && passed(e.B);
+        if (e.B.dir && !bdone) ok = window(2, e.B, b) && ok;
+        if (!ok) {
+            msgbox("%s", kOutOfMemory);
+            return Pass::Stopped;
+        }
+        if (!bdone) e.operation(e, a, b);
+        e.A.pos += a.advance;
+        e.B.pos += b.advance;
+        if (a.advance == 0 || (e.B.dir && b.advance == 0)) ++e.stall;
+    }
+    return Pass::Done;
+}
+
+}  // namespace
+
+void runeffect(const EffectUnit& unit) {
+    static EffectState e;
+    e = EffectState{};
+    e.sample = WindowSample[ActiveWindow];
+    e.passes = 1;
+    e.operation = unit.operation;
+    Pass result = Pass::Done;
+    for (e.pass = 0; e.pass < e.passes && result == Pass::Done; ++e.pass) result = runpass(unit, e);
+    if (result == Pass::Ended) {
+        vmtrimcurrent();  // gives back what a refused set-up may have reserved
+        return;
+    }
+    if (result == Pass::Done && unit.finish) unit.finish(e);
+    if (result == Pass::Stopped) holdsize(e.sample);
+    if (smpsame(WindowSample[0], e.sample)) WindowDirty |= 2;
+    if (smpsame(WindowSample[1], e.sample)) WindowDirty |= 4;
+    InfoDirty = 1;
+    vmtrimcurrent();
+}
+
+bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_t hi) {
+    *value = asknumberdef(preset, text, lo, hi);
+    return *value != kNumberCancel;
+}
+
+bool toosmall(const EffectState& e) { return e.A.first == e.A.last || (e.B.dir && e.B.first == e.B.last); }
+
+Setup mirrorstreams(EffectState& e) {
+    int32_t mid = (e.start + e.end) / 2;
+    e.A = Stream{e.sample, e.start, e.start, mid, 1};
+    e.B = Stream{e.sample, e.end, e.end, mid, -1};
+    return Setup::Go;
+}
+
+bool entiresample(const EffectState& e) {
+    if (e.start == 0 && e.end == SampleTable[e.sample].Size) return true;
+    msgbox("For this command, the entire sample must be selected");
+    return false;
+}
+
+bool reservechunks(int sample, int32_t last) {
+    int32_t remaining;
+    if (last >= 0 && last < kChunks * kChunkBytes && chunkaccess(1, sample + kWrite, last, &remaining)) return true;
+    msgbox("%s", kOutOfMemory);
+    return false;
+}
+
+void leftedgestep(int sample) {
+    SampleSlot& s = SampleTable[sample];
+    int32_t p = s.DispStart;
+    s.Pos = p;
+    int32_t near = 4 * int32_t(s.Zoom);
+    if (std::abs(p - s.Header.LoopStart()) < near) s.Header.setLoopStart(p);
+    else if (std::abs(p - s.Header.LoopEnd()) < near) s.Header.setLoopEnd(p);
+}
+
+void viewall(EffectState& e) {
+    smpview(e.sample);
+    WindowDirty |= 1;
+    InfoDirty = 2;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The effect engine: the range to work on, one or two byte streams walked through the sample
+// in runs that end at chunk windows, a per-byte operation applied in place, progress, ESC.
+// Each effect is a unit: a set-up (prompts, streams, parameters, passes), an operation and
+// an optional finishing step.
+#include <cstdint>
+
+// One stream's place in a sample; dir 0 = not in use (stream B only).
+struct Stream {
+    int sample;
+    int32_t pos, first, last;
+    int dir;
+};
+
+// A run's view of one stream: indices back..forward around p are usable, pos is p's
+// position; the operation sets advance to the signed number of bytes it moved.
+struct Window {
+    uint8_t* p;
+    int32_t pos, back, forward;
+    int32_t advance;
+};
+
+struct EffectState;
+using Operation = void (*)(EffectState&, Window& a, Window& b);
+
+enum class Setup { Go, Stop };
+
+struct EffectUnit {
+    int16_t id;
+    Setup (*setup)(EffectState&);
+    Operation operation;            // null: "Command not implemented."
+    void (*finish)(EffectState&);  // after the last pass, when it completed
+};
+
+constexpr int kKeepBytes = 4096;
+
+struct EffectState {
+    int sample;  // the active window's sample
+    int passes, pass;
+    int32_t start, end, length;  // the range, read afresh for every pass
+    Stream A, B;
+    Operation operation;
+
+    // Per-pass state of the operations.
+    uint16_t phase[3];
+    uint8_t ring;
+    uint8_t work[256];
+    int16_t prev, flag, p1, p2;
+    int stall;
+
+    // Parameters.
+    int16_t a, b, c;
+    int32_t volume, step;  // 16.16
+    int64_t sum;
+    int32_t counter;
+
+    // Interpolation: fraction accumulator, step parts, mode; a pending prev to read from the
+    // next run's window; and the source bytes the backward walk has overwritten but may
+    // still read (positions keptlow..kepthigh, the last kKeepBytes of them).
+    uint32_t f;
+    int32_t stepint;
+    uint32_t stepfrac;
+    bool averaging;
+    bool prevpending;
+    int32_t keptlow, kepthigh;
+    uint8_t keep[kKeepBytes];
+};
+
+// Runs the unit on the active window's sample, ending with the redraw requests and the trim.
+void runeffect(const EffectUnit& unit);
+
+// Set-up helpers shared by the units.
+// The prompt through asknumberdef; false when cancelled.
+bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_t hi);
+// The streams the set-up has made are too short: the engine refuses them, so a set-up checks
+// this before it changes the sample.
+bool toosmall(const EffectState& e);
+// Stream A from the range's start forward and B from its end backward, to the middle.
+Setup mirrorstreams(EffectState& e);
+// The range is the whole sample, else the refusal is shown.
+bool entiresample(const EffectState& e);
+// Makes the sample's chunks reach position last; false (with the message) when memory ran out.
+bool reservechunks(int sample, int32_t last);
+// What a right-button press at the left edge of the window does: Pos to DispStart, a loop
+// point near it moves there.
+void leftedgestep(int sample);
+// VIEW ALL on the active window.
+void viewall(EffectState& e);
+
+extern const char* const kOutOfMemory;
+
+inline uint8_t clampbyte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// Applies f to every byte of stream A's run, forward.
+template <typename F>
+void eachbyte(Window& a, F f) {
+    for (int32_t i = 0; i <= a.forward; ++i) f(a.p[i]);
+    a.advance = a.forward + 1;
+}

@@ -1,0 +1,39 @@
+// Centring effects: MoveCenter and AutoCenter.
+#include "edit/effect_units.h"
+
+namespace {
+
+void movecenter(EffectState& e, Window& a, Window&) {
+    int offset = e.a;
+    eachbyte(a, [&](uint8_t& x) { x = clampbyte(x + offset); });
+}
+
+void addup(EffectState& e, Window& a, Window&) {
+    int64_t sum = e.sum;
+    eachbyte(a, [&](uint8_t& x) { sum += x; });
+    e.sum = sum;
+}
+
+Setup movesetup(EffectState& e) {
+    int32_t offset;
+    if (!prompt(&offset, 0, "Enter number units to scroll the curve:", -128, 128)) return Setup::Stop;
+    e.a = int16_t(offset);
+    return Setup::Go;
+}
+
+// The sum covers length + 1 bytes and is divided by length.
+Setup autosetup(EffectState& e) {
+    e.passes = 2;
+    if (e.pass == 0) {
+        e.sum = 0;
+        return Setup::Go;
+    }
+    e.a = int16_t(128 - e.sum / e.length);
+    e.operation = movecenter;
+    return Setup::Go;
+}
+
+}  // namespace
+
+const EffectUnit kMoveCenter{1019, movesetup, movecenter, nullptr};
+const EffectUnit kAutoCenter{1014, autosetup, addup, nullptr};

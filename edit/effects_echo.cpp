@@ -1,0 +1,70 @@
+// Echo and BlastEcho.
+#include <algorithm>
+#include <cstring>
+
+#include "edit/effect_units.h"
+#include "edit/interpolation.h"
+#include "gui/dialogs.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+// B runs d bytes ahead of A in the same sample and reads back what it wrote d bytes later:
+// every echo carries its own echo.
+void echo(EffectState& e, Window& a, Window& b) {
+    int magnitude = e.a;
+    int32_t ia = 0, ib = 0;
+    for (; ia <= a.forward && ib <= b.forward; ++ia, ++ib)
+        b.p[ib] = clampbyte((a.p[ia] - 128) * magnitude / 100 + b.p[ib]);
+    a.advance = ia;
+    b.advance = ib;
+}
+
+// The bytes past the old end that share its chunk may hold anything: they become silence,
+// like the chunks the growth adds.
+void silencetail(int sample, int32_t from, int32_t last) {
+    int32_t remaining;
+    if (uint8_t* p = chunkaccess(1, sample + kWrite, from, &remaining))
+        std::memset(p, kSilence, size_t(std::min(remaining, last - from + 1)));
+}
+
+Setup echosetup(EffectState& e) {
+    int32_t n, magnitude, d;
+    if (!prompt(&n, 0, "Number of echoes (0=indefinitely)", 0, 255)) return Setup::Stop;
+    if (!prompt(&magnitude, 50, "Enter echo magnitude:", 0, 250)) return Setup::Stop;
+    if (!prompt(&d, 4096, "Enter echo difference (bytes):", 0, 999999)) return Setup::Stop;
+    int32_t last;
+    if (n == 0) {
+        if (!prompt(&last, 64000, "Maximum size for the sample (bytes):", 0, 999999)) return Setup::Stop;
+        if (e.start + d > last) {
+            msgbox("Maximum size of the sample too small for echo to be processed");
+            return Setup::Stop;
+        }
+    } else {
+        last = n * d + e.start + e.length;
+    }
+    e.a = int16_t(magnitude);
+    e.A = Stream{e.sample, e.start, e.start, last - d, 1};
+    e.B = Stream{e.sample, e.start + d, e.start + d, last, 1};
+    if (toosmall(e)) return Setup::Go;
+    // The growth takes chunks as B reaches them; the engine cuts Size back to what it holds
+    // when they run out.
+    SampleSlot& s = SampleTable[e.sample];
+    if (s.Size < last) {
+        silencetail(e.sample, s.Size, last);
+        s.Size = last;
+    }
+    return Setup::Go;
+}
+
+Setup blastsetup(EffectState& e) {
+    e.B.dir = 1;
+    interpolationstart(e, 1, 510, true);
+    return Setup::Go;
+}
+
+}  // namespace
+
+const EffectUnit kEcho{1012, echosetup, echo, nullptr};
+const EffectUnit kBlastEcho{1020, blastsetup, forwardinterpolation, nullptr};

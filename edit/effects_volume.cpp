@@ -1,0 +1,80 @@
+// Volume effects: Set volume, Slide vol., Smooth ends, MaximizeVol.
+#include "edit/effect_units.h"
+
+#include <algorithm>
+
+namespace {
+
+uint8_t scaled(uint8_t x, int percent) { return clampbyte((x - 128) * percent / 100 + 128); }
+
+void setvolume(EffectState& e, Window& a, Window&) {
+    int percent = e.a;
+    eachbyte(a, [&](uint8_t& x) { x = scaled(x, percent); });
+}
+
+// The volume's integer part (rounded down) applies; the volume moves by step per byte.
+void slidevolume(EffectState& e, Window& a, Window&) {
+    eachbyte(a, [&](uint8_t& x) {
+        x = scaled(x, e.volume >> 16);
+        e.volume += e.step;
+    });
+}
+
+void peaks(EffectState& e, Window& a, Window&) {
+    eachbyte(a, [&](uint8_t& x) {
+        int v = x - 128;
+        if (v >= 0 && v > e.a) e.a = int16_t(v);
+        if (v < 0 && v < e.b) e.b = int16_t(v);
+    });
+}
+
+Setup setvolumesetup(EffectState& e) {
+    int32_t percent;
+    if (!prompt(&percent, 100, "Relative volume (0..250%%):", 0, 250)) return Setup::Stop;
+    e.a = int16_t(percent);
+    return Setup::Go;
+}
+
+Setup slidesetup(EffectState& e) {
+    int32_t from, to;
+    if (!prompt(&from, 100, "Relative volume on block start (0..250%%):", 0, 250)) return Setup::Stop;
+    if (!prompt(&to, 100, "Relative volume on block end (0..250%%):", 0, 250)) return Setup::Stop;
+    e.volume = from * 65536;
+    // A range of length 0 is refused by the engine before the step is used.
+    e.step = e.length ? (to - from) * 65536 / e.length : 0;
+    return Setup::Go;
+}
+
+Setup smoothsetup(EffectState& e) {
+    e.passes = 2;
+    if (e.pass == 0) {
+        e.A.last = std::min(e.end, e.start + 100);
+        e.volume = 0;
+        e.step = 65536;
+    } else {
+        e.A.first = std::max(e.start, e.end - 100);
+        e.volume = 100 * 65536;
+        e.step = -65536;
+    }
+    return Setup::Go;
+}
+
+Setup maximizesetup(EffectState& e) {
+    e.passes = 2;
+    if (e.pass == 0) {
+        e.a = e.b = 0;
+        return Setup::Go;
+    }
+    int peak = std::max<int>(e.a, -e.b);
+    // A silent range has no peak to raise: it stays as it is.
+    e.a = int16_t(peak == 0 ? 100 : std::min(12800 / peak, 250));
+    e.operation = setvolume;
+    return Setup::Go;
+}
+
+}  // namespace
+
+const EffectUnit kSetVolume{1002, setvolumesetup, setvolume, nullptr};
+const EffectUnit kSlideVolume{1003, slidesetup, slidevolume, nullptr};
+const EffectUnit kSmoothEnds{1010, smoothsetup, slidevolume, nullptr};
+const EffectUnit kMaximizeVolume{1001, maximizesetup, peaks, nullptr};

@@ -1,0 +1,133 @@
+// The chords against the interpolation models and MIX's internal form, and MIX itself.
+#include "edit/mix.h"
+#include "effects_fixture.h"
+#include "interpolation_model.h"
+
+namespace {
+
+constexpr int32_t kPeriod[13] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907, 856};
+
+class ChordTest : public EffectsTest {
+protected:
+    // The chord's result, modelled: clipboard = second note, sample averaged with the third,
+    // both cut to the third's length and mixed at 50% each.
+    static Bytes chordmodel(const Bytes& b, int second, int third) {
+        int32_t end = int32_t(b.size());
+        Bytes src = withtail(b, 8);
+        Bytes clip(size_t(end) + 8, 128), own = src;
+        forwardmodel(src, clip, end, kPeriod[second] * end / 1712, ModelStep::ratio(1712, kPeriod[second]), false);
+        forwardmodel(src, own, end, kPeriod[third] * end / 1712, ModelStep::ratio(1712, kPeriod[third]), true);
+        int32_t size = end * kPeriod[third] / 1712;
+        Bytes out(size_t(size), 0);
+        for (int32_t i = 0; i < size; ++i)
+            out[i] = uint8_t(std::clamp((own[i] - 128) * 50 / 100 + (clip[i] - 128) * 50 / 100, -128, 127) + 128);
+        return out;
+    }
+};
+
+TEST_F(ChordTest, MajorMinorCustom) {
+    struct {
+        int16_t id;
+        std::vector<int32_t> numbers;
+        int second, third;
+    } cases[] = {{1021, {}, 4, 7}, {1022, {}, 3, 7}, {1024, {2, 12}, 2, 12}, {1024, {12, 5}, 12, 5}};
+    for (auto& c : cases) {
+        Bytes b = noise(kLong, uint32_t(c.id + c.second));
+        int s = load(b);
+        SampleTable[s].Pos = 77;
+        mixvolpaste = 300, mixvolsample = 20;
+        run(c.id, c.numbers);
+        Bytes m = chordmodel(b, c.second, c.third);
+        EXPECT_EQ(SampleTable[s].Size, int32_t(m.size())) << c.id;
+        EXPECT_EQ(firstdiff(bytesof(s), m), -1) << c.id << " " << c.second << " " << c.third;
+        EXPECT_EQ(SampleTable[kClipboard].Size, 0);
+        EXPECT_EQ(SampleTable[s].Pos, 0);
+        EXPECT_EQ(mixvolpaste, 300);
+        EXPECT_EQ(mixvolsample, 20);
+        EXPECT_TRUE(dialogs.questions.empty());
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+    mixvolpaste = mixvolsample = 100;
+    EXPECT_EQ(dialogs.prompts[0].text, "First note is C: amount of half notes to add for second harmonic:");
+    EXPECT_EQ(dialogs.prompts[1].text, "First note is C: amount of half notes to add for third harmonic:");
+    EXPECT_EQ(dialogs.prompts[1].hi, 12);
+}
+
+TEST_F(ChordTest, CustomWithNothingAdded) {
+    // Period 1712: the clipboard is the sample shifted by one and lowered by one.
+    Bytes b{200, 100, 50, 128, 0, 255};
+    int s = load(b);
+    run(1024, {0, 0});
+    Bytes m = chordmodel(b, 0, 0);
+    EXPECT_EQ(bytesof(s), m);
+    EXPECT_EQ(m.size(), 6u);
+}
+
+TEST_F(ChordTest, FullClipboardAsksFirst) {
+    Bytes b = noise(3000);
+    int clip = kClipboard;
+    put(clip, 0, {1, 2, 3});
+    SampleTable[clip].Size = 3;
+    int s = load(b);
+    run(1021, {}, {0});
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Clipboard will be destroyed! Continue?"});
+    EXPECT_EQ(bytesof(s), b);
+    EXPECT_EQ(SampleTable[clip].Size, 3);
+    run(1021, {}, {1});
+    EXPECT_EQ(bytesof(s), chordmodel(b, 4, 7));
+    EXPECT_EQ(SampleTable[clip].Size, 0);
+}
+
+TEST_F(ChordTest, EscapeSkipsTheFinish) {
+    Bytes b = noise(kLong);
+    int s = load(b);
+    dialogs.escapeat = 12;
+    run(1021);
+    ASSERT_GE(dialogs.progress.size(), 12u);
+    EXPECT_GT(dialogs.progress[11], std::string("Processing...\n50% done"));  // in the second pass
+    EXPECT_EQ(SampleTable[s].Size, kLong);
+    EXPECT_NE(bytesof(s), b);
+    EXPECT_EQ(SampleTable[kClipboard].Size, 0);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation aborted.\nSample may be partially corrupted"});
+}
+
+class MixTest : public EffectsTest {};
+
+TEST_F(MixTest, AddsAndSaturates) {
+    put(kClipboard, 0, {128, 255, 0, 0, 200});
+    SampleTable[kClipboard].Size = 5;
+    int s = load({128, 255, 0, 130, 100, 50, 60});
+    SampleTable[s].Pos = 1;
+    ASSERT_EQ(mix(404), 0);
+    EXPECT_EQ(bytesof(s), (Bytes{128, 255, 127, 2, 0, 50 + 72, 60}));
+    mixvolpaste = 300;
+    s = load({128, 255, 128});
+    SampleTable[s].Pos = 0;
+    ASSERT_EQ(mix(404), 0);
+    EXPECT_EQ(bytesof(s), (Bytes{128, 255, 0}));  // -128 x 300% drives to 0, never 255
+    mixvolpaste = 100;
+}
+
+TEST_F(MixTest, InternalFormAcrossChunks) {
+    Bytes c = noise(kLong, 1), b = noise(kLong + 10, 2);
+    put(kClipboard, 0, c);
+    SampleTable[kClipboard].Size = kLong;
+    int s = load(b);
+    SampleTable[s].Pos = 500;
+    mixvolsample = 7;
+    ASSERT_EQ(mix(kMixInternal), 0);
+    Bytes m = b;
+    for (int32_t i = 0; i < kLong; ++i) m[i] = uint8_t(std::clamp((b[i] - 128) / 2 + (c[i] - 128) / 2, -128, 127) + 128);
+    EXPECT_EQ(bytesof(s), m);
+    EXPECT_EQ(mixvolsample, 7);
+    EXPECT_EQ(mixvolpaste, 100);
+    mixvolsample = 100;
+}
+
+TEST_F(MixTest, NothingToMix) {
+    load({1, 2});
+    EXPECT_EQ(mix(404), -1);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Nothing in clipboard to mix."});
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The dialogs as the effect tests see them: the link wraps the program's dialog functions
+// (see tests/CMakeLists.txt), so answers come from queues and every text is recorded.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+struct DialogScript {
+    std::deque<int32_t> numbers;  // answers to asknumberdef; empty: cancel
+    std::deque<int> answers;      // answers to askyesno; empty: no
+    struct Prompt {
+        std::string text;
+        int32_t preset, lo, hi;
+    };
+    std::vector<Prompt> prompts;
+    std::vector<std::string> messages, questions, progress;
+    int escapeat = 0;  // puts ESC into the keyboard buffer at this progress box (1-based)
+    int closes = 0;
+
+    void reset() { *this = DialogScript{}; }
+};
+
+extern DialogScript dialogs;

@@ -1,0 +1,87 @@
+#pragma once
+// The store with its clipboard and one sample in the active (lower) window, filled from a
+// byte vector; the dialogs scripted; and the model's view of the bytes: the sample's bytes
+// followed by the silence that lies past its end, since a range without an area reaches Size.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "dialog_script.h"
+#include "pc/keyboard.h"
+#include "edit/effects.h"
+#include "support/store_fixture.h"
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes noise(size_t n, uint32_t seed = 7) {
+    std::mt19937 g(seed);
+    Bytes b(n);
+    for (uint8_t& x : b) x = uint8_t(g());
+    return b;
+}
+// The model's bytes: the sample and silence past its end.
+inline Bytes withtail(Bytes b, size_t tail = 1) {
+    b.insert(b.end(), tail, 128);
+    return b;
+}
+// Where two byte strings first differ, for readable failures; -1 when equal.
+inline long firstdiff(const Bytes& a, const Bytes& b) {
+    if (a == b) return -1;
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return long(i);
+}
+inline int clampbyte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+class EffectsTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        start(ems_pages());
+        ASSERT_EQ(smpclip(), 0);
+        dialogs.reset();
+        InfoDirty = WindowDirty = 0;
+    }
+    void TearDown() override {
+        dialogs.reset();
+        StoreTest::TearDown();
+    }
+    virtual int ems_pages() const { return 0; }
+
+    // A sample holding b, shown in the active window, with the area start..end (-1: none).
+    int load(const Bytes& b, int32_t area_start = -1, int32_t area_end = -1) {
+        int s = sample(0);
+        put(s, 0, b);
+        SampleTable[s].Size = int32_t(b.size());
+        SampleTable[s].AreaStart = area_start;
+        SampleTable[s].AreaEnd = area_end;
+        SampleTable[s].Header.setRate(11025);
+        smpview(s);
+        WindowSample[ActiveWindow] = int16_t(s);
+        return s;
+    }
+    void put(int s, int32_t at, const Bytes& b) {
+        for (size_t i = 0; i < b.size(); ++i) {
+            int32_t r;
+            uint8_t* p = chunkaccess(1, s + kWrite, at + int32_t(i), &r);
+            ASSERT_NE(p, nullptr);
+            *p = b[i];
+        }
+    }
+    // The bytes 0 .. n - 1 (n defaults to Size).
+    Bytes bytesof(int s, int32_t n = -1) {
+        if (n < 0) n = SampleTable[s].Size;
+        Bytes b;
+        for (int32_t at = 0; at < n; ++at) b.push_back(byteat(s, at));
+        return b;
+    }
+    // Runs the effect with these answers to its prompts.
+    void run(int16_t id, std::vector<int32_t> numbers = {}, std::vector<int> answers = {}) {
+        dialogs.numbers.assign(numbers.begin(), numbers.end());
+        dialogs.answers.assign(answers.begin(), answers.end());
+        ASSERT_EQ(effectcommand(id), 0);
+    }
+};
+
+// Three chunks and a bit, so that every range below crosses chunk boundaries.
+constexpr int32_t kLong = 3 * 16384 + 1234;

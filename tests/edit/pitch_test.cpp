@@ -1,0 +1,174 @@
+// Resample, Halve, Double and Reverse against the interpolation models.
+#include <algorithm>
+
+#include "effects_fixture.h"
+#include "interpolation_model.h"
+
+namespace {
+
+class PitchTest : public EffectsTest {
+protected:
+    static Bytes head(const Bytes& b, int32_t n) { return Bytes(b.begin(), b.begin() + n); }
+};
+
+TEST_F(PitchTest, ResampleShrinks) {
+    Bytes b = noise(kLong);
+    int s = load(b);
+    run(1015, {7000});
+    int32_t newend = int32_t(int64_t(7000) * kLong / 11025);
+    Bytes src = withtail(b, 8), dst = src;
+    forwardmodel(src, dst, kLong, newend, ModelStep::ratio(11025, 7000), false);
+    EXPECT_EQ(SampleTable[s].Size, newend);
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 7000);
+    EXPECT_EQ(bytesof(s), head(dst, newend));
+    EXPECT_EQ(dialogs.prompts[0].text, "Enter new samplerate:");
+    EXPECT_EQ(dialogs.prompts[0].preset, 100);
+    EXPECT_EQ(dialogs.prompts[0].hi, 99999);
+}
+
+TEST_F(PitchTest, ResampleGrows) {
+    for (int32_t rate : {16000, 22050, 11026}) {
+        Bytes b = noise(kLong, uint32_t(rate));
+        int s = load(b);
+        run(1015, {rate});
+        int32_t newend = int32_t(int64_t(rate) * kLong / 11025);
+        Bytes src = withtail(b, 8), dst = withtail(b, size_t(newend - kLong + 8));
+        backwardmodel(src, dst, kLong, newend, ModelStep::ratio(11025, rate).fraction);
+        EXPECT_EQ(SampleTable[s].Size, newend);
+        EXPECT_EQ(firstdiff(bytesof(s), head(dst, newend)), -1) << rate;
+        EXPECT_EQ(SampleTable[s].Zoom, (newend + 591) / 592);  // VIEW ALL
+    }
+}
+
+TEST_F(PitchTest, ResampleToTheSameRate) {
+    Bytes b = noise(kLong);
+    b[5] = 0;
+    int s = load(b);
+    run(1015, {11025});
+    Bytes out = bytesof(s);
+    ASSERT_EQ(out.size(), b.size());
+    EXPECT_EQ(out[0], 127);
+    EXPECT_EQ(out[6], 0);
+    for (size_t n = 1; n < b.size(); ++n) ASSERT_EQ(out[n], std::max(b[n - 1] - 1, 0)) << n;
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
+}
+
+TEST_F(PitchTest, ResampleHalvesTheSize) {
+    int s = load(noise(40000));
+    SampleTable[s].Header.setRate(22000);
+    run(1015, {11000});
+    EXPECT_EQ(SampleTable[s].Size, 20000);
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 11000);
+}
+
+TEST_F(PitchTest, EntireSampleNeeded) {
+    Bytes b = noise(30000);
+    for (int16_t id : {1015, 1016, 1017, 1021, 1022, 1024}) {
+        dialogs.reset();
+        int s = load(b, 0, 29999);
+        run(id, {11025, 0, 0});
+        EXPECT_EQ(bytesof(s), b) << id;
+        EXPECT_EQ(SampleTable[s].Size, 30000);
+        EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"For this command, the entire sample must be selected"});
+        EXPECT_TRUE(dialogs.prompts.empty());
+    }
+    // An area from 0 to Size is the entire sample.
+    int s = load(b, 0, 30000);
+    run(1016);
+    EXPECT_EQ(SampleTable[s].Size, 15000);
+}
+
+TEST_F(PitchTest, ResampleWithoutRate) {
+    for (int32_t old : {0, -8000}) {
+        dialogs.reset();
+        Bytes b = noise(1000);
+        int s = load(b);
+        SampleTable[s].Header.setRate(old);
+        run(1015, {8000});
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"?? oldrate/newrate==0 ??"});
+        EXPECT_EQ(bytesof(s), b);
+        EXPECT_EQ(SampleTable[s].Header.Rate(), old);
+    }
+}
+
+TEST_F(PitchTest, GrowthBeyondTheStoreRefused) {
+    Bytes b = noise(20000);
+    int s = load(b);
+    pc::dos_set_free_bytes(0);  // no chunk beyond the two the sample has
+    run(1015, {22050});
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Out of memory! Operation aborted.\nSample may be partially corrupted!"});
+    EXPECT_EQ(bytesof(s), b);
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
+    EXPECT_EQ(chainlength(s), 2);
+    pc::dos_set_free_bytes(kPlentyFree);
+    // A rate that would need more bytes than any store holds.
+    SampleTable[s].Header.setRate(1);
+    run(1015, {99999});
+    EXPECT_EQ(SampleTable[s].Size, 20000);
+    run(1017);
+    EXPECT_EQ(SampleTable[s].Size, 40000);
+}
+
+TEST_F(PitchTest, HalveAndDoubleOfEightBytes) {
+    Bytes b{10, 20, 30, 40, 50, 60, 70, 80};
+    int s = load(b);
+    run(1016);
+    // Each byte is the one before the read position, lowered by one; the first is 127.
+    EXPECT_EQ(bytesof(s), (Bytes{127, 19, 39, 59}));
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 5512);
+    s = load(b);
+    run(1017);
+    EXPECT_EQ(SampleTable[s].Size, 16);
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 22050);
+    Bytes src = withtail(b, 2), dst = withtail(b, 9);
+    backwardmodel(src, dst, 8, 16, 32768);
+    EXPECT_EQ(bytesof(s), head(dst, 16));
+}
+
+TEST_F(PitchTest, HalveAndDoubleAcrossChunks) {
+    Bytes b = noise(kLong);
+    int s = load(b);
+    run(1016);
+    Bytes src = withtail(b, 8), dst = src;
+    forwardmodel(src, dst, kLong, kLong / 2, {2, 0}, false);
+    EXPECT_EQ(bytesof(s), head(dst, kLong / 2));
+    b = noise(kLong, 3);
+    s = load(b);
+    run(1017);
+    src = withtail(b, 8), dst = withtail(b, kLong + 8);
+    backwardmodel(src, dst, kLong, 2 * kLong, 32768);
+    EXPECT_EQ(firstdiff(bytesof(s), head(dst, 2 * kLong)), -1);
+}
+
+TEST_F(PitchTest, RetimingPutsTheCursorAtTheLeftEdge) {
+    int s = load(noise(40000));
+    SampleTable[s].DispStart = 1000;
+    SampleTable[s].Zoom = 10;
+    SampleTable[s].Pos = 5;
+    SampleTable[s].Header.setLoopStart(1039);
+    SampleTable[s].Header.setLoopEnd(1020);
+    run(1016);
+    EXPECT_EQ(SampleTable[s].Pos, 1000);
+    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 1000);
+    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 1020);  // only the first one near moves
+    EXPECT_EQ(SampleTable[s].DispStart, 0);
+}
+
+TEST_F(PitchTest, Reverse) {
+    int s = load({1, 2, 3, 4, 5, 6}, 1, 4);
+    run(1011);
+    EXPECT_EQ(bytesof(s), (Bytes{1, 5, 4, 3, 2, 6}));
+    s = load({1, 2, 3, 4, 5, 6}, 1, 5);
+    run(1011);
+    EXPECT_EQ(bytesof(s), (Bytes{1, 6, 5, 4, 3, 2}));
+    Bytes b = noise(kLong);
+    s = load(b, 100, kLong - 7);
+    run(1011);
+    Bytes m = b;
+    std::reverse(m.begin() + 100, m.end() - 6);
+    EXPECT_EQ(bytesof(s), m);
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The engine with the volume, centring and filter effects, each against a plain model.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "effects_fixture.h"
+
+namespace {
+
+using Model = std::function<void(Bytes&, int32_t start, int32_t end)>;
+
+int scaled(int x, int percent) { return clampbyte((x - 128) * percent / 100 + 128); }
+
+void setvolume(Bytes& m, int32_t s, int32_t e, int percent) {
+    for (int32_t i = s; i <= e; ++i) m[i] = uint8_t(scaled(m[i], percent));
+}
+void slide(Bytes& m, int32_t s, int32_t e, int32_t volume, int32_t step) {
+    for (int32_t i = s; i <= e; ++i, volume += step) m[i] = uint8_t(scaled(m[i], volume >> 16));
+}
+void movecenter(Bytes& m, int32_t s, int32_t e, int a) {
+    for (int32_t i = s; i <= e; ++i) m[i] = uint8_t(clampbyte(m[i] + a));
+}
+
+struct Case {
+    const char* name;
+    int16_t id;
+    std::vector<int32_t> numbers;
+    Model model;
+};
+
+const Case kCases[] = {
+    {"AmigaPc", 1004, {}, [](Bytes& m, int32_t s, int32_t e) {
+         for (int32_t i = s; i <= e; ++i) m[i] = uint8_t((m[i] + 128) % 256);
+     }},
+    {"BoostHigh", 1006, {}, [](Bytes& m, int32_t s, int32_t e) {
+         int p1 = 0, p2 = 0;
+         for (int32_t i = s; i <= e; ++i) {
+             int v = m[i] - 128;
+             m[i] = uint8_t(clampbyte(v - p1 + p2 + 128));
+             p2 = p1, p1 = v;
+         }
+     }},
+    {"HighPass", 1007, {}, [](Bytes& m, int32_t s, int32_t e) {
+         int p1 = 0, p2 = 0;
+         for (int32_t i = s; i <= e; ++i) {
+             int v = m[i] - 128;
+             m[i] = uint8_t(clampbyte(v - 2 * p1 + p2 + 128));
+             p2 = p1, p1 = v;
+         }
+     }},
+    {"LowPass", 1005, {}, [](Bytes& m, int32_t s, int32_t e) {
+         int prev = 128;
+         for (int32_t i = s; i <= e; ++i) {
+             int x = m[i];
+             m[i] = uint8_t((x + prev) / 2);
+             prev = x;
+         }
+     }},
+    {"SetVolume", 1002, {173}, [](Bytes& m, int32_t s, int32_t e) { setvolume(m, s, e, 173); }},
+    {"SlideVolume", 1003, {20, 230}, [](Bytes& m, int32_t s, int32_t e) {
+         slide(m, s, e, 20 * 65536, (230 - 20) * 65536 / (e - s));
+     }},
+    {"SlideDown", 1003, {250, 0}, [](Bytes& m, int32_t s, int32_t e) {
+         slide(m, s, e, 250 * 65536, -250 * 65536 / (e - s));
+     }},
+    {"SmoothEnds", 1010, {}, [](Bytes& m, int32_t s, int32_t e) {
+         slide(m, s, std::min(e, s + 100), 0, 65536);
+         int32_t f = std::max(s, e - 100);
+         slide(m, f, e, 100 * 65536, -65536);
+     }},
+    {"MaximizeVol", 1001, {}, [](Bytes& m, int32_t s, int32_t e) {
+         int hi = 0, lo = 0;
+         for (int32_t i = s; i <= e; ++i) hi = std::max(hi, m[i] - 128), lo = std::min(lo, m[i] - 128);
+         setvolume(m, s, e, std::min(12800 / std::max(hi, -lo), 250));
+     }},
+    {"MoveCenter", 1019, {-37}, [](Bytes& m, int32_t s, int32_t e) { movecenter(m, s, e, -37); }},
+    {"AutoCenter", 1014, {}, [](Bytes& m, int32_t s, int32_t e) {
+         long long sum = 0;
+         for (int32_t i = s; i <= e; ++i) sum += m[i];
+         movecenter(m, s, e, int(128 - sum / (e - s)));
+     }},
+    {"DigFix", 1013, {}, [](Bytes& m, int32_t s, int32_t e) {
+         int prev = 128, flag = 0;
+         for (int32_t i = s + 1; i <= e; ++i) {
+             int x = m[i];
+             if (x == 255 && prev < 128) {
+                 if (!flag) m[i - 1] = 0, flag = 1;
+                 m[i] = 0;
+             } else {
+                 if (flag) m[i] = 0, flag = 0;
+                 prev = x;
+             }
+         }
+     }},
+};
+
+// Noise with runs of 255 after low bytes, for SB/digfix, and a quiet stretch for the maximum.
+Bytes testbytes() {
+    Bytes b = noise(kLong);
+    for (int32_t at = 500; at + 8 < kLong; at += 997) {
+        b[at] = 20;
+        std::fill(b.begin() + at + 1, b.begin() + at + 1 + at % 5, 255);
+    }
+    for (uint8_t& x : b) x = uint8_t(128 + (x - 128) / 3);
+    return b;
+}
+
+class EffectModels : public EffectsTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(EffectModels, AreaAcrossChunks) {
+    const Case& c = GetParam();
+    Bytes b = testbytes();
+    const int32_t s = 16000, e = 2 * 16384 + 900;
+    int smp = load(b, s, e);
+    run(c.id, c.numbers);
+    Bytes m = b;
+    c.model(m, s, e);
+    EXPECT_EQ(bytesof(smp), m);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+    EXPECT_EQ(SampleTable[smp].Size, kLong);
+}
+
+TEST_P(EffectModels, WholeSampleReachesSize) {
+    const Case& c = GetParam();
+    Bytes b = testbytes();
+    int smp = load(b);
+    run(c.id, c.numbers);
+    Bytes m = withtail(b);
+    c.model(m, 0, kLong);
+    EXPECT_EQ(bytesof(smp, kLong + 1), m);
+}
+
+TEST_P(EffectModels, SingleByteAreaRefused) {
+    const Case& c = GetParam();
+    Bytes b = testbytes();
+    int smp = load(b, 20000, 20000);
+    run(c.id, c.numbers);
+    EXPECT_EQ(bytesof(smp), b);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back(), "Selected area too small.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectModels, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+class EngineTest : public EffectsTest {};
+
+TEST_F(EngineTest, SetVolumeEdges) {
+    struct {
+        int percent, in, out;
+    } cases[] = {{250, 200, 255}, {50, 127, 128}, {0, 3, 128}, {0, 250, 128}, {100, 77, 77}, {250, 0, 0}};
+    for (auto c : cases) {
+        int s = load(Bytes(5, uint8_t(c.in)), 1, 3);
+        run(1002, {c.percent});
+        EXPECT_EQ(bytesof(s), (Bytes{uint8_t(c.in), uint8_t(c.out), uint8_t(c.out), uint8_t(c.out), uint8_t(c.in)}))
+            << c.percent << "% of " << c.in;
+    }
+    ASSERT_EQ(dialogs.prompts.size(), 6u);
+    EXPECT_EQ(dialogs.prompts[0].text, "Relative volume (0..250%):");
+    EXPECT_EQ(dialogs.prompts[0].preset, 100);
+    EXPECT_EQ(dialogs.prompts[0].hi, 250);
+}
+
+TEST_F(EngineTest, CancelledPromptChangesNothing) {
+    Bytes b = noise(40000);
+    for (int16_t id : {1002, 1003, 1019}) {
+        int s = load(b);
+        run(id, {});
+        EXPECT_EQ(bytesof(s), b);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_TRUE(dialogs.progress.empty());
+    }
+    // Slide vol. cancelled at its second prompt.
+    int s = load(b);
+    run(1003, {50});
+    EXPECT_EQ(bytesof(s), b);
+    EXPECT_EQ(dialogs.prompts.back().text, "Relative volume on block end (0..250%):");
+}
+
+TEST_F(EngineTest, AmigaTwiceRestores) {
+    Bytes b = noise(kLong);
+    int s = load(b);
+    run(1004);
+    EXPECT_NE(bytesof(s), b);
+    run(1004);
+    EXPECT_EQ(bytesof(s), b);
+}
+
+TEST_F(EngineTest, DigFixRuns) {
+    int s = load({128, 100, 255, 255, 90, 128}, 0, 4);
+    run(1013);
+    EXPECT_EQ(bytesof(s), (Bytes{128, 0, 0, 0, 0, 128}));
+    s = load({255, 255, 130, 100, 255, 128}, 0, 5);
+    run(1013);
+    EXPECT_EQ(bytesof(s), (Bytes{255, 255, 130, 0, 0, 0}));
+}
+
+TEST_F(EngineTest, SlideFromNothingToFull) {
+    int s = load(Bytes(101, 200), 0, 100);
+    run(1003, {0, 100});
+    Bytes b = bytesof(s);
+    EXPECT_EQ(b[0], 128);
+    EXPECT_EQ(b[100], 200);
+    EXPECT_EQ(b[50], 128 + 72 * 50 / 100);
+}
+
+TEST_F(EngineTest, SmoothShortRangeFadesBothWays) {
+    int s = load(Bytes(41, 228), 0, 40);
+    run(1010);
+    Bytes b = bytesof(s);
+    EXPECT_EQ(b[0], 128);
+    // In at 1% per byte from the start, out at 1% per byte towards the end.
+    EXPECT_EQ(b[20], 128 + 20 * 80 / 100);
+    EXPECT_EQ(b[40], 128 + 40 * 60 / 100);
+    EXPECT_EQ(dialogs.progress.size(), 2u);
+}
+
+TEST_F(EngineTest, AutoCenterAverage138) {
+    int s = load(Bytes(40000, 138), 0, 39999);
+    run(1014);
+    EXPECT_EQ(bytesof(s), Bytes(40000, 128));
+}
+
+TEST_F(EngineTest, MaximizeUsesTwiceForPeak64) {
+    Bytes b(30000, 128);
+    b[100] = 128 + 32;
+    b[20000] = 128 - 64;
+    b[25000] = 128 - 10;
+    int s = load(b);
+    run(1001);
+    Bytes out = bytesof(s);
+    EXPECT_EQ(out[100], 128 + 64);
+    EXPECT_EQ(out[20000], 0);
+    EXPECT_EQ(out[25000], 128 - 20);
+}
+
+TEST_F(EngineTest, MaximizeOnSilenceLeavesItAlone) {
+    int s = load(Bytes(20000, 128));
+    run(1001);
+    EXPECT_EQ(bytesof(s), Bytes(20000, 128));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(EngineTest, MoveCenterSaturates) {
+    int s = load({200, 10, 128}, 0, 2);
+    run(1019, {128});
+    EXPECT_EQ(bytesof(s), (Bytes{255, 138, 255}));
+}
+
+TEST_F(EngineTest, EmptySampleRefused) {
+    int s = load({});
+    run(1002, {50});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Selected area too small."});
+    EXPECT_EQ(SampleTable[s].Size, 0);
+}
+
+TEST_F(EngineTest, ProgressRedrawAndTrim) {
+    int s = load(Bytes(3 * 16384, 140));
+    WindowSample[0] = int16_t(s);
+    run(1004);
+    // Runs 0..16383, 16384..32767, 32768..49151 and the byte at Size.
+    EXPECT_EQ(dialogs.progress, (std::vector<std::string>{"Processing...\n0% done", "Processing...\n34% done",
+                                                          "Processing...\n67% done", "Processing...\n100% done",
+                                                          "Optimizing virtual memory..."}));
+    EXPECT_EQ(WindowDirty, 6);
+    EXPECT_EQ(InfoDirty, 1);
+    EXPECT_EQ(dialogs.closes, 1);
+    EXPECT_EQ(chainlength(s), 3);  // the chunk grown for the byte at Size is given back
+}
+
+TEST_F(EngineTest, TwoPassProgress) {
+    load(Bytes(20000, 140));
+    run(1014);
+    EXPECT_EQ(dialogs.progress, (std::vector<std::string>{"Processing...\n0% done", "Processing...\n41% done",
+                                                          "Processing...\n50% done", "Processing...\n91% done"}));
+}
+
+TEST_F(EngineTest, EscapeKeepsWhatWasDone) {
+    Bytes b(3 * 16384, 100);
+    int s = load(b);
+    dialogs.escapeat = 2;
+    run(1004);
+    Bytes out = bytesof(s);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + 16384), Bytes(16384, 228));
+    EXPECT_EQ(Bytes(out.begin() + 16384, out.end()), Bytes(2 * 16384, 100));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation aborted.\nSample may be partially corrupted"});
+    EXPECT_EQ(dialogs.closes, 1);
+}
+
+TEST_F(EngineTest, EscapeInFirstPassSkipsTheSecond) {
+    Bytes b = noise(40000);
+    int s = load(b);
+    dialogs.escapeat = 2;
+    run(1001);
+    EXPECT_EQ(bytesof(s), b);
+    EXPECT_EQ(dialogs.progress.size(), 2u);
+}
+
+TEST_F(EngineTest, OtherKeysAreIgnored) {
+    int s = load(Bytes(20000, 100));
+    pc::bios_stuffkey(0x1E61);  // 'a'
+    run(1004);
+    EXPECT_EQ(bytesof(s), Bytes(20000, 228));
+    EXPECT_FALSE(pc::bios_keyready());
+}
+
+TEST_F(EngineTest, OutOfMemoryKeepsWhatWasDone) {
+    // The byte at Size needs a chunk of its own, and there is none to have.
+    int s = load(Bytes(2 * 16384, 100));
+    pc::dos_set_free_bytes(0);
+    run(1004);
+    EXPECT_EQ(bytesof(s), Bytes(2 * 16384, 228));
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Out of memory! Operation aborted.\nSample may be partially corrupted!"});
+    EXPECT_EQ(SampleTable[s].Size, 2 * 16384);
+}
+
+TEST_F(EngineTest, IdsOutsideTheEffects) {
+    EXPECT_EQ(effectcommand(1000), -1);
+    EXPECT_EQ(effectcommand(1026), -1);
+    EXPECT_EQ(effectcommand(404), -1);
+    load(Bytes(100, 100));
+    run(1008);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Command not implemented.\n"});
+}
+
+}  // namespace
