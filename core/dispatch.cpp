@@ -53,6 +53,7 @@ int samplerate() {
     if (!*text) return 0;
     int32_t rate = decimalvalue(text);
     Samplerate = rate < 1 ? 1 : rate > 99999 ? 99999 : rate;
+    PanelDirty = 1;
     int16_t s = WindowSample[ActiveWindow];
     if (s != kNoSample) SampleTable[s].Header.setRate(Samplerate);
     if (soundpaused) {
