@@ -5,6 +5,8 @@
 
 #include "core/state.h"
 #include "driver/zstate.h"
+#include "gfx/mouse.h"
+#include "gui/buttons.h"
 #include "gui/dialogs.h"
 
 namespace {
@@ -65,6 +67,9 @@ int readsettings() {
         if (std::fgetc(f) != EOF) fromcursor = int16_t(std::fgetc(f));
     }
     std::fclose(f);
-    // buttonsync and buttondraw of all buttons go here once the buttons exist.
+    buttonsync();
+    pointerhide();
+    buttondraw(-1);
+    pointershow();
     return 0;
 }
