@@ -6,7 +6,6 @@
 #include "core/samplecommands.h"
 #include "core/settings.h"
 #include "core/shell.h"
-#include "core/smorder.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "edit/effects.h"
@@ -15,10 +14,9 @@
 #include "gfx/text.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
-#include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
-#include "views/panels.h"
+#include "views/state.h"
 #include "views/screen.h"
 
 int16_t PendingWindow = -1;
@@ -101,7 +99,6 @@ int appcommand(int16_t id, int16_t type) {
     case 44: flip(scopehold); return 1;
     case 45: flip(digwait); return 1;
     case 46: flip(saveheader); return 1;
-    case 61: case 62: case 63: case 64: smcommand(id); return 1;
     case 90: writesettings(); return 1;
     case 201: listscroll(MemoryTop, -1, type, 1); return 1;
     case 202: listscroll(MemoryTop, 1, type, 1); return 1;

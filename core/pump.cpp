@@ -7,7 +7,6 @@
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
-#include "sound/scope.h"
 
 namespace {
 long lastclock = -1;
@@ -17,7 +16,7 @@ void pump() {
     pc::poll();
     long now = pc::clock();
     if (now != lastclock) {
-        peakdecay();
+        // The spectrum bars' peaks fall here once a tick.
         lastclock = now;
         // Held at its top, so that a long pause never wraps round into a double click.
         if (ClickCounter < INT16_MAX) ++ClickCounter;

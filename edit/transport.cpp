@@ -5,7 +5,6 @@
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
-#include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -102,10 +101,10 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         if (WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
         else if (!ratecheck())
-            recordstart();
+            msgbox("Digitizing is not available yet.");
         return 0;
     case 316:
-        if (!ratecheck()) analyzestart();
+        if (!ratecheck()) msgbox("Digitizing is not available yet.");
         return 0;
     default: return -1;
     }
