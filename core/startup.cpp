@@ -1,8 +1,10 @@
 #include "core/startup.h"
 
+#include "core/fatal.h"
 #include "core/options.h"
 #include "core/state.h"
 #include "files/samplefiles.h"
+#include "gui/buttons.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "store/samples.h"
@@ -101,6 +103,8 @@ int run(int argc, char** argv) {
     if (FindOption(argc, argv, "D")) DebugInfo = 1;
     Homedir = pc::dos_getcwd();
     debugline("\nInfo: Homedir=<%s>", Homedir.c_str());
+    debugline("\nInit: buttonmanager");
+    buttonsinit();
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
 
@@ -144,5 +148,8 @@ int korvante_main(int argc, char** argv) {
     } catch (const pc::Closed&) {
         shutdown();
         return 0;
+    } catch (const Fatal&) {
+        shutdown();
+        return 3;
     }
 }
