@@ -216,7 +216,6 @@ int run(int argc, char** argv) {
     pointershow();
 
     QuitFlag = 0;
-    pc::accept_close();
     mainloop();
     shutdown();
     return 0;
