@@ -1,12 +1,13 @@
 // The pump: tops the ring up behind the DMA position, at most 4096 bytes a call, keeping
 // 256 bytes clear in front of it, and follows the audible position.
+#include "core/smlist.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "gui/dialogs.h"
 #include "sound/mixer.h"
-#include "sound/smlist.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "views/screen.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void markerstep() {
     if (!fires) return;
     smpos = markidx[0];
     curplaysmp = smslot(smpos);
-    // The SM list is redrawn here with the main screen.
+    drawsmlist();
     shiftmarks();
 }
 

@@ -2,12 +2,13 @@
 // entries, and the way back to where playing started.
 #include <cstring>
 
+#include "core/smlist.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "gui/dialogs.h"
 #include "sound/mixer.h"
-#include "sound/smlist.h"
 #include "store/samples.h"
+#include "views/screen.h"
 
 int16_t sndactive = 0, recording = 0, analyzing = 0, smplaying = 0, soundpaused = 0;
 int16_t playsmp = 0;
@@ -22,10 +23,6 @@ int16_t rangemode = 3;
 int16_t markkind[kMarks];
 uint16_t markstart[kMarks], markend[kMarks];
 int16_t markidx[kMarks];
-
-int16_t SmCount = 0;
-int16_t SmEntry[kSmEntries];
-int16_t SmPause[kSmEntries];
 
 const char* const kNoCardMessage = "No sound card (testing mode /T).";
 
@@ -61,7 +58,7 @@ int16_t playsetup(int16_t slot, int16_t pause) {
         stoppos = startclamp = 0;
         silence = 0;
         playsmp = slot;
-        // The SM list is redrawn here with the main screen.
+        drawsmlist();
         return 0;
     }
     if (!validslot(slot)) return -1;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/smlist.h"
 #include "core/state.h"
 #include "driver/driver.h"
-#include "sound/mixer.h"
-#include "sound/smlist.h"
-#include "store/samples.h"
 #include "pc/machine.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
 #include "support/mixer_rig.h"
 
 namespace {
