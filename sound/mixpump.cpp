@@ -70,15 +70,25 @@ void markerstep() {
     shiftmarks();
 }
 
+// Where a new marker goes: behind the last one queued. Entries shorter than one feed end
+// several times between two marker steps, and each must keep its marker to be highlighted;
+// a full queue gives up its last marker.
+int marktail() {
+    int m = kMarks - 1;
+    while (m > 0 && (markkind[m - 1] & 0x7F) == 0) --m;
+    return m;
+}
+
 // The range is used up: loop it, set up the next SM entry, or begin the silent tail.
 void rangedone() {
     if (smplaying) {
         uint16_t w = zstate.zwritepos;
         uint16_t e = uint16_t((w + 8192) & kRingMask);
-        markkind[kMarks - 1] = e < w ? 0x82 : 0x81;
-        markstart[kMarks - 1] = w;
-        markend[kMarks - 1] = e;
-        markidx[kMarks - 1] = smidx;
+        int m = marktail();
+        markkind[m] = e < w ? 0x82 : 0x81;
+        markstart[m] = w;
+        markend[m] = e;
+        markidx[m] = smidx;
         if (smidx >= SmCount) {
             if (smstop > 30000) smstop = 16384;
             smidx = 0;
@@ -88,7 +98,7 @@ void rangedone() {
             rangeend = 9999999;
         } else {
             playsetup(SmEntry[smidx], SmPause[smidx]);
-            markidx[kMarks - 1] = smidx;
+            markidx[m] = smidx;
             smidx = int16_t(smidx + 1);
         }
         return;
