@@ -1,7 +1,9 @@
 // The parser, the order-file reader and the prompts: the SM order list built from a text.
 #include <sys/stat.h>
 
+#include "pc/ems.h"
 #include "smorder_fixture.h"
+#include "store/vm.h"
 
 namespace {
 
@@ -71,6 +73,23 @@ TEST_F(SmOrderTest, AFailedLoadKeepsTheEntriesBeforeIt) {
         EXPECT_EQ(SmCount, c.count) << c.text;
         EXPECT_STREQ(SmText, c.text);  // the separators are back
     }
+}
+
+TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
+    // A store of three EMS pages and no disk: the clipboard's and two more.
+    vmdone();
+    pc::ems_reset(3);
+    ASSERT_EQ(vminit(true), 0);
+    for (SampleSlot& slot : SampleTable) slot.Zoom = 0;
+    ASSERT_EQ(smpclip(), 0);
+    pc::dos_set_free_bytes(0);
+    file("big", ramp(40 * 16384, 1, 100));
+    parse("big ?5");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Sample not completetely loaded (not enough memory): big"});
+    EXPECT_EQ(SmCount, 0);
+    int s = smfind("BIG");
+    ASSERT_GT(s, 0);
+    EXPECT_TRUE(SampleTable[s].Marked & 0x80);
 }
 
 TEST_F(SmOrderTest, APathGivenAgainUsesTheSampleItLoaded) {

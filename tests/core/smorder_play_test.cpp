@@ -142,6 +142,35 @@ TEST_F(SmOrderTest, RemovingAListedSampleWhileTheStringPlaysStopsTheSound) {
     EXPECT_EQ(sndactive, 0);
 }
 
+TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
+    int x = named("SPARE", ramp(100, 1, 10));
+    int s = named("LONG", ramp(40000, 1, 100));
+    WindowSample[0] = int16_t(s);
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_tap(4000);
+    SampleTable[x].Marked = 0x80;
+    dialogs.answers = {1};
+    smcommand(63);
+    EXPECT_EQ(sndactive, 1);
+    EXPECT_EQ(playsmp, s - 1);
+    EXPECT_EQ(WindowSample[0], s - 1);
+    m.pump_until_stopped();
+    Bytes heard(m.rig.sink.tap.begin() + 2048, m.rig.sink.tap.begin() + 2048 + 40000);
+    EXPECT_EQ(heard, ramp(40000, 1, 100));
+}
+
+TEST_F(SmOrderTest, RemovingTheSamplePlayingStopsTheSound) {
+    int s = named("LONG", ramp(40000, 1, 100));
+    WindowSample[0] = int16_t(s);
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_tap(4000);
+    SampleTable[s].Marked = 0x80;
+    dialogs.answers = {1};
+    smcommand(63);
+    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(SampleTable[s].Zoom, 0);
+}
+
 TEST_F(SmOrderTest, OrderFileOfSeveralLinesPlaysAsOneString) {
     named("KICK", kick);
     named("SNARE", snare);
