@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "files/delta.h"
+#include "files/diskbox.h"
 #include "files/header.h"
 #include "files/samplefiles.h"
 #include "gui/dialogs.h"
@@ -146,7 +147,7 @@ int loadsample(const char* path) {
     smpview(s);
     ListsDirty = 255;
     InfoDirty = 255;
-    // The disk box is rescanned here once it exists, since the file may be new there.
+    diskscan();  // the file may be new there
     closeprogress();
     return complete ? s : -1;
 }

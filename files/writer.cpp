@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "files/delta.h"
+#include "files/diskbox.h"
 #include "files/header.h"
 #include "files/samplefiles.h"
 #include "files/writer.h"
@@ -145,7 +146,7 @@ int writesamplefile(const SaveJob& job) {
     }
     ListsDirty = 255;
     InfoDirty = 255;
-    // The disk box is rescanned here once it exists, since the file may be new there.
+    diskscan();  // the file may be new there
     closeprogress();
     return result;
 }

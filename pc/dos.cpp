@@ -1,11 +1,14 @@
 #include "pc/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -84,6 +87,45 @@ std::string dos_getcwd() {
 }
 
 int dos_chdir(const std::string& path) { return ::chdir(path.c_str()) == 0 ? 0 : -1; }
+
+namespace {
+uint8_t attributesof(const std::string& name, const struct stat& st) {
+    uint8_t a = 0;
+    if (S_ISDIR(st.st_mode)) a |= kDosDirectory;
+    else if (!S_ISREG(st.st_mode)) a |= kDosSystem;
+    if (name.size() > 1 && name[0] == '.' && name != "..") a |= kDosHidden;
+    return a;
+}
+}  // namespace
+
+std::vector<DosEntry> dos_finddir(const std::string& path) {
+    std::vector<DosEntry> entries;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return entries;
+    std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
+    while (dirent* d = ::readdir(dir)) {
+        std::string name = d->d_name;
+        struct stat st;
+        // A link that leads nowhere is listed as the file it claims to be.
+        if (::stat((prefix + name).c_str(), &st) != 0 && ::lstat((prefix + name).c_str(), &st) != 0) continue;
+        entries.push_back({name, S_ISLNK(st.st_mode) ? uint8_t(0) : attributesof(name, st)});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const DosEntry& a, const DosEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+int dos_attributes(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    size_t slash = path.find_last_of('/');
+    return attributesof(slash == std::string::npos ? path : path.substr(slash + 1), st);
+}
+
+std::string dos_homedir() {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return "";
+}
 
 int dos_diskfree(const std::string& path, DiskFree* out) {
     unsigned long long bytes;

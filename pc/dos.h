@@ -3,6 +3,7 @@
 // the free space of a drive (int 21h 36h), and the console.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -28,6 +29,20 @@ bool dos_exists(const std::string& path);
 // The current directory, ending in "/".
 std::string dos_getcwd();
 int dos_chdir(const std::string& path);  // 0 ok, -1
+
+// Directory search (int 21h 4Eh/4Fh) with the attributes DOS gives. On Linux a name beginning
+// with "." (but "." and "..") is hidden, and devices, pipes and sockets are system files.
+enum : uint8_t { kDosHidden = 0x02, kDosSystem = 0x04, kDosVolume = 0x08, kDosDirectory = 0x10 };
+struct DosEntry {
+    std::string name;
+    uint8_t attributes;
+};
+// Every name in directory path, "." and ".." among them, in byte order; empty if unreadable.
+std::vector<DosEntry> dos_finddir(const std::string& path);
+// The attributes of one path, or -1 when it does not exist.
+int dos_attributes(const std::string& path);
+// The user's home directory, or "" when there is none.
+std::string dos_homedir();
 
 // Int 21h function 36h for the file system holding path: DOS never reports more than
 // 65535 clusters, so the product stays below 2 GiB.

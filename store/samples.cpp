@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "store/vm.h"
+#include "views/windows.h"
 
 SampleSlot SampleTable[kSlots + 1];
 
@@ -157,9 +158,9 @@ void smpsetpos(int w, int32_t p) {
     // A window without a sample has no marker and no Zoom to divide by.
     if (slot.Zoom == 0) return;
     if (p / slot.Zoom == slot.Pos / slot.Zoom) return;
-    // drawcursor(w) removes the marker here once the sample windows exist.
+    drawcursor(int16_t(w));
     slot.Pos = p;
-    // drawcursor(w) draws it again here.
+    drawcursor(int16_t(w));
 }
 
 int smpname(const char* text) {

@@ -1,0 +1,79 @@
+// The disk box's directory scan, and moving into a picked or typed directory or drive.
+#include "files/diskbox.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/state.h"
+#include "pc/dos.h"
+#include "store/samples.h"
+
+std::string DiskEntries[kDiskEntries];
+int16_t DiskCount = 0;
+
+namespace {
+
+constexpr uint8_t kNotListed = pc::kDosHidden | pc::kDosSystem | pc::kDosVolume;
+// The swap file lives in the home directory and is never offered for loading.
+constexpr const char* kSwapName = "KORVANTE.TMP";
+// The home directory's drive entry; typed, it goes home too.
+constexpr std::string_view kHomeDrive = "~";
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool beforenocase(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]);
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;  // names that differ only in case keep a fixed order
+}
+
+std::string homedirectory() {
+    std::string home = pc::dos_homedir();
+    int a = home.empty() ? -1 : pc::dos_attributes(home);
+    return a >= 0 && (a & pc::kDosDirectory) && home != "/" ? home : "";
+}
+
+bool isdirectory(int attributes) { return attributes >= 0 && (attributes & pc::kDosDirectory) && !(attributes & kNotListed); }
+
+}  // namespace
+
+void diskscan() {
+    for (std::string& e : DiskEntries) e.clear();
+    int count = 0;
+    const std::vector<pc::DosEntry> found = pc::dos_finddir(".");
+    for (const pc::DosEntry& e : found) {
+        if (count >= kDiskEntries) break;
+        if (e.attributes & (kNotListed | pc::kDosDirectory) || equalnocase(e.name, kSwapName)) continue;
+        DiskEntries[count++] = e.name;
+    }
+    std::sort(DiskEntries, DiskEntries + count, beforenocase);
+    // Linux gives directories in no useful order, so they are sorted as the files are.
+    const int firstdirectory = count;
+    for (const pc::DosEntry& e : found) {
+        if (count >= kDiskEntries) break;
+        if (!isdirectory(e.attributes) || e.name[0] == '.' || e.name == kSwapName) continue;
+        DiskEntries[count++] = kDirectoryMark + e.name;
+    }
+    std::sort(DiskEntries + firstdirectory, DiskEntries + count, beforenocase);
+    if (count < kDiskEntries && isdirectory(pc::dos_attributes(".."))) DiskEntries[count++] = std::string(1, kDirectoryMark) + "..";
+    if (count < kDiskEntries) DiskEntries[count++] = std::string(1, kDirectoryMark) + "/";
+    if (count < kDiskEntries && !homedirectory().empty()) DiskEntries[count++] = kDirectoryMark + std::string(kHomeDrive);
+    ListsDirty = 3;
+    DiskSelection = 0;
+    DiskTop = 0;
+    DiskCount = int16_t(count);
+}
+
+int diskenter(const char* name) {
+    std::string_view n = name;
+    if (!n.empty() && n[0] == kDirectoryMark) n.remove_prefix(1);
+    if (n.empty()) return 1;
+    std::string target = n == kHomeDrive ? homedirectory() : std::string(n);
+    if (target.empty() || pc::dos_chdir(target) != 0) return 1;
+    diskscan();
+    DiskSelection = int16_t(DiskCount - 1);
+    DiskTop = int16_t(DiskCount - 16 < 0 ? 0 : DiskCount - 16);
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The disk box's entries: the files of the current directory (sorted ignoring case), then its
+// subdirectories, "..", and the drive entries (the file-system root "/" and the home "~").
+// A directory or drive entry begins with the byte 10h.
+#include <cstdint>
+#include <string>
+
+constexpr int kDiskEntries = 512;
+constexpr char kDirectoryMark = 0x10;
+
+extern std::string DiskEntries[kDiskEntries];
+extern int16_t DiskCount;
+
+// Fills the entries from the current directory, selects the first and asks for both boxes.
+void diskscan();
+// A picked entry or a typed name: 0 when it was a directory or drive and the program moved
+// into it (the box then shows its last entries, the last one selected), 1 when it is a file.
+int diskenter(const char* name);

@@ -1,0 +1,75 @@
+#pragma once
+// A booted PC in VGA mode with palette 0 and the sample store started in a temporary home
+// directory, which is also the current directory while the test runs.
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/diskbox.h"
+#include "gfx/text.h"
+#include "gfx/video.h"
+#include "pc/display.h"
+#include "pc/dos.h"
+#include "sound/mixer.h"
+#include "sound/smlist.h"
+#include "support/screen_text.h"
+#include "support/store_fixture.h"
+#include "views/state.h"
+
+class ViewTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        cwd = pc::dos_getcwd();
+        ASSERT_EQ(pc::dos_chdir(home.path()), 0);
+        video = VideoState{};
+        vidinit(2);
+        setpalette(0);
+        start();
+        ASSERT_EQ(smpclip(), 0);
+        InfoLineMode[0] = InfoLineMode[1] = 0;
+        ListFocus = -1;
+        MemorySelection = MemoryTop = DiskSelection = DiskTop = 0;
+        SelectedPanel = 1;
+        panelindex = 0;
+        mixvolpaste = mixvolsample = 100;
+        emphasis = 1;
+        SmCount = 0;
+        InfoDirty = WindowDirty = PanelDirty = ListsDirty = 0;
+        // Keep the pointer away from the windows so that no mark hides it.
+        video.pointerx = 600;
+        video.pointery = 700;
+    }
+    void TearDown() override {
+        pc::dos_chdir(cwd);
+        StoreTest::TearDown();
+    }
+
+    // A sample holding exactly these bytes, shown in window w from position 0 with zoom.
+    int shown(int w, const std::vector<uint8_t>& bytes, int16_t zoom) {
+        int s = sample(int32_t(bytes.size()));
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            int32_t remaining;
+            *chunkaccess(1, s + kWrite, int32_t(i), &remaining) = bytes[i];
+        }
+        SampleTable[s].Zoom = zoom;
+        SampleTable[s].Name = SampleTable[s].FileName = "S" + std::to_string(s);
+        WindowSample[w] = int16_t(s);
+        return s;
+    }
+    // Lines y1..y2 of column x that have colour c.
+    static std::vector<int> lines_of(int x, int c, int y1, int y2) {
+        std::vector<int> ys;
+        for (int y = y1; y <= y2; ++y)
+            if (testsupport::pixel(x, y) == c) ys.push_back(y);
+        return ys;
+    }
+    static std::vector<uint8_t> snapshot() {
+        const uint8_t* m = pc::display_memory();
+        return std::vector<uint8_t>(m, m + pc::kScreenWidth * pc::kScreenLines);
+    }
+
+    std::string cwd;
+};

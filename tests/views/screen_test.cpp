@@ -1,0 +1,236 @@
+// The start screen as start-up leaves it, read back from the frame buffer; the status panels
+// and the Vars adjustments.
+#include "driver/zstate.h"
+#include "fixture.h"
+#include "gfx/draw.h"
+#include "views/info.h"
+#include "views/screen.h"
+#include "views/windows.h"
+
+namespace {
+
+using testsupport::cell_attribute;
+using testsupport::pixel;
+using testsupport::screen_text;
+
+class StartScreen : public ViewTest {
+protected:
+    // What start-up does from the disk scan on: the screen, two empty samples, both windows.
+    void startup() {
+        home.write("drum.smp", std::string(10, '\x80'));
+        diskscan();
+        redrawall();
+        ASSERT_EQ(smpnamed("NoName"), 1);
+        ASSERT_EQ(smpnamed("NoName2"), 2);
+        WindowSample[1] = 1;
+        WindowSample[0] = 2;
+        ActiveWindow = 1;
+        infoview(1);
+        listview(255);
+        windraw(0);
+        windraw(1);
+    }
+};
+
+TEST_F(StartScreen, TitleHeadingsAndBoxNames) {
+    startup();
+    EXPECT_EQ(screen_text(1, 1, 13), "Korvante V3.0");
+    EXPECT_EQ(cell_attribute(1, 1), 0x98);
+    struct {
+        int column, row, fine;
+        const char* text;
+    } headings[] = {{45, 66, 4, "SM-list:"},    {45, 97, 6, "   Memory    "}, {62, 97, 6, "    Disk     "},
+                    {20, 62, 4, "Misc.Modify"}, {20, 67, 4, "  Filters  "},   {20, 74, 4, "  Volume   "},
+                    {20, 83, 4, "  Chords   "}, {32, 62, 4, " Position  "},   {32, 67, 4, "Resampling "},
+                    {32, 74, 4, "  Special  "}};
+    for (const auto& h : headings) {
+        EXPECT_EQ(screen_text(h.column, h.row, int(std::strlen(h.text)), h.fine), h.text) << h.text;
+        int first = int(std::strspn(h.text, " "));
+        EXPECT_EQ(cell_attribute(h.column + first, h.row, h.fine), 0x98) << h.text;
+    }
+}
+
+TEST_F(StartScreen, FramesAndPanels) {
+    startup();
+    EXPECT_EQ(pixel(1, 10), 10) << "the whole-screen frame's light edge";
+    EXPECT_EQ(pixel(300, 160), 0) << "the upper info line's field";
+    EXPECT_EQ(pixel(8 * 45 + 1, 8 * 60 + 2), 9) << "the SM area's panel";
+    EXPECT_EQ(pixel(8 * 46, 8 * 58), 0) << "the status line's field";
+    EXPECT_EQ(pixel(8 * 62 - 3, 8 * 79), 5) << "the disk mask line's edge";
+    EXPECT_EQ(pixel(8 * 53, 8 * 46), 0) << "the status panel's field";
+}
+
+TEST_F(StartScreen, WindowsTitlesAndInfoLines) {
+    startup();
+    EXPECT_EQ(screen_text(11, 22, 12), "NoName2 (2) ");
+    EXPECT_EQ(screen_text(48, 22, 12), "NoName (1)  ");
+    EXPECT_EQ(screen_text(3, 20, 30), " Pos:0        Size:0         D");
+    EXPECT_EQ(screen_text(3, 41, 30), " Pos:0        Size:0         D");
+    EXPECT_EQ(cell_attribute(4, 41), 0x06);
+    // Empty samples: the centre line, and the cursor at position 0 in the first column.
+    EXPECT_EQ(pixel(300, 88), 1);
+    EXPECT_EQ(pixel(300, 256), 1);
+    EXPECT_EQ(pixel(24, 30), 3);
+    EXPECT_EQ(pixel(24, 88), 1 ^ 3);
+    EXPECT_EQ(pixel(25, 200), 0);
+    EXPECT_EQ(pixel(13, 240), 10) << "the lower window is active";
+    EXPECT_EQ(pixel(13, 80), 9);
+}
+
+TEST_F(StartScreen, BoxesAndMemoryPanel) {
+    startup();
+    EXPECT_EQ(screen_text(45, 81, 12), "<ClipBoard> ");
+    EXPECT_EQ(screen_text(45, 82, 12), "NoName      ");
+    EXPECT_EQ(screen_text(45, 83, 12), "NoName2     ");
+    EXPECT_EQ(cell_attribute(45, 81), 0x06) << "no box has the focus at start";
+    EXPECT_EQ(screen_text(62, 81, 8), "drum.smp");
+    EXPECT_EQ(screen_text(62, 82, 3), "\x10..");
+    EXPECT_EQ(screen_text(62, 83, 2), "\x10/");
+    EXPECT_EQ(screen_text(62, 79, 3), "*.*");
+    EXPECT_EQ(screen_text(53, 45, 8), "  Free: ");
+    EXPECT_EQ(screen_text(53, 51, 12), "Samplerate: ");
+    EXPECT_EQ(screen_text(53, 47, 8), "(Total: ");
+    EXPECT_EQ(WindowDirty, 0xFF) << "redrawall asks for both windows";
+}
+
+using Panels = ViewTest;
+
+TEST_F(Panels, MemoryPanelFigures) {
+    VmFreeInitial = {0, 4096 * 1024, 4096 * 1024};
+    VmFree = {0, 1024 * 1024, 1024 * 1024};
+    Samplerate = 22050;
+    panelview(255);
+    EXPECT_EQ(screen_text(53, 45, 13), "  Free: 25%  ");
+    EXPECT_EQ(screen_text(53, 47, 20), "(Total: 1024K/4096K)");
+    EXPECT_EQ(screen_text(53, 48, 20), " (Disk: 1024K/4096K)");
+    EXPECT_EQ(screen_text(53, 49, 20), "  (EMS:    0K/   0K)");
+    EXPECT_EQ(screen_text(53, 51, 22), "Samplerate: 22050 Hz  ");
+}
+
+TEST_F(Panels, DebugPanelsShowNoValuesOutsideTheTables) {
+    SelectedPanel = 2;
+    panelindex = 0;
+    panelview(255);
+    EXPECT_EQ(screen_text(53, 45, 8), "Chunk 0:");
+    EXPECT_EQ(screen_text(53, 47, 6), "Where:");
+    EXPECT_EQ(screen_text(64, 46, 10), "chnk: use:");
+    for (int16_t k : {int16_t(-1), int16_t(1024), int16_t(30000)}) {
+        panelindex = k;
+        panelview(255);
+        EXPECT_EQ(screen_text(53, 45, 6), "Chunk ") << k;
+        EXPECT_EQ(screen_text(53, 47, 8), "        ") << k;
+        EXPECT_EQ(screen_text(53, 50, 8), "        ") << k;
+    }
+    SelectedPanel = 3;
+    zstate.zintson = 1;
+    panelindex = 0;
+    panelview(255);
+    EXPECT_EQ(screen_text(53, 47, 8), "FChunk:0");
+    EXPECT_EQ(screen_text(53, 51, 20), "zintson:1 zsndena:0 ");
+    for (int16_t k : {int16_t(-5), int16_t(65), int16_t(-32768)}) {
+        panelindex = k;
+        panelview(255);
+        EXPECT_EQ(screen_text(53, 45, 7), "Sample ") << k;
+        EXPECT_EQ(screen_text(53, 47, 9), "         ") << k;
+        EXPECT_EQ(screen_text(53, 52, 7), "zdebug:") << k;
+    }
+    zstate.zintson = 0;
+}
+
+TEST_F(Panels, VarsPanelLimitsItsLineAndHighlightsIt) {
+    SelectedPanel = 4;
+    Samplerate = 13000;
+    mixvolpaste = 75;
+    struct {
+        int16_t index, line;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 2}};
+    for (const auto& c : cases) {
+        panelindex = c.index;
+        panelview(255);
+        EXPECT_EQ(panelindex, c.line);
+        const int rows[3] = {45, 47, 48};
+        for (int l = 0; l < 3; ++l) EXPECT_EQ(cell_attribute(54, rows[l]), l == c.line ? 0x07 : 0x06) << c.index;
+    }
+    EXPECT_EQ(screen_text(53, 45, 22), "Samplerate: 13000 Hz  ");
+    EXPECT_EQ(screen_text(53, 47, 19), " Mixvol/paste: 75% ");
+    EXPECT_EQ(screen_text(53, 48, 19), "Mixvol/sample: 100%");
+}
+
+TEST_F(Panels, ScopePanelDrawsItsCentreLine) {
+    SelectedPanel = 6;
+    panelview(1);
+    EXPECT_EQ(pixel(416, 392), 15);
+    EXPECT_EQ(pixel(607, 392), 15);
+    EXPECT_EQ(pixel(608, 392), 0);
+    EXPECT_EQ(pixel(500, 391), 0);
+}
+
+struct AdjustCase {
+    int16_t line, kind;
+    int32_t before, after;
+};
+
+class VarsAdjust : public ViewTest, public ::testing::WithParamInterface<AdjustCase> {};
+
+TEST_P(VarsAdjust, StepsAndLimits) {
+    const AdjustCase& c = GetParam();
+    SelectedPanel = 4;
+    panelindex = c.line;
+    int s = sample(10);
+    WindowSample[1] = int16_t(s);
+    ActiveWindow = 1;
+    Samplerate = c.line == 0 ? c.before : 13000;
+    mixvolpaste = int16_t(c.line == 1 ? c.before : 100);
+    mixvolsample = int16_t(c.line == 2 ? c.before : 100);
+    EXPECT_EQ(varsadjust(c.kind), 1);
+    int32_t now = c.line == 0 ? Samplerate : c.line == 1 ? mixvolpaste : mixvolsample;
+    EXPECT_EQ(now, c.after);
+    if (c.line == 0) {
+        EXPECT_EQ(SampleTable[s].Header.Rate(), c.after) << "the active sample takes the rate";
+    }
+    EXPECT_EQ(InfoDirty, 1);
+    EXPECT_EQ(PanelDirty, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VarsAdjust,
+                         ::testing::Values(AdjustCase{0, 3, 13000, 13100}, AdjustCase{0, 4, 13000, 14000},
+                                           AdjustCase{0, -4, 13000, 12000}, AdjustCase{0, -1, 13000, 12999},
+                                           AdjustCase{0, 2, 13000, 13010}, AdjustCase{0, -4, 500, 1},
+                                           AdjustCase{0, 4, 99500, 99999}, AdjustCase{1, 3, 100, 110},
+                                           AdjustCase{1, 4, 100, 150}, AdjustCase{1, -2, 100, 95},
+                                           AdjustCase{1, -4, 20, 0}, AdjustCase{2, 4, 980, 999},
+                                           AdjustCase{2, 1, 100, 101}, AdjustCase{2, -3, 100, 90}));
+
+TEST_F(Panels, VarsAdjustOnAnotherPanelOnlyAsksForRedraws) {
+    SelectedPanel = 1;
+    panelindex = 0;
+    Samplerate = 13000;
+    EXPECT_EQ(varsadjust(4), 1);
+    EXPECT_EQ(Samplerate, 13000);
+    EXPECT_EQ(InfoDirty, 1);
+    EXPECT_EQ(PanelDirty, 1);
+}
+
+TEST_F(Panels, AnEmptyAnswerChangesNothing) {
+    SelectedPanel = 4;
+    for (int16_t line : {0, 1, 2}) {
+        panelindex = line;
+        Samplerate = 13000;
+        InfoDirty = PanelDirty = 0;
+        EXPECT_EQ(varsadjust(9), 0);
+        EXPECT_EQ(Samplerate, 13000);
+        EXPECT_EQ(mixvolpaste, 100);
+        EXPECT_EQ(mixvolsample, 100);
+        EXPECT_EQ(InfoDirty, 0);
+        EXPECT_EQ(PanelDirty, 0);
+    }
+}
+
+TEST_F(Panels, AttributeChartShowsEveryAttribute) {
+    attrchart();
+    for (int a : {0x01, 0x12, 0x5E, 0x98, 0xF0})
+        EXPECT_EQ(cell_attribute(3 + a % 16, 81 + a / 16), a) << a;
+    EXPECT_EQ(screen_text(3 + 0x98 % 16, 81 + 0x98 / 16, 1), "x");
+}
+
+}  // namespace

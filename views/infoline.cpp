@@ -1,0 +1,128 @@
+// The window titles, the info lines in their five layouts, and the active-window bars.
+#include <cstdio>
+#include <string>
+
+#include "core/state.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
+#include "store/samples.h"
+#include "views/info.h"
+#include "views/state.h"
+
+namespace {
+
+// The title after "Upper:" or "Lower:", cut to its field.
+void title(int16_t column, int16_t last, int16_t s) {
+    char text[256];
+    if (s == kNoSample)
+        std::snprintf(text, sizeof text, "<empty>");
+    else
+        std::snprintf(text, sizeof text, "%s (%i)", SampleTable[s].FileName.c_str(), s);
+    int16_t cells = int16_t(last + 1 - column);
+    textpos(column, 22);
+    putstrn(cells, text, kAttrHeading);
+    if (textcol() <= last) putspaces(int16_t(last + 1 - textcol()), kAttrHeading);
+}
+
+// One ruler mark: the time of position q at the given rate. The backslash is the font's mark.
+std::string rulertime(int64_t q, int32_t rate) {
+    // A sample without a rate has no times: the marks alone keep the ruler.
+    if (rate <= 0) return "\\";
+    int64_t t = q / rate;
+    long minutes = long(t / 60), seconds = long(t % 60), hundredths = long(q * 100 / rate % 100);
+    char text[64];
+    if (minutes != 0)
+        std::snprintf(text, sizeof text, "\\%02li:%02li.%02li", minutes, seconds, hundredths);
+    else if (seconds != 0)
+        std::snprintf(text, sizeof text, "\\%02li.%02li", seconds, hundredths);
+    else
+        std::snprintf(text, sizeof text, "\\.%02li", hundredths);
+    return text;
+}
+
+// Seven marks 80 columns apart, each cut to the line.
+void ruler(int16_t start, int16_t row, const SampleSlot& slot) {
+    for (int i = 0; i < 7; ++i) {
+        int16_t column = int16_t(start + 10 * i);
+        textpos(column, row);
+        std::string mark = rulertime(int64_t(slot.DispStart) + int64_t(80) * i * slot.Zoom, slot.Header.Rate());
+        putstrn(int16_t(start + kInfoCells - column), mark.c_str(), kAttrText);
+    }
+}
+
+std::string layout(const SampleSlot& slot, int mode) {
+    long pos = slot.Pos, size = slot.Size, zoom = slot.Zoom;
+    const SampleHeader& h = slot.Header;
+    char text[256];
+    switch (mode) {
+    case 1:
+        if (slot.AreaStart == -1)
+            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li        <no area set>            1:%li  ", pos, size,
+                          zoom);
+        else
+            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  AreaStart:%-8li AreaEnd:%-8li  1:%li  ", pos, size,
+                          long(slot.AreaStart), long(slot.AreaEnd), zoom);
+        break;
+    case 2: {
+        long arealen = slot.AreaStart == -1 ? 0 : long(slot.AreaEnd) - slot.AreaStart + 1;
+        long looplen = h.LoopSet() ? long(h.LoopEnd()) - h.LoopStart() + 1 : 0;
+        std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  AreaLen:%-8li  LoopLen:%-8li   1:%li  ", pos, size,
+                      arealen, looplen, zoom);
+        break;
+    }
+    case 3:
+        if (!h.LoopSet())
+            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li       <no loop set>             1:%li  ", pos, size,
+                          zoom);
+        else
+            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  LoopStart:%-8li LoopEnd:%-8li  1:%li  ", pos, size,
+                          long(h.LoopStart()), long(h.LoopEnd()), zoom);
+        break;
+    default:
+        std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  DispStart:%-8li DispEnd:%-8li  1:%li  ", pos, size,
+                      long(slot.DispStart), long(slot.DispEnd), zoom);
+        break;
+    }
+    return text;
+}
+
+// The bars left and right of a window: raised for the active window, flat for the other.
+void bars(int16_t top, int16_t bottom, bool active) {
+    int16_t style = active ? 9 : -1;
+    drawpanel(2, top, 1, bottom, style);
+    drawpanel(78, top, 77, bottom, style);
+    drawpanel(1, top, 0, bottom, style);
+    drawpanel(79, top, 78, bottom, style);
+}
+
+}  // namespace
+
+void infoview(int16_t how) {
+    if (how & 1) {
+        title(11, 34, WindowSample[0]);
+        title(48, 76, WindowSample[1]);
+    }
+    for (int16_t& mode : InfoLineMode)
+        if (mode > kInfoModes - 1) mode = 0;
+    infoline(4, 20, WindowSample[0], InfoLineMode[0]);
+    infoline(4, 41, WindowSample[1], InfoLineMode[1]);
+    bars(3, 18, ActiveWindow == 0);
+    bars(24, 39, ActiveWindow == 1);
+}
+
+void infoline(int16_t column, int16_t row, int16_t s, int16_t mode) {
+    const int16_t start = int16_t(column - 1);
+    textpos(start, row);
+    if (s == kNoSample) {
+        putspaces(kInfoCells, kAttrText);
+        return;
+    }
+    SampleSlot& slot = SampleTable[s];
+    if (mode != 3 && slot.AreaStart == -1) slot.AreaEnd = -1;
+    if (mode == 4) {
+        putspaces(kInfoCells, kAttrText);
+        ruler(start, row, slot);
+        return;
+    }
+    putstrn(kInfoCells, layout(slot, mode).c_str(), kAttrText);
+}

@@ -1,0 +1,170 @@
+// The status panel right of the transport buttons: Memory, Debug, Debug2, Vars, a blank one,
+// Scope and Spectr, chosen by SelectedPanel.
+#include <cstdint>
+#include <string>
+
+#include "core/options.h"
+#include "core/state.h"
+#include "driver/zstate.h"
+#include "gfx/draw.h"
+#include "gfx/scope.h"
+#include "gfx/text.h"
+#include "gui/dialogs.h"
+#include "store/samples.h"
+#include "store/vm.h"
+#include "views/screen.h"
+#include "views/state.h"
+
+namespace {
+
+enum Panel : int16_t { kMemory = 1, kDebug, kDebug2, kVars, kBlank, kScope, kSpectr };
+
+constexpr int16_t kTextColumn = 53;
+
+template <typename... Args>
+void text(int16_t row, uint8_t attribute, const char* format, Args... args) {
+    textpos(kTextColumn, row);
+    printat(attribute, format, args...);
+}
+
+void memorypanel() {
+    int32_t initial = VmFreeInitial.Total;
+    int percent = initial > 0 ? int(int64_t(VmFree.Total) * 100 / initial) : 0;
+    text(45, kAttrText, "  Free: %2i%%  ", percent);
+    text(47, kAttrText, "(Total: %4liK/%4liK)", long(VmFree.Total / 1024), long(VmFreeInitial.Total / 1024));
+    text(48, kAttrText, " (Disk: %4liK/%4liK)", long(VmFree.Disk / 1024), long(VmFreeInitial.Disk / 1024));
+    text(49, kAttrText, "  (EMS: %4liK/%4liK)", long(VmFree.Ems / 1024), long(VmFreeInitial.Ems / 1024));
+    text(51, kAttrText, "Samplerate: %li Hz    ", long(Samplerate));
+}
+
+// The cache line split over the rows right of the chunk's fields: its prefix, then one
+// buffer (Chunk, Uses, Lock) a row.
+void cachelines() {
+    constexpr size_t kPrefix = 10, kEntry = 12;
+    std::string line = chunkdebug();
+    textpos(64, 46);
+    putstrn(int16_t(kPrefix), line.c_str(), kAttrText);
+    for (int b = 0; b < kCacheBuffers && kPrefix + kEntry * b < line.size(); ++b) {
+        textpos(64, int16_t(47 + b));
+        putstrn(int16_t(kEntry), line.c_str() + kPrefix + kEntry * b, kAttrText);
+    }
+}
+
+// PREV and NEXT move panelindex without bounds: an index outside the tables shows no values.
+void debugpanel(int k) {
+    text(45, kAttrText, "Chunk %i:", k);
+    if (k >= 0 && k < kChunks) {
+        const chunk& c = ChunkTable[k];
+        text(47, kAttrText, "Where:%i", c.Where);
+        text(48, kAttrText, " Segm:%04X", c.Segm);
+        text(49, kAttrText, " Next:%i", c.Next);
+        text(50, kAttrText, " Prev:%i", c.Prev);
+    }
+    cachelines();
+}
+
+void debug2panel(int k) {
+    text(45, kAttrText, "Sample %i:", k);
+    if (k >= 0 && k <= kNoSample) {
+        text(47, kAttrText, "FChunk:%i", SampleTable[k].FChunk);
+        text(48, kAttrText, "  Zoom:%i", SampleTable[k].Zoom);
+    }
+    text(51, kAttrText, "zintson:%i zsndena:%i ", zstate.zintson, zstate.zsndena);
+    text(52, kAttrText, "zdebug:%i ", zstate.zdebug);
+}
+
+int16_t varsline() {
+    if (panelindex < 0) panelindex = 0;
+    if (panelindex > 2) panelindex = 2;
+    return panelindex;
+}
+
+void varspanel() {
+    int16_t line = varsline();
+    auto attr = [line](int16_t n) { return line == n ? kAttrVarsLine : kAttrText; };
+    text(45, attr(0), "Samplerate: %li Hz    ", long(Samplerate));
+    text(47, attr(1), " Mixvol/paste: %i%%  ", mixvolpaste);
+    text(48, attr(2), "Mixvol/sample: %i%%  ", mixvolsample);
+}
+
+void scopepanel() {
+    drawpanel(52, 44, 76, 52, 8);
+    hline(416, 607, 392, 15);
+    scopeclear();
+    // The scope's title and the level meter's reset go here with the scope.
+}
+
+// The step of kind -4..-1, 1..4 in the given table of eight; 0 for any other kind.
+int32_t step(int16_t kind, const int32_t (&steps)[8]) {
+    if (kind >= -4 && kind <= -1) return steps[kind + 4];
+    if (kind >= 1 && kind <= 4) return steps[kind + 3];
+    return 0;
+}
+
+constexpr int32_t kPercentSteps[8] = {-50, -10, -5, -1, 1, 5, 10, 50};
+constexpr int32_t kRateSteps[8] = {-1000, -100, -10, -1, 1, 10, 100, 1000};
+
+int32_t limit(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+
+// A mixing volume: asked for with kind 9, else stepped; false when the answer was empty.
+bool adjustvolume(int16_t& volume, int16_t kind, const char* question) {
+    int32_t v = volume;
+    if (kind == 9) {
+        const char* answer = askstring("%s", question);
+        if (!*answer) return false;
+        v = decimalvalue(answer);
+    } else {
+        v += step(kind, kPercentSteps);
+    }
+    volume = int16_t(limit(v, 0, 999));
+    return true;
+}
+
+bool adjustrate(int16_t kind) {
+    int32_t v = Samplerate;
+    if (kind == 9) {
+        const char* answer = askstring("Enter samplerate:");
+        if (!*answer) return false;
+        v = decimalvalue(answer);
+    } else {
+        v = int32_t(int64_t(v) + step(kind, kRateSteps));
+    }
+    Samplerate = limit(v, 1, 99999);
+    int16_t s = WindowSample[ActiveWindow];
+    if (s != kNoSample) SampleTable[s].Header.setRate(Samplerate);
+    return true;
+}
+
+}  // namespace
+
+void panelview(int16_t how) {
+    if (how == 255) drawpanel(52, 44, 76, 52, 8);
+    switch (SelectedPanel) {
+    case kMemory: memorypanel(); break;
+    case kDebug: debugpanel(panelindex); break;
+    case kDebug2: debug2panel(panelindex); break;
+    case kVars: varspanel(); break;
+    case kScope: scopepanel(); break;
+    case kSpectr:
+        // The spectrum panel is drawn here with the spectrum analyzer.
+        break;
+    default: break;
+    }
+}
+
+int16_t varsadjust(int16_t kind) {
+    if (SelectedPanel == kVars) {
+        bool answered = true;
+        switch (varsline()) {
+        case 0: answered = adjustrate(kind); break;
+        case 1: answered = adjustvolume(mixvolpaste, kind, "Enter mixing volume for block to be mixed:"); break;
+        default:
+            answered = adjustvolume(mixvolsample, kind, "Enter mixing volume for sample to which block will be mixed:");
+            break;
+        }
+        if (!answered) return 0;
+    }
+    InfoDirty = 1;
+    PanelDirty = 1;
+    return 1;
+}

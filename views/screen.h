@@ -1,0 +1,19 @@
+#pragma once
+// The main screen: its fixed layout, the whole-screen redraw, the status panel with its seven
+// panels, the Vars panel's adjustments, the SM list and the attribute chart.
+#include <cstdint>
+
+// "Redraw all" and start-up: the layout, titles, info lines, boxes, panel and buttons; both
+// windows follow on the main loop's next pass.
+void redrawall();
+// The frame, the title, the window and box panels and the headings.
+void drawlayout();
+// how 255 also draws the panel frame (after a panel change); other values refresh the values.
+void panelview(int16_t how);
+// Changes the value of the Vars panel's selected line: kinds -4..-1 and 1..4 step it, 9 asks
+// for it. Returns 0 when the question was left empty, else 1.
+int16_t varsadjust(int16_t kind);
+// The six SM list rows around the audible entry.
+void drawsmlist();
+// Every text attribute as an "x" over the box area, for debugging.
+void attrchart();

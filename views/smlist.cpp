@@ -1,0 +1,37 @@
+// The SM list: six rows of the loaded order string around the entry now audible.
+#include "gfx/mouse.h"
+#include "gfx/text.h"
+#include "sound/mixer.h"
+#include "sound/smlist.h"
+#include "store/samples.h"
+#include "views/screen.h"
+#include "views/state.h"
+
+namespace {
+
+constexpr int16_t kColumn = 45, kLastColumn = 52, kFirstRow = 68, kRows = 6;
+
+void entrytext(int i, uint8_t attribute) {
+    int16_t slot = SmEntry[i];
+    if (slot == kSmRestart) {
+        putstr("<LOOP>", attribute);
+    } else if (slot == kSmPause) {
+        putstr("<SPACE>", attribute);
+    } else if (slot >= 0 && slot <= kNoSample) {
+        putstrn(8, SampleTable[slot].Name.c_str(), attribute);
+    }
+}
+
+}  // namespace
+
+void drawsmlist() {
+    pointerhide();
+    int first = smpos - 2 < 0 ? 0 : smpos - 2;
+    for (int16_t row = kFirstRow; row < kFirstRow + kRows; ++row) {
+        int i = first + row - kFirstRow;
+        uint8_t attribute = i == smpos ? kAttrSelected : kAttrText;
+        textpos(kColumn, row);
+        if (i < SmCount && i < kSmEntries) entrytext(i, attribute);
+        if (textcol() <= kLastColumn) putspaces(int16_t(kLastColumn + 1 - textcol()), attribute);
+    }
+}
