@@ -4,7 +4,9 @@
 #include "core/state.h"
 #include "driver/driver.h"
 #include "gui/dialogs.h"
+#include "sound/digitizer.h"
 #include "sound/mixer.h"
+#include "sound/scopeview.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/screen.h"
@@ -139,7 +141,7 @@ void feed(int32_t rem) {
 
 int16_t mixpump() {
     if (recording) {
-        // The digitizer's pump runs here with digitizing.
+        digipump();
         return 0;
     }
     zupdate();
@@ -147,8 +149,10 @@ int16_t mixpump() {
     if (dma > scopepos || (dma < 4000 && scopepos > 12000)) {
         int32_t d = dma - scopepos;
         scopepos = uint16_t((d < -256 || d > 256 ? dma : scopepos + 32) & kRingMask);
+        // Not while a dialog is open, with the dialogs.
+        if (SelectedPanel == 6) scopeview(scopepos);
+        if (SelectedPanel == 7) spectrumview(zstate.zdmapos);
     }
-    // scopeview(scopepos) or spectrumview(zdmapos) go here with the scope (panels 6 and 7).
     zupdate();
     int32_t fill = (zstate.zwritepos - zstate.zdmapos) & kRingMask;
     int32_t temppos = playpos - fill;

@@ -6,9 +6,14 @@
 #include "core/state.h"
 #include "driver/driver.h"
 #include "gui/dialogs.h"
+#include "gfx/text.h"
+#include "sound/digitizer.h"
 #include "sound/mixer.h"
+#include "sound/scopeview.h"
 #include "store/samples.h"
+#include "store/vm.h"
 #include "views/screen.h"
+#include "views/state.h"
 
 int16_t sndactive = 0, recording = 0, analyzing = 0, smplaying = 0, soundpaused = 0;
 int16_t playsmp = 0;
@@ -128,7 +133,7 @@ int16_t playstart(int16_t window) {
     setstep();
     zsoundon(0);
     truepos = 0;
-    // The scope's scopelow, scopehigh and scopeclip are reset here with the scope.
+    scopemeterreset();
     scopepos = 0;
     zstate.zfree = 0;
     zstate.zwritepos = 2048;
@@ -137,7 +142,7 @@ int16_t playstart(int16_t window) {
     sndactive = 1;
     analyzing = 0;
     recording = 0;
-    // scopetitle goes here with the scope.
+    scopetitle();
     return 0;
 }
 
@@ -158,8 +163,27 @@ void playrestart() {
     stoppos = keep;
 }
 
+namespace {
+
+// The recording's new length for each window showing it; a sample no window shows (the
+// windows changed while recording) still gets its length.
+void finishrecording() {
+    bool shown = false;
+    for (int16_t w = 0; w < 2; ++w)
+        if (smpsame(WindowSample[w], playsmp)) {
+            WindowDirty |= w == 0 ? 2 : 4;
+            recordfinish(w, playsmp);
+            shown = true;
+        }
+    if (!shown) recordfinish(ActiveWindow, playsmp);
+    vmtrimcurrent();
+}
+
+}  // namespace
+
 void soundstop(int16_t finish) {
     bool wasactive = sndactive;
+    bool wasrecording = recording;
     sndactive = 0;
     recording = 0;
     for (int i = 0; i < kMarks; ++i) markkind[i] = 0;
@@ -171,5 +195,7 @@ void soundstop(int16_t finish) {
     if (finish == 1 && !analyzing)
         for (int w = 0; w < 2; ++w)
             if (playsmp >= 0 && smpsame(WindowSample[w], playsmp)) smpsetpos(w, stoppos);
-    // A recording is finished here with the digitizer; the status line is cleared with the panels.
+    if (wasrecording && !analyzing && playpos > 0) finishrecording();
+    textpos(46, 58);
+    putspaces(31, kAttrStatus);
 }
