@@ -107,6 +107,7 @@ int16_t smfind(const char* name) {
 void smparse() {
     SmCount = 0;
     smidx = 0;
+    SmText[kSmTextBytes - 1] = 0;  // the walk ends inside the buffer whatever was put there
     char* start = SmText;
     for (char* p = SmText;; ++p) {
         if (*p != ' ' && *p != 0) continue;
