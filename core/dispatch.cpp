@@ -6,6 +6,7 @@
 #include "core/samplecommands.h"
 #include "core/settings.h"
 #include "core/shell.h"
+#include "core/smorder.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "edit/effects.h"
@@ -99,6 +100,7 @@ int appcommand(int16_t id, int16_t type) {
     case 44: flip(scopehold); return 1;
     case 45: flip(digwait); return 1;
     case 46: flip(saveheader); return 1;
+    case 61: case 62: case 63: case 64: smcommand(id); return 1;
     case 90: writesettings(); return 1;
     case 201: listscroll(MemoryTop, -1, type, 1); return 1;
     case 202: listscroll(MemoryTop, 1, type, 1); return 1;

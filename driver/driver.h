@@ -21,3 +21,7 @@ void zupdate();
 void zmixcopy(uint8_t* destination, const uint8_t* source, uint16_t dcount, int32_t scount);
 // The same stepping, storing value.
 void zmixfill(uint8_t* destination, uint8_t value, uint16_t dcount, int32_t scount);
+
+// Raises zpeaks[0..6] from the sound before ring offset p: each band correlates the ring with
+// a square wave of period 2, 4, ... 128 samples and keeps the largest of a few windows.
+void zbands(const uint8_t* buffer, int32_t p);

@@ -5,7 +5,7 @@
 #include "gfx/vram.h"
 
 uint8_t scopehistory[200];
-int16_t scopelow = 32, scopehigh = 32;
+int16_t tracelow = 32, tracehigh = 32;
 
 namespace {
 void xorplot(int x, int y) { vram()[pixelat(x, y)] ^= 15; }
@@ -15,14 +15,14 @@ void scopeclear() { std::memset(scopehistory, 32, sizeof scopehistory); }
 
 void scopetrace(const uint8_t* buffer, uint16_t start) {
     VideoBusy busy;
-    scopelow = scopehigh = 32;
+    tracelow = tracehigh = 32;
     for (int i = 0; i < kScopeColumns; ++i) {
         int x = 416 + i;
         xorplot(x, 360 + scopehistory[i]);
         uint8_t v = uint8_t(buffer[(start + i) & 0x3FFF] / 4);
         scopehistory[i] = v;
         xorplot(x, 360 + v);
-        if (v < scopelow) scopelow = v;
-        if (v > scopehigh) scopehigh = v;
+        if (v < tracelow) tracelow = v;
+        if (v > tracehigh) tracehigh = v;
     }
 }

@@ -1,14 +1,17 @@
 // The pump: tops the ring up behind the DMA position, at most 4096 bytes a call, keeping
 // 256 bytes clear in front of it, and follows the audible position.
+#include "core/smlist.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "gui/dialogs.h"
+#include "sound/digitizer.h"
 #include "sound/mixer.h"
-#include "sound/smlist.h"
+#include "sound/scopeview.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
+#include "views/screen.h"
 
 namespace {
 
@@ -67,8 +70,17 @@ void markerstep() {
     if (!fires) return;
     smpos = markidx[0];
     curplaysmp = smslot(smpos);
-    // The SM list is redrawn here with the main screen.
+    drawsmlist();
     shiftmarks();
+}
+
+// Where a new marker goes: behind the last one queued. Entries shorter than one feed end
+// several times between two marker steps, and each must keep its marker to be highlighted;
+// a full queue gives up its last marker.
+int marktail() {
+    int m = kMarks - 1;
+    while (m > 0 && (markkind[m - 1] & 0x7F) == 0) --m;
+    return m;
 }
 
 // The range is used up: loop it, set up the next SM entry, or begin the silent tail.
@@ -76,10 +88,11 @@ void rangedone() {
     if (smplaying) {
         uint16_t w = zstate.zwritepos;
         uint16_t e = uint16_t((w + 8192) & kRingMask);
-        markkind[kMarks - 1] = e < w ? 0x82 : 0x81;
-        markstart[kMarks - 1] = w;
-        markend[kMarks - 1] = e;
-        markidx[kMarks - 1] = smidx;
+        int m = marktail();
+        markkind[m] = e < w ? 0x82 : 0x81;
+        markstart[m] = w;
+        markend[m] = e;
+        markidx[m] = smidx;
         if (smidx >= SmCount) {
             if (smstop > 30000) smstop = 16384;
             smidx = 0;
@@ -89,7 +102,7 @@ void rangedone() {
             rangeend = 9999999;
         } else {
             playsetup(SmEntry[smidx], SmPause[smidx]);
-            markidx[kMarks - 1] = smidx;
+            markidx[m] = smidx;
             smidx = int16_t(smidx + 1);
         }
         return;
@@ -130,7 +143,7 @@ void feed(int32_t rem) {
 
 int16_t mixpump() {
     if (recording) {
-        // The digitizer's pump runs here with digitizing.
+        digipump();
         return 0;
     }
     zupdate();
@@ -138,8 +151,10 @@ int16_t mixpump() {
     if (dma > scopepos || (dma < 4000 && scopepos > 12000)) {
         int32_t d = dma - scopepos;
         scopepos = uint16_t((d < -256 || d > 256 ? dma : scopepos + 32) & kRingMask);
+        // Not while a dialog is open, with the dialogs.
+        if (SelectedPanel == 6) scopeview(scopepos);
+        if (SelectedPanel == 7) spectrumview(zstate.zdmapos);
     }
-    // scopeview(scopepos) or spectrumview(zdmapos) go here with the scope (panels 6 and 7).
     zupdate();
     int32_t fill = (zstate.zwritepos - zstate.zdmapos) & kRingMask;
     int32_t temppos = playpos - fill;

@@ -2,13 +2,19 @@
 // entries, and the way back to where playing started.
 #include <cstring>
 
+#include "core/smlist.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "gui/dialogs.h"
+#include "gfx/text.h"
+#include "sound/digitizer.h"
 #include "sound/mixer.h"
-#include "sound/smlist.h"
+#include "sound/scopeview.h"
 #include "store/samples.h"
 #include "gui/buttons.h"
+#include "store/vm.h"
+#include "views/screen.h"
+#include "views/state.h"
 
 int16_t sndactive = 0, recording = 0, analyzing = 0, smplaying = 0, soundpaused = 0;
 int16_t playsmp = 0;
@@ -23,10 +29,6 @@ int16_t rangemode = 3;
 int16_t markkind[kMarks];
 uint16_t markstart[kMarks], markend[kMarks];
 int16_t markidx[kMarks];
-
-int16_t SmCount = 0;
-int16_t SmEntry[kSmEntries];
-int16_t SmPause[kSmEntries];
 
 const char* const kNoCardMessage = "No sound card (testing mode /T).";
 
@@ -62,7 +64,7 @@ int16_t playsetup(int16_t slot, int16_t pause) {
         stoppos = startclamp = 0;
         silence = 0;
         playsmp = slot;
-        // The SM list is redrawn here with the main screen.
+        drawsmlist();
         return 0;
     }
     if (!validslot(slot)) return -1;
@@ -132,7 +134,7 @@ int16_t playstart(int16_t window) {
     setstep();
     zsoundon(0);
     truepos = 0;
-    // The scope's scopelow, scopehigh and scopeclip are reset here with the scope.
+    scopemeterreset();
     scopepos = 0;
     zstate.zfree = 0;
     zstate.zwritepos = 2048;
@@ -141,7 +143,7 @@ int16_t playstart(int16_t window) {
     sndactive = 1;
     analyzing = 0;
     recording = 0;
-    // scopetitle goes here with the scope.
+    scopetitle();
     return 0;
 }
 
@@ -162,8 +164,27 @@ void playrestart() {
     stoppos = keep;
 }
 
+namespace {
+
+// The recording's new length for each window showing it; a sample no window shows (the
+// windows changed while recording) still gets its length.
+void finishrecording() {
+    bool shown = false;
+    for (int16_t w = 0; w < 2; ++w)
+        if (smpsame(WindowSample[w], playsmp)) {
+            WindowDirty |= w == 0 ? 2 : 4;
+            recordfinish(w, playsmp);
+            shown = true;
+        }
+    if (!shown) recordfinish(ActiveWindow, playsmp);
+    vmtrimcurrent();
+}
+
+}  // namespace
+
 void soundstop(int16_t finish) {
     bool wasactive = sndactive;
+    bool wasrecording = recording;
     sndactive = 0;
     recording = 0;
     for (int i = 0; i < kMarks; ++i) markkind[i] = 0;
@@ -175,5 +196,7 @@ void soundstop(int16_t finish) {
     if (finish == 1 && !analyzing)
         for (int w = 0; w < 2; ++w)
             if (playsmp >= 0 && smpsame(WindowSample[w], playsmp)) smpsetpos(w, stoppos);
-    // A recording is finished here with the digitizer; the status line is cleared with the panels.
+    if (wasrecording && !analyzing && playpos > 0) finishrecording();
+    textpos(46, 58);
+    putspaces(31, kAttrStatus);
 }

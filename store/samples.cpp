@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/smorder.h"
 #include "core/state.h"
 #include "store/vm.h"
 #include "views/windows.h"
@@ -114,6 +115,7 @@ void smpremove(int s) {
     SampleTable[kSlots - 1].Zoom = 0;
     for (int16_t& w : WindowSample)
         if (w > s && w < kNoSample) --w;
+    smremoved(s);
 }
 
 void smpclear(int s) {

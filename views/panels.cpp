@@ -11,6 +11,7 @@
 #include "gfx/scope.h"
 #include "gfx/text.h"
 #include "gui/dialogs.h"
+#include "sound/scopeview.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/screen.h"
@@ -101,7 +102,8 @@ void scopepanel() {
     drawpanel(52, 44, 76, 52, 8);
     hline(416, 607, 392, 15);
     scopeclear();
-    // The scope's title and the level meter's reset go here with the scope.
+    scopetitle();
+    scopeview(-1);
 }
 
 // The step of kind -4..-1, 1..4 in the given table of eight; 0 for any other kind.
@@ -155,9 +157,7 @@ void panelview(int16_t how) {
     case kDebug2: debug2panel(panelindex); break;
     case kVars: varspanel(); break;
     case kScope: scopepanel(); break;
-    case kSpectr:
-        // The spectrum panel is drawn here with the spectrum analyzer.
-        break;
+    case kSpectr: spectrumpanel(); break;
     default: break;
     }
 }

@@ -1,8 +1,8 @@
 // The SM list: six rows of the loaded order string around the entry now audible.
+#include "core/smlist.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "sound/mixer.h"
-#include "sound/smlist.h"
 #include "store/samples.h"
 #include "views/screen.h"
 #include "views/state.h"

@@ -30,13 +30,15 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
+    close_capture();
     if (device_) SDL_CloseAudioDevice(device_);
     if (stream_) SDL_FreeAudioStream(stream_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Called with the machine lock held, from the main thread's port writes or the callback.
-void SdlAudio::started(uint32_t rate, int) {
+void SdlAudio::started(uint32_t rate, int direction) {
+    if (direction == 1) open_capture(rate);
     if (!device_ || rate == rate_) return;
     if (stream_) SDL_FreeAudioStream(stream_);
     rate_ = rate;
@@ -44,6 +46,7 @@ void SdlAudio::started(uint32_t rate, int) {
 }
 
 void SdlAudio::stopped() {
+    close_capture();
     if (stream_) SDL_AudioStreamClear(stream_);
 }
 
@@ -67,6 +70,78 @@ void SdlAudio::fill(int16_t* out, int frames) {
         if (stream_) got = std::max(0, SDL_AudioStreamGet(stream_, out, bytes));
     }
     std::fill(out + got / 2, out + frames, int16_t(0));
+}
+
+}  // namespace host
+
+namespace host {
+
+void SdlAudio::open_capture(uint32_t rate) {
+    if (capture_ && rate == capture_rate_) return;
+    close_capture();
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = capture_callback;
+    want.userdata = this;
+    if (SDL_WasInit(SDL_INIT_AUDIO)) capture_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (capture_ == 0) {
+        if (!said_no_capture_)
+            std::fprintf(stderr, "korvante: no capture device (%s); the card records silence\n", SDL_GetError());
+        said_no_capture_ = true;
+        return;
+    }
+    capture_rate_ = rate;
+    {
+        std::lock_guard<std::mutex> lock(capture_lock_);
+        from_capture_ = SDL_NewAudioStream(have.format, have.channels, have.freq, AUDIO_U8, 1, int(rate));
+    }
+    captured_.clear();
+    captured_next_ = 0;
+    SDL_PauseAudioDevice(capture_, 0);
+}
+
+// The device goes first, so that its thread no longer puts into the stream.
+void SdlAudio::close_capture() {
+    if (!capture_) return;
+    SDL_CloseAudioDevice(capture_);
+    capture_ = 0;
+    std::lock_guard<std::mutex> lock(capture_lock_);
+    if (from_capture_) SDL_FreeAudioStream(from_capture_);
+    from_capture_ = nullptr;
+}
+
+void SdlAudio::capture_callback(void* self, uint8_t* in, int len) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    std::lock_guard<std::mutex> lock(audio->capture_lock_);
+    if (audio->from_capture_) SDL_AudioStreamPut(audio->from_capture_, in, len);
+}
+
+// What the capture device has delivered; a backlog of more than a fifth of a second (the two
+// clocks drift apart) is dropped, so that the card records what is heard now.
+void SdlAudio::take_captured() {
+    captured_.clear();
+    captured_next_ = 0;
+    std::lock_guard<std::mutex> lock(capture_lock_);
+    if (!from_capture_) return;
+    int available = SDL_AudioStreamAvailable(from_capture_);
+    int keep = int(capture_rate_ / 5);
+    if (available > keep) {
+        std::vector<uint8_t> old(size_t(available - keep));
+        SDL_AudioStreamGet(from_capture_, old.data(), int(old.size()));
+        available = keep;
+    }
+    captured_.resize(size_t(available));
+    int got = SDL_AudioStreamGet(from_capture_, captured_.data(), available);
+    captured_.resize(size_t(got > 0 ? got : 0));
+}
+
+// One byte time of the card's input, with the machine lock held.
+uint8_t SdlAudio::input() {
+    if (captured_next_ == captured_.size()) take_captured();
+    return captured_next_ < captured_.size() ? captured_[captured_next_++] : 0x80;
 }
 
 }  // namespace host

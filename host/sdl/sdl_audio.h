@@ -1,8 +1,10 @@
 #pragma once
 // The interactive host's sound: an SDL output device whose callback pulls the card, so the
 // ring plays on while the main thread works. Without a device the card runs on the clock and
-// its sound is dropped.
+// its sound is dropped. While the card records, an SDL capture device feeds its input; without
+// one the input is silence.
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "pc/audio.h"
@@ -21,16 +23,30 @@ public:
     bool pulls() const override { return device_ != 0; }
     void started(uint32_t rate, int direction) override;
     void stopped() override;
+    uint8_t input() override;
 
 private:
     static void callback(void* self, uint8_t* out, int len);
     void fill(int16_t* out, int frames);
+    static void capture_callback(void* self, uint8_t* in, int len);
+    void open_capture(uint32_t rate);
+    void close_capture();
+    void take_captured();
 
     uint32_t device_ = 0;
     int device_rate_ = 0;
     uint32_t rate_ = 0;
     _SDL_AudioStream* stream_ = nullptr;  // the card's bytes to the device's format
     std::vector<uint8_t> pulled_;
+
+    // The input: the capture device's frames as 8-bit unsigned mono at the card's rate.
+    uint32_t capture_ = 0;
+    uint32_t capture_rate_ = 0;
+    bool said_no_capture_ = false;
+    std::mutex capture_lock_;                   // the stream, shared with the capture thread
+    _SDL_AudioStream* from_capture_ = nullptr;  // guarded by capture_lock_
+    std::vector<uint8_t> captured_;             // converted input not yet given to the card
+    size_t captured_next_ = 0;
 };
 
 }  // namespace host

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "core/smlist.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "sound/mixer.h"
-#include "sound/smlist.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "support/mixer_rig.h"

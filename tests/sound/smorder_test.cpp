@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/smlist.h"
 #include "core/state.h"
 #include "driver/driver.h"
-#include "sound/mixer.h"
-#include "sound/smlist.h"
-#include "store/samples.h"
 #include "pc/machine.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
 #include "support/mixer_rig.h"
 
 namespace {
@@ -66,6 +66,27 @@ TEST(SmOrder, TheAudibleEntryChangesWhenItIsHeardNotWhenFed) {
     EXPECT_NEAR(double(seen[2].first), 2048 + 14000, 300);
     EXPECT_EQ(seen[3].second, -1);
     EXPECT_NEAR(double(seen[3].first), 2048 + 24000, 300);
+}
+
+TEST(SmOrder, EntriesShorterThanOneFeedEachBecomeAudible) {
+    MixerRig m;
+    std::vector<int16_t> slots;
+    for (int i = 0; i < 6; ++i) slots.push_back(int16_t(m.sample(std::vector<uint8_t>(1000, uint8_t(0x10 + i)))));
+    SmCount = 0;
+    for (int16_t s : slots) {
+        SmEntry[SmCount] = s;
+        SmPause[SmCount++] = 0;
+    }
+    ASSERT_EQ(playstart(-1), 0);
+    std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, 2048 + 6000 + 2000);
+    ASSERT_EQ(seen.size(), 7u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(seen[i].second, slots[i]);
+        if (i > 0) {
+            EXPECT_NEAR(double(seen[i].first), 2048 + 1000.0 * double(i), 300) << i;
+        }
+    }
+    EXPECT_EQ(seen[6].second, -1);
 }
 
 TEST(SmOrder, StringEndsWithTheSilentTail) {

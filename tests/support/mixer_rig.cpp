@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "core/smlist.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
-#include "sound/smlist.h"
 #include "store/samples.h"
 #include "store/vm.h"
 

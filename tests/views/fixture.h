@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/smlist.h"
 #include "files/diskbox.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "pc/display.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
-#include "sound/smlist.h"
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
 #include "edit/mix.h"

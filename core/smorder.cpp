@@ -1,0 +1,203 @@
+// The SM order text and its parser: tokens separated by single spaces, each a sample name,
+// a pause "?####" or the restart sign "*", become the entries of the SM order list.
+#include "core/smorder.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/options.h"
+#include "core/smlist.h"
+#include "core/state.h"
+#include "files/samplefiles.h"
+#include "gui/dialogs.h"
+#include "pc/dos.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
+#include "store/vm.h"
+#include "views/screen.h"
+
+char SmText[kSmTextBytes];
+int16_t SmCount = 0;
+int16_t SmEntry[kSmEntries];
+int16_t SmPause[kSmEntries];
+
+const char* const kSmTooLong = "SM order string too long:\nonly its first 256 entries are used.";
+
+namespace {
+
+constexpr uint8_t kMarkedBit = 0x80;
+
+enum class Step { Next, End, Abort };
+
+bool inuse(int s) { return SampleTable[s].Zoom != 0; }
+
+// The sample that the loader refused as already in memory: the token was not its Name, so it
+// is its FileName.
+int16_t samplefromfile(const char* path) {
+    for (int s = 0; s < kSlots; ++s)
+        if (inuse(s) && equalnocase(SampleTable[s].FileName, path)) return int16_t(s);
+    return -1;
+}
+
+// A sample name: found in memory, else loaded and marked. -1 ends the parse (reported).
+int16_t sampleentry(const char* token) {
+    // An empty token names no sample, even one whose Name is still empty.
+    int16_t s = *token ? smfind(token) : -1;
+    if (s >= 0) return s;
+    int result = loadsample(token);
+    if (result == -4) {
+        // A path given before: the sample it loaded is still there, so the string plays again.
+        int16_t again = samplefromfile(token);
+        if (again >= 0) return again;
+    }
+    if (result == -1) SampleTable[MemorySelection].Marked |= kMarkedBit;  // the part that came in
+    if (result < 0) {
+        loadreport(result, token);
+        return -1;
+    }
+    SampleTable[result].Marked |= kMarkedBit;
+    return int16_t(result);
+}
+
+Step parsetoken(const char* token) {
+    if (SmCount == kSmEntries) {
+        msgbox("%s", kSmTooLong);
+        return Step::End;
+    }
+    int16_t entry;
+    int16_t pause = 0;
+    if (token[0] == '*') {
+        if (SmCount == 0) {
+            msgbox("SM order string can not start\nwith a restart sign (*)!");
+            return Step::Abort;
+        }
+        entry = kSmRestart;
+    } else if (token[0] == '?') {
+        entry = kSmPause;
+        pause = int16_t(decimalvalue(token + 1));  // its low 16 bits
+    } else {
+        entry = sampleentry(token);
+        if (entry < 0) return Step::End;
+    }
+    SmEntry[SmCount] = entry;
+    SmPause[SmCount] = pause;
+    ++SmCount;
+    return Step::Next;
+}
+
+// Replaces CR LF by LF and ends at Ctrl-Z, as DOS reads a file opened as text.
+size_t textmode(const char* raw, size_t length, char* out, size_t limit) {
+    size_t n = 0;
+    for (size_t i = 0; i < length && n < limit; ++i) {
+        if (raw[i] == 0x1A) break;
+        if (raw[i] == '\r' && i + 1 < length && raw[i + 1] == '\n') continue;
+        out[n++] = raw[i];
+    }
+    return n;
+}
+
+}  // namespace
+
+int16_t smfind(const char* name) {
+    for (int s = 0; s < kSlots; ++s)
+        if (inuse(s) && equalnocase(SampleTable[s].Name, name)) return int16_t(s);
+    return -1;
+}
+
+void smparse() {
+    SmCount = 0;
+    smidx = 0;
+    SmText[kSmTextBytes - 1] = 0;  // the walk ends inside the buffer whatever was put there
+    char* start = SmText;
+    for (char* p = SmText;; ++p) {
+        if (*p != ' ' && *p != 0) continue;
+        char separator = *p;
+        *p = 0;
+        Step step = parsetoken(start);
+        *p = separator;
+        if (step == Step::Abort) return;
+        if (step == Step::End || separator == 0) break;
+        start = p + 1;
+    }
+    drawsmlist();
+}
+
+void smloadstring() {
+    const char* text = askstring("Enter order string to play (?#### = pause):                               ");
+    std::strncpy(SmText, text, kSmTextBytes - 1);
+    SmText[kSmTextBytes - 1] = 0;
+    smparse();
+}
+
+void smplay() {
+    if (SmCount > 0)
+        playstart(-1);
+    else
+        msgbox("SM order string not loaded.");
+}
+
+void smremovemarked() {
+    if (!askyesno("Are you sure you want to remove\nthe marked samples (darker color)?")) return;
+    ListFocus = 0;
+    for (int s = kSlots - 1; s >= 0; --s) {
+        if (!inuse(s) || !(SampleTable[s].Marked & kMarkedBit)) continue;
+        MemorySelection = int16_t(s);
+        // As the memory box's REMOVE does without asking.
+        if (s == kClipboard)
+            smpclear(s);
+        else
+            smpremove(s);
+        vmtrimcurrent();
+    }
+    MemorySelection = 0;
+}
+
+void smloadfile() {
+    std::string name = askstring("Enter order file to play:");
+    std::memset(SmText, 0, kSmTextBytes);
+    int handle = pc::dos_open(name, pc::OpenMode::Read);
+    if (handle < 0) {
+        msgbox("Orderfile '%s' not found.", name.c_str());
+        return;
+    }
+    // Each byte of text takes at most two bytes of the file (CR LF).
+    constexpr size_t kUsed = kSmTextBytes - 1;
+    char raw[2 * kUsed];
+    size_t length = 0;
+    for (long got; length < sizeof raw && (got = pc::dos_read(handle, raw + length, sizeof raw - length)) > 0;)
+        length += size_t(got);
+    pc::dos_close(handle);
+    size_t n = textmode(raw, length, SmText, kUsed);
+    SmText[n] = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (SmText[i] == '\n') SmText[i] = ' ';
+    while (n > 1 && SmText[n - 1] == ' ') SmText[--n] = 0;
+    smparse();
+}
+
+void smcommand(int16_t id) {
+    switch (id) {
+    case 61: smloadstring(); break;
+    case 62: smplay(); break;
+    case 63: smremovemarked(); break;
+    case 64: smloadfile(); break;
+    default: break;
+    }
+}
+
+void smremoved(int s) {
+    bool named = false;
+    for (int i = 0; i < SmCount; ++i) {
+        if (SmEntry[i] == s) named = true;
+        if (SmEntry[i] > s) --SmEntry[i];
+    }
+    if (named) SmCount = 0;
+    if (!sndactive || recording) return;
+    // The engine never feeds a slot that was freed or now holds another sample.
+    if (playsmp == s || curplaysmp == s || (smplaying && named)) {
+        soundstop(0);
+        return;
+    }
+    if (playsmp > s) --playsmp;
+    if (curplaysmp > s) --curplaysmp;
+}

@@ -1,0 +1,117 @@
+// The digitizer's pump: follows the card's write position with the input scope, waits for a
+// signal if asked to, and copies the arrived input into the sample's chunks.
+#include <cstring>
+
+#include "core/state.h"
+#include "driver/driver.h"
+#include "gfx/mouse.h"
+#include "gfx/text.h"
+#include "gui/dialogs.h"
+#include "sound/digitizer.h"
+#include "sound/mixer.h"
+#include "sound/scopeview.h"
+#include "store/vm.h"
+#include "views/state.h"
+
+namespace {
+
+constexpr int kSoundChannel = 3;
+constexpr int16_t kScopePanel = 6;
+// The distance kept behind the card, and the most taken in one call.
+constexpr int32_t kDistance = 512;
+constexpr int32_t kMostPerCall = 4096;
+// The signal test: more than 3 of 16 bytes further than 4 steps from the silence level.
+constexpr int kWindow = 16;
+constexpr uint16_t kLastWindowStart = 0x3FEE;
+constexpr uint8_t kQuietLow = 0x7C, kQuietHigh = 0x84;
+constexpr int kLoudNeeded = 4;
+
+void statusline(const char* text) {
+    textpos(46, 58);
+    putstr(text, kAttrStatus);
+}
+
+// The input scope shows 384 bytes behind the card, catching up 128 bytes a call.
+void followscope() {
+    int32_t dma = zstate.zdmapos;
+    int32_t d = dma - scopepos;
+    if (d < -1024 || d > 1024) scopepos = uint16_t((dma - 384) & kRingMask);
+    if (dma > scopepos || (dma < 4000 && scopepos > 12000)) {
+        d = dma - scopepos;
+        scopepos = uint16_t((d < -256 || d > 256 ? dma - 384 : scopepos + 128) & kRingMask);
+        // Not while a dialog is open, with the dialogs.
+        if (SelectedPanel == kScopePanel) scopeview(scopepos);
+    }
+}
+
+void drop(int32_t count) { zstate.zwritepos = uint16_t((zstate.zwritepos + count) & kRingMask); }
+
+bool signalat(uint16_t start) {
+    int loud = 0;
+    for (int i = 0; i < kWindow; ++i) {
+        uint8_t b = zstate.zbuffer[start + i];
+        if (b < kQuietLow || b > kQuietHigh) ++loud;
+    }
+    return loud >= kLoudNeeded;
+}
+
+void showprogressline() {
+    int32_t seconds = Samplerate > 0 ? playpos / Samplerate : 0;
+    textpos(46, 58);
+    printat(kAttrStatus, "%6li bytes digitized (%li.%02li) ", long(playpos), long(seconds / 60), long(seconds % 60));
+}
+
+// Copies in runs that end at chunk ends and at the ring's end.
+void store(int32_t rem) {
+    while (rem > 0) {
+        int32_t count = 0;
+        uint8_t* target = chunkaccess(kSoundChannel, playsmp + kWrite, playpos, &count);
+        if (!target) {
+            // The STOP command: the recording keeps what it has.
+            soundpaused = 0;
+            soundstop(1);
+            pointerhide();
+            // runbuttonsreset pops PLAY, RECORD and ANALYZ out here with the buttonmanager.
+            msgbox("Out of memory while digitizing!");
+            return;
+        }
+        int32_t k = count < rem ? count : rem;
+        int32_t toend = kDmaBufferBytes - zstate.zwritepos;
+        if (k > toend) k = toend;
+        std::memcpy(target, zstate.zbuffer + zstate.zwritepos, size_t(k));
+        drop(k);
+        playpos += k;
+        rem -= k;
+    }
+}
+
+}  // namespace
+
+void digipump() {
+    zupdate();
+    followscope();
+    int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - kDistance;
+    if (want < kDistance) return;
+    if (want > kMostPerCall) want = kMostPerCall;
+    if (debugmode) {
+        textpos(46, 58);
+        printat(0x0F, "CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
+    }
+    if (!windowbusy) pointershow();
+    if (analyzing) {
+        drop(want);
+        return;
+    }
+    if (waitsignal && digwait) {
+        // Only the 16 bytes at the read position are examined; the rest of the block is dropped.
+        if (zstate.zwritepos < kLastWindowStart && signalat(zstate.zwritepos)) {
+            waitsignal = 0;
+            return;
+        }
+        statusline("waiting for input signal ");
+        drop(want);
+        return;
+    }
+    showprogressline();
+    store(want);
+}

@@ -1,0 +1,77 @@
+// Starting the input for RECORD and ANALYZ, and giving a finished recording its length.
+#include <cstring>
+
+#include "core/state.h"
+#include "driver/driver.h"
+#include "gui/dialogs.h"
+#include "sound/digitizer.h"
+#include "sound/mixer.h"
+#include "sound/scopeview.h"
+#include "store/samples.h"
+
+int16_t waitsignal = 0;
+
+namespace {
+
+// Where the digitizer starts reading: the card writes from offset 0, so the first 384 bytes
+// taken are the silence of the fill.
+constexpr uint16_t kFirstRead = 16000;
+
+// The card recording at Samplerate, unstepped, into a ring of silence.
+int16_t inputstart() {
+    if (!zstate.zintson) {
+        msgbox("%s", kNoCardMessage);
+        return -1;
+    }
+    soundstop(1);
+    zstate.zstep = 0x10000;
+    zstate.zrate = uint16_t(Samplerate);
+    soundstop(1);
+    zsoundon(1);
+    return 0;
+}
+
+void ringreset() {
+    scopemeterreset();
+    zstate.zfree = 0;
+    scopepos = zstate.zwritepos = kFirstRead;
+    std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
+    zupdate();
+}
+
+}  // namespace
+
+int16_t recordstart(int16_t window) {
+    int16_t s = WindowSample[window & 1];
+    if (inputstart() == -1) return -1;
+    playsmp = s;
+    playpos = 0;
+    stoppos = 0;
+    ringreset();
+    analyzing = 0;
+    sndactive = 1;
+    recording = 1;
+    waitsignal = 1;
+    scopetitle();
+    return 0;
+}
+
+int16_t analyzestart() {
+    if (inputstart() == -1) return -1;
+    ringreset();
+    sndactive = recording = analyzing = 1;
+    scopetitle();
+    return 0;
+}
+
+void recordfinish(int16_t window, int16_t slot) {
+    int16_t active = ActiveWindow;
+    ActiveWindow = window;
+    SampleSlot& s = SampleTable[slot];
+    s.Size = playpos - 1;
+    s.Pos = 0;
+    s.DispStart = 0;
+    // VIEW ALL: the whole recording in the window.
+    smpview(slot);
+    ActiveWindow = active;
+}

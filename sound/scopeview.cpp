@@ -1,0 +1,96 @@
+// The scope: an XOR trace of 192 ring bytes, optionally locked on to a repeating wave, and a
+// level meter that holds the extremes, sinks back a step per call and flashes its end marks.
+#include "sound/scopeview.h"
+
+#include "core/state.h"
+#include "driver/zstate.h"
+#include "gfx/draw.h"
+#include "gfx/mouse.h"
+#include "gfx/scope.h"
+#include "gfx/text.h"
+#include "gfx/video.h"
+#include "sound/mixer.h"
+#include "views/state.h"
+
+int16_t scopelow = 32, scopehigh = 32, scopeclip = 0;
+uint8_t scoperef[16];
+
+namespace {
+
+constexpr int16_t kScopePanel = 6;
+constexpr int kRefPoints = 16;
+constexpr int kRefSpacing = 4;
+constexpr int kCandidates = 128;
+constexpr int32_t kLastCandidate = 0x3FD4;
+
+uint8_t ringat(int32_t offset) { return zstate.zbuffer[offset & kRingMask]; }
+
+// The offset from p on whose 16 points lie closest to the reference; the reference then
+// moves half-way towards them, its first point also half-way to the midline.
+int32_t trigger(int32_t p) {
+    int32_t best = 9999, q = p;
+    for (int32_t c = p; c < p + kCandidates && c <= kLastCandidate; ++c) {
+        int32_t d = 0;
+        for (int i = 0; i < kRefPoints; ++i) {
+            int32_t diff = ringat(c + kRefSpacing * i) - scoperef[i];
+            d += diff < 0 ? -diff : diff;
+        }
+        if (d < best) {
+            best = d;
+            q = c;
+        }
+    }
+    for (int i = 0; i < kRefPoints; ++i) scoperef[i] = uint8_t((scoperef[i] + ringat(q + kRefSpacing * i)) / 2);
+    scoperef[0] = uint8_t((scoperef[0] + 128) / 2);
+    return q;
+}
+
+void levelmeter() {
+    if (tracelow < scopelow) scopelow = tracelow;
+    if (tracehigh > scopehigh) scopehigh = tracehigh;
+    int16_t colour = 14;
+    if (scopelow == 0 || scopehigh == 63) {
+        colour = 13;
+        scopeclip = 4;
+    }
+    fillbox(611, 361, 612, int16_t(360 + scopelow), 0);
+    fillbox(611, int16_t(360 + scopehigh), 612, 422, 0);
+    fillbox(611, int16_t(360 + scopelow), 612, int16_t(360 + scopehigh), colour);
+    if (scopehigh > 32) --scopehigh;
+    if (scopelow < 32) ++scopelow;
+    int16_t marks = 13;
+    if (scopeclip != 0) {
+        marks = 4;
+        --scopeclip;
+    }
+    hline(610, 612, 360, marks);
+    hline(610, 612, 423, marks);
+}
+
+}  // namespace
+
+void scopemeterreset() {
+    scopelow = scopehigh = 32;
+    scopeclip = 0;
+}
+
+void scopeview(int32_t p) {
+    // A held scroll button returns here with the buttonmanager (scrollbuttonsheld).
+    if (video.pointerx > 396 && video.pointery > 336 && video.pointery < 427) pointerhide();
+    if (p == -1) {
+        scopemeterreset();
+        tracelow = tracehigh = 32;
+    } else {
+        p &= kRingMask;
+        if (scopehold) p = trigger(p);
+        scopetrace(zstate.zbuffer, uint16_t(p));
+    }
+    levelmeter();
+}
+
+void scopetitle() {
+    if (SelectedPanel != kScopePanel) return;
+    textpos(53, 44);
+    const char* format = recording ? "Input sound scope: %s " : sndactive ? "Output sound scope: %s " : "Sound scope: %s       ";
+    printat(kAttrText, format, "");
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The SoundBlaster on the headless clock with the sample store, the clipboard and a VGA screen;
+// the current directory is the test's own, so bare names in an order string load from it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/smlist.h"
+#include "core/smorder.h"
+#include "core/state.h"
+#include "dialog_script.h"
+#include "gfx/video.h"
+#include "pc/dos.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
+#include "support/mixer_rig.h"
+#include "support/screen_text.h"
+
+using Bytes = std::vector<uint8_t>;
+
+class SmOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dialogs.clear();
+        video = VideoState{};
+        ASSERT_EQ(vidinit(2), 2);
+        setpalette(0);
+        // Keep the pointer off the lists.
+        video.pointerx = 100;
+        video.pointery = 700;
+        ASSERT_EQ(smpclip(), 0);
+        cwd = pc::dos_getcwd();
+        ASSERT_EQ(pc::dos_chdir(m.home.path()), 0);
+        ListFocus = -1;
+        MemorySelection = MemoryTop = 0;
+        smpos = 0;
+        std::memset(SmText, 0, kSmTextBytes);
+        WindowSample[0] = WindowSample[1] = kNoSample;
+    }
+    void TearDown() override { pc::dos_chdir(cwd); }
+
+    // A sample of these bytes in memory under this name.
+    int named(const std::string& name, const Bytes& bytes) {
+        int s = m.sample(bytes);
+        SampleTable[s].Name = SampleTable[s].FileName = name;
+        WindowSample[0] = kNoSample;
+        return s;
+    }
+    void file(const std::string& name, const Bytes& bytes) const {
+        m.home.write(name, std::string(bytes.begin(), bytes.end()));
+    }
+    void parse(const std::string& text) {
+        ASSERT_LT(text.size(), size_t(kSmTextBytes));
+        std::strcpy(SmText, text.c_str());
+        smparse();
+    }
+    // The SM order list as (entry, pause) pairs.
+    static std::vector<std::pair<int, int>> list() {
+        std::vector<std::pair<int, int>> l;
+        for (int i = 0; i < SmCount; ++i) l.push_back({SmEntry[i], SmPause[i]});
+        return l;
+    }
+    // Plays the SM string from its start and returns the first n bytes the card took after
+    // its opening 2048 bytes of silence.
+    Bytes played(size_t n) {
+        EXPECT_EQ(playstart(-1), 0);
+        m.pump_until_tap(2048 + n);
+        const Bytes& tap = m.rig.sink.tap;
+        EXPECT_GE(tap.size(), 2048 + n);
+        if (tap.size() < 2048 + n) return {};
+        return Bytes(tap.begin() + 2048, tap.begin() + 2048 + long(n));
+    }
+    // A sample's bytes: a ramp that never touches silence (0x80).
+    static Bytes ramp(size_t n, uint8_t low, uint8_t span) {
+        Bytes b(n);
+        for (size_t i = 0; i < n; ++i) b[i] = uint8_t(low + (i * 7) % span);
+        return b;
+    }
+    static Bytes silence(size_t n) { return Bytes(n, 0x80); }
+    static Bytes join(std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+
+    testsupport::MixerRig m;
+    std::string cwd;
+    const Bytes kick = ramp(3000, 1, 100), snare = ramp(5000, 150, 50);
+};

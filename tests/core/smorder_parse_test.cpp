@@ -1,0 +1,185 @@
+// The parser, the order-file reader and the prompts: the SM order list built from a text.
+#include <sys/stat.h>
+
+#include "pc/ems.h"
+#include "smorder_fixture.h"
+#include "store/vm.h"
+
+namespace {
+
+using Entries = std::vector<std::pair<int, int>>;
+
+TEST_F(SmOrderTest, PauseLengths) {
+    struct {
+        const char* token;
+        int pause;
+    } cases[] = {
+        {"?2000", 2000}, {"?abc", 0}, {"?", 0},      {"?12x", 12},        {"?-5", -5},
+        {"?+7", 7},      {"?70000", 4464} /* its low 16 bits */, {"?32767", 32767},
+    };
+    for (const auto& c : cases) {
+        parse(c.token);
+        EXPECT_EQ(list(), (Entries{{kSmPause, c.pause}})) << c.token;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(SmOrderTest, NamesMatchIgnoringCase) {
+    int kickslot = named("KICK", kick);
+    int dotted = named("SN-1.SMP", snare);
+    struct {
+        const char* token;
+        int slot;
+    } cases[] = {{"kick", kickslot}, {"KICK", kickslot}, {"KiCk", kickslot}, {"sn-1.smp", dotted}};
+    for (const auto& c : cases) {
+        parse(c.token);
+        EXPECT_EQ(list(), (Entries{{c.slot, 0}})) << c.token;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    // Nothing was loaded: only the two samples and the clipboard are in memory.
+    EXPECT_EQ(SampleTable[3].Zoom, 0);
+    EXPECT_EQ(smfind("kick "), -1);
+    EXPECT_EQ(smfind("<clipboard>"), 0);
+}
+
+TEST_F(SmOrderTest, RestartSignAnywhereButFirst) {
+    named("KICK", kick);
+    parse("KICK *x ?5 *");
+    EXPECT_EQ(list(), (Entries{{1, 0}, {kSmRestart, 0}, {kSmPause, 5}, {kSmRestart, 0}}));
+    EXPECT_TRUE(dialogs.messages.empty());
+    for (const char* text : {"*", "*KICK", "* KICK"}) {
+        parse(text);
+        EXPECT_EQ(SmCount, 0) << text;
+    }
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+}
+
+TEST_F(SmOrderTest, AFailedLoadKeepsTheEntriesBeforeIt) {
+    named("KICK", kick);
+    struct {
+        const char* text;
+        const char* message;
+        int count;
+    } cases[] = {
+        {"", "File not found: ", 0},
+        {" KICK", "File not found: ", 0},
+        {"KICK ", "File not found: ", 1},
+        {"KICK ?9 nothing.smp KICK", "File not found: nothing.smp", 2},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        parse(c.text);
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message}) << c.text;
+        EXPECT_EQ(SmCount, c.count) << c.text;
+        EXPECT_STREQ(SmText, c.text);  // the separators are back
+    }
+}
+
+TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
+    // A store of three EMS pages and no disk: the clipboard's and two more.
+    vmdone();
+    pc::ems_reset(3);
+    ASSERT_EQ(vminit(true), 0);
+    for (SampleSlot& slot : SampleTable) slot.Zoom = 0;
+    ASSERT_EQ(smpclip(), 0);
+    pc::dos_set_free_bytes(0);
+    file("big", ramp(40 * 16384, 1, 100));
+    parse("big ?5");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Sample not completetely loaded (not enough memory): big"});
+    EXPECT_EQ(SmCount, 0);
+    int s = smfind("BIG");
+    ASSERT_GT(s, 0);
+    EXPECT_TRUE(SampleTable[s].Marked & 0x80);
+}
+
+TEST_F(SmOrderTest, APathGivenAgainUsesTheSampleItLoaded) {
+    ASSERT_EQ(mkdir((m.home.path() + "/drums").c_str(), 0755), 0);
+    file("drums/hat", ramp(500, 1, 50));
+    parse("drums/hat drums/hat");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(list(), (Entries{{1, 0}, {1, 0}}));
+    EXPECT_EQ(SampleTable[1].Name, "HAT");
+    parse("drums/hat hat");
+    EXPECT_EQ(list(), (Entries{{1, 0}, {1, 0}}));
+    EXPECT_EQ(SampleTable[2].Zoom, 0);
+}
+
+TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {
+    named("KICK", kick);
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += i ? " ?" + std::to_string(i % 10) : "KICK";
+    parse(text);
+    ASSERT_EQ(SmCount, 256);
+    EXPECT_EQ(SmEntry[0], 1);
+    EXPECT_EQ(SmPause[255], 5);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kSmTooLong});
+    EXPECT_EQ(std::string(kSmTooLong), "SM order string too long:\nonly its first 256 entries are used.");
+    // Tokens past the 256th are never looked up: nothing is loaded for them.
+    dialogs.clear();
+    text.clear();
+    for (int i = 0; i < 300; ++i) text += i < 256 ? "?1 " : "m ";
+    parse(text);
+    EXPECT_EQ(SmCount, 256);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kSmTooLong});
+    // 511 one-letter tokens, as many as the text holds.
+    dialogs.clear();
+    text.clear();
+    for (int i = 0; i < 510; ++i) text += "? ";
+    text += "?";
+    parse(text);
+    EXPECT_EQ(SmCount, 256);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kSmTooLong});
+}
+
+TEST_F(SmOrderTest, OrderStringPrompt) {
+    named("KICK", kick);
+    dialogs.texts = {"kick ?10"};
+    smcommand(61);
+    EXPECT_EQ(dialogs.prompts, std::vector<std::string>{"Enter order string to play (?#### = pause):" + std::string(31, ' ')});
+    EXPECT_EQ(list(), (Entries{{1, 0}, {kSmPause, 10}}));
+    // Esc gives an empty text: parsed, it fails at once and leaves no list.
+    smcommand(61);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"File not found: "});
+    EXPECT_EQ(SmCount, 0);
+}
+
+TEST_F(SmOrderTest, MissingOrderFileLeavesTheListAsItWas) {
+    named("KICK", kick);
+    parse("KICK");
+    ASSERT_EQ(mkdir((m.home.path() + "/adir").c_str(), 0755), 0);
+    for (const char* name : {"none.ord", "", "adir"}) {
+        dialogs.clear();
+        dialogs.texts = {name};
+        smcommand(64);
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Orderfile '" + std::string(name) + "' not found."});
+        EXPECT_EQ(list(), (Entries{{1, 0}})) << name;
+    }
+}
+
+TEST_F(SmOrderTest, OrderFileUsesItsFirst1022Bytes) {
+    named("KICK", kick);
+    std::string text;
+    while (text.size() < 1500) text += "KICK\n";
+    file("long.ord", Bytes(text.begin(), text.end()));
+    dialogs.texts = {"long.ord"};
+    smcommand(64);
+    // 204 whole names in 1020 bytes, then "KI".
+    EXPECT_EQ(std::strlen(SmText), 1022u);
+    EXPECT_EQ(SmCount, 204);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"File not found: KI"});
+}
+
+TEST_F(SmOrderTest, OrderFileTrailingSpacesGoButTheFirstCharacterStays) {
+    struct {
+        const char* contents;
+        const char* text;
+    } cases[] = {{"?1 \n \n", "?1"}, {"   ", " "}, {"\n", " "}, {"", ""}, {"?1\r\n?2", "?1 ?2"}};
+    for (const auto& c : cases) {
+        file("t.ord", Bytes(c.contents, c.contents + std::strlen(c.contents)));
+        dialogs.texts = {"t.ord"};
+        smcommand(64);
+        EXPECT_STREQ(SmText, c.text) << c.contents;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// The SoundBlaster on the headless clock with its input taken from a WAV file, as the headless
+// host's --audio-in gives it; the sample store, the driver and a VGA screen for the status line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "driver/driver.h"
+#include "gfx/video.h"
+#include "host/headless/headless_audio.h"
+#include "host/headless/headless_host.h"
+#include "pc/card.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "sound/digitizer.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
+#include "store/vm.h"
+#include "support/run_program.h"
+#include "support/screen_text.h"
+
+class DigitizeTest : public ::testing::Test {
+protected:
+    static constexpr int kRate = 10000;  // time constant 156: exactly 10,000 bytes a second
+
+    void SetUp() override {
+        pc::set_host(&host);
+        pc::boot();
+        audio = std::make_unique<host::HeadlessAudio>();
+        pc::set_audio(audio.get());
+        pc::insert_card(pc::CardKind::SoundBlaster);
+        zstate = ZState{};
+        ASSERT_EQ(allocdmabuffer(), 0);
+        pc::dos_set_free_bytes(1ll << 30);
+        Homedir = home.path() + "/";
+        for (SampleSlot& s : SampleTable) s = SampleSlot{};
+        SampleTable[kNoSample].AreaStart = -1;
+        SampleTable[kNoSample].Alias = -1;
+        WindowSample[0] = WindowSample[1] = kNoSample;
+        ActiveWindow = 0;
+        ASSERT_EQ(vminit(false), 0);
+        ASSERT_EQ(smpclip(), 0);
+        video = VideoState{};
+        vidinit(2);
+        setpalette(0);
+        sndactive = recording = analyzing = smplaying = soundpaused = 0;
+        SelectedPanel = 1;
+        digwait = 1;
+        debugmode = 0;
+        scopehold = 0;
+        WindowDirty = 0;
+        Samplerate = kRate;
+        minrecrate = 4000;
+        maxrecrate = 13000;
+        minplayrate = 4000;
+        maxplayrate = 23000;
+        ASSERT_EQ(zinit(3, 0x220, 7), 0);
+    }
+    void TearDown() override {
+        soundstop(0);
+        zexit();
+        vmdone();
+        pc::dos_set_free_bytes(-1);
+        pc::insert_card(pc::CardKind::None);
+        pc::set_audio(nullptr);
+        pc::set_host(nullptr);
+    }
+
+    // The input signal: 8-bit mono PCM at the card's rate.
+    void input(const std::vector<uint8_t>& bytes, int rate = kRate) {
+        auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+        auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+        std::string wav = "RIFF" + le32(uint32_t(36 + bytes.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+                          le32(uint32_t(rate)) + le32(uint32_t(rate)) + le16(1) + le16(8) + "data" +
+                          le32(uint32_t(bytes.size())) + std::string(bytes.begin(), bytes.end());
+        home.write("in.wav", wav);
+        ASSERT_TRUE(audio->open_in(home.file("in.wav"))) << audio->error();
+        signal = bytes;
+    }
+    // What the input gave at index i (silence after its end).
+    uint8_t signal_at(size_t i) const { return i < signal.size() ? signal[i] : 0x80; }
+
+    // A sample of these bytes in window w (which becomes the active one).
+    int shown(int w, const std::vector<uint8_t>& bytes) {
+        int s = smpnew();
+        int32_t size = int32_t(bytes.size());
+        for (int32_t at = 0; at < size;) {
+            int32_t remaining;
+            uint8_t* p = chunkaccess(1, s + kWrite, at, &remaining);
+            int32_t n = remaining < size - at ? remaining : size - at;
+            std::memcpy(p, bytes.data() + at, size_t(n));
+            at += n;
+        }
+        SampleTable[s].Size = size;
+        smpview(s);
+        WindowSample[w] = int16_t(s);
+        ActiveWindow = int16_t(w);
+        return s;
+    }
+    static std::vector<uint8_t> contents(int s) {
+        std::vector<uint8_t> bytes(size_t(SampleTable[s].Size));
+        for (int32_t at = 0; at < SampleTable[s].Size;) {
+            int32_t remaining;
+            const uint8_t* p = chunkaccess(1, s, at, &remaining);
+            int32_t n = remaining < SampleTable[s].Size - at ? remaining : SampleTable[s].Size - at;
+            std::memcpy(bytes.data() + at, p, size_t(n));
+            at += n;
+        }
+        return bytes;
+    }
+
+    // The background pump and a millisecond of time.
+    void pump_ms(int ms) {
+        for (int i = 0; i < ms && sndactive; ++i) {
+            mixpump();
+            pc::wait_step();
+        }
+    }
+    // The status line's 31 cells.
+    static std::string status_line() { return testsupport::screen_text(46, 58, 31); }
+
+    host::HeadlessHost host;
+    std::unique_ptr<host::HeadlessAudio> audio;
+    testsupport::TempDir home;
+    std::vector<uint8_t> signal;
+};

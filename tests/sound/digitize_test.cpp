@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "digitize_fixture.h"
+#include "gfx/scope.h"
+#include "sound/scopeview.h"
+
+namespace {
+
+// Bytes that never look like silence and do not repeat within a ring.
+std::vector<uint8_t> loud(size_t n) {
+    std::vector<uint8_t> bytes(n);
+    for (size_t i = 0; i < n; ++i) bytes[i] = uint8_t((i * 7 + i / 251) % 100 + (i % 2 ? 0 : 150));
+    return bytes;
+}
+
+// Quiet input: never further than 4 steps from 0x80.
+std::vector<uint8_t> quiet(size_t n) {
+    std::vector<uint8_t> bytes(n);
+    for (size_t i = 0; i < n; ++i) bytes[i] = uint8_t(0x7C + (i * 5) % 9);
+    return bytes;
+}
+
+int loudcount(const std::vector<uint8_t>& bytes, size_t at) {
+    int n = 0;
+    for (size_t i = at; i < at + 16; ++i) n += bytes[i] < 0x7C || bytes[i] > 0x84;
+    return n;
+}
+
+TEST_F(DigitizeTest, QuietInputKeepsWaitingAndLeavesTheSampleUnchanged) {
+    input(quiet(30000));
+    std::vector<uint8_t> before = loud(1000);
+    int s = shown(0, before);
+    ASSERT_EQ(recordstart(0), 0);
+    pump_ms(2500);
+    EXPECT_EQ(sndactive, 1);
+    EXPECT_EQ(waitsignal, 1);
+    EXPECT_EQ(playpos, 0);
+    EXPECT_EQ(status_line(), "waiting for input signal       ");
+    soundstop(1);
+    EXPECT_EQ(SampleTable[s].Size, 1000);
+    EXPECT_EQ(contents(s), before);
+    EXPECT_EQ(status_line(), std::string(31, ' '));
+}
+
+TEST_F(DigitizeTest, SilenceThenAToneStartsWithinTheTone) {
+    // 1.2 s of silence, then a sine whose amplitude grows, so that every stretch of it is unique.
+    const size_t tone = 12000;
+    std::vector<uint8_t> in(tone + 20000, 0x80);
+    for (size_t i = tone; i < in.size(); ++i) {
+        double a = 1 + double(i - tone) / 150;
+        in[i] = uint8_t(std::lround(128 + std::min(a, 120.0) * std::sin(double(i) * 2 * M_PI / 37)));
+    }
+    input(in);
+    int s = shown(0, {});
+    ASSERT_EQ(recordstart(0), 0);
+    pump_ms(2500);
+    ASSERT_EQ(waitsignal, 0);
+    soundstop(1);
+    std::vector<uint8_t> got = contents(s);
+    ASSERT_GT(got.size(), 2000u);
+    // Where in the input the recording began.
+    std::vector<size_t> starts;
+    for (size_t k = 0; k + 200 < in.size(); ++k)
+        if (std::equal(got.begin(), got.begin() + 200, in.begin() + long(k))) starts.push_back(k);
+    ASSERT_EQ(starts.size(), 1u);
+    size_t k = starts[0];
+    EXPECT_GE(k, tone);
+    EXPECT_GT(loudcount(in, k), 3);
+    for (size_t j = 0; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(k + j)) << j;
+}
+
+// The windows the waiting digitizer examines, learnt from a quiet run: the clock makes them
+// the same in every run.
+std::vector<uint16_t> examined(std::function<void(int)> pump) {
+    std::vector<uint16_t> at;
+    for (int ms = 0; ms < 1500; ++ms) {
+        uint16_t before = zstate.zwritepos;
+        pump(1);
+        if (zstate.zwritepos != before) at.push_back(before);
+    }
+    return at;
+}
+
+struct WindowCase {
+    const char* what;
+    int loudinwindow;  // loud bytes placed in the examined window
+    int loudafter;     // loud bytes placed in the dropped rest of that block
+    bool starts;
+};
+
+class SignalWindow : public DigitizeTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(SignalWindow, OnlyTheSixteenBytesAtTheReadPositionAreExamined) {
+    const WindowCase& c = GetParam();
+    std::vector<uint16_t> windows;
+    {
+        // A quiet run to find the windows.
+        input(std::vector<uint8_t>(20000, 0x80));
+        shown(0, {});
+        ASSERT_EQ(recordstart(0), 0);
+        windows = examined([this](int ms) { pump_ms(ms); });
+        soundstop(0);
+    }
+    ASSERT_GE(windows.size(), 4u);
+    ASSERT_EQ(windows[0], 16000);  // the fill's silence
+    uint16_t w = windows[2];
+    uint16_t next = windows[3];
+    ASSERT_LT(w, 16000);
+    ASSERT_GT(next, w + 16 + c.loudafter);
+
+    // The same timing again, from a fresh start, with loud bytes placed.
+    TearDown();
+    SetUp();
+    std::vector<uint8_t> in(20000, 0x80);
+    for (int i = 0; i < c.loudinwindow; ++i) in[w + 2 + 3 * i] = 0x10;
+    for (int i = 0; i < c.loudafter; ++i) in[w + 16 + i] = 0xF0;
+    input(in);
+    int s = shown(0, {});
+    ASSERT_EQ(recordstart(0), 0);
+    std::vector<uint16_t> again = examined([this](int ms) { pump_ms(ms); });
+    ASSERT_GE(again.size(), 3u);
+    EXPECT_EQ(again[2], w);
+    EXPECT_EQ(waitsignal, c.starts ? 0 : 1) << c.what;
+    soundstop(1);
+    if (c.starts) {
+        std::vector<uint8_t> got = contents(s);
+        ASSERT_GT(got.size(), 100u);
+        for (size_t j = 0; j < 100; ++j) ASSERT_EQ(got[j], in[w + j]) << j;
+    } else {
+        EXPECT_EQ(SampleTable[s].Size, 0) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalWindow,
+                         ::testing::Values(WindowCase{"four loud bytes", 4, 0, true},
+                                           WindowCase{"three loud bytes", 3, 0, false},
+                                           WindowCase{"loud bytes only in the dropped block", 0, 400, false},
+                                           WindowCase{"three in the window, more after it", 3, 400, false}));
+
+TEST_F(DigitizeTest, WithoutWaitingTheFirst384BytesAreSilenceThenTheInputByteForByte) {
+    digwait = 0;
+    std::vector<uint8_t> in = loud(35000);  // three and a half seconds: the ring wraps twice
+    input(in);
+    int s = shown(0, {});
+    ASSERT_EQ(recordstart(0), 0);
+    for (int ms = 0; ms < 4000; ++ms) {
+        int32_t before = playpos;
+        pump_ms(1);
+        ASSERT_LE(playpos - before, 4096);
+        if (playpos != before) {
+            int32_t behind = (zstate.zdmapos - zstate.zwritepos) & kRingMask;
+            ASSERT_GE(behind, 512) << ms;
+        }
+        if (ms == 2000) {
+            // A long pause of the main loop: the pump then catches up 4096 bytes a call.
+            for (int i = 0; i < 1000; ++i) pc::wait_step();
+        }
+    }
+    soundstop(1);
+    std::vector<uint8_t> got = contents(s);
+    ASSERT_GT(got.size(), 38000u);
+    for (size_t j = 0; j < 384; ++j) ASSERT_EQ(got[j], 0x80) << j;
+    for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
+}
+
+TEST_F(DigitizeTest, StoppingAfterNBytesLeavesNMinusOneShownWhole) {
+    struct Case {
+        int16_t finish;
+        bool bothwindows;
+    } cases[] = {{1, false}, {0, false}, {1, true}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        digwait = 0;
+        input(loud(20000));
+        int s = shown(1, loud(300));
+        if (c.bothwindows) WindowSample[0] = int16_t(s);
+        ActiveWindow = 0;
+        SampleTable[s].Pos = 200;
+        SampleTable[s].DispStart = 100;
+        ASSERT_EQ(recordstart(1), 0);
+        pump_ms(1200);
+        int32_t n = playpos;
+        ASSERT_GT(n, 5000);
+        soundstop(c.finish);
+        EXPECT_EQ(SampleTable[s].Size, n - 1);
+        EXPECT_EQ(SampleTable[s].Pos, 0);
+        EXPECT_EQ(SampleTable[s].DispStart, 0);
+        EXPECT_EQ(SampleTable[s].Zoom, (n - 1 + 591) / 592);
+        EXPECT_EQ(WindowDirty, c.bothwindows ? 6 : 4);
+        EXPECT_EQ(ActiveWindow, 0);
+        EXPECT_EQ(sndactive, 0);
+        EXPECT_EQ(zstate.zsndena, 0);
+    }
+}
+
+TEST_F(DigitizeTest, StatusLineAfter130000BytesAt13000Hz) {
+    digwait = 0;
+    Samplerate = 13000;
+    input(loud(10000), 13000);
+    shown(0, {});
+    ASSERT_EQ(recordstart(0), 0);
+    while (sndactive && playpos < 130000) pump_ms(1);
+    int32_t p = playpos;
+    while (sndactive && playpos == p) pump_ms(1);  // the call that shows p
+    char line[64];
+    std::snprintf(line, sizeof line, "%6li bytes digitized (0.10) ", long(p));
+    EXPECT_EQ(testsupport::screen_text(46, 58, int(std::strlen(line))), line);
+}
+
+TEST_F(DigitizeTest, StatusLineFormat) {
+    struct Case {
+        int32_t rate, bytes;
+        const char* shown;
+    } cases[] = {{13000, 130000, "130000 bytes digitized (0.10) "},
+                 {13000, 0, "     0 bytes digitized (0.00) "},
+                 {13000, 975000, "975000 bytes digitized (1.15) "},
+                 {10000, 1234567, "1234567 bytes digitized (2.03) "}};
+    digwait = 0;
+    input(loud(1000));
+    shown(0, {});
+    for (const Case& c : cases) {
+        Samplerate = c.rate;
+        ASSERT_EQ(recordstart(0), 0);
+        pump_ms(100);  // the first call that stores
+        playpos = c.bytes;
+        int32_t before = playpos;
+        while (sndactive && playpos == before) pump_ms(1);
+        EXPECT_EQ(testsupport::screen_text(46, 58, int(std::strlen(c.shown))), c.shown);
+        playpos = 0;
+        soundstop(0);
+    }
+}
+
+TEST_F(DigitizeTest, OutOfMemoryStopsKeepingWhatWasRecorded) {
+    digwait = 0;
+    input(loud(30000));
+    int s = shown(0, {});
+    ASSERT_EQ(recordstart(0), 0);
+    pc::dos_set_free_bytes(0);  // the sample's first chunk is all there is
+    testing::internal::CaptureStdout();
+    pump_ms(3000);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sndactive, 0);
+    EXPECT_NE(said.find("Out of memory while digitizing!"), std::string::npos);
+    EXPECT_EQ(SampleTable[s].Size, kChunkBytes - 1);
+    std::vector<uint8_t> got = contents(s);
+    for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
+}
+
+TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
+    input(loud(20000));
+    std::vector<uint8_t> before = loud(500);
+    int s = shown(0, before);
+    SelectedPanel = 6;
+    playpos = 0;
+    ASSERT_EQ(analyzestart(), 0);
+    EXPECT_EQ(testsupport::screen_text(53, 44, 20), "Input sound scope:  ");
+    scopeclear();
+    pump_ms(1500);
+    EXPECT_EQ(sndactive, 1);
+    EXPECT_EQ(playpos, 0);
+    // The scope drew the loud input.
+    EXPECT_TRUE(tracelow < 20 || tracehigh > 44);
+    int32_t behind = (zstate.zdmapos - zstate.zwritepos) & kRingMask;
+    EXPECT_LT(behind, 512 + 4096 + 512);
+    soundstop(1);
+    EXPECT_EQ(SampleTable[s].Size, 500);
+    EXPECT_EQ(contents(s), before);
+}
+
+TEST_F(DigitizeTest, NoCardRefusesTheInput) {
+    zexit();
+    shown(0, {});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(recordstart(0), -1);
+    EXPECT_EQ(analyzestart(), -1);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find(kNoCardMessage), std::string::npos);
+    EXPECT_EQ(sndactive, 0);
+}
+
+}  // namespace
