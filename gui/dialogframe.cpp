@@ -45,10 +45,10 @@ DialogLayout dialoglayout(int16_t extra, bool centred, int16_t reach) {
     int W = textwidth(msgbuffer) - 1, H = textlines(msgbuffer) + extra;
     int col = video.pointerx / 8 - W / 2;
     int row = centred ? video.pointery / 8 - H / 2 - H + 1 : video.pointery / 8 - H;
-    col = std::max(std::min(col, 77 - W), 2);
-    row = std::max(std::min(row, 97 - H), 2);
     // A short text's buttons reach past its box: they too stay on the screen.
-    col = std::max(std::min(col, 79 - reach - W / 2), reach - W / 2);
+    col = std::min({col, 77 - W, 79 - reach - W / 2});
+    col = std::max({col, 2, reach - W / 2});
+    row = std::max(std::min(row, 97 - H), 2);
     return {int16_t(col), int16_t(row), int16_t(W), int16_t(H), int16_t(col + W / 2)};
 }
 
@@ -65,7 +65,8 @@ DialogLayout dialogopen(int16_t extra, bool centred, int16_t below, int16_t reac
         restorearea(dialogsaved);
         dialogsaved = 0;
     }
-    int left = std::max(std::min(d.col - 1, d.c - reach), 0), right = std::min(std::max(d.col + d.W + 1, d.c + reach), 79);
+    int left = std::max(std::min(d.col - 1, d.c - reach), 0);
+    int right = std::min(std::max(d.col + d.W + 1, d.c + reach), 79);
     dialogsaved = dialogsave(int16_t(left), int16_t(d.row - 1), int16_t(right), int16_t(d.row + d.H + 1 + below));
     drawpanel(d.col, d.row, int16_t(d.col + d.W), int16_t(d.row + d.H + below), 7);
     textpos(d.col, d.row);

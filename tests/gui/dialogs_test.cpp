@@ -389,6 +389,17 @@ TEST_F(DialogTest, WithoutMemoryForTheSavedAreaTheDialogStillWorks) {
     closeprogress();
 }
 
+TEST_F(DialogTest, OverlongLinesStartAtTheLeftEdge) {
+    std::string text(200, 'x');
+    pointer(320, 400);
+    frames.clear();
+    record();
+    script("key 13");
+    msgbox("%s", text.c_str());
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(text_on(frames.front(), 2, 48, 78), std::string(78, 'x'));
+}
+
 TEST_F(DialogTest, TooTallABoxIsNotSavedButStillWorks) {
     std::string text;
     for (int i = 0; i < 40; ++i) text += "line\n";
