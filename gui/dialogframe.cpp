@@ -41,11 +41,13 @@ bool dialogonconsole() {
     return true;
 }
 
-DialogLayout dialoglayout(int16_t extra, bool centred) {
+DialogLayout dialoglayout(int16_t extra, bool centred, int16_t reach) {
     int W = textwidth(msgbuffer) - 1, H = textlines(msgbuffer) + extra;
     int col = video.pointerx / 8 - W / 2;
     int row = centred ? video.pointery / 8 - H / 2 - H + 1 : video.pointery / 8 - H;
-    col = std::max(std::min(col, 77 - W), 2);
+    // A short text's buttons reach past its box: they too stay on the screen.
+    col = std::min({col, 77 - W, 79 - reach - W / 2});
+    col = std::max({col, 2, reach - W / 2});
     row = std::max(std::min(row, 97 - H), 2);
     return {int16_t(col), int16_t(row), int16_t(W), int16_t(H), int16_t(col + W / 2)};
 }
@@ -55,16 +57,17 @@ uint16_t dialogsave(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return savearea(x1, y1, x2, y2);
 }
 
-DialogLayout dialogopen(int16_t extra, bool centred, int16_t below) {
+DialogLayout dialogopen(int16_t extra, bool centred, int16_t below, int16_t reach) {
     DialogOpen = 1;
-    DialogLayout d = dialoglayout(extra, centred);
+    DialogLayout d = dialoglayout(extra, centred, reach);
     pointerhide();
     if (dialogsaved) {
         restorearea(dialogsaved);
         dialogsaved = 0;
     }
-    dialogsaved = dialogsave(int16_t(d.col - 1), int16_t(d.row - 1), int16_t(d.col + d.W + 1),
-                             int16_t(d.row + d.H + 1 + below));
+    int left = std::max(std::min(d.col - 1, d.c - reach), 0);
+    int right = std::min(std::max(d.col + d.W + 1, d.c + reach), 79);
+    dialogsaved = dialogsave(int16_t(left), int16_t(d.row - 1), int16_t(right), int16_t(d.row + d.H + 1 + below));
     drawpanel(d.col, d.row, int16_t(d.col + d.W), int16_t(d.row + d.H + below), 7);
     textpos(d.col, d.row);
     drawtext(msgbuffer, 0x20);

@@ -21,12 +21,15 @@ struct DialogLayout {
 };
 
 // The box's place for the text in msgbuffer with H = lines + extra: centred on the pointer's
-// row, or (the message box) with its last row on it; kept within columns 2..77, rows 2..97.
-DialogLayout dialoglayout(int16_t extra, bool centred);
+// row, or (the message box) with its last row on it; kept within columns 2..77, rows 2..97,
+// and with reach cells on each side of the middle column for the buttons.
+DialogLayout dialoglayout(int16_t extra, bool centred, int16_t reach);
 
 // Opens a modal dialog: removes the status box, saves the area under the box and draws the
 // frame (below: rows the frame reaches past row + H) and the text. The pointer stays hidden.
-DialogLayout dialogopen(int16_t extra, bool centred, int16_t below);
+// reach: the cells left and right of the middle column c that the dialog's buttons cover
+// with their bevels, which a short text's box does not.
+DialogLayout dialogopen(int16_t extra, bool centred, int16_t below, int16_t reach);
 // Shows the pointer and waits until the left button is up, so that the click that opened
 // the dialog does not act on it.
 void dialogready();

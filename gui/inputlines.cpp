@@ -50,7 +50,7 @@ struct InputLine {
 
 // Opens the dialog for the prompt in msgbuffer with the text already in the input buffer.
 InputLine openinput(int16_t extra, int limit) {
-    InputLine line{dialogopen(extra, true, 0), 0};
+    InputLine line{dialogopen(extra, true, 0, 2), 0};
     line.limit = int16_t(std::clamp(std::min(limit, line.d.W - 2), 0, int(sizeof input) - 1));
     line.ok(1, 0);
     drawpanel(int16_t(line.d.col + 1), int16_t(line.y() - 2), int16_t(line.d.col + line.d.W - 1), int16_t(line.y() - 2),

@@ -8,7 +8,7 @@ void msgbox(const char* format, ...) {
     dialogformat(format, args);
     va_end(args);
     if (dialogonconsole()) return;
-    DialogLayout d = dialogopen(2, false, 1);
+    DialogLayout d = dialogopen(2, false, 1, 4);
     int16_t y = int16_t(d.row + d.H);
     auto ok = [&](int16_t style, int16_t fine) {
         dialogbutton(int16_t(d.c - 2), y, int16_t(d.c + 3), int16_t(y + 1), style, d.c, fine, "OK");
@@ -31,7 +31,7 @@ int askyesno(const char* format, ...) {
     dialogformat(format, args);
     va_end(args);
     if (dialogonconsole()) return 0;
-    DialogLayout d = dialogopen(2, true, 0);
+    DialogLayout d = dialogopen(2, true, 0, 6);
     int16_t y = int16_t(d.row + d.H);
     auto yes = [&](int16_t style, int16_t fine) {
         dialogbutton(int16_t(d.c - 5), y, int16_t(d.c - 2), y, style, int16_t(d.c - 5), fine, " YES");

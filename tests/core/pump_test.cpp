@@ -1,0 +1,68 @@
+#include "core/pump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/state.h"
+#include "gfx/keyboard.h"
+#include "gfx/video.h"
+#include "host/headless/headless_host.h"
+#include "pc/clock.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+
+namespace {
+
+class PumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc::set_host(&host);
+        pc::boot();
+        video = VideoState{};
+        for (auto& k : KeyDown) k = 0;
+        keystart();
+        ClickCounter = 0;
+    }
+    void TearDown() override {
+        keystop();
+        MouseValue = 0;
+        pc::set_host(nullptr);
+    }
+    // Pumps until the process clock has moved on n times.
+    void ticks(int n) {
+        long last = pc::clock();
+        while (n > 0) {
+            host.advance(1000);
+            pump();
+            if (pc::clock() != last) last = pc::clock(), --n;
+        }
+    }
+    host::HeadlessHost host;
+};
+
+TEST_F(PumpTest, ClickCounterCountsTicksAndStopsAtItsTop) {
+    pump();  // the first pump notes the clock
+    ClickCounter = 0;
+    ticks(3);
+    EXPECT_EQ(ClickCounter, 3);
+    for (int i = 0; i < 20; ++i) pump();  // no tick, no count
+    EXPECT_EQ(ClickCounter, 3);
+    ClickCounter = INT16_MAX - 1;
+    ticks(3);
+    EXPECT_EQ(ClickCounter, INT16_MAX);
+}
+
+TEST_F(PumpTest, KeyboardMouseMovesOnlyWithoutAMouse) {
+    video.pointerx = 100, video.pointery = 100;
+    pc::keyboard_input(0x52, 0x5200);  // Insert held: the left button
+    MouseValue = 1;
+    ticks(2);
+    EXPECT_EQ(video.buttons, 0);
+    MouseValue = 0;
+    ticks(1);
+    EXPECT_EQ(video.buttons, 1);
+    EXPECT_FALSE(pc::bios_keyready());  // the held key never reaches the program
+}
+
+}  // namespace
