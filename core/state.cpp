@@ -22,4 +22,3 @@ int16_t KeyInfo = 0;
 
 int16_t loopplay = 1, emphasis = 1, areamirror = 0, debugmode = 0, scopehold = 0, digwait = 1, saveheader = 1,
         savepacked = 0, fromcursor = 0;
-uint8_t zpassthru = 0;

@@ -32,5 +32,3 @@ extern int16_t KeyInfo;
 
 // The switches kept in the settings file (0 off, anything else on).
 extern int16_t loopplay, emphasis, areamirror, debugmode, scopehold, digwait, saveheader, savepacked, fromcursor;
-// The sound driver's pass-through byte: the card's speaker stays on while recording.
-extern uint8_t zpassthru;

@@ -4,6 +4,7 @@
 
 #include "core/fatal.h"
 #include "core/state.h"
+#include "driver/zstate.h"
 #include "sound/mixer.h"
 #include "gui/buttons.h"
 #include "pc/dos.h"
@@ -156,7 +157,7 @@ void buttonsync() {
     setflags(310, toggleflags(fromcursor));
     for (int16_t k = 0; k < 7; ++k) setflags(int16_t(10 + k), SelectedPanel == k + 1 ? RS : R);
     setflags(40, toggleflags(emphasis));
-    setflags(42, toggleflags(zpassthru));
+    setflags(42, toggleflags(zstate.zpassthru));
     setflags(44, toggleflags(scopehold));
     setflags(45, toggleflags(digwait));
     setflags(46, toggleflags(saveheader));

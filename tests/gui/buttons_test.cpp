@@ -6,6 +6,8 @@
 
 #include "core/fatal.h"
 #include "core/state.h"
+#include "driver/zstate.h"
+#include "sound/mixer.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -193,7 +195,7 @@ protected:
         GuiTest::SetUp();
         // The program's start values of the switches the buttons show.
         rangemode = 3, SelectedPanel = 1;
-        loopplay = 1, fromcursor = 0, emphasis = 1, zpassthru = 0, scopehold = 0, digwait = 1, saveheader = 1;
+        loopplay = 1, fromcursor = 0, emphasis = 1, zstate.zpassthru = 0, scopehold = 0, digwait = 1, saveheader = 1;
         debugmode = 0;
         KeyInfo = 0;
         buttonsinit();
@@ -252,7 +254,7 @@ TEST_F(ButtonTest, HitRectangleEdges) {
 
 TEST_F(ButtonTest, SyncFollowsTheSwitches) {
     rangemode = 1, SelectedPanel = 3;
-    loopplay = 0, fromcursor = 1, emphasis = 0, zpassthru = 1, scopehold = 1, digwait = 0, saveheader = 0;
+    loopplay = 0, fromcursor = 1, emphasis = 0, zstate.zpassthru = 1, scopehold = 1, digwait = 0, saveheader = 0;
     debugmode = 1;
     buttonsync();
     EXPECT_EQ(flags(302), 0x12);
