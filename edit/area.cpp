@@ -93,7 +93,10 @@ void mirrorarea() {
 }
 
 int areacommand(int16_t id) {
+    if (id != kBegin && id != kEnd && id != kMarkScreen && id != kUnmark) return -1;
     int16_t window = ActiveWindow;
+    // The checks before have refused a window without a sample; the null record stays as it is.
+    if (WindowSample[window] == kNoSample) return 0;
     SampleSlot& s = SampleTable[WindowSample[window]];
     switch (id) {
     case kBegin:
