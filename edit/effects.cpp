@@ -15,8 +15,10 @@ const EffectUnit* const kUnits[] = {
 
 }  // namespace
 
+bool iseffect(int16_t id) { return id >= kFirstEffect && id <= kLastEffect; }
+
 int effectcommand(int16_t id) {
-    if (id < kFirstEffect || id > kLastEffect) return -1;
+    if (!iseffect(id)) return -1;
     // An effect id without a unit of its own reaches the engine without an operation.
     EffectUnit unit{id, nullptr, nullptr, nullptr};
     for (const EffectUnit* u : kUnits)

@@ -57,6 +57,20 @@ int32_t __wrap__Z12asknumberdefiPKcii(int32_t preset, const char* f, int32_t lo,
     return n;
 }
 
+const char* __wrap__Z9askstringPKcz(const char* f, ...) {
+    static std::string text;
+    va_list args;
+    va_start(args, f);
+    dialogs.asked.push_back(format(f, args));
+    va_end(args);
+    text.clear();
+    if (!dialogs.texts.empty()) {
+        text = dialogs.texts.front();
+        dialogs.texts.pop_front();
+    }
+    return text.c_str();
+}
+
 void __wrap__Z12showprogressPKcz(const char* f, ...) {
     va_list args;
     va_start(args, f);

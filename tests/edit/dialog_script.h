@@ -9,12 +9,13 @@
 struct DialogScript {
     std::deque<int32_t> numbers;  // answers to asknumberdef; empty: cancel
     std::deque<int> answers;      // answers to askyesno; empty: no
+    std::deque<std::string> texts;  // answers to askstring; empty: Esc (the empty text)
     struct Prompt {
         std::string text;
         int32_t preset, lo, hi;
     };
     std::vector<Prompt> prompts;
-    std::vector<std::string> messages, questions, progress;
+    std::vector<std::string> messages, questions, progress, asked;
     int escapeat = 0;  // puts ESC into the keyboard buffer at this progress box (1-based)
     int closes = 0;
 

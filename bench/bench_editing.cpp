@@ -1,0 +1,129 @@
+// COPY, PASTE at the start and CUT of 2 MiB inside an 8 MiB sample on the swap file (the
+// store holding 16 MiB in all), each in bytes moved per second beside one memmove of as many
+// bytes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "edit/editing.h"
+#include "host/headless/headless_host.h"
+#include "pc/machine.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+constexpr int32_t kMiB = 1 << 20;
+constexpr int32_t kSampleBytes = 8 * kMiB;
+constexpr int32_t kAreaStart = 3 * kMiB, kAreaBytes = 2 * kMiB;
+
+struct Store {
+    host::HeadlessHost host;
+    std::string dir;
+    int sample = -1;
+
+    Store() {
+        pc::set_host(&host);
+        pc::boot();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        Homedir = dir + "/";
+        SampleTable[kNoSample].Header.setRate(13000);
+        if (vminit(false) != 0 || smpclip() != 0) std::abort();
+        sample = smpnew();
+        int32_t remaining;
+        for (int32_t at = 0; at < kSampleBytes; at += remaining) {
+            uint8_t* p = chunkaccess(1, sample + kWrite, at, &remaining);
+            if (!p) std::abort();
+            for (int32_t i = 0; i < remaining; ++i) p[i] = uint8_t(128 + (at + i) % 61 - 30);
+        }
+        WindowSample[0] = WindowSample[1] = int16_t(sample);
+        ActiveWindow = 0;
+        reset();
+    }
+    ~Store() {
+        vmdone();
+        std::filesystem::remove_all(dir);
+        pc::set_host(nullptr);
+    }
+    // Back to 8 MiB with the area marked (the bytes need not be the first ones for timing).
+    void reset() {
+        SampleSlot& s = SampleTable[sample];
+        int32_t remaining;
+        if (!chunkaccess(1, sample + kWrite, kSampleBytes - 1, &remaining)) std::abort();  // after a CUT
+        s.Size = kSampleBytes;
+        s.Pos = 0;
+        s.AreaStart = kAreaStart;
+        s.AreaEnd = kAreaStart + kAreaBytes - 1;
+        vmtrimcurrent();
+    }
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+void run(int16_t id) {
+    if (editcommand(id) != 0) std::abort();
+}
+
+void BM_Copy(benchmark::State& state) {
+    Store& s = store();
+    for (auto _ : state) run(402);
+    if (SampleTable[kClipboard].Size != kAreaBytes) state.SkipWithError("the clipboard is not the area");
+    s.reset();
+    state.SetBytesProcessed(int64_t(state.iterations()) * kAreaBytes);
+}
+
+// Moves the whole sample up by 2 MiB and copies the clipboard into the gap.
+void BM_PasteAtStart(benchmark::State& state) {
+    Store& s = store();
+    run(402);
+    for (auto _ : state) {
+        run(403);
+        state.PauseTiming();
+        if (SampleTable[s.sample].Size != kSampleBytes + kAreaBytes) state.SkipWithError("PASTE did not grow");
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * (kSampleBytes + kAreaBytes));
+}
+
+// Copies 2 MiB to the clipboard and moves the 3 MiB after the area down over it.
+void BM_Cut(benchmark::State& state) {
+    Store& s = store();
+    for (auto _ : state) {
+        run(401);
+        state.PauseTiming();
+        if (SampleTable[s.sample].Size != kSampleBytes - kAreaBytes) state.SkipWithError("CUT did not shrink");
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * (kSampleBytes - kAreaStart));
+}
+
+void BM_Memmove(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    std::vector<uint8_t> bytes(n + kAreaBytes, 1);
+    for (auto _ : state) {
+        std::memmove(bytes.data() + kAreaBytes, bytes.data(), n);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memmove)->Arg(kAreaBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteAtStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memmove)->Arg(kSampleBytes + kAreaBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memmove)->Arg(kSampleBytes - kAreaStart)->Unit(benchmark::kMillisecond);

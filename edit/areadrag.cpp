@@ -1,0 +1,135 @@
+#include "edit/areadrag.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/state.h"
+#include "edit/area.h"
+#include "edit/viewscroll.h"
+#include "gfx/draw.h"
+#include "gfx/mouse.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
+#include "views/windows.h"
+
+namespace {
+
+enum : int16_t { kNoLoopDrag = 0, kDragLoopStart = 1, kDragLoopEnd = 2 };
+enum : int16_t { kRangeArea = 1, kRangeLoop = 2 };
+constexpr int kGrabColumns = 3;
+constexpr int kNarrowColumns = 5;
+constexpr int16_t kScrolledLeftX = 221, kScrolledRightX = 419;
+
+int16_t loopdrag = kNoLoopDrag;
+
+int32_t limitcolumn(int32_t c) { return std::clamp(c, int32_t(0), int32_t(kWindowColumns - 1)); }
+
+// Keeps exactly the columns a..b of the window inverted, XORing only what changed since the
+// band the slot's HiliteStart..HiliteEnd records.
+void hilite(int16_t window, SampleSlot& s) {
+    int32_t a = limitcolumn((s.AreaStart - s.DispStart) / s.Zoom);
+    int32_t b = limitcolumn((s.AreaEnd - s.DispStart) / s.Zoom);
+    if (a > b) std::swap(a, b);
+    int16_t top = windowtop(window), bottom = int16_t(top + kWindowLines - 1);
+    auto invert = [&](int32_t from, int32_t to) {
+        if (from <= to) xorbox(int16_t(kWindowLeft + from), top, int16_t(kWindowLeft + to), bottom, 1);
+    };
+    // The pointer is drawn into the screen: XOR must not reach its image.
+    pointerhide();
+    if (s.HiliteStart == -1) {
+        invert(a, b);
+    } else {
+        invert(std::min<int32_t>(s.HiliteStart, a), std::max<int32_t>(s.HiliteStart, a) - 1);
+        invert(std::min<int32_t>(s.HiliteEnd, b) + 1, std::max<int32_t>(s.HiliteEnd, b));
+    }
+    s.HiliteStart = int16_t(a);
+    s.HiliteEnd = int16_t(b);
+}
+
+// A press or the held right button: Pos under the pointer; a loop point near it is taken up.
+void setcursor(int16_t window, SampleSlot& s, int32_t x) {
+    drawcursor(window);
+    InfoDirty = 1;
+    int32_t p = std::clamp(s.DispStart + int32_t(s.Zoom) * x, s.DispStart, std::max(s.DispStart, s.DispEnd));
+    s.Pos = p;
+    int32_t near = 4 * int32_t(s.Zoom);
+    if (std::abs(p - s.Header.LoopStart()) < near) loopdrag = kDragLoopStart;
+    else if (std::abs(p - s.Header.LoopEnd()) < near) loopdrag = kDragLoopEnd;
+    drawcursor(window);
+}
+
+// Which end a left press takes: true when it grabs an end of the present area (which is
+// then made AreaEnd), false when a new area begins.
+bool grabend(SampleSlot& s, int32_t x) {
+    if (s.AreaStart == -1) return false;
+    if (std::abs(s.AreaEnd / s.Zoom - s.AreaStart / s.Zoom) <= kNarrowColumns) return false;
+    auto column = [&](int32_t p) { return (p - s.DispStart) / s.Zoom; };
+    if (std::abs(x - column(s.AreaEnd)) <= kGrabColumns) return true;
+    if (std::abs(x - column(s.AreaStart)) <= kGrabColumns) {
+        std::swap(s.AreaStart, s.AreaEnd);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
+    const bool left = buttons & 1, right = buttons & 2, changed = buttons & kButtonsChanged;
+    int side = 0;  // -1 left of the waveform, +1 right of it
+    int32_t x = xin;
+    if (x < 0) x = 0, side = -1;
+    if (x >= kWindowColumns) x = kWindowColumns, side = 1;
+
+    if ((left || right) && DragWindow == 0 && window != ActiveWindow) {
+        ActiveWindow = window;
+        InfoDirty = 2;
+        Samplerate = SampleTable[WindowSample[window]].Header.Rate();
+        PanelDirty = 1;
+    }
+    if (WindowSample[window] == kNoSample) return;
+    SampleSlot& s = SampleTable[WindowSample[window]];
+    if (s.Zoom == 0) return;
+
+    if (right) setcursor(window, s, x);
+    if (!right) {
+        if (loopdrag != kNoLoopDrag && sndactive && rangemode == kRangeLoop) playrestart();
+        loopdrag = kNoLoopDrag;
+    }
+    if (loopdrag != kNoLoopDrag) {
+        drawloop(window);
+        if (loopdrag == kDragLoopStart) s.Header.setLoopStart(s.Pos);
+        else s.Header.setLoopEnd(s.Pos);
+        drawloop(window);
+    }
+
+    if (changed && left && DragWindow == 0) {
+        if (side != 0 || s.Size == 0) return;
+        bool grabbed = grabend(s, x);
+        drawarea(window);
+        if (!grabbed) s.AreaStart = s.DispStart + int32_t(s.Zoom) * x;
+        s.HiliteStart = s.HiliteEnd = -1;
+        DragWindow = int16_t(window + 1);
+    }
+    if (changed && !left && DragWindow != 0) {
+        DragWindow = 0;
+        if (s.AreaStart > s.AreaEnd) std::swap(s.AreaStart, s.AreaEnd);
+        mirrorarea();
+        InfoDirty = 2;
+        if (sndactive && rangemode == kRangeArea) playrestart();
+        return;
+    }
+    if (left && DragWindow != 0 && s.AreaStart != -1) {
+        int16_t row = int16_t(y + windowtop(window));
+        if (side < 0 && s.DispStart > 0) {
+            scrollthird(-1);
+            mouseput(kScrolledLeftX, row);
+        } else if (side > 0 && s.DispEnd < s.Size) {
+            scrollthird(1);
+            mouseput(kScrolledRightX, row);
+        }
+        s.AreaEnd = std::min(s.DispStart + int32_t(s.Zoom) * x, s.Size);
+        s.AreaStart = std::min(s.AreaStart, s.Size);
+        hilite(window, s);
+    }
+}

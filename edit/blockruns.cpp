@@ -1,0 +1,87 @@
+#include "edit/blockruns.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/keyboard.h"
+#include "gui/dialogs.h"
+#include "pc/keyboard.h"
+#include "store/vm.h"
+
+const char* const kAbortedCorrupted = "Operation aborted.\nSample may be partially corrupted!";
+const char* const kAbortedCorruptedS = "Operation aborted.\nSample may be partially corrupted";
+const char* const kOutOfMemoryAbort = "Out of memory!\nOperation aborted.\nSample may be partially corrupted!";
+
+namespace {
+
+constexpr uint16_t kEscape = 27;
+
+// The status box, then a waiting key: false after ESC (reported). Other keys are dropped.
+bool step(const char* format, int percent, const char* abort) {
+    showprogress(format, percent);
+    if (pc::bios_keyready() && getkey() == kEscape) {
+        msgbox("%s", abort);
+        return false;
+    }
+    return true;
+}
+
+int percentof(const Progress& p, int32_t done, int32_t total) {
+    return int(p.base + int64_t(done + 1) * p.span / total);
+}
+
+bool outofmemory() {
+    showprogress("%s", kOutOfMemoryAbort);
+    return false;
+}
+
+// The bytes before position at within its chunk; a chunk's first byte has the whole chunk.
+int32_t before(int32_t at) {
+    int32_t offset = at % kChunkBytes;
+    return offset == 0 ? kChunkBytes : offset;
+}
+
+}  // namespace
+
+bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, int32_t n, const Progress& p) {
+    for (int32_t done = 0; done < n;) {
+        if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
+        int32_t left_src, left_dst;
+        uint8_t* s = chunkaccess(srcch, src, from + done, &left_src);
+        uint8_t* d = chunkaccess(dstch, dst + kWrite, to + done, &left_dst);
+        if (!s || !d) return outofmemory();
+        int32_t run = std::min({left_src, left_dst, n - done});
+        std::memmove(d, s, size_t(run));
+        done += run;
+    }
+    return true;
+}
+
+bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
+    for (int32_t done = 0; done < n;) {
+        if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
+        int32_t left;
+        uint8_t* d = chunkaccess(1, s + kWrite, at + done, &left);
+        if (!d) return outofmemory();
+        int32_t run = std::min(left, n - done);
+        std::memset(d, kSilence, size_t(run));
+        done += run;
+    }
+    return true;
+}
+
+bool moveupruns(int s, int32_t p, int32_t size, int32_t n) {
+    // end: one past the highest source byte not yet moved.
+    for (int32_t end = size; end > p;) {
+        int percent = int(int64_t(size - end + 1) * 50 / (int64_t(size) - p + 1));
+        if (!step("Processing,..\n%i%% done", percent, kAbortedCorruptedS)) return false;
+        int32_t run = std::min({before(end), before(end + n), end - p});
+        int32_t left;
+        uint8_t* src = chunkaccess(2, s, end - run, &left);
+        uint8_t* dst = chunkaccess(1, s + kWrite, end - run + n, &left);
+        if (!src || !dst) return outofmemory();
+        std::memmove(dst, src, size_t(run));
+        end -= run;
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The copy, fill and shift loops of the clipboard commands. Each loop works in runs that stay
+// inside one chunk of every stream, shows the status box before each run, and ends at once on
+// ESC (with its abort message) or when the written sample gets no memory.
+#include <cstdint>
+
+extern const char* const kAbortedCorrupted;   // "...corrupted!", the copy loops'
+extern const char* const kAbortedCorruptedS;  // "...corrupted", the shift and fill loops'
+extern const char* const kOutOfMemoryAbort;
+
+// The status box percentage of a forward loop: base + (done + 1) x span / total.
+struct Progress {
+    int32_t base, span;
+    const char* abort;
+};
+
+// Copies n bytes from position from of sample src (read on channel srcch) to position to of
+// sample dst (written on channel dstch); an overlapping move down within one sample is safe.
+// False when the loop stopped.
+bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, int32_t n, const Progress& p);
+// Fills n bytes of sample s from position at with silence, on channel 1.
+bool fillruns(int s, int32_t at, int32_t n, const Progress& p);
+// Moves the bytes p .. size - 1 of sample s up by n, from the end backwards, every run ending
+// on a chunk boundary of both the source and the destination.
+bool moveupruns(int s, int32_t p, int32_t size, int32_t n);

@@ -1,0 +1,98 @@
+// COPY, CUT, DUPLICATE and REMOVE: the area goes to the clipboard (or a new sample) and, for
+// CUT and REMOVE, out of the sample.
+#include "edit/clipboard.h"
+
+#include <algorithm>
+
+#include "core/state.h"
+#include "edit/blockruns.h"
+#include "gui/dialogs.h"
+#include "store/vm.h"
+
+namespace {
+
+// A loop point after the removed bytes a..e moves down with them; one inside them would
+// point at bytes that are gone, so it stays at the area's start.
+int32_t afterremoval(int32_t point, int32_t a, int32_t e) {
+    if (point > e) return point - (e - a + 1);
+    if (point >= a) return a;
+    return point;
+}
+
+// REMOVE's work after the question, shared by CUT: the progress runs from 50% to 100%.
+bool removebytes(int sample) {
+    SampleSlot& s = SampleTable[sample];
+    int32_t a, e;
+    if (!areabytes(s, &a, &e)) return true;
+    int32_t n = e - a + 1, oldsize = s.Size;
+    s.Header.setLoopStart(afterremoval(s.Header.LoopStart(), a, e));
+    s.Header.setLoopEnd(afterremoval(s.Header.LoopEnd(), a, e));
+    s.Size -= n;
+    s.Pos = a;
+    s.AreaStart = -1;
+    return copyruns(sample, 2, e + 1, sample, 1, a, oldsize - (e + 1), Progress{50, 50, kAbortedCorruptedS});
+}
+
+}  // namespace
+
+bool areabytes(const SampleSlot& s, int32_t* first, int32_t* last) {
+    if (s.AreaStart < 0) return false;
+    *first = std::min(s.AreaStart, s.AreaEnd);
+    *last = std::min(std::max(s.AreaStart, s.AreaEnd), s.Size - 1);
+    return *first <= *last;
+}
+
+void redrawsample(int s) {
+    if (smpsame(WindowSample[0], s)) WindowDirty |= 2;
+    if (smpsame(WindowSample[1], s)) WindowDirty |= 4;
+    smpview(s);
+}
+
+bool copyarea(int16_t id) {
+    int sample = WindowSample[ActiveWindow];
+    int destination = kClipboard;
+    if (id == kDuplicate) {
+        const char* name = askstring("Enter new name for the area:");
+        if (!*name) return true;
+        destination = smpnamed(name);
+        if (destination == -2) {
+            msgbox("Sample of specified name already exists.\nDuplication failed.");
+            return false;
+        }
+        if (destination == -1) {
+            msgbox("No more samples can be created.\nDuplication failed.");
+            return false;
+        }
+        ListsDirty = 255;
+    }
+    SampleSlot& s = SampleTable[sample];
+    int32_t a = 0, e = -1;
+    // The clipboard cannot be copied into itself, which is emptied first.
+    if (s.AreaStart < 0 || sample == kClipboard) return true;
+    smpclear(kClipboard);
+    int32_t n = areabytes(s, &a, &e) ? e - a + 1 : 0;
+    if (!copyruns(sample, 2, a, destination, 1, 0, n, Progress{0, id == kCopy ? 100 : 50, kAbortedCorrupted}))
+        return false;
+    SampleSlot& d = SampleTable[destination];
+    d.Size = n;
+    d.Pos = 0;
+    d.AreaStart = -1;
+    if (id == kCut) {
+        if (!removebytes(sample)) return false;
+        redrawsample(sample);
+    }
+    redrawsample(destination);
+    closeprogress();
+    return true;
+}
+
+bool removearea() {
+    if (!askyesno("Are you sure you want to remove\nthe marked area?")) return true;
+    int sample = WindowSample[ActiveWindow];
+    if (SampleTable[sample].AreaStart < 0) return true;
+    if (!removebytes(sample)) return false;
+    redrawsample(sample);
+    redrawsample(kClipboard);
+    closeprogress();
+    return true;
+}

@@ -1,0 +1,101 @@
+// PASTE and PASTE ZERO insert bytes at Pos, ZERO silences the area, SAVE AREA writes it out.
+#include <cstdlib>
+#include <string>
+
+#include "core/state.h"
+#include "edit/blockruns.h"
+#include "edit/clipboard.h"
+#include "files/samplefiles.h"
+#include "gui/dialogs.h"
+#include "store/vm.h"
+
+namespace {
+
+constexpr int32_t kStoreBytes = int32_t(kChunks) * kChunkBytes;
+constexpr long kAskAbove = 100000;
+
+// The chunks for the grown sample are taken before anything changes, so that running out
+// of memory leaves the sample as it was and never with a Size its chunks do not reach.
+bool reserve(int sample, int32_t size, long n) {
+    int32_t remaining;
+    if (n <= kStoreBytes - size && chunkaccess(1, sample + kWrite, size + int32_t(n) - 1, &remaining)) return true;
+    showprogress("%s", kOutOfMemoryAbort);
+    return false;
+}
+
+int32_t shifted(int32_t point, int32_t p, int32_t n) { return point > p ? point + n : point; }
+
+}  // namespace
+
+bool pastebytes(int16_t id) {
+    int sample = WindowSample[ActiveWindow];
+    long n;
+    if (id == kPasteZero) {
+        // Leading digits as atol reads them, but a huge number saturates instead of wrapping.
+        n = std::strtol(askstring("How many bytes of silence to add?"), nullptr, 10);
+        if (n < 1) {
+            msgbox("Amount must be over zero.");
+            return false;
+        }
+        if (n > kAskAbove && !askyesno("Are you sure you want to add %li bytes?", n)) return true;
+    } else {
+        n = SampleTable[kClipboard].Size;
+        if (n == 0) {
+            msgbox("Nothing in clipboard to paste.\n");
+            return false;
+        }
+    }
+    SampleSlot& s = SampleTable[sample];
+    const int32_t size = s.Size;
+    const int32_t p = s.Pos < 0 ? 0 : s.Pos > size ? size : s.Pos;
+    if (!reserve(sample, size, n)) return false;
+    const int32_t count = int32_t(n);
+    s.Header.setLoopStart(shifted(s.Header.LoopStart(), p, count));
+    s.Header.setLoopEnd(shifted(s.Header.LoopEnd(), p, count));
+    s.Size = size + count;
+    s.AreaStart = p;
+    s.AreaEnd = p + count - 1;
+    if (p < size && !moveupruns(sample, p, size, count)) return false;
+    redrawsample(sample);
+    bool done = id == kPasteZero ? fillruns(sample, p, count, Progress{50, 50, kAbortedCorruptedS})
+                                 : copyruns(kClipboard, 1, 0, sample, 2, p, count, Progress{50, 50, kAbortedCorrupted});
+    if (!done) return false;
+    closeprogress();
+    return true;
+}
+
+bool zeroarea() {
+    if (!askyesno("Are you sure you want to zero\nthe marked area?")) return true;
+    int sample = WindowSample[ActiveWindow];
+    int32_t a, e;
+    if (!areabytes(SampleTable[sample], &a, &e)) return true;
+    if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAbortedCorruptedS})) return false;
+    redrawsample(sample);
+    closeprogress();
+    return true;
+}
+
+bool writearea() {
+    int sample = WindowSample[ActiveWindow];
+    SampleSlot& s = SampleTable[sample];
+    int32_t a, e;
+    // An area that lies wholly at the end holds no bytes to save.
+    if (!areabytes(s, &a, &e)) {
+        msgbox("No area selected to save.");
+        return false;
+    }
+    std::string name = askstring("Save area as:    ");
+    if (smpname(name.c_str()) == 1) {
+        msgbox("Illegal filename.");
+        return false;
+    }
+    // The writer takes the area as it stands; it gets only the bytes below Size, in order.
+    int32_t start = s.AreaStart, end = s.AreaEnd;
+    s.AreaStart = a;
+    s.AreaEnd = e;
+    int result = savearea(sample, name.c_str());
+    s.AreaStart = start;
+    s.AreaEnd = end;
+    savereport(result, name.c_str());
+    return true;
+}
