@@ -9,7 +9,7 @@
 #include "core/smorder.h"
 #include "core/state.h"
 #include "driver/driver.h"
-#include "edit/effects.h"
+#include "edit/editing.h"
 #include "edit/transport.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
@@ -150,7 +150,7 @@ int dispatch(int16_t id, int16_t type) {
     if (id == -1) return 0;
     int done = appcommand(id, type);
     if (done == 0) return 0;
-    if (done < 0 && transportcommand(id, type) < 0 && effectcommand(id) < 0) {
+    if (done < 0 && transportcommand(id, type) < 0 && editcommand(id) < 0) {
         textpos(53, 58);
         printat(15, "ILLEGAL BUTTON: %i ", id);
     }

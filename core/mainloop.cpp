@@ -5,6 +5,7 @@
 #include "core/dispatch.h"
 #include "core/pump.h"
 #include "core/state.h"
+#include "edit/areadrag.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
@@ -159,7 +160,12 @@ bool mouse() {
             buttoninvoke(210);
         listclick(now.x, now.y, event);
     }
-    // The sample windows' area drag takes the pointer here (DragWindow, then either window).
+    if (DragWindow)
+        areadrag(int16_t(DragWindow - 1), int16_t(now.x - 24), int16_t(now.y - windowtop(DragWindow - 1)), event);
+    else if (row >= 3 && row <= 18)
+        areadrag(0, int16_t(now.x - 24), int16_t(now.y - 24), event);
+    else if (row >= 24 && row <= 39)
+        areadrag(1, int16_t(now.x - 24), int16_t(now.y - 192), event);
     last = now;
     pointershow();
     if (MouseValue == 0) mouseevent(now.x, now.y, now.buttons);

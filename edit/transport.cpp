@@ -2,6 +2,8 @@
 
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "edit/area.h"
+#include "edit/viewscroll.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
@@ -39,13 +41,6 @@ void unzoom(SampleSlot& s) {
     s.Zoom = int16_t(zoomfor(s.DispEnd - s.DispStart));
 }
 
-void scroll(SampleSlot& s, int direction) {
-    int32_t width = int32_t(kColumns) * s.Zoom;
-    s.DispStart += direction * (width / 3);
-    if (s.DispStart + width > s.Size) s.DispStart = s.Size - width;
-    if (s.DispStart < 0) s.DispStart = 0;
-}
-
 // The rate checks of RECORD and ANALYZ: 0 when Samplerate is within the card's limits.
 int ratecheck() {
     if (Samplerate < minrecrate) {
@@ -72,8 +67,8 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case 30: viewall(s); break;
     case 31: zoomarea(s); break;
     case 32: unzoom(s); break;
-    case 36: scroll(s, -1); break;
-    case 37: scroll(s, 1); break;
+    case 36: scrollthird(-1); return 0;
+    case 37: scrollthird(1); return 0;
     case 35: return 0;
     case 38: {
         int32_t p = asknumber("Enter position (in bytes)", 0, s.Size);
@@ -122,6 +117,7 @@ int transportcommand(int16_t id, int16_t) {
         return 0;
     }
     if (sndactive && id != -1 && (id < 300 || id > 399) && stopsound()) return 0;
+    if (areacommand(id) >= 0) return 0;
     if (run(id, window, SampleTable[WindowSample[window]]) < 0) return -1;
     vmtrimcurrent();
     return 0;

@@ -26,8 +26,8 @@ class WatchedHost final : public pc::Host {
 public:
     uint64_t now_us() override { return inner.now_us(); }
     void idle() override {
-        inner.advance(1000);
-        poll();
+        inner.idle();
+        if (watch) watch();
     }
     void poll() override {
         inner.poll();
