@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state.h"
@@ -13,6 +14,7 @@
 #include "gfx/video.h"
 #include "host/headless/headless_audio.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 #include "pc/card.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -28,6 +30,13 @@ protected:
     static constexpr int kRate = 10000;  // time constant 156: exactly 10,000 bytes a second
 
     void SetUp() override {
+        // Enter now and then, so that a message box the test brings up is answered.
+        std::string answers;
+        for (int i = 0; i < 100; ++i) answers += "wait 100\nkey 13\n";
+        std::vector<host::ScriptStep> steps;
+        std::string error;
+        ASSERT_TRUE(host::parse_script(answers, steps, error)) << error;
+        host.set_script(std::move(steps));
         pc::set_host(&host);
         pc::boot();
         audio = std::make_unique<host::HeadlessAudio>();

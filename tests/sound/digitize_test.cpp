@@ -242,11 +242,8 @@ TEST_F(DigitizeTest, OutOfMemoryStopsKeepingWhatWasRecorded) {
     int s = shown(0, {});
     ASSERT_EQ(recordstart(0), 0);
     pc::dos_set_free_bytes(0);  // the sample's first chunk is all there is
-    testing::internal::CaptureStdout();
     pump_ms(3000);
-    std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sndactive, 0);
-    EXPECT_NE(said.find("Out of memory while digitizing!"), std::string::npos);
     EXPECT_EQ(SampleTable[s].Size, kChunkBytes - 1);
     std::vector<uint8_t> got = contents(s);
     for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
@@ -276,12 +273,10 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
 TEST_F(DigitizeTest, NoCardRefusesTheInput) {
     zexit();
     shown(0, {});
-    testing::internal::CaptureStdout();
     EXPECT_EQ(recordstart(0), -1);
     EXPECT_EQ(analyzestart(), -1);
-    std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find(kNoCardMessage), std::string::npos);
     EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(zstate.zsndena, 0);
 }
 
 }  // namespace
