@@ -7,6 +7,7 @@
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
+#include "sound/scopeview.h"
 
 namespace {
 long lastclock = -1;
@@ -16,7 +17,7 @@ void pump() {
     pc::poll();
     long now = pc::clock();
     if (now != lastclock) {
-        // The spectrum bars' peaks fall here once a tick.
+        peakdecay();
         lastclock = now;
         // Held at its top, so that a long pause never wraps round into a double click.
         if (ClickCounter < INT16_MAX) ++ClickCounter;

@@ -7,6 +7,7 @@
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
+#include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -96,10 +97,10 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         if (WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
         else if (!ratecheck())
-            msgbox("Digitizing is not available yet.");
+            recordstart(window);
         return 0;
     case 316:
-        if (!ratecheck()) msgbox("Digitizing is not available yet.");
+        if (!ratecheck()) analyzestart();
         return 0;
     default: return -1;
     }

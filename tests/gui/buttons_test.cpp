@@ -331,6 +331,8 @@ TEST_F(ButtonTest, SecondPressReplacesThePressedButton) {
 }
 
 TEST_F(ButtonTest, InvokeByKeyOrCommand) {
+    // ZERO and PLAY find no sample in the window and say so; Enter answers each message.
+    script("key 13\nkey 13\n");
     EXPECT_EQ(buttoninvoke(-'1'), 0);
     EXPECT_EQ(flags(302), 0x12);
     EXPECT_EQ(flags(304), 0x11);
