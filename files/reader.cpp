@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/debugtrace.h"
 #include "core/state.h"
 #include "files/delta.h"
 #include "files/diskbox.h"
@@ -42,10 +43,10 @@ bool readplain(int handle, int s, const char* path, int64_t length, int32_t* siz
     bool complete = true;
     while (position < length) {
         showprogress("Loading: %s\n%i%% done", path, percent(position, length));
-        // Debug trace "L:%li " with the position goes here once text drawing exists.
+        debugtrace("L:%li ", long(position));
         int32_t remaining;
         uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
-        // Debug trace "X" goes here.
+        debugtrace("X");
         if (!p) {
             complete = false;
             break;
@@ -74,8 +75,10 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
     bool complete = true;
     while (position < samples) {
         showprogress("Loading packed: %s\n%i%% done", path, percent(position, samples));
+        debugtrace("L:%li ", long(position));
         int32_t remaining;
         uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
+        debugtrace("X");
         if (!p) {
             complete = false;
             break;
@@ -106,9 +109,9 @@ int loadsample(const char* path) {
     if (inmemory(path)) return -4;
     int handle = pc::dos_open(path, pc::OpenMode::Read);
     if (handle < 0) return -2;
-    // Debug trace "INIT " goes here once text drawing exists.
+    debugtrace("INIT ");
     int s = smpnew();
-    // Debug trace ".OK. " goes here.
+    debugtrace(".OK. ");
     if (s < 0) {
         pc::dos_close(handle);
         return -3;

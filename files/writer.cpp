@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/debugtrace.h"
 #include "core/state.h"
 #include "files/delta.h"
 #include "files/diskbox.h"
@@ -63,10 +64,10 @@ template <typename Put>
 Outcome eachpiece(const SaveJob& job, const char* progress, Put put) {
     for (int32_t position = 0; position < job.length;) {
         showprogress(progress, job.path.c_str(), percent(position, job.length));
-        // Debug trace "L:%li " with the position goes here once text drawing exists.
+        debugtrace("L:%li ", long(position));
         int32_t remaining;
         const uint8_t* p = chunkaccess(1, job.sample, job.start + position, &remaining);
-        // Debug trace "X" goes here.
+        debugtrace("X");
         if (!p) return Outcome::Unreachable;
         int32_t piece = remaining < job.length - position ? remaining : job.length - position;
         if (!put(p, piece)) return Outcome::Failed;

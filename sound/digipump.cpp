@@ -5,7 +5,7 @@
 #include "core/state.h"
 #include "driver/driver.h"
 #include "gfx/mouse.h"
-#include "gfx/text.h"
+#include "gui/buttons.h"
 #include "gui/dialogs.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
@@ -26,11 +26,6 @@ constexpr uint16_t kLastWindowStart = 0x3FEE;
 constexpr uint8_t kQuietLow = 0x7C, kQuietHigh = 0x84;
 constexpr int kLoudNeeded = 4;
 
-void statusline(const char* text) {
-    textpos(46, 58);
-    putstr(text, kAttrStatus);
-}
-
 // The input scope shows 384 bytes behind the card, catching up 128 bytes a call.
 void followscope() {
     int32_t dma = zstate.zdmapos;
@@ -39,8 +34,7 @@ void followscope() {
     if (dma > scopepos || (dma < 4000 && scopepos > 12000)) {
         d = dma - scopepos;
         scopepos = uint16_t((d < -256 || d > 256 ? dma - 384 : scopepos + 128) & kRingMask);
-        // Not while a dialog is open, with the dialogs.
-        if (SelectedPanel == kScopePanel) scopeview(scopepos);
+        if (SelectedPanel == kScopePanel && !DialogOpen) scopeview(scopepos);
     }
 }
 
@@ -57,8 +51,7 @@ bool signalat(uint16_t start) {
 
 void showprogressline() {
     int32_t seconds = Samplerate > 0 ? playpos / Samplerate : 0;
-    textpos(46, 58);
-    printat(kAttrStatus, "%6li bytes digitized (%li.%02li) ", long(playpos), long(seconds / 60), long(seconds % 60));
+    statusline("%6li bytes digitized (%li.%02li) ", long(playpos), long(seconds / 60), long(seconds % 60));
 }
 
 // Copies in runs that end at chunk ends and at the ring's end.
@@ -71,7 +64,7 @@ void store(int32_t rem) {
             soundpaused = 0;
             soundstop(1);
             pointerhide();
-            // runbuttonsreset pops PLAY, RECORD and ANALYZ out here with the buttonmanager.
+            runbuttonsreset();
             msgbox("Out of memory while digitizing!");
             return;
         }
@@ -93,10 +86,7 @@ void digipump() {
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - kDistance;
     if (want < kDistance) return;
     if (want > kMostPerCall) want = kMostPerCall;
-    if (debugmode) {
-        textpos(46, 58);
-        printat(0x0F, "CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
-    }
+    if (debugmode) statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
     if (!windowbusy) pointershow();
     if (analyzing) {
         drop(want);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/driver.h"
+#include "gfx/text.h"
 #include "pc/memory.h"
 #include "sound/mixer.h"
 
@@ -26,7 +27,8 @@ int16_t allocdmabuffer() {
 int32_t bufcheck() {
     for (int32_t i = 0; i < kDmaBufferBytes; ++i)
         if (zstate.zbuffer[i] != 0x80) {
-            // "Z(%i)=%i  " (i, the byte) goes at text cell (53, 55) in 0x0F with the text output.
+            textpos(53, 55);
+            printat(0x0F, "Z(%i)=%i  ", int(i), int(zstate.zbuffer[i]));
             return i;
         }
     return -1;

@@ -42,3 +42,5 @@ void playrestart();
 void soundstop(int16_t finish);
 int16_t mixpump();
 int16_t soundmode();
+// The engine's line at cell (46, 58) in the status attribute; left alone while a dialog is open.
+void statusline(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -11,7 +11,9 @@
 #include "store/vm.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
+#include "gfx/text.h"
 #include "views/screen.h"
+#include "views/state.h"
 
 namespace {
 
@@ -139,6 +141,18 @@ void feed(int32_t rem) {
     } while (rem > 0);
 }
 
+// The debugmode counters: the ring on the status line, the stop countdown and the positions
+// over the lower info line.
+void tracelines(int32_t want, int32_t temppos) {
+    pointerhide();
+    statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
+    textpos(1, 42);
+    textfine(4);
+    printat(0x90, "smstop:%u  curplaysmp:%i  temppos:%li  truepos:%li   ", unsigned(smstop), int(curplaysmp),
+            long(temppos), long(truepos));
+    textfine(0);
+}
+
 }  // namespace
 
 int16_t mixpump() {
@@ -151,19 +165,21 @@ int16_t mixpump() {
     if (dma > scopepos || (dma < 4000 && scopepos > 12000)) {
         int32_t d = dma - scopepos;
         scopepos = uint16_t((d < -256 || d > 256 ? dma : scopepos + 32) & kRingMask);
-        // Not while a dialog is open, with the dialogs.
-        if (SelectedPanel == 6) scopeview(scopepos);
-        if (SelectedPanel == 7) spectrumview(zstate.zdmapos);
+        if (!DialogOpen) {
+            if (SelectedPanel == 6) scopeview(scopepos);
+            if (SelectedPanel == 7) spectrumview(zstate.zdmapos);
+        }
     }
     zupdate();
     int32_t fill = (zstate.zwritepos - zstate.zdmapos) & kRingMask;
     int32_t temppos = playpos - fill;
     audibleposition(temppos);
     if (smplaying) markerstep();
-    // The cursors wait while a waveform draws or a dialog is open, with those.
-    if (curplaysmp >= 0)
+    // A half-drawn window or a dialog over the windows must not get cursor marks.
+    if (curplaysmp >= 0 && !wavedrawing && !DialogOpen)
         for (int w = 0; w < 2; ++w)
             if (smpsame(WindowSample[w], curplaysmp)) smpsetpos(w, truepos);
+    if (!windowbusy) pointershow();
     if (smstop < 0) {
         soundstop(1);
         pointerhide();
@@ -173,7 +189,8 @@ int16_t mixpump() {
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - 256;
     if (want < 256) return 0;
     if (want > 4096) want = 4096;
-    // With debugmode the "CNT:" and "smstop:" trace lines are written here with the text output.
+    if (debugmode && !DialogOpen) tracelines(want, temppos);
+    if (!windowbusy) pointershow();
     // Set-ups that give nothing to feed (empty pauses) may follow each other only so often.
     int idleturns = 0;
     while (want > 0) {

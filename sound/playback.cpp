@@ -15,6 +15,7 @@
 #include "store/vm.h"
 #include "views/screen.h"
 #include "views/state.h"
+#include "views/windows.h"
 
 int16_t sndactive = 0, recording = 0, analyzing = 0, smplaying = 0, soundpaused = 0;
 int16_t playsmp = 0;
@@ -156,7 +157,7 @@ void playrestart() {
     sndactive = 1;
     zsoundon(soundmode());
     soundstop(0);
-    // The active window's marks are refreshed here with the sample windows.
+    windraw(int16_t(ActiveWindow + kMarksOnly));
     int16_t cursor = fromcursor;
     fromcursor = 1;
     playstart(ActiveWindow);

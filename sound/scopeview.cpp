@@ -9,6 +9,7 @@
 #include "gfx/scope.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
+#include "gui/buttons.h"
 #include "sound/mixer.h"
 #include "views/state.h"
 
@@ -75,7 +76,7 @@ void scopemeterreset() {
 }
 
 void scopeview(int32_t p) {
-    // A held scroll button returns here with the buttonmanager (scrollbuttonsheld).
+    if (scrollbuttonsheld()) return;
     if (video.pointerx > 396 && video.pointery > 336 && video.pointery < 427) pointerhide();
     if (p == -1) {
         scopemeterreset();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/debugtrace.h"
 #include "core/smorder.h"
 #include "core/state.h"
 #include "store/vm.h"
@@ -53,9 +54,9 @@ int smpnew() {
     if (s == kSlots) return -1;
     SampleSlot& slot = SampleTable[s];
     slot.Zoom = 1;
-    // Debug trace "<R>" at text cell (53, 58) in attribute 15 goes here once text drawing exists.
+    debugtrace("<R>");
     int16_t c = chunkalloc();
-    // Debug trace "<.>" at the same cell goes here.
+    debugtrace("<.>");
     if (c < 0) {
         slot.Zoom = 0;
         return -1;

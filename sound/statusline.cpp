@@ -1,0 +1,20 @@
+// The status line under the transport buttons, where the engine reports what it does. A
+// dialog may cover it, so it waits while one is open.
+#include <cstdarg>
+#include <cstdio>
+
+#include "gfx/text.h"
+#include "gui/dialogs.h"
+#include "sound/mixer.h"
+#include "views/state.h"
+
+void statusline(const char* format, ...) {
+    if (DialogOpen) return;
+    char text[64];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    textpos(46, 58);
+    putstr(text, kAttrStatus);
+}
