@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/state.h"
 #include "driver/driver.h"
+#include "gfx/video.h"
+#include "host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "sound/mixer.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -58,6 +63,27 @@ TEST(Allocdmabuffer, SilentRingClearOfA64KBoundary) {
     EXPECT_EQ(bufcheck(), -1);
     zstate.zbuffer[300] = 7;
     EXPECT_EQ(bufcheck(), 300);
+}
+
+// A byte that is not silence in the fresh ring is shown with its offset and value.
+TEST(Bufcheck, ShowsTheFirstByteThatIsNotSilence) {
+    host::HeadlessHost host;
+    pc::set_host(&host);
+    pc::boot();
+    video = VideoState{};
+    vidinit(2);
+    zstate = ZState{};
+    std::vector<uint8_t> ring(kDmaBufferBytes, 0x80);
+    zstate.zbuffer = ring.data();
+    EXPECT_EQ(bufcheck(), -1);
+    EXPECT_EQ(testsupport::screen_text(53, 55, 11), "           ");
+    ring[16383] = 0;
+    ring[9000] = 255;
+    EXPECT_EQ(bufcheck(), 9000);
+    EXPECT_EQ(testsupport::screen_text(53, 55, 13), "Z(9000)=255  ");
+    EXPECT_EQ(testsupport::cell_attribute(53, 55), 0x0F);
+    zstate.zbuffer = nullptr;
+    pc::set_host(nullptr);
 }
 
 TEST(Allocdmabuffer, NoMemoryFails) {

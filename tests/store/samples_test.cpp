@@ -1,3 +1,6 @@
+#include "gfx/text.h"
+#include "gfx/video.h"
+#include "support/screen_text.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -174,6 +177,30 @@ TEST_F(SamplesTest, SetposMovesOnlyAcrossColumns) {
     WindowSample[0] = kNoSample;
     smpsetpos(0, 500);  // no sample shown: nothing to move
     EXPECT_EQ(SampleTable[kNoSample].Pos, 0);
+}
+
+// With "Debugmode" on, a new slot leaves "<R>" before its chunk is asked for and "<.>" after,
+// also when no chunk could be had.
+TEST_F(SamplesTest, NewSlotTraceWithDebugmode) {
+    struct Case {
+        int16_t debug;
+        long long freebytes;
+        const char* shown;
+    } cases[] = {{0, kPlentyFree, "   "}, {1, kPlentyFree, "<.>"}, {1, 0, "<.>"}};
+    video = VideoState{};
+    vidinit(2);
+    for (const Case& c : cases) {
+        textpos(53, 58);
+        putspaces(3, 0x00);
+        debugmode = c.debug;
+        pc::dos_set_free_bytes(c.freebytes);
+        smpnew();
+        debugmode = 0;
+        EXPECT_EQ(testsupport::screen_text(53, 58, 3), c.shown) << c.debug << " " << c.freebytes;
+        if (c.debug) {
+            EXPECT_EQ(testsupport::cell_attribute(53, 58), 0x0F);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// With the "Debugmode" switch on, the reader and the writers leave their last step on the
+// status line: "L:<position> " before each chunk access, "X" after it, and the reader's
+// ".OK. " once the slot is taken.
+#include <cstdio>
+#include <functional>
+
+#include "files/writer.h"
+#include "files_fixture.h"
+#include "gfx/text.h"
+#include "gfx/video.h"
+#include "support/screen_text.h"
+
+namespace {
+
+using testsupport::cell_attribute;
+using testsupport::screen_text;
+
+// On a VGA screen, with the pointer in the top left corner, where the status box keeps away
+// from the status line.
+class FileTraceTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        video = VideoState{};
+        vidinit(2);
+    }
+    void TearDown() override {
+        debugmode = 0;
+        FilesTest::TearDown();
+    }
+    // The eight cells from (53, 58) after f ran, starting from blank cells.
+    template <typename F>
+    std::string traced(F f) {
+        textpos(53, 58);
+        putspaces(8, 0x00);
+        messages(f);
+        return screen_text(53, 58, 8);
+    }
+};
+
+Bytes ramp(size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = uint8_t(i * 3);
+    return b;
+}
+
+TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
+    put("plain", ramp(20000));
+    put("packed", join(header(5, 2), Bytes(10000, 0x11)));  // 20000 samples
+    put("small", ramp(100));
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* shown;
+    } cases[] = {
+        {"plain load", [&] { EXPECT_GE(loadsample(path("plain").c_str()), 1); }, "X:16384 "},
+        {"packed load", [&] { EXPECT_GE(loadsample(path("packed").c_str()), 1); }, "X:16384 "},
+        // ".OK. " first, then "L:0 " over it, then "X" over the "L".
+        {"small load", [&] { EXPECT_GE(loadsample(path("small").c_str()), 1); }, "X:0     "},
+        {"whole save",
+         [&] {
+             int s = withbytes(ramp(20000));
+             SampleTable[s].FileName = path("saved");
+             EXPECT_EQ(savesample(s), s);
+         },
+         "X:16384 "},
+        // The area's own position: its first piece ends 100 bytes short of the chunk.
+        {"area save",
+         [&] {
+             int s = withbytes(ramp(30000));
+             SampleTable[s].AreaStart = 100;
+             SampleTable[s].AreaEnd = 20099;
+             EXPECT_EQ(savearea(s, path("area").c_str()), s);
+         },
+         "X:16284 "},
+    };
+    // Each case runs twice: the samples go, and so do the saved files, which would bring up
+    // the overwrite question.
+    auto removeall = [&] {
+        for (int i = kSlots - 1; i >= 1; --i)
+            if (SampleTable[i].Zoom != 0) smpremove(i);
+        std::remove(path("saved").c_str());
+        std::remove(path("area").c_str());
+    };
+    for (const Case& c : cases) {
+        debugmode = 0;
+        EXPECT_EQ(traced(c.run), "        ") << c.what << " without debugmode";
+        removeall();
+        debugmode = 1;
+        EXPECT_EQ(traced(c.run), c.shown) << c.what;
+        EXPECT_EQ(cell_attribute(53, 58), 0x0F) << c.what;
+        removeall();
+    }
+}
+
+TEST_F(FileTraceTest, NoFreeSlotStillShowsTheSlotWasAskedFor) {
+    put("x", {1});
+    while (smpnew() >= 0) {
+    }
+    debugmode = 1;
+    EXPECT_EQ(traced([&] { EXPECT_EQ(loadsample(path("x").c_str()), -3); }), ".OK.    ");
+}
+
+}  // namespace
