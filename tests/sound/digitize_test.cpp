@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
 #include "digitize_fixture.h"
 #include "gfx/scope.h"
+#include "gfx/text.h"
+#include "gui/buttons.h"
+#include "gui/dialogs.h"
+#include "pc/keyboard.h"
 #include "sound/scopeview.h"
 
 namespace {
@@ -277,6 +282,70 @@ TEST_F(DigitizeTest, NoCardRefusesTheInput) {
     EXPECT_EQ(analyzestart(), -1);
     EXPECT_EQ(sndactive, 0);
     EXPECT_EQ(zstate.zsndena, 0);
+}
+
+// A message box brought up now is answered after ms of virtual time, and not before.
+void answer_after(host::HeadlessHost& host, int ms) {
+    while (pc::bios_keyready()) pc::bios_readkey();
+    std::string script = "wait " + std::to_string(ms) + "\nkey 13\n";
+    for (int i = 0; i < 50; ++i) script += "wait 100\nkey 13\n";
+    std::vector<host::ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(host::parse_script(script, steps, error)) << error;
+    host.set_script(std::move(steps));
+}
+
+// The input goes on being taken while a dialog is open, but the status line and the input
+// scope wait until it is closed.
+TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
+    struct Case {
+        const char* what;
+        int16_t wait, debug;
+        bool analyze, loudinput;
+        const char* line;
+    } cases[] = {{"recording", 0, 0, false, true, "bytes digitized"},
+                 {"waiting", 1, 0, false, false, "waiting for input signal "},
+                 {"analysing in debugmode", 0, 1, true, true, "CNT:"}};
+    for (const Case& c : cases) {
+        digwait = c.wait;
+        debugmode = c.debug;
+        SelectedPanel = 6;
+        input(c.loudinput ? loud(60000) : quiet(60000));
+        shown(0, {});
+        ASSERT_EQ(c.analyze ? analyzestart() : recordstart(0), 0);
+        pump_ms(300);
+        EXPECT_NE(status_line().find(c.line), std::string::npos) << c.what << ": " << status_line();
+        textpos(46, 58);
+        putspaces(31, 0x00);
+        scopeclear();
+        uint16_t taken = zstate.zwritepos;
+        answer_after(host, 400);
+        msgbox("Busy");
+        EXPECT_NE(zstate.zwritepos, taken) << c.what;
+        EXPECT_EQ(status_line(), std::string(31, ' ')) << c.what;
+        EXPECT_TRUE(std::none_of(scopehistory, scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; }))
+            << c.what;
+        pump_ms(100);
+        EXPECT_NE(status_line().find(c.line), std::string::npos) << c.what << ": " << status_line();
+        soundstop(0);
+        playpos = 0;
+    }
+    debugmode = 0;
+    SelectedPanel = 1;
+}
+
+// Running out of memory stops the recording as STOP does, which also pops RECORD out.
+TEST_F(DigitizeTest, OutOfMemoryPopsTheRunButtonsOut) {
+    buttonsinit();
+    ButtonTable[RunButtonsFirst + 1].flags = kButtonRun | kButtonDown;
+    digwait = 0;
+    input(loud(30000));
+    shown(0, {});
+    ASSERT_EQ(recordstart(0), 0);
+    pc::dos_set_free_bytes(0);
+    pump_ms(3000);
+    EXPECT_EQ(sndactive, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ButtonTable[RunButtonsFirst + i].flags, kButtonRun | kButtonUp) << i;
 }
 
 }  // namespace

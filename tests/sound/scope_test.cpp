@@ -8,6 +8,7 @@
 #include "driver/driver.h"
 #include "gfx/scope.h"
 #include "gfx/video.h"
+#include "gui/buttons.h"
 #include "host/headless/headless_host.h"
 #include "pc/display.h"
 #include "pc/machine.h"
@@ -91,6 +92,29 @@ TEST_F(ScopeTest, ClippingTurnsTheMeterRedAndFlashesTheEndMarksForFourCalls) {
         }
         EXPECT_EQ(seen, (std::vector<int>{4, 4, 4, 4, 13, 13})) << int(extreme);
     }
+}
+
+// While one of the four scroll buttons is held down (and only down: no other state bit), the
+// scope is left as it is.
+TEST_F(ScopeTest, HeldScrollButtonKeepsTheScopeStill) {
+    buttonsinit();
+    for (size_t i = 0; i < 192; ++i) ring[1000 + i] = uint8_t(i % 2 ? 40 : 200);
+    struct Case {
+        int button;
+        uint8_t flags;
+        bool drawn;
+    } cases[] = {{-1, 0, true}, {0, kButtonDown, false}, {3, kButtonDown, false}, {1, kButtonUp, true},
+                 {2, kButtonDown | kButtonUp, true}, {4, kButtonDown, true}};
+    for (const Case& c : cases) {
+        buttonsinit();
+        scopeclear();
+        scopeview(-1);
+        if (c.button >= 0) ButtonTable[ScrollButtonsFirst + c.button].flags = c.flags;
+        scopeview(1000);
+        EXPECT_EQ(scopehistory[0] != 32, c.drawn) << c.button << " " << int(c.flags);
+        EXPECT_EQ(bar(10) == 14, c.drawn) << c.button << " " << int(c.flags);
+    }
+    buttonsinit();
 }
 
 TEST_F(ScopeTest, WithoutHoldTheTraceStartsAtTheGivenOffset) {
