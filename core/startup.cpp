@@ -1,6 +1,9 @@
 #include "core/startup.h"
 
+#include "core/fatal.h"
+#include "core/mainloop.h"
 #include "core/options.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "files/diskbox.h"
@@ -8,6 +11,7 @@
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
+#include "gui/buttons.h"
 #include "pc/card.h"
 #include "pc/memory.h"
 #include "sound/mixer.h"
@@ -168,6 +172,8 @@ int run(int argc, char** argv) {
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
 
+    debugline("\nInit: buttonmanager");
+    buttonsinit();
     debugline("\nInit: playing/DMA buffer");
     if (allocdmabuffer() != 0) return fatal("FATAL: Can't allocate playing buffers.\n");
     if (int code = startsound(argc, argv)) return code;
@@ -196,6 +202,7 @@ int run(int argc, char** argv) {
     pointerhide();
     diskscan();
     redrawall();
+    readsettings();
 
     loadfiles(argc, argv);
     fillwindow(1, "NoName");
@@ -209,7 +216,7 @@ int run(int argc, char** argv) {
     pointershow();
 
     QuitFlag = 0;
-    pc::accept_close();
+    mainloop();
     shutdown();
     return 0;
 }
@@ -232,5 +239,8 @@ int korvante_main(int argc, char** argv) {
     } catch (const pc::Closed&) {
         shutdown();
         return 0;
+    } catch (const Fatal&) {
+        shutdown();
+        return 3;
     }
 }

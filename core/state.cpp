@@ -17,6 +17,9 @@ int16_t InfoDirty = 0, WindowDirty = 0, PanelDirty = 0, ListsDirty = 0;
 int16_t ListFocus = -1, MemorySelection = 0, MemoryTop = 0, DiskSelection = 0, DiskTop = 0, SelectedPanel = 1;
 int16_t DragWindow = 0;
 int16_t QuitFlag = 0;
+int16_t ClickCounter = 0;
+int16_t KeyInfo = 0;
 
 int16_t loopplay = 1, emphasis = 1, areamirror = 0, debugmode = 0, scopehold = 0, digwait = 1, saveheader = 1,
         savepacked = 0, fromcursor = 0;
+uint8_t zpassthru = 0;

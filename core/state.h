@@ -25,6 +25,12 @@ extern int16_t InfoDirty, WindowDirty, PanelDirty, ListsDirty;
 extern int16_t ListFocus, MemorySelection, MemoryTop, DiskSelection, DiskTop, SelectedPanel;
 extern int16_t DragWindow;
 extern int16_t QuitFlag;
+// Timer ticks since the last left press; a press while it is below 4 is a double click.
+extern int16_t ClickCounter;
+// 1 while the buttons show their shortcut keys (Shift+F1).
+extern int16_t KeyInfo;
 
-// The switches kept in the settings file (0 off, anything else on); zpassthru lives in zstate.
+// The switches kept in the settings file (0 off, anything else on).
 extern int16_t loopplay, emphasis, areamirror, debugmode, scopehold, digwait, saveheader, savepacked, fromcursor;
+// The sound driver's pass-through byte: the card's speaker stays on while recording.
+extern uint8_t zpassthru;

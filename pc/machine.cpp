@@ -21,12 +21,11 @@ namespace {
 
 std::atomic<bool> closing{false};
 bool shutting_down = false;
-bool accepting = false;
 // A fixed buffer, so the signal handler reads it without allocating.
 char abort_path[4096] = "";
 
 void throw_if_closed() {
-    if (closing.load() && accepting && !shutting_down) {
+    if (closing.load() && !shutting_down) {
         shutting_down = true;
         throw Closed{};
     }
@@ -49,13 +48,11 @@ void poll() {
 
 void wait_step() {
     host().idle();
-    throw_if_closed();
     checkpoint();
 }
 
 void request_close() { closing = true; }
 bool close_requested() { return closing.load(); }
-void accept_close() { accepting = true; }
 void begin_shutdown() { shutting_down = true; }
 
 void install_signal_handlers() {
@@ -78,7 +75,6 @@ namespace pc {
 void boot() {
     closing = false;
     shutting_down = false;
-    accepting = false;
     reset_interrupts();
     reset_memory();
     ems_reset();

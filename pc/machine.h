@@ -5,20 +5,17 @@
 
 namespace pc {
 
-// Thrown from poll() and wait_step() once the user has closed the window, sent SIGINT or
-// SIGTERM, or the headless script asked to quit. The entry point catches it and runs the
-// program's normal shutdown.
+// Thrown from poll() once the user has closed the window, sent SIGINT or SIGTERM, or the
+// headless script asked to quit. The entry point catches it and runs the program's normal
+// shutdown. The idle step never throws, so a driver's wait for its card always completes.
 struct Closed {};
 
 void poll();       // host events, then the interrupts that are due
 void wait_step();  // nothing to do: idle the host, then the interrupts that are due
 
 void request_close();  // safe from a signal handler
-// The program is up and can take a close: until then a request waits, so that the start-up
-// always completes (its waits for the card must not be cut short).
-void accept_close();
 bool close_requested();
-// The shutdown has begun: poll() and wait_step() no longer throw.
+// The shutdown has begun: poll() no longer throws.
 void begin_shutdown();
 
 // SIGINT and SIGTERM close the program; a second one ends it at once, deleting the files

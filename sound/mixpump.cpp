@@ -7,6 +7,8 @@
 #include "sound/smlist.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "gfx/mouse.h"
+#include "gui/buttons.h"
 
 namespace {
 
@@ -149,7 +151,8 @@ int16_t mixpump() {
             if (smpsame(WindowSample[w], curplaysmp)) smpsetpos(w, truepos);
     if (smstop < 0) {
         soundstop(1);
-        // pointerhide and runbuttonsreset come here with the pointer and the buttonmanager.
+        pointerhide();
+        runbuttonsreset();
         return 0;
     }
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - 256;

@@ -8,6 +8,7 @@
 #include "sound/mixer.h"
 #include "sound/smlist.h"
 #include "store/samples.h"
+#include "gui/buttons.h"
 
 int16_t sndactive = 0, recording = 0, analyzing = 0, smplaying = 0, soundpaused = 0;
 int16_t playsmp = 0;
@@ -100,7 +101,7 @@ int16_t playsetup(int16_t slot, int16_t pause) {
     if (rangestart >= rangeend) {
         if (sndactive) {
             soundstop(1);
-            // runbuttonsreset pops the PLAY button out here with the buttonmanager.
+            runbuttonsreset();
         }
         return -1;
     }

@@ -5,6 +5,7 @@
 #include "views/info.h"
 #include "views/screen.h"
 #include "views/state.h"
+#include "gui/buttons.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void redrawall() {
     infoview(255);
     listview(255);
     panelview(255);
-    // buttondraw(-1) draws every button here once the buttonmanager is merged.
+    buttondraw(-1);
     WindowDirty = 0xFF;
 }
 

@@ -11,6 +11,7 @@
 #include "views/info.h"
 #include "views/screen.h"
 #include "views/state.h"
+#include "gui/buttons.h"
 
 namespace {
 
@@ -82,11 +83,13 @@ void listview(int16_t which) {
     if (which & 1) {
         MemoryCount = countmemory();
         listbox(0, 45, 81, 58);
-        // buttondraw redraws the memory box's two arrow buttons here with the buttonmanager.
+        buttondraw(ListArrowsFirst);
+        buttondraw(int16_t(ListArrowsFirst + 1));
     }
     if (which & 2) {
         listbox(1, 62, 81, 75);
-        // buttondraw redraws the disk box's two arrow buttons here with the buttonmanager.
+        buttondraw(int16_t(ListArrowsFirst + 2));
+        buttondraw(int16_t(ListArrowsFirst + 3));
         textpos(62, 79);
         putstr("*.*", kAttrText);
     }

@@ -8,6 +8,7 @@
 #include "store/vm.h"
 #include "views/state.h"
 #include "views/windows.h"
+#include "core/pump.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void drawwave(int16_t w, int16_t s, Style style) {
     bool advance = true;  // style 1: the first point of the drawing moves on a column
     while (x < kWindowRight && !keywaiting() && p < slot.DispEnd) {
         wavedrawing = 1;
-        // The background pump runs here once a chunk (pump() of core/pump.h) with the main loop.
+        pump();
         wavedrawing = 0;
         int32_t remaining;
         const uint8_t* data = chunkaccess(1, s, p, &remaining);

@@ -5,11 +5,11 @@ namespace host {
 // One idle step is one millisecond of virtual time.
 void HeadlessHost::idle() {
     advance(1000);
-    poll();
+    if (script_) script_->run(now_, true);
 }
 
 void HeadlessHost::poll() {
-    if (script_) script_->run(now_);
+    if (script_) script_->run(now_, false);
 }
 
 }  // namespace host

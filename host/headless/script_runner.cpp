@@ -72,17 +72,18 @@ bool ScriptRunner::taken(const ScriptStep& s, uint64_t now_us) const {
     case ScriptStep::Key: return pc::keyboard_idle() && !pc::bios_keyready();
     case ScriptStep::Hold:
     case ScriptStep::Release: return pc::keyboard_idle();
-    case ScriptStep::Mouse: return pc::mouse_events_delivered();
+    case ScriptStep::Mouse: return pc::mouse_events_delivered() && idles_ >= 2;
     case ScriptStep::Wait: return now_us >= deadline_;
     default: return true;
     }
 }
 
-void ScriptRunner::run(uint64_t now_us) {
+void ScriptRunner::run(uint64_t now_us, bool idle) {
     while (!finished_ && next_ < steps_.size()) {
         const ScriptStep& s = steps_[next_];
-        if (!started_) started_ = true, applied_ = false, started_at_ = now_us;
+        if (!started_) started_ = true, applied_ = false, started_at_ = now_us, idles_ = 0;
         if (!applied_) applied_ = apply(s, now_us);
+        if (applied_ && idle && s.kind == ScriptStep::Mouse && pc::mouse_events_delivered()) ++idles_, idle = false;
         if (finished_) return;
         if (!applied_ || !taken(s, now_us)) {
             if (is_input(s) && now_us - started_at_ > kTakeLimitUs) {

@@ -11,8 +11,8 @@ namespace host {
 class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
-    // Carries out what is due at virtual time now_us.
-    void run(uint64_t now_us);
+    // Carries out what is due at virtual time now_us; idle when the program has gone idle.
+    void run(uint64_t now_us, bool idle);
     // 0, or 4 once a step failed (the message is printed then).
     int exit_code() const { return exit_code_; }
 
@@ -25,6 +25,9 @@ private:
     size_t next_ = 0;
     bool started_ = false, applied_ = false, finished_ = false;
     uint64_t started_at_ = 0, deadline_ = 0;
+    // Idle steps since the pointer change reached the program: it has acted on the change
+    // once it went idle twice (a whole pass, which reads the pointer, lies between).
+    int idles_ = 0;
     int exit_code_ = 0;
 };
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
+#include "support/screen_text.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -51,11 +53,13 @@ namespace {
 TEST(Startup, MissingFileIsReportedAndStartUpGoesOn) {
     testsupport::TempDir dir;
     dir.write("kick.smp", std::string(100, '\x80'));
-    auto r = testsupport::run_program({"--headless", "/T", "nofile.smp", "kick.smp", "KICK.SMP"}, dir.path());
+    auto r = testsupport::run_script(dir, "shot missing.png\nkey 13\nshot twice.png\nkey 13\nwait 100\nshot up.png\n",
+                                     {"/T", "nofile.smp", "kick.smp", "KICK.SMP"});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_NE(r.output.find("File not found: nofile.smp"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("File KICK.SMP is already in memory."), std::string::npos) << r.output;
-    EXPECT_EQ(dir.list(), std::vector<std::string>{"kick.smp"});
+    EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "missing.png"), "File not found: nofile.smp"));
+    EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "twice.png"), "File KICK.SMP is already in memory."));
+    EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "up.png"), "kick.smp (1)"));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"kick.smp", "missing.png", "script.txt", "twice.png", "up.png"}));
 }
 
 }  // namespace

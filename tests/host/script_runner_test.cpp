@@ -10,6 +10,7 @@
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "pc/interrupts.h"
+#include "pc/keyboard.h"
 #include "pc/ports.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -30,7 +31,6 @@ protected:
         vidinit(2);
         setpalette(0);
         keystart();
-        pc::accept_close();  // the stand-in program is up
     }
     void TearDown() override {
         keystop();
@@ -46,7 +46,12 @@ protected:
     std::vector<int> read_keys() {
         std::vector<int> codes;
         try {
-            for (;;) codes.push_back(getkey());
+            for (;;) {
+                if (pc::bios_keyready())
+                    codes.push_back(getkey());
+                else
+                    pc::wait_step(), pc::poll();
+            }
         } catch (pc::Closed&) {
         }
         return codes;
@@ -57,6 +62,7 @@ protected:
             long tick = pc::clock();
             for (;;) {
                 pc::wait_step();
+                pc::poll();
                 if (keyboard_mouse && pc::clock() != tick) tick = pc::clock(), kbdmouse();
             }
         } catch (pc::Closed&) {
@@ -112,6 +118,7 @@ TEST_F(ScriptRunnerTest, MouseAndClickAreSeenByTheHandler) {
         uint16_t last = 0;
         for (;;) {
             pc::wait_step();
+            pc::poll();
             if (video.buttons != last) buttons.push_back(last = video.buttons);
         }
     } catch (pc::Closed&) {

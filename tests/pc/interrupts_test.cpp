@@ -65,10 +65,9 @@ TEST_F(InterruptsTest, NoSecondDeliveryBeforeEndOfInterrupt) {
     EXPECT_EQ(plain, 2);
 }
 
-TEST_F(InterruptsTest, ClosedIsThrownOnceFromThePollOnceAccepted) {
+TEST_F(InterruptsTest, ClosedIsThrownOnceFromThePollButNeverFromTheIdleStep) {
     pc::request_close();
-    EXPECT_NO_THROW(pc::poll()) << "the start-up is never cut short";
-    pc::accept_close();
+    EXPECT_NO_THROW(pc::wait_step()) << "a driver's wait for its card always completes";
     EXPECT_THROW(pc::poll(), pc::Closed);
     EXPECT_NO_THROW(pc::poll());
 }

@@ -15,4 +15,10 @@ std::string screen_text(int column, int row, int count, int fine = 0);
 // glyph. A cell of one colour (a space) gives that colour as background and foreground.
 int cell_attribute(int column, int row, int fine = 0);
 
+struct Image;
+// The same, read from a screen shot: cells whose two colours are RGB values.
+std::string image_text(const Image& image, int column, int row, int count, int fine = 0);
+// Whether any text row of the shot holds the text.
+bool image_shows(const Image& image, const std::string& text);
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #include "driver/zstate.h"
 #include "fixture.h"
 #include "gfx/draw.h"
+#include "pc/keyboard.h"
 #include "views/info.h"
 #include "views/screen.h"
 #include "views/windows.h"
@@ -221,6 +222,7 @@ TEST_F(Panels, AnEmptyAnswerChangesNothing) {
         panelindex = line;
         Samplerate = 13000;
         InfoDirty = PanelDirty = 0;
+        pc::bios_stuffkey(0x011B);  // Esc leaves the question empty
         EXPECT_EQ(varsadjust(9), 0);
         EXPECT_EQ(Samplerate, 13000);
         EXPECT_EQ(mixvolpaste, 100);

@@ -1,0 +1,187 @@
+#include "core/mainloop.h"
+
+#include <cstdint>
+
+#include "core/dispatch.h"
+#include "core/pump.h"
+#include "core/state.h"
+#include "gfx/keyboard.h"
+#include "gfx/mouse.h"
+#include "gfx/video.h"
+#include "gui/buttons.h"
+#include "gui/dialogs.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "store/samples.h"
+#include "store/vm.h"
+#include "views/info.h"
+#include "views/screen.h"
+#include "views/windows.h"
+
+namespace {
+
+constexpr uint8_t kLeftShift = 0x2A, kRightShift = 0x36;
+constexpr uint16_t kLeft = 1, kRight = 2, kChanged = 256;
+
+struct Pointer {
+    int16_t x = 0, y = 0;
+    uint16_t buttons = 0;
+    bool operator==(const Pointer&) const = default;
+};
+Pointer last;
+
+// Serves the redraw requests; true when there was anything to draw.
+bool redraw() {
+    bool drew = false;
+    if (MemoryChanged) {
+        MemoryChanged = false;
+        vmfreespace();
+        if (SelectedPanel == 1) PanelDirty = 1;
+    }
+    if (InfoDirty) {
+        pointerhide();
+        infoview(InfoDirty);
+        pointershow();
+        InfoDirty = 0;
+        for (int w = 0; w < 2; ++w)
+            if (WindowSample[w] != kNoSample) smpclamp(WindowSample[w]);
+        drew = true;
+    }
+    if (WindowDirty) {
+        int16_t w = WindowDirty;
+        WindowDirty = 0;
+        if ((w & 1) && (w & 6)) w &= 6;
+        pointerhide();
+        if (w & 1) windraw(ActiveWindow);
+        if (w & 2) windraw(0);
+        if (w & 4) windraw(1);
+        pointershow();
+        drew = true;
+    }
+    if (PanelDirty) {
+        pointerhide();
+        panelview(PanelDirty);
+        pointershow();
+        PanelDirty = 0;
+        drew = true;
+    }
+    if (ListsDirty) {
+        pointerhide();
+        listview(ListsDirty);
+        pointershow();
+        ListsDirty = 0;
+        drew = true;
+    }
+    return drew;
+}
+
+void key(uint16_t code) {
+    bool shift = KeyDown[kLeftShift] || KeyDown[kRightShift];
+    // Keypad digits with Shift held must not reach the digit shortcuts.
+    if (shift && code >= '0' && code <= '9') return;
+    switch (code) {
+    case 27:
+        if (askyesno("Are you sure you want to quit?")) QuitFlag = 1;
+        break;
+    case '[': ActiveWindow = 0; InfoDirty = 1; break;
+    case ']': ActiveWindow = 1; InfoDirty = 1; break;
+    case 1084:
+        KeyInfo = int16_t(KeyInfo ^ 1);
+        pointerhide();
+        buttondraw(-1);
+        pointershow();
+        break;
+    case 1104: pointerhide(); attrchart(); pointershow(); break;
+    case 1118: scrollview(64); break;
+    case 1132: scrollview(-64); break;
+    default: buttoninvoke(int16_t(-code)); break;  // F1 too: the Help button's shortcut
+    }
+}
+
+// The list boxes take a left press on one of their rows.
+void listclick(int16_t x, int16_t y, uint16_t buttons) {
+    if (!(buttons & kChanged) || !(buttons & kLeft)) return;
+    int16_t column = x / 8, row = y / 8;
+    if (row < 81 || row > 96) return;
+    if (column >= 45 && column <= 56) {
+        if (ListFocus != 0) {
+            ListFocus = 0;
+            ListsDirty = 255;
+        }
+        MemorySelection = int16_t(MemoryTop + (row - 81));
+        ListsDirty |= 1;
+    } else if (column >= 62 && column <= 73) {
+        if (ListFocus != 1) {
+            ListFocus = 1;
+            ListsDirty = 255;
+        }
+        DiskSelection = int16_t(DiskTop + (row - 81));
+        ListsDirty |= 2;
+    }
+}
+
+// Returns false when the pointer did not change.
+bool mouse() {
+    Pointer now{video.pointerx, video.pointery, video.buttons};
+    if (now == last) return false;
+    int16_t column = now.x / 8, row = now.y / 8;
+    uint16_t changed = 0;
+    bool twice = false;
+    if (now.buttons != last.buttons) {
+        bool leftdown = now.buttons & kLeft, wasleft = last.buttons & kLeft;
+        bool rightdown = now.buttons & kRight, wasright = last.buttons & kRight;
+        if (leftdown) {
+            twice = ClickCounter < 4;
+            ClickCounter = 0;
+        }
+        if (leftdown && !wasleft) {
+            if (row == 20 && column >= 3 && column <= 76) {
+                ++InfoLineMode[0];
+                InfoDirty = 2;
+            } else if (row == 41 && column >= 3 && column <= 76) {
+                ++InfoLineMode[1];
+                InfoDirty = 2;
+            } else {
+                dispatch(buttonpress(now.x, now.y), kTypeLeft);
+            }
+        }
+        if (rightdown && !wasright) dispatch(buttonpress(now.x, now.y), kTypeRight);
+        if (!leftdown && wasleft && dispatch(buttonrelease(), kTypeLeft)) ClickCounter = 5;
+        if (!rightdown && wasright) dispatch(buttonrelease(), kTypeRight);
+        changed = kChanged;
+    }
+    uint16_t event = uint16_t(now.buttons + changed);
+    if (column >= 45 && column <= 76 && row >= 81 && row <= 96) {
+        // The focus tested is the one before this click.
+        if (twice && ListFocus == 0 && column <= 57)
+            buttoninvoke(217);
+        else if (twice && ListFocus == 1 && column >= 61 && column <= 74)
+            buttoninvoke(210);
+        listclick(now.x, now.y, event);
+    }
+    // The sample windows' area drag takes the pointer here (DragWindow, then either window).
+    last = now;
+    pointershow();
+    if (MouseValue == 0) mouseevent(now.x, now.y, now.buttons);
+    return true;
+}
+
+// One pass; false when it found nothing to do.
+bool pass() {
+    pump();
+    pointerforce();
+    bool busy = redraw();
+    if (!KeyboardLock && pc::bios_keyready()) {
+        key(getkey());
+        busy = true;
+    }
+    return mouse() || busy;
+}
+
+}  // namespace
+
+void mainloop() {
+    last = Pointer{};
+    while (!QuitFlag)
+        if (!pass()) pc::wait_step();
+}

@@ -1,0 +1,216 @@
+#include "core/samplecommands.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/dispatch.h"
+#include "core/state.h"
+#include "files/diskbox.h"
+#include "files/samplefiles.h"
+#include "gfx/mouse.h"
+#include "gui/buttons.h"
+#include "gui/dialogs.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+bool inuse(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
+
+// The selected disk entry; an entry past the list is empty.
+std::string diskselected() {
+    return DiskSelection >= 0 && DiskSelection < DiskCount ? DiskEntries[DiskSelection] : std::string();
+}
+
+// A disk entry as the user reads it: without the directory mark.
+std::string shown(const std::string& entry) {
+    return !entry.empty() && entry[0] == kDirectoryMark ? entry.substr(1) : entry;
+}
+
+const char* boxword(int16_t box) { return box == 0 ? "memory" : "disk"; }
+
+// Removes every sample that has path as Name or FileName, from the last slot down.
+void removeloaded(const std::string& path) {
+    ListFocus = 0;
+    for (int s = kSlots - 1; s >= 0; --s) {
+        const SampleSlot& slot = SampleTable[s];
+        if (slot.Zoom && (equalnocase(slot.Name, path) || equalnocase(slot.FileName, path))) {
+            MemorySelection = int16_t(s);
+            dispatch(215, kTypeNoAsk);
+        }
+    }
+}
+
+}  // namespace
+
+void loadcommand(int16_t id) {
+    std::string name;
+    if (id == 219) name = askstring("Enter filename to load:");
+    if (id == 221) name = SampleTable[WindowSample[ActiveWindow]].FileName;
+    if (sndactive) {
+        soundstop(1);
+        pointerhide();
+        runbuttonsreset();
+    }
+    if (id == 210) {
+        if (ListFocus != 1) {
+            msgbox("You must select a file\nfrom the disk box to\nload it!");
+            return;
+        }
+        name = diskselected();
+    }
+    if (diskenter(name.c_str()) == 0) {
+        ListFocus = 0;
+    } else {
+        int r = loadsample(name.c_str());
+        if (r == -4) {
+            if (!askyesno("Overwrite existing %s in memory?", name.c_str())) return;
+            removeloaded(name);
+            r = loadsample(name.c_str());
+        }
+        loadreport(r, name.c_str());
+        // The reader has already selected the sample it made, also a partly loaded one.
+        ListFocus = 0;
+        if ((id == 219 || id == 221) && (r >= 0 || r == -1)) dispatch(214, kTypeOther);
+    }
+    InfoDirty = 255;
+    closeprogress();
+}
+
+void savecommand(int16_t id) {
+    if (stopsound()) return;
+    if (id == 220) {
+        ListFocus = 0;
+        MemorySelection = WindowSample[ActiveWindow];
+    }
+    if (ListFocus != 0) {
+        msgbox("You must select a file\nfrom the memory box to\nsave it!");
+        return;
+    }
+    int s = MemorySelection;
+    if (!inuse(s)) return;
+    SampleSlot& slot = SampleTable[s];
+    if (id == 211) slot.FileName = slot.Name;
+    if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return;
+    if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return;
+    savereport(savesample(s), slot.FileName.c_str());
+    if (s == kClipboard) slot.Name = "<ClipBoard>";
+    closeprogress();
+}
+
+void placecommand() {
+    if (ListFocus == 1) {
+        std::string entry = diskselected();
+        if (diskenter(entry.c_str()) == 0) {
+            msgbox("Cannot load a directory!\n");
+            return;
+        }
+        loadreport(loadsample(entry.c_str()), entry.c_str());
+        InfoDirty = 255;
+        closeprogress();
+        ListFocus = 0;
+    }
+    if (ListFocus != 0 || !inuse(MemorySelection)) {
+        msgbox("You must select a sample\nfrom the memory box to place\nit into a sample window!");
+        return;
+    }
+    if (PendingWindow == -1) return;
+    mouselimit(PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
+    ActiveWindow = PendingWindow;
+    WindowSample[ActiveWindow] = MemorySelection;
+    WindowDirty = 1;
+    InfoDirty = 1;
+    PanelDirty = 1;
+    PendingWindow = -1;
+    if (WindowSample[0] == WindowSample[1]) {
+        msgbox("Can't display same sample twice.");
+        WindowSample[0] = kNoSample;
+        WindowDirty = 255;
+    }
+}
+
+void removecommand(int16_t type) {
+    if (ListFocus != 0 && ListFocus != 1) {
+        msgbox("You must select a file\nfrom the memory or disk box\nto remove it!");
+        return;
+    }
+    if (type != kTypeNoAsk) {
+        bool clip = ListFocus == 0 && MemorySelection == kClipboard;
+        std::string subject = ListFocus == 0 ? (inuse(MemorySelection) ? SampleTable[MemorySelection].Name : "")
+                                             : shown(diskselected());
+        if (!(clip ? askyesno("Empty clipboard?")
+                   : askyesno("Remove %s from %s?", subject.c_str(), boxword(ListFocus))))
+            return;
+    }
+    if (ListFocus == 1)
+        msgbox("Can't remove from disk yet.");
+    else if (MemorySelection == kClipboard)
+        smpclear(kClipboard);
+    else if (inuse(MemorySelection))
+        smpremove(MemorySelection);
+    vmtrimcurrent();
+}
+
+void renamecommand() {
+    if (ListFocus == 0 && MemorySelection == kClipboard) {
+        msgbox("Can't rename clipboard.");
+        return;
+    }
+    renamedialog("Rename %s (in %s) to:", ListFocus, -1);
+}
+
+int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_check) {
+    if (box != 0 && box != 1) {
+        msgbox("You must select a file\nfrom the memory or disk box\nto rename it!");
+        return 1;
+    }
+    int16_t which = index == -1 ? (box == 0 ? MemorySelection : DiskSelection) : index;
+    if (box == 0 && (which < 0 || which >= kSlots)) return 1;
+    std::string subject = box == 0 ? SampleTable[which].Name
+                                   : shown(which >= 0 && which < DiskCount ? DiskEntries[which] : "");
+    std::string text = askstring(prompt, subject.c_str(), boxword(box));
+    if (text.empty()) return 1;
+    if (noname_check && smpname(text.c_str()) != 0) return 1;
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (box == 0) {
+        SampleTable[which].Name = text;
+        SampleTable[which].FileName = text;
+    } else {
+        msgbox("Can't rename from disk yet!");
+    }
+    ListsDirty = 255;
+    InfoDirty = 1;
+    return 0;
+}
+
+void addnoname() {
+    for (int s = 0; s < kSlots; ++s)
+        if (SampleTable[s].Name.compare(0, 6, "NoName") == 0) {
+            if (renamedialog("Previous %s (in %s) must be renamed:", 0, int16_t(s))) return;
+            break;
+        }
+    int s = smpnew();
+    if (s < 0) {
+        msgbox("Failed to create new empty sample.");
+        return;
+    }
+    SampleTable[s].Name = "NoName";
+    SampleTable[s].FileName = "NoName";
+    SampleTable[s].Size = 0;
+    int32_t remaining;
+    chunkaccess(1, s, 0, &remaining);
+    InfoDirty = 255;
+    ListsDirty = 1;
+}
+
+void markcommand() {
+    if (ListFocus != 0) {
+        msgbox("Only samples in memory can be marked.");
+    } else if (MemorySelection == kClipboard) {
+        msgbox("Can't mark clipboard.");
+    } else if (inuse(MemorySelection)) {
+        SampleTable[MemorySelection].Marked ^= 0x80;
+        ListsDirty = 1;
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The memory and disk box commands: loading, saving, placing, removing, renaming, marking.
+#include <cstdint>
+
+void loadcommand(int16_t id);  // 210 LOAD, 219 NameLd, 221 Revert
+void savecommand(int16_t id);  // 211 SAVE, 220 SaveC
+void placecommand();           // 213, 214, 217 once PendingWindow is set
+void removecommand(int16_t type);
+void renamecommand();
+void addnoname();
+void markcommand();
+// 0 when the new name was applied (or a disk rename refused with its message), 1 when it
+// refused or the answer was empty. index -1 means the box's selection.
+int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_check = false);

@@ -1,0 +1,7 @@
+#pragma once
+// The settings file KORVANTE.SET in Homedir: the ten switches between runs.
+
+// Returns 0, or 1 when the file cannot be created ("File error while saving settings.").
+int writesettings();
+// Returns 1 when there is no file to read (silently), else 0.
+int readsettings();

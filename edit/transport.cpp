@@ -1,0 +1,128 @@
+#include "edit/transport.h"
+
+#include "core/dispatch.h"
+#include "core/state.h"
+#include "gfx/mouse.h"
+#include "gui/buttons.h"
+#include "gui/dialogs.h"
+#include "sound/mixer.h"
+#include "store/samples.h"
+#include "store/vm.h"
+#include "views/windows.h"
+
+namespace {
+
+constexpr int32_t kColumns = kWindowColumns;
+
+int32_t zoomfor(int32_t span) {
+    int32_t z = (span + kColumns - 1) / kColumns;
+    return z < 1 ? 1 : z;
+}
+
+void viewall(SampleSlot& s) {
+    s.DispStart = 0;
+    s.Zoom = int16_t(zoomfor(s.Size));
+}
+
+void zoomarea(SampleSlot& s) {
+    s.DispStart = s.AreaStart < 0 ? 0 : s.AreaStart;
+    s.Zoom = int16_t(zoomfor(s.AreaEnd - s.AreaStart));
+    s.DispStart += (s.AreaEnd - int32_t(s.Zoom) * kColumns - s.AreaStart) / 2;
+    if (s.DispStart < 0) s.DispStart = 0;
+}
+
+void unzoom(SampleSlot& s) {
+    s.DispStart -= 296 * s.Zoom;
+    s.DispEnd += 296 * s.Zoom;
+    if (s.DispStart < 0) s.DispStart = 0;
+    if (s.DispEnd > s.Size) s.DispEnd = s.Size;
+    s.Zoom = int16_t(zoomfor(s.DispEnd - s.DispStart));
+}
+
+void scroll(SampleSlot& s, int direction) {
+    int32_t width = int32_t(kColumns) * s.Zoom;
+    s.DispStart += direction * (width / 3);
+    if (s.DispStart + width > s.Size) s.DispStart = s.Size - width;
+    if (s.DispStart < 0) s.DispStart = 0;
+}
+
+// The rate checks of RECORD and ANALYZ: 0 when Samplerate is within the card's limits.
+int ratecheck() {
+    if (Samplerate < minrecrate) {
+        msgbox("Minimum sampling rate is %liHz", long(minrecrate));
+        return 1;
+    }
+    if (Samplerate > maxrecrate) {
+        msgbox("Maximum sampling rate is %liHz", long(maxrecrate));
+        return 1;
+    }
+    return 0;
+}
+
+void stop(int16_t finish) {
+    soundpaused = 0;
+    soundstop(finish);
+    pointerhide();
+    runbuttonsreset();
+}
+
+// -1 when not one of these ids.
+int run(int16_t id, int16_t window, SampleSlot& s) {
+    switch (id) {
+    case 30: viewall(s); break;
+    case 31: zoomarea(s); break;
+    case 32: unzoom(s); break;
+    case 36: scroll(s, -1); break;
+    case 37: scroll(s, 1); break;
+    case 35: return 0;
+    case 38: {
+        int32_t p = asknumber("Enter position (in bytes)", 0, s.Size);
+        if (p != kNumberCancel) smpsetpos(window, p);
+        InfoDirty = 2;
+        return 0;
+    }
+    case 52:
+        drawloop(window);
+        s.Header.setLoopStart(s.AreaStart < 0 ? 0 : s.AreaStart);
+        s.Header.setLoopEnd(s.AreaStart < 0 ? 0 : s.AreaEnd);
+        s.Header.setLoopSet(s.AreaStart >= 0);
+        drawloop(window);
+        return 0;
+    case 53:
+        drawarea(window);
+        s.AreaStart = s.Header.LoopSet() ? s.Header.LoopStart() : -1;
+        s.AreaEnd = s.Header.LoopSet() ? s.Header.LoopEnd() : -1;
+        drawarea(window);
+        return 0;
+    case 301: playstart(window); return 0;
+    case 311: stop(1); return 0;
+    case 312: stop(0); return 0;
+    case 315:
+        if (WindowSample[window] == kClipboard)
+            msgbox("Can't digitize to clipboard.");
+        else if (!ratecheck())
+            msgbox("Digitizing is not available yet.");
+        return 0;
+    case 316:
+        if (!ratecheck()) msgbox("Digitizing is not available yet.");
+        return 0;
+    default: return -1;
+    }
+    WindowDirty = 1;
+    InfoDirty = 2;
+    return 0;
+}
+
+}  // namespace
+
+int transportcommand(int16_t id, int16_t) {
+    int16_t window = ActiveWindow;
+    if (WindowSample[window] == kNoSample) {
+        msgbox("Can't modify an empty sample.");
+        return 0;
+    }
+    if (sndactive && id != -1 && (id < 300 || id > 399) && stopsound()) return 0;
+    if (run(id, window, SampleTable[WindowSample[window]]) < 0) return -1;
+    vmtrimcurrent();
+    return 0;
+}

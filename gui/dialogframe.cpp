@@ -1,0 +1,117 @@
+#include "gui/dialogframe.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/pump.h"
+#include "gfx/draw.h"
+#include "gfx/keyboard.h"
+#include "gfx/mouse.h"
+#include "gfx/text.h"
+#include "gui/dialogs.h"
+#include "pc/display.h"
+#include "pc/dos.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+
+int16_t DialogOpen = 0;
+uint16_t dialogsaved = 0;
+int16_t statuscol = -1, statusrow = -1;
+
+namespace {
+// The largest area restorearea puts back: 31 rows (248 lines).
+constexpr int kMaxSavedRows = 31;
+}  // namespace
+
+PointerOff::PointerOff() : visible_(!video.pointerhidden) { pointerhide(); }
+PointerOff::~PointerOff() {
+    if (visible_) pointershow();
+}
+
+void dialogformat(const char* format, va_list args) { std::vsnprintf(msgbuffer, sizeof msgbuffer, format, args); }
+
+bool screenshown() {
+    uint8_t mode = pc::bios_getmode();
+    return mode == 0x10 || mode == 0x12;
+}
+
+bool dialogonconsole() {
+    if (screenshown()) return false;
+    pc::con_printf("%s\n", msgbuffer);
+    return true;
+}
+
+DialogLayout dialoglayout(int16_t extra, bool centred) {
+    int W = textwidth(msgbuffer) - 1, H = textlines(msgbuffer) + extra;
+    int col = video.pointerx / 8 - W / 2;
+    int row = centred ? video.pointery / 8 - H / 2 - H + 1 : video.pointery / 8 - H;
+    col = std::max(std::min(col, 77 - W), 2);
+    row = std::max(std::min(row, 97 - H), 2);
+    return {int16_t(col), int16_t(row), int16_t(W), int16_t(H), int16_t(col + W / 2)};
+}
+
+uint16_t dialogsave(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (y2 - y1 + 1 > kMaxSavedRows) return 0;
+    return savearea(x1, y1, x2, y2);
+}
+
+DialogLayout dialogopen(int16_t extra, bool centred, int16_t below) {
+    DialogOpen = 1;
+    DialogLayout d = dialoglayout(extra, centred);
+    pointerhide();
+    if (dialogsaved) {
+        restorearea(dialogsaved);
+        dialogsaved = 0;
+    }
+    dialogsaved = dialogsave(int16_t(d.col - 1), int16_t(d.row - 1), int16_t(d.col + d.W + 1),
+                             int16_t(d.row + d.H + 1 + below));
+    drawpanel(d.col, d.row, int16_t(d.col + d.W), int16_t(d.row + d.H + below), 7);
+    textpos(d.col, d.row);
+    drawtext(msgbuffer, 0x20);
+    return d;
+}
+
+void dialogbutton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style, int16_t labelcol, int16_t fine,
+                  const char* label) {
+    PointerOff off;
+    drawpanel(x1, y1, x2, y2, style);
+    textpos(labelcol, y1);
+    textfine(fine);
+    putstr(label, 0x68);
+    textfine(0);
+}
+
+void dialogready() {
+    pointershow();
+    while (video.buttons & 1) {
+        pump();
+        dialogidle();
+    }
+}
+
+int dialogpass() {
+    pump();
+    if (!pc::bios_keyready()) return -1;
+    return getkey();
+}
+
+void dialogidle() { pc::wait_step(); }
+
+bool leftclick(int x1, int y1, int x2, int y2) {
+    int x = video.pointerx, y = video.pointery;
+    return (video.buttons & 1) && x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+
+void dialogclose() {
+    pointershow();
+    while (video.buttons) {
+        pump();
+        dialogidle();
+    }
+    pointerhide();
+    textfine(0);
+    statuscol = statusrow = -1;
+    restorearea(dialogsaved);
+    dialogsaved = 0;
+    DialogOpen = 0;
+}

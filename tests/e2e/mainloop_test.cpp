@@ -1,0 +1,128 @@
+// The running program driven by input scripts: keys and clicks become commands, and the
+// screen, the files and the exit code show what they did.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/script_run.h"
+#include "support/screen_text.h"
+
+namespace {
+
+using testsupport::cell;
+using testsupport::image_shows;
+using testsupport::run_script;
+using testsupport::shot;
+using testsupport::TempDir;
+
+std::string readfile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The memory box row of a sample number, with the box scrolled to the top.
+std::string memoryrow(int sample) { return cell(46, 81 + sample); }
+
+TEST(MainLoop, EscAsksAndNoKeepsRunning) {
+    TempDir dir;
+    auto r = run_script(dir, "key 27\nshot asked.png\ntype n\nshot after.png\n", {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Are you sure you want to quit?"));
+    auto after = shot(dir, "after.png");
+    ASSERT_GT(after.width, 0) << "the program runs on after no";
+    EXPECT_FALSE(image_shows(after, "Are you sure you want to quit?"));
+}
+
+TEST(MainLoop, EscAndYesQuits) {
+    TempDir dir;
+    auto r = run_script(dir, "key 27\ntype y\nwait 100\nshot never.png\n", {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(shot(dir, "never.png").width, 0);
+}
+
+TEST(MainLoop, QuitButtonQuitsWithoutAsking) {
+    TempDir dir;
+    auto r = run_script(dir, "click " + cell(4, 1) + "\nwait 100\nshot never.png\n", {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(shot(dir, "never.png").width, 0);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"script.txt"}) << "no swap file stays behind";
+}
+
+TEST(MainLoop, SampleRateIsClampedToItsRange) {
+    for (auto [typed, shown] : {std::pair{"0", "Samplerate: 1 Hz"}, std::pair{"123456", "Samplerate: 99999 Hz"}}) {
+        TempDir dir;
+        // Shift+F3 shows the Vars panel; "?" is SampleRate.
+        auto r = run_script(dir, std::string("key 1086\nkey 63\ntype ") + typed + "\nkey 13\nwait 100\nshot vars.png\n", {"/T"});
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_TRUE(image_shows(shot(dir, "vars.png"), shown)) << typed;
+    }
+}
+
+TEST(MainLoop, SavingANoNameAsksForANameAndChecksIt) {
+    TempDir dir;
+    const std::string save = "click " + cell(60, 92) + "\n";
+    auto r = run_script(dir,
+                        "click " + memoryrow(1) + "\n" + save + "shot asked.png\ntype MY SAMPLE\nkey 13\nwait 100\n" + save +
+                            "type kick.smp\nkey 13\nwait 100\nshot saved.png\n",
+                        {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Rename NoName to:"));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"KICK.SMP", "asked.png", "saved.png", "script.txt"}));
+    EXPECT_TRUE(image_shows(shot(dir, "saved.png"), "KICK.SMP"));
+}
+
+TEST(MainLoop, LoadingAFileTwiceAsksToOverwrite) {
+    TempDir dir;
+    dir.write("kick.smp", std::string(300, '\x90'));
+    auto r = run_script(dir, "key 108\ntype kick.smp\nkey 13\nwait 100\nshot asked.png\ntype n\n", {"/T", "kick.smp"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Overwrite existing kick.smp in memory?"));
+}
+
+TEST(MainLoop, PlacingTheSampleTheOtherWindowShowsEmptiesTheUpperWindow) {
+    TempDir dir;
+    // Sample 1 (NoName) is in the lower window; "To" with the up arrow places it above too.
+    auto r = run_script(dir, "click " + memoryrow(1) + "\nclick " + cell(46, 77) + "\nwait 100\nshot twice.png\nkey 13\nwait 100\nshot after.png\n",
+                        {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "twice.png"), "Can't display same sample twice."));
+    EXPECT_TRUE(image_shows(shot(dir, "after.png"), "<empty>"));
+}
+
+const std::string kSaveSettings = "click " + cell(10, 74) + "\nwait 100\n";
+
+TEST(MainLoop, SettingsAreSavedAndRestoredAcrossARestart) {
+    TempDir dir;
+    // Loop off, C on, Digitz.wait off, then Save settings.
+    auto r = run_script(dir, "click " + cell(5, 50) + "\nclick " + cell(9, 50) + "\nclick " + cell(10, 68) + "\n" + kSaveSettings,
+                        {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    const std::string saved("\x00\x03\x00\x01\x00\x00\x00\x00\x00\x01\x00\xFE\x01", 13);
+    EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), saved);
+    // A second run reads the switches back; saving them again writes the same bytes.
+    std::remove(dir.file("KORVANTE.SET").c_str());
+    dir.write("KORVANTE.SET", saved);
+    r = run_script(dir, kSaveSettings, {"/T"});
+    EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), saved);
+}
+
+TEST(MainLoop, AnElevenByteSettingsFileLeavesCOff) {
+    TempDir dir;
+    dir.write("KORVANTE.SET", std::string("\x00\x03\x01\x01\x01\x00\x00\x01\x01\x01\x01", 11));
+    auto r = run_script(dir, kSaveSettings, {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), std::string("\x00\x03\x01\x01\x01\x00\x00\x01\x01\x01\x01\xFE\x00", 13));
+}
+
+TEST(MainLoop, AWrongFormatWordIsRefused) {
+    TempDir dir;
+    dir.write("KORVANTE.SET", std::string("\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFE\x00", 13));
+    auto r = run_script(dir, "wait 100\nshot refused.png\nkey 13\n" + kSaveSettings, {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "Illegal settings file."));
+    // The switches kept their start values.
+    EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), std::string("\x00\x03\x01\x01\x00\x00\x00\x00\x01\x01\x00\xFE\x00", 13));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "edit/transport.h"
+
+#include <gtest/gtest.h>
+
+#include "dialog_script.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+struct ViewCase {
+    int16_t id;
+    int32_t size, dispstart, dispend, areastart, areaend;
+    int16_t zoom;
+    int32_t want_start;
+    int16_t want_zoom;
+};
+
+class ViewArithmeticTest : public StoreTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(ViewArithmeticTest, MovesTheViewAsTheCommandSays) {
+    const ViewCase& c = GetParam();
+    start();
+    ASSERT_EQ(smpnew(), 0);
+    int s = sample(c.size);
+    WindowSample[1] = int16_t(s);
+    ActiveWindow = 1;
+    SampleSlot& slot = SampleTable[s];
+    slot.DispStart = c.dispstart;
+    slot.DispEnd = c.dispend;
+    slot.Zoom = c.zoom;
+    slot.AreaStart = c.areastart;
+    slot.AreaEnd = c.areaend;
+    WindowDirty = InfoDirty = 0;
+    EXPECT_EQ(transportcommand(c.id, 1), 0);
+    EXPECT_EQ(slot.DispStart, c.want_start);
+    EXPECT_EQ(slot.Zoom, c.want_zoom);
+    EXPECT_EQ(WindowDirty, 1);
+    EXPECT_EQ(InfoDirty, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ViewArithmeticTest,
+    ::testing::Values(
+        // VIEW ALL
+        ViewCase{30, 0, 50, 50, -1, -1, 3, 0, 1}, ViewCase{30, 592, 10, 300, -1, -1, 1, 0, 1},
+        ViewCase{30, 593, 10, 300, -1, -1, 1, 0, 2}, ViewCase{30, 100000, 0, 592, -1, -1, 1, 0, 169},
+        // ZOOM AREA: centred; no area gives 0 and 1
+        ViewCase{31, 100000, 0, 592, 1000, 2183, 1, 1000, 2},
+        ViewCase{31, 100000, 0, 592, 5000, 5099, 1, 4754, 1}, ViewCase{31, 100000, 500, 592, -1, -1, 4, 0, 1},
+        // UNZOOM at 0 widens to the right only, up to Size
+        ViewCase{32, 100000, 0, 592, -1, -1, 1, 0, 2}, ViewCase{32, 1000, 0, 592, -1, -1, 1, 0, 2},
+        ViewCase{32, 100000, 1000, 1592, -1, -1, 1, 704, 2},
+        // Scrolls by a third of the window, stopping at the ends
+        ViewCase{36, 100000, 1000, 1592, -1, -1, 1, 803, 1}, ViewCase{36, 100000, 100, 692, -1, -1, 1, 0, 1},
+        ViewCase{37, 100000, 1000, 1592, -1, -1, 1, 1197, 1}, ViewCase{37, 1000, 300, 892, -1, -1, 1, 408, 1},
+        ViewCase{37, 400, 0, 400, -1, -1, 1, 0, 1}));
+
+class TransportChecksTest : public StoreTest {};
+
+TEST_F(TransportChecksTest, AnEmptyWindowRefusesEveryCommand) {
+    start();
+    WindowSample[1] = kNoSample;
+    dialogs.reset();
+    EXPECT_EQ(transportcommand(30, 1), 0);
+    EXPECT_EQ(transportcommand(1002, 1), 0) << "effects are guarded too";
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Can't modify an empty sample.", "Can't modify an empty sample."}));
+}
+
+TEST_F(TransportChecksTest, OtherIdsAreLeftToTheEditingCommands) {
+    start();
+    ASSERT_EQ(smpnew(), 0);
+    WindowSample[1] = int16_t(sample(10));
+    EXPECT_EQ(transportcommand(401, 1), -1);
+    EXPECT_EQ(transportcommand(1002, 1), -1);
+}
+
+TEST_F(TransportChecksTest, RecordingRatesAreCheckedWithInclusiveLimits) {
+    start();
+    ASSERT_EQ(smpnew(), 0);
+    WindowSample[1] = int16_t(sample(10));
+    minrecrate = 4000;
+    maxrecrate = 13000;
+    dialogs.reset();
+    Samplerate = 13001;
+    transportcommand(315, 1);
+    Samplerate = 3999;
+    transportcommand(316, 1);
+    WindowSample[1] = 0;
+    transportcommand(315, 1);
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Maximum sampling rate is 13000Hz", "Minimum sampling rate is 4000Hz",
+                                                          "Can't digitize to clipboard."}));
+}
+
+}  // namespace
