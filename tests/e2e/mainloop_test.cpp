@@ -125,4 +125,23 @@ TEST(MainLoop, AWrongFormatWordIsRefused) {
     EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), std::string("\x00\x03\x01\x01\x00\x00\x00\x00\x01\x01\x00\xFE\x00", 13));
 }
 
+// Pixels of the lower window's waveform area that are not black.
+int waveformpixels(const testsupport::Image& image) {
+    int n = 0;
+    for (int y = 192; y < 320; ++y)
+        for (int x = 24; x < 616; ++x) n += image.at(x, y) != 0;
+    return n;
+}
+
+TEST(MainLoop, AKeyDuringTheFirstDrawingDoesNotLeaveTheWindowBlank) {
+    TempDir dir;
+    std::string tone;
+    for (int i = 0; i < 20000; ++i) tone += char(i % 50 < 25 ? 228 : 28);
+    dir.write("tone.smp", tone);
+    // The key reaches the program while it draws the windows the first time.
+    auto r = run_script(dir, "key 118\nwait 200\nshot drawn.png\n", {"/T", "tone.smp"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_GT(waveformpixels(shot(dir, "drawn.png")), 1000);
+}
+
 }  // namespace
