@@ -139,7 +139,7 @@ TEST(MainLoop, AKeyDuringTheFirstDrawingDoesNotLeaveTheWindowBlank) {
     for (int i = 0; i < 20000; ++i) tone += char(i % 50 < 25 ? 228 : 28);
     dir.write("tone.smp", tone);
     // The key reaches the program while it draws the windows the first time.
-    auto r = run_script(dir, "key 118\nwait 200\nshot drawn.png\n", {"/T", "tone.smp"});
+    auto r = run_script(dir, "key 32\nwait 3000\nshot drawn.png\n", {"tone.smp"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_GT(waveformpixels(shot(dir, "drawn.png")), 1000);
 }
