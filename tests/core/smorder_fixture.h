@@ -10,11 +10,11 @@
 #include "core/smlist.h"
 #include "core/smorder.h"
 #include "core/state.h"
-#include "dialog_script.h"
 #include "gfx/video.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "support/dialog_script.h"
 #include "support/mixer_rig.h"
 #include "support/screen_text.h"
 
@@ -23,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 class SmOrderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dialogs.clear();
+        dialogs.reset();
         video = VideoState{};
         ASSERT_EQ(vidinit(2), 2);
         setpalette(0);
