@@ -17,6 +17,7 @@
 #include "support/dialog_script.h"
 #include "support/mixer_rig.h"
 #include "support/screen_text.h"
+#include "support/vga_screen.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -24,9 +25,7 @@ class SmOrderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dialogs.reset();
-        video = VideoState{};
-        ASSERT_EQ(vidinit(2), 2);
-        setpalette(0);
+        ASSERT_EQ(testsupport::start_vga(), 2);
         // Keep the pointer off the lists.
         video.pointerx = 100;
         video.pointery = 700;

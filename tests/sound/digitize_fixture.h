@@ -24,6 +24,7 @@
 #include "store/vm.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
+#include "support/vga_screen.h"
 
 class DigitizeTest : public ::testing::Test {
 protected:
@@ -53,9 +54,7 @@ protected:
         ActiveWindow = 0;
         ASSERT_EQ(vminit(false), 0);
         ASSERT_EQ(smpclip(), 0);
-        video = VideoState{};
-        vidinit(2);
-        setpalette(0);
+        testsupport::start_vga();
         sndactive = recording = analyzing = smplaying = soundpaused = 0;
         SelectedPanel = 1;
         digwait = 1;
