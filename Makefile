@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
 ARGS   ?=
 
-.PHONY: all deps build run test test-plain test-sanitize bench clean
+.PHONY: all deps build run install test test-plain test-sanitize bench clean
 
 all: build
 
@@ -14,8 +14,12 @@ build: deps
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build -j $(JOBS)
 
+# The demo made at build time: a kick and a snare in the two windows, the order file demo.ord.
 run: build
-	./build/korvante $(ARGS)
+	cd build/demo-samples && ../korvante kick.wav snare.wav $(ARGS)
+
+install: build
+	cmake --install build --prefix $(PREFIX)
 
 test: test-plain test-sanitize
 

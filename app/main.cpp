@@ -74,6 +74,11 @@ bool load_script(const std::string& path, std::vector<host::ScriptStep>& steps) 
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
+    for (size_t i = 1; i < args.size(); ++i)
+        if (std::strcmp(args[i], "--version") == 0) {
+            std::printf("Korvante V3.0\n");
+            return 0;
+        }
     HostOptions options;
     if (!take_host_options(args, options)) return 2;
 

@@ -3,11 +3,10 @@
 // one zbands call over a ring of noise.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_pump_timing.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "host/headless/headless_host.h"
@@ -60,15 +59,7 @@ void BM_DigipumpSecondAt25k(benchmark::State& state) {
         Samplerate = 25000;
         digwait = 0;
         recordstart(0);
-        // One second of card time in millisecond steps, the pump after each.
-        for (int ms = 0; ms < 1000; ++ms) {
-            pc::wait_step();
-            auto t0 = std::chrono::steady_clock::now();
-            digipump();
-            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            worst = std::max(worst, took);
-            pumping += took;
-        }
+        timepumpsecond(digipump, pumping, worst);
         soundstop(0);
     }
     state.counters["core_share"] = pumping / double(state.iterations());

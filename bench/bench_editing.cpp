@@ -2,18 +2,14 @@
 // store holding 16 MiB in all), each in bytes moved per second beside one memmove of as many
 // bytes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
+#include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "edit/editing.h"
-#include "host/headless/headless_host.h"
-#include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -24,33 +20,16 @@ constexpr int32_t kSampleBytes = 8 * kMiB;
 constexpr int32_t kAreaStart = 3 * kMiB, kAreaBytes = 2 * kMiB;
 
 struct Store {
-    host::HeadlessHost host;
-    std::string dir;
+    BenchStoreRig rig;
     int sample = -1;
 
     Store() {
-        pc::set_host(&host);
-        pc::boot();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        Homedir = dir + "/";
-        SampleTable[kNoSample].Header.setRate(13000);
-        if (vminit(false) != 0 || smpclip() != 0) std::abort();
+        if (smpclip() != 0) std::abort();
         sample = smpnew();
-        int32_t remaining;
-        for (int32_t at = 0; at < kSampleBytes; at += remaining) {
-            uint8_t* p = chunkaccess(1, sample + kWrite, at, &remaining);
-            if (!p) std::abort();
-            for (int32_t i = 0; i < remaining; ++i) p[i] = uint8_t(128 + (at + i) % 61 - 30);
-        }
+        fillsample(sample, kSampleBytes, [](int32_t at) { return uint8_t(128 + at % 61 - 30); });
         WindowSample[0] = WindowSample[1] = int16_t(sample);
         ActiveWindow = 0;
         reset();
-    }
-    ~Store() {
-        vmdone();
-        std::filesystem::remove_all(dir);
-        pc::set_host(nullptr);
     }
     // Back to 8 MiB with the area marked (the bytes need not be the first ones for timing).
     void reset() {

@@ -2,20 +2,16 @@
 // clipboard's chunk and the byte a range without an area reaches past the end), beside one
 // memcpy pass over as many bytes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
-#include <string>
 #include <vector>
 
+#include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "edit/effects.h"
 #include "gui/dialogs.h"
-#include "host/headless/headless_host.h"
-#include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -26,35 +22,18 @@ constexpr int32_t kSampleBytes = (kChunks - 1) * kChunkBytes - 1;
 std::deque<int32_t> answers;
 
 struct Store {
-    host::HeadlessHost host;
-    std::string dir;
+    BenchStoreRig rig;
     int sample = -1;
 
     Store() {
-        pc::set_host(&host);
-        pc::boot();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        Homedir = dir + "/";
-        SampleTable[kNoSample].Header.setRate(13000);
-        if (vminit(false) != 0 || smpclip() != 0) std::abort();
+        if (smpclip() != 0) std::abort();
         sample = smpnew();
-        int32_t remaining;
-        for (int32_t at = 0; at < kSampleBytes; at += remaining) {
-            uint8_t* p = chunkaccess(1, sample + kWrite, at, &remaining);
-            if (!p) std::abort();
-            for (int32_t i = 0; i < remaining; ++i) p[i] = uint8_t(128 + (at + i) % 61 - 30);
-        }
+        fillsample(sample, kSampleBytes, [](int32_t at) { return uint8_t(128 + at % 61 - 30); });
         SampleTable[sample].Size = kSampleBytes;
         SampleTable[sample].AreaStart = -1;
         SampleTable[sample].Header.setRate(11025);
         WindowSample[0] = WindowSample[1] = int16_t(sample);
         ActiveWindow = 0;
-    }
-    ~Store() {
-        vmdone();
-        std::filesystem::remove_all(dir);
-        pc::set_host(nullptr);
     }
 };
 

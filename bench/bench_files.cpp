@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "files/samplefiles.h"
-#include "host/headless/headless_host.h"
-#include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -22,17 +21,9 @@ namespace {
 constexpr int32_t kSampleBytes = kChunks * kChunkBytes;  // every chunk the store has
 
 struct Files {
-    host::HeadlessHost host;
-    std::string dir;
+    BenchStoreRig rig;
 
     Files() {
-        pc::set_host(&host);
-        pc::boot();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        Homedir = dir + "/";
-        SampleTable[kNoSample].Header.setRate(13000);
-        if (vminit(false) != 0) std::abort();
         std::vector<uint8_t> bytes(kSampleBytes);
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(128 + (i % 64 < 32 ? i % 32 : 32 - i % 32));
         writefile(path("plain.smp"), bytes.data(), bytes.size());
@@ -43,12 +34,7 @@ struct Files {
         packed[76] = 'S', packed[77] = 'C', packed[78] = 'R', packed[79] = 'S';
         writefile(path("packed.smp"), packed.data(), packed.size());
     }
-    ~Files() {
-        vmdone();
-        std::filesystem::remove_all(dir);
-        pc::set_host(nullptr);
-    }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::string path(const std::string& name) const { return rig.dir + "/" + name; }
     static void writefile(const std::string& p, const uint8_t* b, size_t n) {
         int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0 || ::write(fd, b, n) != ssize_t(n)) std::abort();

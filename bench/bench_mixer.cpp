@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
+#include "bench/bench_pump_timing.h"
 #include "core/state.h"
 #include "driver/driver.h"
 #include "host/headless/headless_host.h"
@@ -57,15 +57,7 @@ void BM_MixerSecondAt23k(benchmark::State& state) {
         rangemode = 4;
         loopplay = 1;
         playstart(0);
-        // One second of card time in millisecond steps, the pump after each.
-        for (int ms = 0; ms < 1000; ++ms) {
-            pc::wait_step();
-            auto t0 = std::chrono::steady_clock::now();
-            mixpump();
-            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            worst = std::max(worst, took);
-            pumping += took;
-        }
+        timepumpsecond(mixpump, pumping, worst);
         soundstop(0);
     }
     // The pumps of one second of sound, as a share of one core over that second; the worst

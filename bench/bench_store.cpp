@@ -6,13 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/bench_store_rig.h"
 #include "core/state.h"
-#include "host/headless/headless_host.h"
-#include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -22,28 +20,15 @@ constexpr int32_t kSampleBytes = kChunks * kChunkBytes;
 
 // The store started in a temporary home with one sample spanning every chunk.
 struct Store {
-    host::HeadlessHost host;
-    std::string dir;
+    BenchStoreRig rig;
     int sample = -1;
     std::vector<uint8_t> other = std::vector<uint8_t>(kSampleBytes, 1);
 
     Store() {
-        pc::set_host(&host);
-        pc::boot();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        Homedir = dir + "/";
-        SampleTable[kNoSample].Header.setRate(13000);
-        if (vminit(false) != 0) std::abort();
         sample = smpnew();
         int32_t remaining;
         if (!chunkaccess(1, sample + kWrite, kSampleBytes - 1, &remaining)) std::abort();
         SampleTable[sample].Size = kSampleBytes;
-    }
-    ~Store() {
-        vmdone();
-        std::filesystem::remove_all(dir);
-        pc::set_host(nullptr);
     }
 };
 
@@ -90,7 +75,7 @@ void BM_Memcpy(benchmark::State& state) {
 // The same bytes through a plain file in chunk-sized pieces.
 void filetransfer(benchmark::State& state, bool write) {
     Store& s = store();
-    std::string path = s.dir + "/plain.bin";
+    std::string path = s.rig.dir + "/plain.bin";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (::pwrite(fd, s.other.data(), kSampleBytes, 0) != kSampleBytes) state.SkipWithError("write failed");
     for (auto _ : state)

@@ -51,9 +51,10 @@ bool redraw() {
     if (WindowDirty) {
         int16_t w = WindowDirty;
         WindowDirty = 0;
-        if ((w & 1) && (w & 6)) w &= 6;
+        // Bit 0 names the active window by its own bit, so that each window is drawn once and
+        // a request for the active one is never dropped beside one for the other.
+        if (w & 1) w |= ActiveWindow == 0 ? 2 : 4;
         pointerhide();
-        if (w & 1) windraw(ActiveWindow);
         if (w & 2) windraw(0);
         if (w & 4) windraw(1);
         pointershow();

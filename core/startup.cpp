@@ -13,10 +13,10 @@
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "pc/card.h"
-#include "pc/memory.h"
-#include "sound/mixer.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/screen.h"
@@ -85,7 +85,11 @@ int fatal(const char* text) {
 // once in each direction.
 int startsound(int argc, char** argv) {
     debugline("\nInit: sound(board)");
-    if (FindOption(argc, argv, "T")) return 0;
+    // In testing mode there is no card; the driver's shutdown then has nothing to undo.
+    if (FindOption(argc, argv, "T")) {
+        started.sound = true;
+        return 0;
+    }
     bool covox = FindOption(argc, argv, "C") != 0;
     debugline(covox ? "\nInit: Covox SoundMaster II selected." : "\nInit: SoundBlaster selected.");
     CardChoice card = choosecard(argc, argv);

@@ -1,10 +1,11 @@
-// The sample file reader: any of the three shapes into a new sample slot.
+// The sample file reader: any of the three shapes, or a sound file, into a new sample slot.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/debugtrace.h"
 #include "core/state.h"
+#include "files/audioreader.h"
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
@@ -101,6 +102,29 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
     return complete;
 }
 
+// Fills sample s from the file: a sample file with its header, a sound file libsndfile knows,
+// or plain data. False when the store ran out.
+bool readdata(int handle, int s, const char* path, int64_t filelength) {
+    SampleSlot& slot = SampleTable[s];
+    uint8_t head[kHeaderBytes];
+    long got = pc::dos_read(handle, head, kHeaderBytes);
+    if (!hasheader(head, got)) {
+        slot.Header = SampleTable[kNoSample].Header;
+        AudioLoad audio = loadaudio(handle, s, path);
+        if (audio != AudioLoad::NotAudio) return audio == AudioLoad::Complete;
+        pc::dos_seek(handle, 0, SEEK_SET);
+        return readplain(handle, s, path, filelength, &slot.Size);
+    }
+    std::memcpy(slot.Header.bytes, head, kHeaderBytes);
+    int64_t start = int64_t(head[kHeaderLengthAt] | head[kHeaderLengthAt + 1] << 8) * 16;
+    int64_t length = filelength > start ? filelength - start : 0;
+    pc::dos_seek(handle, long(start), SEEK_SET);
+    if (slot.Header.Packing() == kPlain) return readplain(handle, s, path, length, &slot.Size);
+    if (slot.Header.Packing() == kPacked) return readpacked(handle, s, path, length, &slot.Size);
+    slot.Size = 0;
+    return true;
+}
+
 }  // namespace
 
 int loadsample(const char* path) {
@@ -125,25 +149,7 @@ int loadsample(const char* path) {
     slot.FileName = path;
     slot.Name = shortname(path);
 
-    uint8_t head[kHeaderBytes];
-    long got = pc::dos_read(handle, head, kHeaderBytes);
-    int64_t start = 0;
-    if (hasheader(head, got)) {
-        std::memcpy(slot.Header.bytes, head, kHeaderBytes);
-        start = int64_t(head[kHeaderLengthAt] | head[kHeaderLengthAt + 1] << 8) * 16;
-    } else {
-        slot.Header = SampleTable[kNoSample].Header;
-    }
-    int64_t length = filelength > start ? filelength - start : 0;
-    pc::dos_seek(handle, long(start), SEEK_SET);
-
-    bool complete = true;
-    int32_t size = 0;
-    if (slot.Header.Packing() == kPlain)
-        complete = readplain(handle, s, path, length, &size);
-    else if (slot.Header.Packing() == kPacked)
-        complete = readpacked(handle, s, path, length, &size);
-    slot.Size = size;
+    bool complete = readdata(handle, s, path, filelength);
 
     pc::dos_close(handle);
     vmfreespace();

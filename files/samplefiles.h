@@ -1,5 +1,6 @@
 #pragma once
-// Sample files: plain data, or an 80-byte header followed by plain or packed 4-bit delta data.
+// Sample files: plain data, or an 80-byte header followed by plain or packed 4-bit delta data;
+// besides them the sound files libsndfile reads (WAV, AIFF, FLAC, ...) and 8-bit mono WAV out.
 // The reader makes a new sample slot of a file; the writers store a whole sample or its marked
 // area; the reports turn their results into messages.
 
@@ -7,11 +8,13 @@
 // stays), -2 the file cannot be opened, -3 no free sample slot, -4 the path is already the Name
 // or FileName of a sample in memory.
 int loadsample(const char* path);
-// Writes sample s to its FileName. Returns s, 0 when the user declined to overwrite or the file
-// could not be written completely (reported already), -1 when the sample's data cannot be
-// reached, -2 when the file cannot be created.
+// Writes sample s to its FileName; a name ending in ".wav" (any case) gets an 8-bit mono WAV
+// with the loop. Returns s, 0 when the user declined to overwrite or the file could not be
+// written completely (reported already), -1 when the sample's data cannot be reached, -2 when
+// the file cannot be created.
 int savesample(int s);
-// Writes the marked area of sample s (AreaStart..AreaEnd) to path, always plain; same results.
+// Writes the marked area of sample s (AreaStart..AreaEnd) to path, always plain (or a WAV
+// without loop); same results.
 int savearea(int s, const char* path);
 
 // The messages for the results: both return 1 for a negative result, else 0.

@@ -1,5 +1,5 @@
 // The two sample file writers: a whole sample (plain or packed, with or without header) and a
-// marked area (always plain). Both write a new file next to the target and rename it over the
+// marked area (always plain); to a path ending in ".wav", either as an 8-bit mono WAV. Both write a new file next to the target and rename it over the
 // target only once every byte is written, so a failed save never costs the old file.
 #include <cstring>
 #include <string>
@@ -9,6 +9,7 @@
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
+#include "files/sndio.h"
 #include "files/samplefiles.h"
 #include "files/writer.h"
 #include "gui/dialogs.h"
@@ -110,6 +111,52 @@ Outcome writepacked(int handle, const SaveJob& job) {
     return o;
 }
 
+bool iswav(const std::string& path) {
+    return path.size() >= 4 && equalnocase(std::string_view(path).substr(path.size() - 4), ".wav");
+}
+
+// The loop of a whole sample with its loop switch on, as an instrument chunk's first loop;
+// libsndfile's loop end is the first frame after the loop.
+void putloop(SNDFILE* sf, const SampleHeader& head) {
+    if (!head.LoopSet() || head.LoopStart() < 0 || head.LoopEnd() < head.LoopStart()) return;
+    SF_INSTRUMENT instrument;
+    std::memset(&instrument, 0, sizeof instrument);
+    instrument.basenote = 60;
+    instrument.key_hi = instrument.velocity_hi = 127;
+    instrument.loop_count = 1;
+    instrument.loops[0].mode = SF_LOOP_FORWARD;
+    instrument.loops[0].start = unsigned(head.LoopStart());
+    instrument.loops[0].end = unsigned(head.LoopEnd()) + 1;
+    sf_command(sf, SFC_SET_INSTRUMENT, &instrument, sizeof instrument);
+}
+
+// Unsigned 8-bit mono PCM at the current rate: the sample's bytes go in unchanged.
+Outcome writewav(int handle, const SaveJob& job) {
+    SndHandle h{handle};
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.samplerate = Samplerate > 0 ? int(Samplerate) : 1;  // a WAV has no rate of zero
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    SNDFILE* sf = sndopen(h, SFM_WRITE, &info);
+    if (!sf) {
+        msgbox("File write error.");
+        return Outcome::Failed;
+    }
+    if (!job.area) putloop(sf, SampleTable[job.sample].Header);
+    Outcome o = eachpiece(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+        if (sf_write_raw(sf, p, piece) == piece) return true;
+        msgbox("File write error.");
+        return false;
+    });
+    sf_close(sf);  // writes the final chunk sizes
+    if (h.failed && o == Outcome::Done) {
+        msgbox("File write error.");
+        o = Outcome::Failed;
+    }
+    return o;
+}
+
 // The overwrite question: false when the user keeps the existing file.
 bool mayoverwrite(const std::string& path) {
     int probe = pc::dos_open(path, pc::OpenMode::Read);
@@ -128,12 +175,18 @@ int writesamplefile(const SaveJob& job) {
     if (handle < 0) return -2;
 
     Outcome o = Outcome::Done;
-    if (saveheader) {
+    bool wav = iswav(job.path);
+    if (saveheader || wav)
         showprogress(job.area ? "Saving area: %s\n0%% done" : "Saving: %s\n0%% done", job.path.c_str());
-        SampleHeader head = buildheader(job);
-        if (!writeall(handle, head.bytes, kHeaderBytes)) o = Outcome::Failed;
+    if (wav) {
+        o = writewav(handle, job);
+    } else {
+        if (saveheader) {
+            SampleHeader head = buildheader(job);
+            if (!writeall(handle, head.bytes, kHeaderBytes)) o = Outcome::Failed;
+        }
+        if (o == Outcome::Done) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
     }
-    if (o == Outcome::Done) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
     if (pc::dos_close(handle) != 0 && o == Outcome::Done) {
         msgbox("File write error.");
         o = Outcome::Failed;

@@ -32,17 +32,20 @@ SdlHost::~SdlHost() {
 
 uint64_t SdlHost::now_us() { return counter_us() - start_; }
 
-// Waits for an event for at most a millisecond, so an idle program costs next to no CPU.
+// Nothing to do: takes the events there are, else sleeps two milliseconds, so an idle program
+// costs next to no CPU (SDL's own timed wait wakes every millisecond on some drivers).
 void SdlHost::idle() {
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 1)) handle(e, *screen_);
-    poll();
+    if (!takeevents()) SDL_Delay(2);
 }
 
-void SdlHost::poll() {
+void SdlHost::poll() { takeevents(); }
+
+bool SdlHost::takeevents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e, *screen_);
+    bool any = false;
+    while (SDL_PollEvent(&e)) handle(e, *screen_), any = true;
     screen_->present_if_due(now_us());
+    return any;
 }
 
 }  // namespace host

@@ -18,6 +18,9 @@ public:
     void poll() override;
 
 private:
+    // Handles the waiting events and presents a due frame; false when there was no event.
+    bool takeevents();
+
     uint64_t start_;
     std::unique_ptr<SdlScreen> screen_;
 };

@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/sdl/sdl_keys.h"
 #include "pc/keyboard.h"
@@ -86,11 +87,12 @@ void SdlScreen::mode_set(uint8_t bios_mode) {
 void SdlScreen::present_if_due(uint64_t now_us) {
     if (!renderer_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;
     if (last_present_us_ && now_us - last_present_us_ < kFrameUs) return;
+    bool forced = last_present_us_ == 0;
     last_present_us_ = now_us ? now_us : 1;
-    present();
+    present(forced);
 }
 
-void SdlScreen::present() {
+void SdlScreen::present(bool forced) {
     if (!renderer_ || !texture_) return;
     pc::Frame f = pc::frame();
     int first = full_view_ ? 0 : f.view_top, lines = full_view_ ? pc::kScreenLines : f.visible_lines;
@@ -98,6 +100,11 @@ void SdlScreen::present() {
     for (int i = 0; i < 16; ++i) colours[i] = f.enabled ? 0xFF000000u | f.rgb[i] : 0xFF000000u;
     const uint8_t* src = f.pixels + size_t(first) * pc::kScreenWidth;
     size_t n = size_t(lines) * pc::kScreenWidth;
+    bool same = !forced && shown_.size() == n && std::memcmp(shown_.data(), src, n) == 0 &&
+                std::memcmp(shown_colours_, colours, sizeof colours) == 0;
+    if (same) return;
+    shown_.assign(src, src + n);
+    std::memcpy(shown_colours_, colours, sizeof colours);
     for (size_t i = 0; i < n; ++i) pixels_[i] = colours[src[i] & 15];
     SDL_Rect area{0, 0, pc::kScreenWidth, lines};
     SDL_UpdateTexture(texture_, &area, pixels_.data(), pc::kScreenWidth * 4);

@@ -20,8 +20,9 @@ public:
     void mode_set(uint8_t bios_mode) override;
     // Presents the display when a frame is due (at most about 60 a second); never waits.
     void present_if_due(uint64_t now_us);
-    // Draws and presents the display now.
-    void present();
+    // Draws and presents the display now; unless forced, only when it changed since the last
+    // present, so that an idle program costs next to nothing.
+    void present(bool forced = true);
     // Keyboard, mouse and window events.
     void handle(const SDL_Event& e);
     bool has_window() const { return window_ != nullptr; }
@@ -37,6 +38,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint32_t> pixels_;
+    std::vector<uint8_t> shown_;  // the indices and colours last presented
+    uint32_t shown_colours_[16] = {};
     bool full_view_ = true;
     bool grabbed_ = false;
     uint16_t buttons_ = 0;

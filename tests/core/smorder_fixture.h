@@ -10,23 +10,22 @@
 #include "core/smlist.h"
 #include "core/smorder.h"
 #include "core/state.h"
-#include "dialog_script.h"
 #include "gfx/video.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "support/dialog_script.h"
 #include "support/mixer_rig.h"
 #include "support/screen_text.h"
+#include "support/vga_screen.h"
 
 using Bytes = std::vector<uint8_t>;
 
 class SmOrderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dialogs.clear();
-        video = VideoState{};
-        ASSERT_EQ(vidinit(2), 2);
-        setpalette(0);
+        dialogs.reset();
+        ASSERT_EQ(testsupport::start_vga(), 2);
         // Keep the pointer off the lists.
         video.pointerx = 100;
         video.pointery = 700;

@@ -67,7 +67,7 @@ TEST_F(SmOrderTest, AFailedLoadKeepsTheEntriesBeforeIt) {
         {"KICK ?9 nothing.smp KICK", "File not found: nothing.smp", 2},
     };
     for (const auto& c : cases) {
-        dialogs.clear();
+        dialogs.reset();
         parse(c.text);
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message}) << c.text;
         EXPECT_EQ(SmCount, c.count) << c.text;
@@ -115,14 +115,14 @@ TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kSmTooLong});
     EXPECT_EQ(std::string(kSmTooLong), "SM order string too long:\nonly its first 256 entries are used.");
     // Tokens past the 256th are never looked up: nothing is loaded for them.
-    dialogs.clear();
+    dialogs.reset();
     text.clear();
     for (int i = 0; i < 300; ++i) text += i < 256 ? "?1 " : "m ";
     parse(text);
     EXPECT_EQ(SmCount, 256);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kSmTooLong});
     // 511 one-letter tokens, as many as the text holds.
-    dialogs.clear();
+    dialogs.reset();
     text.clear();
     for (int i = 0; i < 510; ++i) text += "? ";
     text += "?";
@@ -135,7 +135,7 @@ TEST_F(SmOrderTest, OrderStringPrompt) {
     named("KICK", kick);
     dialogs.texts = {"kick ?10"};
     smcommand(61);
-    EXPECT_EQ(dialogs.prompts, std::vector<std::string>{"Enter order string to play (?#### = pause):" + std::string(31, ' ')});
+    EXPECT_EQ(dialogs.textprompts, std::vector<std::string>{"Enter order string to play (?#### = pause):" + std::string(31, ' ')});
     EXPECT_EQ(list(), (Entries{{1, 0}, {kSmPause, 10}}));
     // Esc gives an empty text: parsed, it fails at once and leaves no list.
     smcommand(61);
@@ -148,7 +148,7 @@ TEST_F(SmOrderTest, MissingOrderFileLeavesTheListAsItWas) {
     parse("KICK");
     ASSERT_EQ(mkdir((m.home.path() + "/adir").c_str(), 0755), 0);
     for (const char* name : {"none.ord", "", "adir"}) {
-        dialogs.clear();
+        dialogs.reset();
         dialogs.texts = {name};
         smcommand(64);
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Orderfile '" + std::string(name) + "' not found."});

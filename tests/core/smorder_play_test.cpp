@@ -180,7 +180,7 @@ TEST_F(SmOrderTest, OrderFileOfSeveralLinesPlaysAsOneString) {
         file("drums.ord", Bytes(text, text + std::strlen(text)));
         dialogs.texts = {"drums.ord"};
         smcommand(64);
-        EXPECT_EQ(dialogs.prompts.back(), "Enter order file to play:");
+        EXPECT_EQ(dialogs.textprompts.back(), "Enter order file to play:");
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
         EXPECT_STREQ(SmText, "KICK ?2000 SNARE *");
         EXPECT_EQ(played(twice.size()), twice) << text;

@@ -125,4 +125,55 @@ TEST(MainLoop, AWrongFormatWordIsRefused) {
     EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), std::string("\x00\x03\x01\x01\x00\x00\x00\x00\x01\x01\x00\xFE\x00", 13));
 }
 
+// Pixels of the lower window's waveform area that are not black.
+int waveformpixels(const testsupport::Image& image) {
+    int n = 0;
+    for (int y = 192; y < 320; ++y)
+        for (int x = 24; x < 616; ++x) n += image.at(x, y) != 0;
+    return n;
+}
+
+TEST(MainLoop, AKeyDuringTheFirstDrawingDoesNotLeaveTheWindowBlank) {
+    TempDir dir;
+    std::string tone;
+    for (int i = 0; i < 20000; ++i) tone += char(i % 50 < 25 ? 228 : 28);
+    dir.write("tone.smp", tone);
+    // The key reaches the program while it draws the windows the first time.
+    auto r = run_script(dir, "key 32\nwait 3000\nshot drawn.png\n", {"tone.smp"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_GT(waveformpixels(shot(dir, "drawn.png")), 1000);
+}
+
+TEST(MainLoop, SavePausesPlayingWhichGoesOnAfterwardsUntilStop) {
+    TempDir dir;
+    std::string tone;
+    for (int i = 0; i < 20000; ++i) tone += char(i % 50 < 25 ? 228 : 28);
+    dir.write("tone.smp", tone);
+    // Play (it loops), SAVE the sample while it plays, let it play on, STOP, then VIEW ALL,
+    // which must not start it again.
+    auto r = run_script(dir,
+                        "key 32\nwait 200\nclick " + memoryrow(1) + "\nclick " + cell(60, 92) +
+                            "\nwait 300\nkey 13\nwait 300\nkey 118\nwait 2000\n",
+                        {"--card-tap", "tap.raw", "tone.smp"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::string saved = readfile(dir.file("TONE.SMP"));
+    EXPECT_TRUE(saved.size() == 80 + tone.size() && saved.compare(80, std::string::npos, tone) == 0)
+        << "the header and the sample's bytes";
+    std::string tap = readfile(dir.file("tap.raw"));
+    // Sound, the silence of the restart's fresh ring, then sound again.
+    int runs = 0;
+    for (size_t i = 0; i < tap.size(); ++i) runs += tap[i] != char(0x80) && (i == 0 || tap[i - 1] == char(0x80));
+    EXPECT_EQ(runs, 2) << "playing went on after the save";
+    EXPECT_LT(tap.size(), 20000u) << "nothing played after STOP";
+}
+
+TEST(MainLoop, PosCancelledLeavesTheCursor) {
+    TempDir dir;
+    dir.write("tone.smp", std::string(5000, 'x'));
+    auto r = run_script(dir, "key 80\ntype 1234\nkey 13\nwait 100\nkey 80\nkey 27\nwait 100\nshot pos.png\n",
+                        {"/T", "tone.smp"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "pos.png"), "Pos:1234"));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "gfx/video.h"
 #include "pc/display.h"
 #include "sound/mixer.h"
+#include "support/vga_screen.h"
 #include "views/windows.h"
 
 namespace {
@@ -18,9 +19,7 @@ class DragTest : public EditTest {
 protected:
     void SetUp() override {
         EditTest::SetUp();
-        video = VideoState{};
-        vidinit(2);
-        setpalette(0);
+        testsupport::start_vga();
         video.pointerx = 600;
         video.pointery = 700;
         pointerhide();

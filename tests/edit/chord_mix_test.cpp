@@ -48,9 +48,9 @@ TEST_F(ChordTest, MajorMinorCustom) {
         EXPECT_TRUE(dialogs.messages.empty());
     }
     mixvolpaste = mixvolsample = 100;
-    EXPECT_EQ(dialogs.prompts[0].text, "First note is C: amount of half notes to add for second harmonic:");
-    EXPECT_EQ(dialogs.prompts[1].text, "First note is C: amount of half notes to add for third harmonic:");
-    EXPECT_EQ(dialogs.prompts[1].hi, 12);
+    EXPECT_EQ(dialogs.numberprompts[0].text, "First note is C: amount of half notes to add for second harmonic:");
+    EXPECT_EQ(dialogs.numberprompts[1].text, "First note is C: amount of half notes to add for third harmonic:");
+    EXPECT_EQ(dialogs.numberprompts[1].hi, 12);
 }
 
 TEST_F(ChordTest, CustomWithNothingAdded) {

@@ -175,7 +175,7 @@ TEST_F(EditCommandTest, DuplicateMakesANewSampleOfTheArea) {
     clip(Bytes{1, 2, 3});
     ListsDirty = 0;
     ASSERT_EQ(edit(409, {"PART"}), 0);
-    EXPECT_EQ(dialogs.asked, Strings{"Enter new name for the area:"});
+    EXPECT_EQ(dialogs.textprompts, Strings{"Enter new name for the area:"});
     int d = s + 1;
     EXPECT_EQ(SampleTable[d].Name, "PART");
     EXPECT_EQ(firstdiff(bytesof(d), Bytes(b.begin() + 16000, b.begin() + 40001)), -1);

@@ -22,11 +22,11 @@ TEST_F(EchoTest, OneEchoGrowsTheSample) {
     Bytes m = b;
     echomodel(m, 0, 1099, 100, 60);
     EXPECT_EQ(bytesof(s, 1100), m);
-    EXPECT_EQ(dialogs.prompts.size(), 3u);
-    EXPECT_EQ(dialogs.prompts[0].text, "Number of echoes (0=indefinitely)");
-    EXPECT_EQ(dialogs.prompts[1].text, "Enter echo magnitude:");
-    EXPECT_EQ(dialogs.prompts[2].text, "Enter echo difference (bytes):");
-    EXPECT_EQ(dialogs.prompts[2].preset, 4096);
+    EXPECT_EQ(dialogs.numberprompts.size(), 3u);
+    EXPECT_EQ(dialogs.numberprompts[0].text, "Number of echoes (0=indefinitely)");
+    EXPECT_EQ(dialogs.numberprompts[1].text, "Enter echo magnitude:");
+    EXPECT_EQ(dialogs.numberprompts[2].text, "Enter echo difference (bytes):");
+    EXPECT_EQ(dialogs.numberprompts[2].preset, 4096);
 }
 
 TEST_F(EchoTest, ManyEchoesAcrossChunks) {
@@ -48,8 +48,8 @@ TEST_F(EchoTest, IndefiniteUpToTheMaximum) {
     Bytes m = b;
     echomodel(m, 0, 70000, 3000, 90);
     EXPECT_EQ(firstdiff(bytesof(s, 70001), m), -1);
-    EXPECT_EQ(dialogs.prompts.back().text, "Maximum size for the sample (bytes):");
-    EXPECT_EQ(dialogs.prompts.back().preset, 64000);
+    EXPECT_EQ(dialogs.numberprompts.back().text, "Maximum size for the sample (bytes):");
+    EXPECT_EQ(dialogs.numberprompts.back().preset, 64000);
 }
 
 TEST_F(EchoTest, MaximumTooSmall) {
@@ -170,8 +170,8 @@ TEST_F(ModulationTest, FlangingTakesThreeValues) {
     Bytes m = withtail(b);
     ringmodel(m, 0, kLong, 253, 250, 247, true, phase);
     EXPECT_EQ(firstdiff(bytesof(s, kLong + 1), m), -1);
-    EXPECT_EQ(dialogs.prompts[0].text, "Flanging magnitude:");
-    EXPECT_EQ(dialogs.prompts[0].preset, 2);
+    EXPECT_EQ(dialogs.numberprompts[0].text, "Flanging magnitude:");
+    EXPECT_EQ(dialogs.numberprompts[0].preset, 2);
 }
 
 TEST_F(ModulationTest, Robotize) {

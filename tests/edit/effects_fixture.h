@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "dialog_script.h"
 #include "pc/keyboard.h"
 #include "edit/effects.h"
+#include "support/dialog_script.h"
 #include "support/store_fixture.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -56,7 +56,7 @@ TEST_P(PasteTest, PasteZeroInsertsSilence) {
     int s = load(b);
     SampleTable[s].Pos = c.pos;
     ASSERT_EQ(edit(407, {std::to_string(c.clip)}), 0);
-    EXPECT_EQ(dialogs.asked, Strings{"How many bytes of silence to add?"});
+    EXPECT_EQ(dialogs.textprompts, Strings{"How many bytes of silence to add?"});
     Bytes want = b;
     want.insert(want.begin() + c.pos, size_t(c.clip), 128);
     EXPECT_EQ(firstdiff(bytesof(s), want), -1);
@@ -189,7 +189,7 @@ TEST_F(SaveAreaTest, WritesTheAreaBelowSize) {
     Bytes b = noise(kLong);
     load(b, 16000, kLong);  // AreaEnd = Size
     ASSERT_EQ(edit(406, {"PART.SMP"}), 0);
-    EXPECT_EQ(dialogs.asked, Strings{"Save area as:    "});
+    EXPECT_EQ(dialogs.textprompts, Strings{"Save area as:    "});
     EXPECT_EQ(firstdiff(file("PART.SMP"), Bytes(b.begin() + 16000, b.end())), -1);
     EXPECT_EQ(SampleTable[WindowSample[ActiveWindow]].AreaEnd, kLong);
 }

@@ -21,9 +21,9 @@ TEST_F(PitchTest, ResampleShrinks) {
     EXPECT_EQ(SampleTable[s].Size, newend);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 7000);
     EXPECT_EQ(bytesof(s), head(dst, newend));
-    EXPECT_EQ(dialogs.prompts[0].text, "Enter new samplerate:");
-    EXPECT_EQ(dialogs.prompts[0].preset, 100);
-    EXPECT_EQ(dialogs.prompts[0].hi, 99999);
+    EXPECT_EQ(dialogs.numberprompts[0].text, "Enter new samplerate:");
+    EXPECT_EQ(dialogs.numberprompts[0].preset, 100);
+    EXPECT_EQ(dialogs.numberprompts[0].hi, 99999);
 }
 
 TEST_F(PitchTest, ResampleGrows) {
@@ -71,7 +71,7 @@ TEST_F(PitchTest, EntireSampleNeeded) {
         EXPECT_EQ(SampleTable[s].Size, 30000);
         EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"For this command, the entire sample must be selected"});
-        EXPECT_TRUE(dialogs.prompts.empty());
+        EXPECT_TRUE(dialogs.numberprompts.empty());
     }
     // An area from 0 to Size is the entire sample.
     int s = load(b, 0, 30000);

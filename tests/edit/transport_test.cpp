@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog_script.h"
+#include "support/dialog_script.h"
 #include "support/store_fixture.h"
 
 namespace {

@@ -155,10 +155,10 @@ TEST_F(EngineTest, SetVolumeEdges) {
         EXPECT_EQ(bytesof(s), (Bytes{uint8_t(c.in), uint8_t(c.out), uint8_t(c.out), uint8_t(c.out), uint8_t(c.in)}))
             << c.percent << "% of " << c.in;
     }
-    ASSERT_EQ(dialogs.prompts.size(), 6u);
-    EXPECT_EQ(dialogs.prompts[0].text, "Relative volume (0..250%):");
-    EXPECT_EQ(dialogs.prompts[0].preset, 100);
-    EXPECT_EQ(dialogs.prompts[0].hi, 250);
+    ASSERT_EQ(dialogs.numberprompts.size(), 6u);
+    EXPECT_EQ(dialogs.numberprompts[0].text, "Relative volume (0..250%):");
+    EXPECT_EQ(dialogs.numberprompts[0].preset, 100);
+    EXPECT_EQ(dialogs.numberprompts[0].hi, 250);
 }
 
 TEST_F(EngineTest, CancelledPromptChangesNothing) {
@@ -174,7 +174,7 @@ TEST_F(EngineTest, CancelledPromptChangesNothing) {
     int s = load(b);
     run(1003, {50});
     EXPECT_EQ(bytesof(s), b);
-    EXPECT_EQ(dialogs.prompts.back().text, "Relative volume on block end (0..250%):");
+    EXPECT_EQ(dialogs.numberprompts.back().text, "Relative volume on block end (0..250%):");
 }
 
 TEST_F(EngineTest, AmigaTwiceRestores) {

@@ -254,4 +254,23 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
     }
 }
 
+TEST_F(WriterFullDiskTest, ShortWavWritesAreReportedAndKeepTheOldFile) {
+    put("old.wav", {7, 7});
+    int s = withbytes(smooth(3 * kChunkBytes));
+    SampleTable[s].FileName = path("old.wav");
+    SampleTable[s].Header.setLoopStart(1);
+    SampleTable[s].Header.setLoopEnd(2);
+    SampleTable[s].Header.setLoopSet(true);
+    for (rlim_t at : {rlim_t(20), rlim_t(60), rlim_t(30000)}) {
+        SCOPED_TRACE(at);
+        limit(at);
+        int result = -9;
+        std::string said = messages([&] { result = writesamplefile(SaveJob{s, path("old.wav"), 0, 3 * kChunkBytes, false, false}); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(said, "File write error.\n");
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(contents("old.wav"), (Bytes{7, 7}));
+    }
+}
+
 }  // namespace

@@ -10,22 +10,15 @@
 #include "pc/display.h"
 #include "pc/machine.h"
 #include "support/screen_text.h"
+#include "support/vga_screen.h"
+
+using testsupport::snapshot;
 
 class ScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
-        video = VideoState{};
-        vidinit(2);
-        setpalette(0);
-    }
+    void SetUp() override { testsupport::boot_vga(host); }
     void TearDown() override { pc::set_host(nullptr); }
 
-    static std::vector<uint8_t> snapshot() {
-        const uint8_t* m = pc::display_memory();
-        return std::vector<uint8_t>(m, m + pc::kScreenWidth * pc::kScreenLines);
-    }
     // Every pixel of the box x1..x2, y1..y2 has colour c.
     static bool box_is(int x1, int y1, int x2, int y2, int c) {
         for (int y = y1; y <= y2; ++y)

@@ -21,6 +21,7 @@
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "support/screen_text.h"
+#include "support/vga_screen.h"
 
 class WatchedHost final : public pc::Host {
 public:
@@ -38,15 +39,12 @@ public:
 };
 
 using Screen = std::vector<uint8_t>;
+using testsupport::snapshot;
 
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
-        video = VideoState{};
-        vidinit(2);
-        setpalette(0);
+        testsupport::boot_vga(host);
         MouseValue = mouseinit();
         pointerhide();
         // A screen where every pixel differs from its neighbours, so that a restore that is
@@ -60,10 +58,6 @@ protected:
         pc::set_host(nullptr);
     }
 
-    static Screen snapshot() {
-        const uint8_t* m = pc::display_memory();
-        return Screen(m, m + pc::kScreenWidth * pc::kScreenLines);
-    }
     static void show(const Screen& s) { std::memcpy(pc::display_memory(), s.data(), s.size()); }
     // "" when the screens are equal, else where and how they differ.
     static std::string differences(const Screen& a, const Screen& b) {

@@ -16,6 +16,7 @@
 #include "pc/machine.h"
 #include "support/png_read.h"
 #include "support/run_program.h"
+#include "support/vga_screen.h"
 
 namespace {
 
@@ -24,12 +25,8 @@ using testsupport::Image;
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
-        video = VideoState{};
+        testsupport::boot_vga(host);
         for (auto& k : KeyDown) k = 0;
-        vidinit(2);
-        setpalette(0);
         keystart();
     }
     void TearDown() override {

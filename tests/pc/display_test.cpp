@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
+#include "pc_fixture.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
 
 namespace {
 
-class DisplayDeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
-    }
-    void TearDown() override { pc::set_host(nullptr); }
-    host::HeadlessHost host;
-};
+class DisplayDeviceTest : public BootedPcTest {};
 
 struct ModeLog final : pc::Screen {
     std::vector<int> modes;

@@ -2,43 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
+#include "pc_fixture.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 
 namespace {
 
-class DmaTest : public ::testing::Test {
+class DmaTest : public BootedPcTest {
 protected:
     void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
+        BootedPcTest::SetUp();
         for (uint32_t i = 0; i < 0x100; ++i) *pc::physical(0x30000 + i) = uint8_t(i);
-    }
-    void TearDown() override { pc::set_host(nullptr); }
-    // Channel 1 over count + 1 bytes at 3000:0000 in the given mode.
-    void program(uint8_t mode, uint16_t count) {
-        pc::outp(0x0A, 0x05);
-        pc::outp(0x0C, 0);
-        pc::outp(0x0B, mode);
-        pc::outp(0x83, 0x03);
-        pc::outp(0x02, 0x00);
-        pc::outp(0x02, 0x00);
-        pc::outp(0x03, uint8_t(count));
-        pc::outp(0x03, uint8_t(count >> 8));
-        pc::outp(0x0A, 0x01);
     }
     uint16_t count() {
         pc::outp(0x0C, 0);
         uint8_t low = pc::inp(0x03);
         return uint16_t(pc::inp(0x03) << 8 | low);
     }
-    host::HeadlessHost host;
 };
 
 TEST_F(DmaTest, AutoInitialiseCyclesOverTheBlock) {
-    program(0x59, 3);  // four bytes
+    program_dma_channel1(0x59, 3);  // four bytes
     uint8_t b;
     bool terminal;
     std::vector<uint8_t> got;
@@ -54,7 +39,7 @@ TEST_F(DmaTest, AutoInitialiseCyclesOverTheBlock) {
 }
 
 TEST_F(DmaTest, CountReadBackFollowsTheTransfer) {
-    program(0x59, 0x3FFF);
+    program_dma_channel1(0x59, 0x3FFF);
     EXPECT_EQ(count(), 0x3FFF);
     uint8_t b;
     bool terminal;
@@ -66,7 +51,7 @@ TEST_F(DmaTest, CountReadBackFollowsTheTransfer) {
 }
 
 TEST_F(DmaTest, WithoutAutoInitialiseTheChannelMasksItself) {
-    program(0x49, 1);
+    program_dma_channel1(0x49, 1);
     uint8_t b;
     bool terminal;
     EXPECT_TRUE(pc::dma_read_byte(&b, &terminal));
@@ -75,7 +60,7 @@ TEST_F(DmaTest, WithoutAutoInitialiseTheChannelMasksItself) {
 }
 
 TEST_F(DmaTest, DirectionAndMaskDecideWhatMoves) {
-    program(0x55, 0x3FFF);  // record
+    program_dma_channel1(0x55, 0x3FFF);  // record
     uint8_t b;
     bool terminal;
     EXPECT_FALSE(pc::dma_read_byte(&b, &terminal));

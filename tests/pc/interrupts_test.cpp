@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
+#include "pc_fixture.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
 
@@ -14,15 +14,12 @@ void counting_isr() {
     pc::outp(0x20, 0x20);
 }
 
-class InterruptsTest : public ::testing::Test {
+class InterruptsTest : public BootedPcTest {
 protected:
     void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
+        BootedPcTest::SetUp();
         calls = 0;
     }
-    void TearDown() override { pc::set_host(nullptr); }
-    host::HeadlessHost host;
 };
 
 TEST_F(InterruptsTest, TimerTicksAtEighteenPointTwoHertz) {

@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
+#include "pc_fixture.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
 
 namespace {
 
-class KeyboardDeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
-    }
-    void TearDown() override { pc::set_host(nullptr); }
-    host::HeadlessHost host;
-};
+class KeyboardDeviceTest : public BootedPcTest {};
 
 TEST_F(KeyboardDeviceTest, BiosHandlerBuffersKeysInOrder) {
     pc::keyboard_input(0x1E, 0x1E61);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
+#include "pc_fixture.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
 
@@ -15,19 +15,16 @@ struct Call {
 std::vector<Call> calls;
 void record(uint16_t c, uint16_t b, int16_t x, int16_t y) { calls.push_back({c, b, x, y}); }
 
-class MouseDriverTest : public ::testing::Test {
+class MouseDriverTest : public BootedPcTest {
 protected:
     void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
+        BootedPcTest::SetUp();
         calls.clear();
         ASSERT_EQ(pc::mouse_reset(), 0xFFFF);
         pc::mouse_xrange(0, 639);
         pc::mouse_yrange(0, 799);
         pc::mouse_setdoublespeed(0x7FFF);
     }
-    void TearDown() override { pc::set_host(nullptr); }
-    host::HeadlessHost host;
 };
 
 TEST_F(MouseDriverTest, EventsFollowTheMaskAndWaitForInterrupts) {

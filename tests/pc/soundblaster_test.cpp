@@ -6,6 +6,7 @@
 #include "pc/interrupts.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
+#include "pc_fixture.h"
 #include "support/sound_rig.h"
 
 namespace {
@@ -13,18 +14,6 @@ namespace {
 using testsupport::SoundRig;
 
 void dsp(uint8_t byte) { pc::outp(0x22C, byte); }
-
-void channel1(uint8_t mode) {
-    pc::outp(0x0A, 0x05);
-    pc::outp(0x0C, 0);
-    pc::outp(0x0B, mode);
-    pc::outp(0x83, 0x03);
-    pc::outp(0x02, 0);
-    pc::outp(0x02, 0);
-    pc::outp(0x03, 0xFF);
-    pc::outp(0x03, 0x3F);
-    pc::outp(0x0A, 0x01);
-}
 
 TEST(SoundBlasterCard, ResetAnswersAA) {
     SoundRig rig(pc::CardKind::SoundBlaster);
@@ -53,7 +42,7 @@ TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
         pc::outp(0x20, 0x20);
     });
     pc::outp(0x21, 0x38);
-    channel1(0x59);
+    program_dma_channel1(0x59, 0x3FFF);
     dsp(0xD1);
     dsp(0x40);
     dsp(156);  // 10,000 bytes a second
@@ -74,7 +63,7 @@ TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
 TEST(SoundBlasterCard, SpeakerOffIsSilentButTheTransferGoesOn) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     for (int i = 0; i < 100; ++i) *pc::physical(0x30000 + i) = 0x10;
-    channel1(0x59);
+    program_dma_channel1(0x59, 0x3FFF);
     dsp(0xD3);
     dsp(0x40);
     dsp(156);
@@ -89,7 +78,7 @@ TEST(SoundBlasterCard, SpeakerOffIsSilentButTheTransferGoesOn) {
 
 TEST(SoundBlasterCard, HaltStopsTheTransfer) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    channel1(0x59);
+    program_dma_channel1(0x59, 0x3FFF);
     dsp(0x40);
     dsp(156);
     dsp(0x14);

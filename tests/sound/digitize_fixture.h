@@ -23,7 +23,9 @@
 #include "store/samples.h"
 #include "store/vm.h"
 #include "support/run_program.h"
+#include "support/sample_bytes.h"
 #include "support/screen_text.h"
+#include "support/vga_screen.h"
 
 class DigitizeTest : public ::testing::Test {
 protected:
@@ -53,9 +55,7 @@ protected:
         ActiveWindow = 0;
         ASSERT_EQ(vminit(false), 0);
         ASSERT_EQ(smpclip(), 0);
-        video = VideoState{};
-        vidinit(2);
-        setpalette(0);
+        testsupport::start_vga();
         sndactive = recording = analyzing = smplaying = soundpaused = 0;
         SelectedPanel = 1;
         digwait = 1;
@@ -96,15 +96,7 @@ protected:
     // A sample of these bytes in window w (which becomes the active one).
     int shown(int w, const std::vector<uint8_t>& bytes) {
         int s = smpnew();
-        int32_t size = int32_t(bytes.size());
-        for (int32_t at = 0; at < size;) {
-            int32_t remaining;
-            uint8_t* p = chunkaccess(1, s + kWrite, at, &remaining);
-            int32_t n = remaining < size - at ? remaining : size - at;
-            std::memcpy(p, bytes.data() + at, size_t(n));
-            at += n;
-        }
-        SampleTable[s].Size = size;
+        testsupport::put_sample_bytes(s, bytes);
         smpview(s);
         WindowSample[w] = int16_t(s);
         ActiveWindow = int16_t(w);

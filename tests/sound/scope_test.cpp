@@ -15,6 +15,7 @@
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "support/screen_text.h"
+#include "support/vga_screen.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ using testsupport::pixel;
 class ScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc::set_host(&host);
-        pc::boot();
-        video = VideoState{};
-        vidinit(2);
-        setpalette(0);
+        testsupport::boot_vga(host);
         video.pointerx = 100;
         video.pointery = 700;
         zstate = ZState{};

@@ -10,6 +10,7 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "support/sample_bytes.h"
 
 namespace testsupport {
 
@@ -46,17 +47,9 @@ MixerRig::~MixerRig() {
 
 int MixerRig::sample(const std::vector<uint8_t>& bytes) {
     int s = smpnew();
-    int32_t size = int32_t(bytes.size());
-    for (int32_t at = 0; at < size;) {
-        int32_t remaining;
-        uint8_t* p = chunkaccess(1, s + kWrite, at, &remaining);
-        int32_t n = remaining < size - at ? remaining : size - at;
-        std::memcpy(p, bytes.data() + at, size_t(n));
-        at += n;
-    }
-    SampleTable[s].Size = size;
+    put_sample_bytes(s, bytes);
     SampleTable[s].DispStart = 0;
-    SampleTable[s].DispEnd = size;
+    SampleTable[s].DispEnd = SampleTable[s].Size;
     WindowSample[0] = int16_t(s);
     return s;
 }

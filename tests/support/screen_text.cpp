@@ -56,6 +56,11 @@ uint8_t pixel(int x, int y) {
     return pc::display_memory()[(uint32_t(y) * pc::kScreenWidth + uint32_t(x)) & (pc::kDisplayPixels - 1)];
 }
 
+std::vector<uint8_t> snapshot() {
+    const uint8_t* m = pc::display_memory();
+    return std::vector<uint8_t>(m, m + pc::kScreenWidth * pc::kScreenLines);
+}
+
 std::string screen_text(int column, int row, int count, int fine) {
     return cells_text([](int x, int y) { return long(pixel(x, y)); }, column, row, count, fine);
 }

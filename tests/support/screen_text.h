@@ -2,11 +2,14 @@
 // Reads the virtual screen back: pixels, and 8 x 8 text cells recognised by the screen font.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 // The colour index at virtual-screen pixel (x, y).
 uint8_t pixel(int x, int y);
+// Every pixel of the virtual screen, row by row.
+std::vector<uint8_t> snapshot();
 
 // The characters in count cells from (column, row), the cells' top line 8 row + fine. A cell
 // that shows no glyph in two colours reads as '?'; a blank cell reads as ' '.

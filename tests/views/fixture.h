@@ -16,8 +16,11 @@
 #include "sound/mixer.h"
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
+#include "support/vga_screen.h"
 #include "edit/mix.h"
 #include "views/state.h"
+
+using testsupport::snapshot;
 
 class ViewTest : public StoreTest {
 protected:
@@ -25,9 +28,7 @@ protected:
         StoreTest::SetUp();
         cwd = pc::dos_getcwd();
         ASSERT_EQ(pc::dos_chdir(home.path()), 0);
-        video = VideoState{};
-        vidinit(2);
-        setpalette(0);
+        testsupport::start_vga();
         start();
         ASSERT_EQ(smpclip(), 0);
         InfoLineMode[0] = InfoLineMode[1] = 0;
@@ -66,10 +67,6 @@ protected:
         for (int y = y1; y <= y2; ++y)
             if (testsupport::pixel(x, y) == c) ys.push_back(y);
         return ys;
-    }
-    static std::vector<uint8_t> snapshot() {
-        const uint8_t* m = pc::display_memory();
-        return std::vector<uint8_t>(m, m + pc::kScreenWidth * pc::kScreenLines);
     }
 
     std::string cwd;

@@ -1,4 +1,4 @@
-#include "dialog_script.h"
+#include "support/dialog_script.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -50,7 +50,7 @@ int __wrap__Z8askyesnoPKcz(const char* f, ...) {
 }
 
 int32_t __wrap__Z12asknumberdefiPKcii(int32_t preset, const char* f, int32_t lo, int32_t hi) {
-    dialogs.prompts.push_back({formatplain(f), preset, lo, hi});
+    dialogs.numberprompts.push_back({formatplain(f), preset, lo, hi});
     if (dialogs.numbers.empty()) return kNumberCancel;
     int32_t n = dialogs.numbers.front();
     dialogs.numbers.pop_front();
@@ -61,7 +61,7 @@ const char* __wrap__Z9askstringPKcz(const char* f, ...) {
     static std::string text;
     va_list args;
     va_start(args, f);
-    dialogs.asked.push_back(format(f, args));
+    dialogs.textprompts.push_back(format(f, args));
     va_end(args);
     text.clear();
     if (!dialogs.texts.empty()) {

@@ -1,0 +1,106 @@
+#include "files/audioreader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "files/sndio.h"
+#include "gui/dialogs.h"
+#include "pc/dos.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+constexpr sf_count_t kFramesPerRead = 4096;
+
+int percent(int64_t done, int64_t total) { return int(done * 100 / total); }
+
+// MPEG audio has no mark at its start, only frame sync bits that plain 8-bit data can show by
+// chance: such a stream is taken for sound only behind its "ID3" tag.
+bool trusted(int handle, const SF_INFO& info) {
+    if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) return true;
+    char tag[3] = {};
+    long at = pc::dos_seek(handle, 0, SEEK_CUR);
+    pc::dos_seek(handle, 0, SEEK_SET);
+    bool tagged = pc::dos_read(handle, tag, 3) == 3 && std::memcmp(tag, "ID3", 3) == 0;
+    pc::dos_seek(handle, at, SEEK_SET);
+    return tagged;
+}
+
+// The first loop of an instrument chunk, when it lies within the loaded data. libsndfile's loop
+// end is the first frame after the loop; the Header's is the loop's last byte.
+void takeloop(SNDFILE* sf, SampleSlot& slot) {
+    SF_INSTRUMENT instrument;
+    std::memset(&instrument, 0, sizeof instrument);
+    if (sf_command(sf, SFC_GET_INSTRUMENT, &instrument, sizeof instrument) != SF_TRUE) return;
+    if (instrument.loop_count < 1 || instrument.loops[0].mode == SF_LOOP_NONE) return;
+    int64_t start = instrument.loops[0].start, end = instrument.loops[0].end;
+    if (start >= end || end > slot.Size) return;
+    slot.Header.setLoopStart(int32_t(start));
+    slot.Header.setLoopEnd(int32_t(end - 1));
+    slot.Header.setLoopSet(true);
+}
+
+// Frames into the sample chunk by chunk; false when the store ran out.
+bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
+    int64_t frames = info.frames < INT32_MAX ? info.frames : INT32_MAX;
+    std::vector<double> buffer(size_t(kFramesPerRead * info.channels));
+    int32_t position = 0;
+    bool complete = true, more = true;
+    while (more && position < frames) {
+        showprogress("Loading: %s\n%i%% done", path, percent(position, frames));
+        int32_t remaining;
+        uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
+        if (!p) {
+            complete = false;
+            break;
+        }
+        int64_t piece = remaining < frames - position ? remaining : frames - position;
+        for (int64_t done = 0; done < piece;) {
+            sf_count_t want = piece - done < kFramesPerRead ? piece - done : kFramesPerRead;
+            sf_count_t got = sf_readf_double(sf, buffer.data(), want);
+            for (sf_count_t f = 0; f < got; ++f) {
+                double sum = 0;
+                for (int c = 0; c < info.channels; ++c) sum += buffer[size_t(f * info.channels + c)];
+                p[done + f] = audiobyte(sum / info.channels);
+            }
+            done += got;
+            if (got < want) {
+                piece = done;
+                more = false;
+            }
+        }
+        position += int32_t(piece);
+    }
+    SampleTable[s].Size = position;
+    return complete;
+}
+
+}  // namespace
+
+unsigned char audiobyte(double value) {
+    double v = value * 128.0;
+    if (!(v >= -128.0)) v = -128.0;  // NaN too
+    if (v > 127.0) v = 127.0;
+    return static_cast<unsigned char>(std::lround(v) + 128);
+}
+
+AudioLoad loadaudio(int handle, int s, const char* path) {
+    SndHandle h{handle};
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    SNDFILE* sf = sndopen(h, SFM_READ, &info);
+    if (!sf) return AudioLoad::NotAudio;
+    if (!trusted(handle, info) || info.channels < 1) {
+        sf_close(sf);
+        return AudioLoad::NotAudio;
+    }
+    SampleSlot& slot = SampleTable[s];
+    slot.Header.setRate(info.samplerate);
+    bool complete = readframes(sf, info, s, path);
+    takeloop(sf, slot);
+    sf_close(sf);
+    return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;
+}

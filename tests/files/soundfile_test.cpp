@@ -1,0 +1,363 @@
+// Sound files through libsndfile: the reader takes WAV, AIFF and FLAC as samples, the writers
+// give 8-bit mono WAV for names ending in ".wav". The files are made here with libsndfile.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "files/audioreader.h"
+#include "files_fixture.h"
+
+namespace {
+
+// A sound file of interleaved frames, with a first loop [start, end) when end > start.
+template <typename T>
+void makesound(const std::string& file, int format, int channels, int rate, const std::vector<T>& samples,
+               int64_t loopstart = 0, int64_t loopend = 0) {
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+    if (loopend > loopstart) {
+        SF_INSTRUMENT ins;
+        std::memset(&ins, 0, sizeof ins);
+        ins.basenote = 60;
+        ins.key_hi = ins.velocity_hi = 127;
+        ins.loop_count = 1;
+        ins.loops[0].mode = SF_LOOP_FORWARD;
+        ins.loops[0].start = unsigned(loopstart);
+        ins.loops[0].end = unsigned(loopend);
+        ASSERT_EQ(sf_command(sf, SFC_SET_INSTRUMENT, &ins, sizeof ins), SF_TRUE);
+    }
+    sf_count_t n = sf_count_t(samples.size());
+    if constexpr (std::is_same_v<T, short>)
+        EXPECT_EQ(sf_write_short(sf, samples.data(), n), n);
+    else if constexpr (std::is_same_v<T, float>)
+        EXPECT_EQ(sf_write_float(sf, samples.data(), n), n);
+    else
+        EXPECT_EQ(sf_write_raw(sf, samples.data(), n), n);
+    sf_close(sf);
+}
+
+// What libsndfile makes of a file: its format, channels, rate, frames and first loop.
+struct Opened {
+    int format = 0, channels = 0, rate = 0;
+    int64_t frames = 0;
+    int loops = 0;
+    int64_t loopstart = 0, loopend = 0;
+};
+Opened opened(const std::string& file) {
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    Opened o;
+    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+    if (!sf) return o;
+    o = Opened{info.format, info.channels, info.samplerate, info.frames};
+    SF_INSTRUMENT ins;
+    std::memset(&ins, 0, sizeof ins);
+    if (sf_command(sf, SFC_GET_INSTRUMENT, &ins, sizeof ins) == SF_TRUE && ins.loop_count > 0) {
+        o.loops = ins.loop_count;
+        o.loopstart = ins.loops[0].start;
+        o.loopend = ins.loops[0].end;
+    }
+    sf_close(sf);
+    return o;
+}
+
+// Every byte value, and a run long enough to cross a chunk.
+Bytes everybyte(size_t n) {
+    Bytes b(n);
+    uint32_t x = 12345;
+    for (size_t i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = i < 256 ? uint8_t(i) : uint8_t(x >> 24);
+    }
+    return b;
+}
+
+// The byte for v steps of 1/128: the nearest integer, halves away from zero, clamped.
+uint8_t expected(double v) {
+    int n = int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+    return uint8_t(128 + std::clamp(n, -128, 127));
+}
+
+class SoundFileTest : public FilesTest {
+protected:
+    void TearDown() override {
+        for (const std::string& name : files.list()) EXPECT_EQ(name.find(".~"), std::string::npos) << name;
+        FilesTest::TearDown();
+    }
+};
+
+TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
+    for (const char* name : {"kick.wav", "KICK2.WAV", "Mixed.Wav"}) {
+        SCOPED_TRACE(name);
+        Samplerate = 22050;
+        int s = withbytes(everybyte(kChunkBytes + 1000));
+        SampleTable[s].FileName = path(name);
+        ASSERT_EQ(savesample(s), s);
+        Opened o = opened(path(name));
+        EXPECT_EQ(o.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+        EXPECT_EQ(o.channels, 1);
+        EXPECT_EQ(o.rate, 22050);
+        EXPECT_EQ(o.frames, kChunkBytes + 1000);
+        EXPECT_EQ(o.loops, 0) << "no loop switch, no loop";
+        smpremove(s);
+        Samplerate = 13000;
+        int back = loadsample(path(name).c_str());
+        ASSERT_GT(back, 0);
+        EXPECT_EQ(bytesof(back), everybyte(kChunkBytes + 1000));
+        EXPECT_EQ(SampleTable[back].Header.Rate(), 22050);
+        EXPECT_FALSE(SampleTable[back].Header.LoopSet());
+        smpremove(back);
+    }
+}
+
+TEST_F(SoundFileTest, LoopSurvivesAsTheFirstLoopOfTheInstrumentChunk) {
+    int s = withbytes(everybyte(3000));
+    SampleHeader& h = SampleTable[s].Header;
+    h.setLoopStart(100);
+    h.setLoopEnd(2999);  // the loop's last byte is the sample's last
+    h.setLoopSet(true);
+    SampleTable[s].FileName = path("loop.wav");
+    ASSERT_EQ(savesample(s), s);
+    Opened o = opened(path("loop.wav"));
+    EXPECT_EQ(o.loops, 1);
+    EXPECT_EQ(o.loopstart, 100);
+    EXPECT_EQ(o.loopend, 3000) << "libsndfile counts the end exclusively";
+    // In the file the smpl chunk names the loop's last sample, as other programs read it.
+    Bytes f = contents("loop.wav");
+    auto at = std::search(f.begin(), f.end(), std::begin("smpl"), std::begin("smpl") + 4);
+    ASSERT_NE(at, f.end());
+    size_t loop = size_t(at - f.begin()) + 8 + 36;
+    EXPECT_EQ(f[loop + 8] | f[loop + 9] << 8, 100);
+    EXPECT_EQ(f[loop + 12] | f[loop + 13] << 8, 2999);
+    smpremove(s);
+    int back = loadsample(path("loop.wav").c_str());
+    ASSERT_GT(back, 0);
+    EXPECT_EQ(SampleTable[back].Header.LoopStart(), 100);
+    EXPECT_EQ(SampleTable[back].Header.LoopEnd(), 2999);
+    EXPECT_TRUE(SampleTable[back].Header.LoopSet());
+    EXPECT_EQ(bytesof(back), everybyte(3000));
+}
+
+TEST_F(SoundFileTest, SixteenBitStereoMixesToMonoEightBitWithItsRate) {
+    struct Frame {
+        short left, right;
+        uint8_t want;
+    } frames[] = {
+        {0, 0, 128},         {32767, 32767, 255}, {-32768, -32768, 0},   {100, -100, 128},
+        {128, 128, 129},     {-128, -128, 127},   {127, 127, 128},       {256, 0, 128 + 1},
+        {-32768, 32767, 128}, {16384, 16384, 192}, {-16384, 0, 96},      {383, 383, 129},
+        {384, 384, 130},     {32767, 32640, 255}, {-32767, -32767, 0},
+    };
+    std::vector<short> samples;
+    Bytes want;
+    // The table, then a known signal long enough to cross a chunk.
+    for (const Frame& f : frames) {
+        samples.push_back(f.left), samples.push_back(f.right);
+        want.push_back(f.want);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        short l = short(20000 * std::sin(i * 0.01)), r = short(12000 * std::cos(i * 0.037));
+        samples.push_back(l), samples.push_back(r);
+        want.push_back(expected((l + r) / 512.0));
+    }
+    makesound(path("stereo.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, samples);
+    int s = loadsample(path("stereo.wav").c_str());
+    ASSERT_EQ(s, 1);
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 44100);
+    EXPECT_EQ(SampleTable[s].Name, "STEREO.WAV");
+    EXPECT_EQ(SampleTable[s].Size, int32_t(want.size()));
+    EXPECT_EQ(bytesof(s), want);
+}
+
+TEST_F(SoundFileTest, FlacAiffAndFloatWavLoad) {
+    struct Case {
+        const char* name;
+        int format;
+    } cases[] = {
+        {"a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"a24.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+    };
+    std::vector<short> samples;
+    Bytes want;
+    for (int i = 0; i < 5000; ++i) {
+        samples.push_back(short((i * 37) % 65536 - 32768));
+        want.push_back(expected(samples.back() / 256.0));
+    }
+    std::vector<float> floats;
+    for (short v : samples) floats.push_back(float(v) / 32768.0f);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT)
+            makesound(path(c.name), c.format, 1, 8000 + n, floats);
+        else
+            makesound(path(c.name), c.format, 1, 8000 + n, samples);
+        int s = loadsample(path(c.name).c_str());
+        ASSERT_GT(s, 0);
+        EXPECT_EQ(SampleTable[s].Header.Rate(), 8000 + n);
+        EXPECT_EQ(bytesof(s), want);
+        ++n;
+    }
+}
+
+TEST_F(SoundFileTest, FirstLoopOfOtherFilesAndLoopsOutsideTheData) {
+    struct Case {
+        const char* name;
+        int format;
+        int64_t start, end;
+        bool set;
+    } cases[] = {
+        {"l.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 10, 400, true},
+        {"whole.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 0, 1000, true},
+        {"past.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 10, 1001, false},  // beyond the last frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makesound(path(c.name), c.format, 1, 11025, std::vector<short>(1000, 256), c.start, c.end);
+        int s = loadsample(path(c.name).c_str());
+        ASSERT_GT(s, 0);
+        const SampleHeader& h = SampleTable[s].Header;
+        EXPECT_EQ(h.LoopSet(), c.set);
+        if (c.set) {
+            EXPECT_EQ(h.LoopStart(), c.start);
+            EXPECT_EQ(h.LoopEnd(), c.end - 1);
+        }
+        EXPECT_EQ(bytesof(s), Bytes(1000, 129));
+    }
+}
+
+TEST_F(SoundFileTest, TruncatedOrCorruptWavLoadsAsPlainData) {
+    makesound(path("good.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 22050, everybyte(500));
+    Bytes good = contents("good.wav");
+    Bytes nochannels = good;
+    nochannels[22] = 0;  // the fmt chunk's channel count
+    Bytes badformat = good;
+    badformat[20] = 0x77, badformat[21] = 0x77;  // no such format tag
+    struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"cut.wav", Bytes(good.begin(), good.begin() + 30)},
+        {"nochannels.wav", nochannels},
+        {"badformat.wav", badformat},
+        {"riff.wav", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.name, c.file);
+        int s = loadsample(path(c.name).c_str());
+        ASSERT_GT(s, 0);
+        EXPECT_EQ(bytesof(s), c.file);
+        EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
+    }
+}
+
+TEST_F(SoundFileTest, FramesThatLookLikeMpegStayPlainData) {
+    // Frame sync bits of an MPEG-1 layer III stream at 128 kbit/s, repeated: nothing marks it.
+    Bytes file;
+    for (int frame = 0; frame < 20; ++frame) {
+        Bytes f(417, 0x80);
+        f[0] = 0xFF, f[1] = 0xFB, f[2] = 0x90, f[3] = 0x00;
+        file.insert(file.end(), f.begin(), f.end());
+    }
+    put("loud.smp", file);
+    ASSERT_EQ(opened(path("loud.smp")).format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG) << "libsndfile takes it for MPEG";
+    int s = loadsample(path("loud.smp").c_str());
+    ASSERT_EQ(s, 1);
+    EXPECT_EQ(bytesof(s), file);
+}
+
+TEST_F(SoundFileTest, SampleFilesWithHeaderAreNeverTakenForSound) {
+    // A header file whose data happens to be a whole WAV keeps the WAV's bytes as its data.
+    makesound(path("inner.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 8000, everybyte(300));
+    Bytes file = join(header(5, 0, 9000), contents("inner.wav"));
+    put("wrapped.smp", file);
+    int s = loadsample(path("wrapped.smp").c_str());
+    ASSERT_EQ(s, 1);
+    EXPECT_EQ(bytesof(s), contents("inner.wav"));
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 9000);
+}
+
+TEST_F(SoundFileTest, AreaToAWavNameHasNoLoop) {
+    Samplerate = 16000;
+    saveheader = 0;  // a WAV always has its header
+    savepacked = 1;  // and is never packed
+    int s = withbytes(everybyte(1000));
+    SampleTable[s].Header.setLoopStart(100);
+    SampleTable[s].Header.setLoopEnd(900);
+    SampleTable[s].Header.setLoopSet(true);
+    SampleTable[s].AreaStart = 250;
+    SampleTable[s].AreaEnd = 749;
+    ASSERT_EQ(savearea(s, path("area.WAV").c_str()), s);
+    Opened o = opened(path("area.WAV"));
+    EXPECT_EQ(o.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    EXPECT_EQ(o.rate, 16000);
+    EXPECT_EQ(o.frames, 500);
+    EXPECT_EQ(o.loops, 0);
+    int back = loadsample(path("area.WAV").c_str());
+    ASSERT_GT(back, 0);
+    Bytes all = everybyte(1000);
+    EXPECT_EQ(bytesof(back), Bytes(all.begin() + 250, all.begin() + 750));
+    EXPECT_FALSE(SampleTable[back].Header.LoopSet());
+}
+
+TEST_F(SoundFileTest, OtherNamesAreWrittenAsBefore) {
+    for (const char* name : {"x.wave", "xwav", "x.wav.smp"}) {
+        SCOPED_TRACE(name);
+        int s = withbytes({1, 2, 3});
+        SampleTable[s].FileName = path(name);
+        ASSERT_EQ(savesample(s), s);
+        Bytes f = contents(name);
+        ASSERT_EQ(f.size(), 83u);
+        EXPECT_EQ(std::string(f.begin() + 76, f.begin() + 80), "SCRS");
+        smpremove(s);
+    }
+}
+
+TEST_F(SoundFileTest, OverwriteQuestionForWavToo) {
+    put("old.wav", {9, 9, 9});
+    int s = withbytes({1, 2});
+    SampleTable[s].FileName = path("old.wav");
+    int result = -9;
+    EXPECT_EQ(messages([&] { result = savesample(s); }), "Overwrite existing file?\n");  // answered no
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(contents("old.wav"), (Bytes{9, 9, 9}));
+}
+
+TEST_F(SoundFileTest, AudioByteRoundsToNearestAndClamps) {
+    struct Case {
+        double value;
+        unsigned char want;
+    } cases[] = {{0.0, 128},   {1.0, 255},          {-1.0, 0},       {2.5, 255},        {-7.0, 0},
+                 {0.5 / 128, 129}, {-0.5 / 128, 127}, {0.49 / 128, 128}, {127.5 / 128, 255}, {NAN, 0}};
+    for (const Case& c : cases) EXPECT_EQ(audiobyte(c.value), c.want) << c.value;
+}
+
+class SoundFileOutOfMemoryTest : public SoundFileTest {
+    int ems_pages() const override { return 3; }
+};
+
+TEST_F(SoundFileOutOfMemoryTest, KeepsWhatFitsWithItsMessage) {
+    pc::dos_set_free_bytes(0);  // three EMS pages and no disk: the clipboard's and two more
+    Bytes data = everybyte(3 * kChunkBytes);
+    makesound(path("big.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 32000, data);
+    int result = 0;
+    std::string said = messages([&] { result = loadandreport(path("big.wav").c_str()); });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big.wav") + "\n");
+    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    EXPECT_EQ(bytesof(1), Bytes(data.begin(), data.begin() + 2 * kChunkBytes));
+    EXPECT_EQ(SampleTable[1].Header.Rate(), 32000);
+}
+
+}  // namespace
