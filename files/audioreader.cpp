@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/debugtrace.h"
 #include "files/sndio.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
@@ -51,8 +52,10 @@ bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
     bool complete = true, more = true;
     while (more && position < frames) {
         showprogress("Loading: %s\n%i%% done", path, percent(position, frames));
+        debugtrace("L:%li ", long(position));
         int32_t remaining;
         uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
+        debugtrace("X");
         if (!p) {
             complete = false;
             break;

@@ -44,10 +44,32 @@ Bytes ramp(size_t n) {
     return b;
 }
 
+// An 8-bit mono WAV file of these bytes.
+Bytes wav(const Bytes& data) {
+    auto le = [](Bytes& b, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    Bytes b = {'R', 'I', 'F', 'F'};
+    le(b, uint32_t(36 + data.size()), 4);
+    for (char c : std::string("WAVEfmt ")) b.push_back(uint8_t(c));
+    le(b, 16, 4);
+    le(b, 1, 2);
+    le(b, 1, 2);
+    le(b, 11025, 4);
+    le(b, 11025, 4);
+    le(b, 1, 2);
+    le(b, 8, 2);
+    for (char c : std::string("data")) b.push_back(uint8_t(c));
+    le(b, uint32_t(data.size()), 4);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
 TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
     put("plain", ramp(20000));
     put("packed", join(header(5, 2), Bytes(10000, 0x11)));  // 20000 samples
     put("small", ramp(100));
+    put("sound.wav", wav(ramp(20000)));
     struct Case {
         const char* what;
         std::function<void()> run;
@@ -55,6 +77,7 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
     } cases[] = {
         {"plain load", [&] { EXPECT_GE(loadsample(path("plain").c_str()), 1); }, "X:16384 "},
         {"packed load", [&] { EXPECT_GE(loadsample(path("packed").c_str()), 1); }, "X:16384 "},
+        {"sound file load", [&] { EXPECT_EQ(SampleTable[loadsample(path("sound.wav").c_str())].Size, 20000); }, "X:16384 "},
         // ".OK. " first, then "L:0 " over it, then "X" over the "L".
         {"small load", [&] { EXPECT_GE(loadsample(path("small").c_str()), 1); }, "X:0     "},
         {"whole save",
