@@ -2,6 +2,7 @@
 // allocation (EMS pages first, then swap-file slots), freeing and trimming.
 #include "store/vm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -107,7 +108,12 @@ int32_t vmfreespace() {
     if (Vm.Ems)
         for (uint8_t page : EmsPageMap)
             if (page == kPageFree) VmFree.Ems += kChunkBytes;
-    VmFree.Disk = vmdiskfree();
+    // The swap file never grows past its slots, so free disk beyond them holds no sample:
+    // the figure counts what the swap file can still take (a Linux disk's gigabytes would
+    // neither fit the Memory panel nor mean anything to the user).
+    int32_t slots = 0;
+    for (uint8_t used : SwapSlotMap) slots += used == 0;
+    VmFree.Disk = std::min(vmdiskfree(), slots * kChunkBytes);
     VmFree.Total = VmFree.Disk + VmFree.Ems;
     return VmFree.Total;
 }

@@ -167,6 +167,14 @@ TEST_F(VmTest, WithoutEmsTheEmsFiguresAreZero) {
     EXPECT_EQ(ChunkTable[SampleTable[sample(0)].FChunk].Where, kWhereSwap);
 }
 
+TEST_F(VmTest, TheDiskFigureCountsWhatTheSwapFileCanStillTake) {
+    start();  // a gigabyte free on the disk
+    EXPECT_EQ(VmFree.Disk, kSwapSlots * kChunkBytes);
+    sample(3 * kChunkBytes);
+    vmfreespace();
+    EXPECT_EQ(VmFree.Disk, (kSwapSlots - 3) * kChunkBytes);
+}
+
 TEST_F(VmTest, SwapNeedsMoreThan65535BytesFree) {
     start(1);
     pc::dos_set_free_bytes(65535);
