@@ -54,6 +54,19 @@ int32_t vmdiskfree() {
     return bytes > INT32_MAX ? 0 : int32_t(bytes);
 }
 
+namespace {
+
+// The swap file never grows past its slots, so free disk beyond them holds no sample: the
+// figure counts what the swap file can still take (a Linux disk's gigabytes would neither fit
+// the Memory panel nor mean anything to the user).
+int32_t swapfree() {
+    int32_t slots = 0;
+    for (uint8_t used : SwapSlotMap) slots += used == 0;
+    return std::min(vmdiskfree(), slots * kChunkBytes);
+}
+
+}  // namespace
+
 int vminit(bool ems) {
     Vm = VmState{};
     Vm.Ems = ems;
@@ -108,12 +121,7 @@ int32_t vmfreespace() {
     if (Vm.Ems)
         for (uint8_t page : EmsPageMap)
             if (page == kPageFree) VmFree.Ems += kChunkBytes;
-    // The swap file never grows past its slots, so free disk beyond them holds no sample:
-    // the figure counts what the swap file can still take (a Linux disk's gigabytes would
-    // neither fit the Memory panel nor mean anything to the user).
-    int32_t slots = 0;
-    for (uint8_t used : SwapSlotMap) slots += used == 0;
-    VmFree.Disk = std::min(vmdiskfree(), slots * kChunkBytes);
+    VmFree.Disk = swapfree();
     VmFree.Total = VmFree.Disk + VmFree.Ems;
     return VmFree.Total;
 }
@@ -132,7 +140,7 @@ int16_t chunkalloc() {
         pc::ems_map(kFillPage, uint16_t(page), Vm.EmsHandle);
         std::memset(pc::ems_frame_page(kFillPage), kSilence, kChunkBytes);
     } else {
-        VmFree.Disk = vmdiskfree();
+        VmFree.Disk = swapfree();
         if (VmFree.Disk <= kMinSwapFree) return -1;
         int slot = lowest(SwapSlotMap, kSwapSlots, 0);
         if (slot < 0) return -1;
