@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/debugtrace.h"
 #include "files/sndio.h"
+#include "files/transfer.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
@@ -15,8 +15,6 @@
 namespace {
 
 constexpr sf_count_t kFramesPerRead = 4096;
-
-int percent(int64_t done, int64_t total) { return int(done * 100 / total); }
 
 // MPEG audio has no mark at its start, only frame sync bits that plain 8-bit data can show by
 // chance: such a stream is taken for sound only behind its "ID3" tag.
@@ -51,11 +49,8 @@ bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
     int32_t position = 0;
     bool complete = true, more = true;
     while (more && position < frames) {
-        showprogress("Loading: %s\n%i%% done", path, percent(position, frames));
-        debugtrace("L:%li ", long(position));
         int32_t remaining;
-        uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
-        debugtrace("X");
+        uint8_t* p = transferchunk(s + kWrite, position, position, frames, "Loading: %s\n%i%% done", path, &remaining);
         if (!p) {
             complete = false;
             break;

@@ -10,14 +10,13 @@
 #include "files/diskbox.h"
 #include "files/header.h"
 #include "files/samplefiles.h"
+#include "files/transfer.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
 namespace {
-
-int percent(int64_t done, int64_t total) { return int(done * 100 / total); }
 
 bool inmemory(const char* path) {
     for (int s = 0; s < kSlots; ++s)
@@ -43,11 +42,8 @@ bool readplain(int handle, int s, const char* path, int64_t length, int32_t* siz
     int32_t position = 0;
     bool complete = true;
     while (position < length) {
-        showprogress("Loading: %s\n%i%% done", path, percent(position, length));
-        debugtrace("L:%li ", long(position));
         int32_t remaining;
-        uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
-        debugtrace("X");
+        uint8_t* p = transferchunk(s + kWrite, position, position, length, "Loading: %s\n%i%% done", path, &remaining);
         if (!p) {
             complete = false;
             break;
@@ -75,11 +71,9 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
     int32_t position = 0;
     bool complete = true;
     while (position < samples) {
-        showprogress("Loading packed: %s\n%i%% done", path, percent(position, samples));
-        debugtrace("L:%li ", long(position));
         int32_t remaining;
-        uint8_t* p = chunkaccess(1, s + kWrite, position, &remaining);
-        debugtrace("X");
+        uint8_t* p =
+            transferchunk(s + kWrite, position, position, samples, "Loading packed: %s\n%i%% done", path, &remaining);
         if (!p) {
             complete = false;
             break;

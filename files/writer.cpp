@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/debugtrace.h"
 #include "core/state.h"
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
-#include "files/sndio.h"
 #include "files/samplefiles.h"
+#include "files/sndio.h"
+#include "files/transfer.h"
 #include "files/writer.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
@@ -22,8 +22,6 @@ namespace {
 constexpr int kTempNames = 100;
 
 enum class Outcome { Done, Failed, Unreachable, Uncreatable };
-
-int percent(int64_t done, int64_t total) { return total > 0 ? int(done * 100 / total) : 0; }
 
 // A fresh file in the target's directory, named after the target.
 int createtemp(const std::string& path, std::string* temp) {
@@ -64,11 +62,9 @@ SampleHeader buildheader(const SaveJob& job) {
 template <typename Put>
 Outcome eachpiece(const SaveJob& job, const char* progress, Put put) {
     for (int32_t position = 0; position < job.length;) {
-        showprogress(progress, job.path.c_str(), percent(position, job.length));
-        debugtrace("L:%li ", long(position));
         int32_t remaining;
-        const uint8_t* p = chunkaccess(1, job.sample, job.start + position, &remaining);
-        debugtrace("X");
+        const uint8_t* p =
+            transferchunk(job.sample, job.start + position, position, job.length, progress, job.path.c_str(), &remaining);
         if (!p) return Outcome::Unreachable;
         int32_t piece = remaining < job.length - position ? remaining : job.length - position;
         if (!put(p, piece)) return Outcome::Failed;
