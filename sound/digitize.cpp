@@ -71,7 +71,8 @@ void recordfinish(int16_t window, int16_t slot) {
     s.Size = playpos - 1;
     s.Pos = 0;
     s.DispStart = 0;
-    // VIEW ALL: the whole recording in the window.
+    // VIEW ALL: the whole recording in the window, and its new length on the info line.
     smpview(slot);
+    InfoDirty |= 2;
     ActiveWindow = active;
 }

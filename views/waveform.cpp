@@ -94,9 +94,13 @@ void windraw(int16_t w) {
         windowbusy = 0;
         return;
     }
+    const int16_t zoom = slot.Zoom;
+    const int32_t dispend = slot.DispEnd;
     Style style = drawingstyle(slot);
     int64_t end = int64_t(slot.DispStart) + int64_t(kWindowColumns) * slot.Zoom;
     slot.DispEnd = end < slot.Size ? int32_t(end) : slot.Size;
+    // The info line, drawn before the windows, shows both: it must show them as drawn.
+    if (slot.Zoom != zoom || slot.DispEnd != dispend) InfoDirty |= 2;
     if (!marksonly) {
         drawwave(w, s, style);
         if (keywaiting()) askagain(w);

@@ -1,0 +1,53 @@
+#pragma once
+// What the user-flow tests share: the places they click, the texts they read back and the
+// files they check.
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "support/screen_text.h"
+#include "support/script_run.h"
+
+namespace flow {
+
+using testsupport::cell;
+
+inline std::string readfile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Script lines: a click on a text cell, and a key by its code.
+inline std::string click(int column, int row) { return "click " + cell(column, row) + "\n"; }
+inline std::string key(int code) { return "key " + std::to_string(code) + "\n"; }
+
+// The memory box row of a sample number, with the box scrolled to the top.
+inline std::string memoryrow(int sample) { return click(46, 81 + sample); }
+
+// Selects the sample in the memory box and SAVEs it; a NoName is renamed to name first,
+// which names its file too.
+inline std::string savesample(int sample, const std::string& name) {
+    return memoryrow(sample) + click(60, 92) + "wait 100\ntype " + name + "\n" + key(13) + "wait 300\n";
+}
+
+// The info line of the upper (0) or lower (1) window.
+inline std::string infoline(const testsupport::Image& image, int window) {
+    return testsupport::image_text(image, 3, window == 0 ? 20 : 41, 74);
+}
+
+// A number the info line shows after its label ("Size", "Pos", "1" for the zoom); -1 if none.
+inline long infovalue(const std::string& line, const std::string& label) {
+    std::smatch m;
+    if (!std::regex_search(line, m, std::regex("(^|[^A-Za-z])" + label + ":(-?[0-9]+)"))) return -1;
+    return std::stol(m[2]);
+}
+
+// A sample file as SAVE writes it with "Save header" on: the header, then the bytes.
+constexpr size_t kHeader = 80;
+inline std::string samplebytes(const std::string& file) {
+    std::string all = readfile(file);
+    return all.size() < kHeader ? std::string() : all.substr(kHeader);
+}
+
+}  // namespace flow
