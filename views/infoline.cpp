@@ -125,4 +125,6 @@ void infoline(int16_t column, int16_t row, int16_t s, int16_t mode) {
         return;
     }
     putstrn(kInfoCells, layout(slot, mode).c_str(), kAttrText);
+    // The layouts differ in length: a shorter one must not leave the end of a longer one.
+    if (textcol() < start + kInfoCells) putspaces(int16_t(start + kInfoCells - textcol()), kAttrText);
 }

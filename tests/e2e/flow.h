@@ -26,9 +26,10 @@ inline std::string key(int code) { return "key " + std::to_string(code) + "\n"; 
 inline std::string memoryrow(int sample) { return click(46, 81 + sample); }
 
 // Selects the sample in the memory box and SAVEs it; a NoName is renamed to name first,
-// which names its file too.
-inline std::string savesample(int sample, const std::string& name) {
-    return memoryrow(sample) + click(60, 92) + "wait 100\ntype " + name + "\n" + key(13) + "wait 300\n";
+// which names its file too (a loaded sample keeps its file name: no name then).
+inline std::string savesample(int sample, const std::string& name = "") {
+    std::string rename = name.empty() ? "" : "type " + name + "\n" + key(13);
+    return memoryrow(sample) + click(60, 92) + "wait 100\n" + rename + "wait 300\n";
 }
 
 // The info line of the upper (0) or lower (1) window.

@@ -31,11 +31,13 @@ TEST_P(InfoLayouts, ShowTheirValues) {
     slot.Header.setLoopSet(c.loop);
     slot.Header.setLoopStart(100);
     slot.Header.setLoopEnd(200);
+    // What a longer layout left there must go.
     textpos(3, 20);
-    putspaces(74, 0x06);
+    putstr(std::string(74, 'x').c_str(), 0x06);
     infoline(4, 20, int16_t(s), c.mode);
     std::string want = c.text;
-    EXPECT_EQ(screen_text(3, 20, int(want.size())), want);
+    want.resize(74, ' ');
+    EXPECT_EQ(screen_text(3, 20, 74), want);
     EXPECT_EQ(cell_attribute(4, 20), 0x06);
     if (!c.area && c.mode != 3) {
         EXPECT_EQ(slot.AreaEnd, -1) << "no area: no area end either";

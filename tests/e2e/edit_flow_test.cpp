@@ -1,0 +1,61 @@
+// Marking an area with the mouse in the lower window, CUT, a new cursor place, PASTE and
+// SAVE: the file and the info line follow a model of the edits.
+#include <gtest/gtest.h>
+
+#include "e2e/flow.h"
+
+namespace {
+
+using namespace flow;
+using testsupport::run_script;
+using testsupport::shot;
+using testsupport::TempDir;
+
+// Bytes that tell every place apart within a wrap of 256.
+std::string ramp(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += char(i * 7);
+    return s;
+}
+
+// A pointer line in the lower window at the byte of a 1000-byte sample shown whole (Zoom 2).
+std::string pointer(int byte, int buttons) {
+    return "mouse " + std::to_string(24 + byte / 2) + " 250 " + std::to_string(buttons) + "\n";
+}
+
+TEST(EditFlow, DraggedAreaIsCutAndPastedAtTheRightClickedCursor) {
+    TempDir dir;
+    const std::string sample = ramp(1000);
+    dir.write("ramp.smp", sample);
+    // Drag from byte 100 to byte 300; the info line's second layout shows the area.
+    const std::string script = pointer(100, 1) + pointer(200, 1) + pointer(300, 1) + pointer(300, 0) +
+                               click(40, 41) + "mouse 600 780 0\nwait 100\nshot marked.png\n" + key('c') + "wait 200\nshot cut.png\n" +
+                               pointer(500, 2) + pointer(500, 0) + "wait 100\nshot moved.png\n" + key('p') +
+                               "wait 200\nshot pasted.png\n" + savesample(1);
+    auto r = run_script(dir, script, {"ramp.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+
+    std::string line = infoline(shot(dir, "marked.png"), 1);
+    EXPECT_EQ(infovalue(line, "AreaStart"), 100) << line;
+    EXPECT_EQ(infovalue(line, "AreaEnd"), 300) << line;
+
+    // CUT takes 100..300 inclusive out and leaves the cursor where the area began.
+    const std::string clip = sample.substr(100, 201);
+    const std::string rest = sample.substr(0, 100) + sample.substr(301);
+    line = infoline(shot(dir, "cut.png"), 1);
+    EXPECT_EQ(infovalue(line, "Size"), 799) << line;
+    EXPECT_EQ(infovalue(line, "Pos"), 100) << line;
+    EXPECT_NE(line.find("<no area set>"), std::string::npos) << line;
+
+    EXPECT_EQ(infovalue(infoline(shot(dir, "moved.png"), 1), "Pos"), 500);
+
+    // PASTE puts the clipboard in at the cursor and makes it the area.
+    line = infoline(shot(dir, "pasted.png"), 1);
+    EXPECT_EQ(infovalue(line, "Size"), 1000) << line;
+    EXPECT_EQ(infovalue(line, "AreaStart"), 500) << line;
+    EXPECT_EQ(infovalue(line, "AreaEnd"), 700) << line;
+
+    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), rest.substr(0, 500) + clip + rest.substr(500));
+}
+
+}  // namespace
