@@ -171,4 +171,14 @@ TEST_F(PitchTest, Reverse) {
     EXPECT_EQ(bytesof(s), m);
 }
 
+TEST_F(PitchTest, MirroringTheWholeSampleKeepsEveryByte) {
+    Bytes b = noise(kLong);
+    int s = load(b);
+    run(1011);
+    EXPECT_EQ(bytesof(s), Bytes(b.rbegin(), b.rend()));
+    s = load({0, 100, 200, 50});
+    run(1018);
+    EXPECT_EQ(bytesof(s), (Bytes{25, 150, 150, 25})) << "CrossFade";
+}
+
 }  // namespace

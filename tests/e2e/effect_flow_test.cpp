@@ -1,0 +1,85 @@
+// Effects through their buttons and prompts, on a known sample, checked in the saved file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "e2e/flow.h"
+
+namespace {
+
+using namespace flow;
+using testsupport::image_shows;
+using testsupport::run_script;
+using testsupport::shot;
+using testsupport::TempDir;
+
+std::string ramp(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += char(i * 7);
+    return s;
+}
+
+// y = v x percent / 100 around silence, truncated toward zero and kept in a byte.
+std::string volume(const std::string& s, int percent) {
+    std::string out;
+    for (char c : s) out += char(std::clamp((uint8_t(c) - 128) * percent / 100, -128, 127) + 128);
+    return out;
+}
+
+const std::string kSetVolume = click(25, 78), kReverse = click(37, 76);
+
+// The preset 100 cleared with Backspace, then the percentage.
+std::string percent(const std::string& typed) { return "wait 100\n" + key(8) + key(8) + key(8) + "type " + typed + "\n"; }
+
+// A pointer line in the lower window at the byte of a 1000-byte sample shown whole (Zoom 2).
+std::string pointer(int byte, int buttons) {
+    return "mouse " + std::to_string(24 + byte / 2) + " 250 " + std::to_string(buttons) + "\n";
+}
+
+TEST(EffectFlow, SetVolumeAsksForThePercentageAndScalesTheWholeSample) {
+    TempDir dir;
+    const std::string sample = ramp(1000);
+    dir.write("ramp.smp", sample);
+    auto r = run_script(dir, kSetVolume + "wait 100\nshot asked.png\n" + percent("50") + key(13) + "wait 300\n" + savesample(1),
+                        {"ramp.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Relative volume (0..250%):"));
+    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), volume(sample, 50));
+}
+
+TEST(EffectFlow, AVolumeOutOfRangeIsShownClampedAndNeedsASecondEnter) {
+    TempDir dir;
+    const std::string sample = ramp(1000);
+    dir.write("ramp.smp", sample);
+    auto r = run_script(dir, kSetVolume + percent("300") + key(13) + "wait 100\nshot clamped.png\n" + key(13) + "wait 300\n" +
+                                 savesample(1),
+                        {"ramp.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "clamped.png"), "250"));
+    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), volume(sample, 250));
+}
+
+TEST(EffectFlow, ReverseTurnsTheWholeSampleAroundWithoutLosingAByte) {
+    TempDir dir;
+    const std::string sample = ramp(1000);
+    dir.write("ramp.smp", sample);
+    auto r = run_script(dir, kReverse + "wait 300\n" + savesample(1), {"ramp.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), std::string(sample.rbegin(), sample.rend()));
+}
+
+TEST(EffectFlow, VolumeThenReverseOfADraggedAreaChangeOnlyTheArea) {
+    TempDir dir;
+    const std::string sample = ramp(1000);
+    dir.write("ramp.smp", sample);
+    auto r = run_script(dir,
+                        pointer(100, 1) + pointer(300, 1) + pointer(300, 0) + kSetVolume + percent("50") + key(13) +
+                            "wait 300\n" + kReverse + "wait 300\n" + savesample(1),
+                        {"ramp.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    std::string area = volume(sample.substr(100, 201), 50);
+    std::reverse(area.begin(), area.end());
+    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), sample.substr(0, 100) + area + sample.substr(301));
+}
+
+}  // namespace
