@@ -2,9 +2,7 @@
 // screen, the files and the exit code show what they did.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "flow.h"
 #include "support/script_run.h"
 #include "support/screen_text.h"
 
@@ -16,10 +14,7 @@ using testsupport::run_script;
 using testsupport::shot;
 using testsupport::TempDir;
 
-std::string readfile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using flow::readfile;
 
 // The memory box row of a sample number, with the box scrolled to the top.
 std::string memoryrow(int sample) { return cell(46, 81 + sample); }
