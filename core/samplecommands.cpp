@@ -136,10 +136,11 @@ void removecommand(int16_t type) {
         msgbox("You must select a file\nfrom the memory or disk box\nto remove it!");
         return;
     }
+    // A memory box row below the last sample names no sample: there is nothing to remove.
+    if (ListFocus == 0 && !inuse(MemorySelection)) return;
     if (type != kTypeNoAsk) {
         bool clip = ListFocus == 0 && MemorySelection == kClipboard;
-        std::string subject = ListFocus == 0 ? (inuse(MemorySelection) ? SampleTable[MemorySelection].Name : "")
-                                             : shown(diskselected());
+        std::string subject = ListFocus == 0 ? SampleTable[MemorySelection].Name : shown(diskselected());
         if (!(clip ? askyesno("Empty clipboard?")
                    : askyesno("Remove %s from %s?", subject.c_str(), boxword(ListFocus))))
             return;
@@ -148,7 +149,7 @@ void removecommand(int16_t type) {
         msgbox("Can't remove from disk yet.");
     else if (MemorySelection == kClipboard)
         smpclear(kClipboard);
-    else if (inuse(MemorySelection))
+    else
         smpremove(MemorySelection);
     vmtrimcurrent();
 }
@@ -158,6 +159,7 @@ void renamecommand() {
         msgbox("Can't rename clipboard.");
         return;
     }
+    if (ListFocus == 0 && !inuse(MemorySelection)) return;
     renamedialog("Rename %s (in %s) to:", ListFocus, -1);
 }
 

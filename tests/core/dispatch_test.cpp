@@ -50,3 +50,38 @@ TEST_F(DispatchTest, SaveRefusedByTheStopQuestionReturnsZero) {
 }
 
 }  // namespace
+
+// A memory box row below the last sample names no sample: REMOVE and RENAME on it neither ask
+// nor change anything.
+TEST_F(DispatchTest, RemoveAndRenameOnAFreeSlotDoNothing) {
+    const int free = 5;
+    SampleTable[free].Name = "OLD.SMP";  // what a removed sample may leave behind
+    for (int16_t id : {215, 216}) {
+        ListFocus = 0;
+        MemorySelection = free;
+        dialogs.reset();
+        dialogs.answers = {1};
+        dialogs.texts = {"new.smp"};
+        EXPECT_EQ(dispatch(id, kTypeLeft), 1) << id;
+        EXPECT_TRUE(dialogs.questions.empty()) << id;
+        EXPECT_TRUE(dialogs.textprompts.empty()) << id;
+        EXPECT_TRUE(dialogs.messages.empty()) << id;
+        EXPECT_EQ(SampleTable[free].Name, "OLD.SMP") << id;
+        EXPECT_EQ(SampleTable[free].Zoom, 0) << id;
+    }
+}
+
+// On a sample in use they ask, and act on the answer.
+TEST_F(DispatchTest, RemoveAndRenameOnASampleAsk) {
+    int s = sample(10);
+    SampleTable[s].Name = "KICK.SMP";
+    ListFocus = 0;
+    MemorySelection = int16_t(s);
+    dialogs.texts = {"snare.smp"};
+    EXPECT_EQ(dispatch(216, kTypeLeft), 1);
+    EXPECT_EQ(SampleTable[s].Name, "SNARE.SMP");
+    dialogs.answers = {1};
+    EXPECT_EQ(dispatch(215, kTypeLeft), 1);
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Remove SNARE.SMP from memory?"});
+    EXPECT_EQ(SampleTable[s].Zoom, 0) << "removed";
+}
