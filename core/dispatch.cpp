@@ -107,7 +107,7 @@ int appcommand(int16_t id, int16_t type) {
     case 203: listscroll(DiskTop, -1, type, 2); return 1;
     case 204: listscroll(DiskTop, 1, type, 2); return 1;
     case 210: case 219: case 221: loadcommand(id); return 1;
-    case 211: case 220: savecommand(id); return 1;
+    case 211: case 220: return savecommand(id);
     case 212: addnoname(); return 1;
     case 213: case 214: PendingWindow = int16_t(id - 213); placecommand(); return 1;
     case 215: removecommand(type); return 1;

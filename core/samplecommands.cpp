@@ -78,25 +78,26 @@ void loadcommand(int16_t id) {
     closeprogress();
 }
 
-void savecommand(int16_t id) {
-    if (stopsound()) return;
+int savecommand(int16_t id) {
     if (id == 220) {
         ListFocus = 0;
         MemorySelection = WindowSample[ActiveWindow];
     }
+    if (stopsound()) return 0;
     if (ListFocus != 0) {
         msgbox("You must select a file\nfrom the memory box to\nsave it!");
-        return;
+        return 1;
     }
     int s = MemorySelection;
-    if (!inuse(s)) return;
+    if (!inuse(s)) return 1;
     SampleSlot& slot = SampleTable[s];
     if (id == 211) slot.FileName = slot.Name;
-    if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return;
-    if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return;
+    if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
+    if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
     savereport(savesample(s), slot.FileName.c_str());
     if (s == kClipboard) slot.Name = "<ClipBoard>";
     closeprogress();
+    return 1;
 }
 
 void placecommand() {
@@ -135,10 +136,11 @@ void removecommand(int16_t type) {
         msgbox("You must select a file\nfrom the memory or disk box\nto remove it!");
         return;
     }
+    // A memory box row below the last sample names no sample: there is nothing to remove.
+    if (ListFocus == 0 && !inuse(MemorySelection)) return;
     if (type != kTypeNoAsk) {
         bool clip = ListFocus == 0 && MemorySelection == kClipboard;
-        std::string subject = ListFocus == 0 ? (inuse(MemorySelection) ? SampleTable[MemorySelection].Name : "")
-                                             : shown(diskselected());
+        std::string subject = ListFocus == 0 ? SampleTable[MemorySelection].Name : shown(diskselected());
         if (!(clip ? askyesno("Empty clipboard?")
                    : askyesno("Remove %s from %s?", subject.c_str(), boxword(ListFocus))))
             return;
@@ -147,7 +149,7 @@ void removecommand(int16_t type) {
         msgbox("Can't remove from disk yet.");
     else if (MemorySelection == kClipboard)
         smpclear(kClipboard);
-    else if (inuse(MemorySelection))
+    else
         smpremove(MemorySelection);
     vmtrimcurrent();
 }
@@ -157,6 +159,7 @@ void renamecommand() {
         msgbox("Can't rename clipboard.");
         return;
     }
+    if (ListFocus == 0 && !inuse(MemorySelection)) return;
     renamedialog("Rename %s (in %s) to:", ListFocus, -1);
 }
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 void loadcommand(int16_t id);  // 210 LOAD, 219 NameLd, 221 Revert
-void savecommand(int16_t id);  // 211 SAVE, 220 SaveC
+// 211 SAVE, 220 SaveC: 0 when the stop-sound step abandoned it, else 1.
+int savecommand(int16_t id);
 void placecommand();           // 213, 214, 217 once PendingWindow is set
 void removecommand(int16_t type);
 void renamecommand();

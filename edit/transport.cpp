@@ -62,6 +62,10 @@ void stop(int16_t finish) {
     runbuttonsreset();
 }
 
+// The card now takes input: a playback paused by an earlier command is given up, or the
+// dispatcher's resumption at the end of this command would end the input at once.
+void inputtakesover() { soundpaused = 0; }
+
 // -1 when not one of these ids.
 int run(int16_t id, int16_t window, SampleSlot& s) {
     switch (id) {
@@ -96,11 +100,11 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case 315:
         if (WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
-        else if (!ratecheck())
-            recordstart(window);
+        else if (!ratecheck() && recordstart(window) == 0)
+            inputtakesover();
         return 0;
     case 316:
-        if (!ratecheck()) analyzestart();
+        if (!ratecheck() && analyzestart() == 0) inputtakesover();
         return 0;
     default: return -1;
     }

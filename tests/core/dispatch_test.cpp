@@ -1,0 +1,87 @@
+#include "core/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "core/state.h"
+#include "sound/mixer.h"
+#include "support/dialog_script.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+class DispatchTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        start();
+        ASSERT_EQ(smpnew(), kClipboard);
+        SampleTable[kClipboard].Name = "<ClipBoard>";
+        dialogs.reset();
+    }
+    void TearDown() override {
+        sndactive = recording = analyzing = soundpaused = 0;
+        ListFocus = -1;
+        MemorySelection = 0;
+        StoreTest::TearDown();
+    }
+};
+
+// While digitizing, SAVE and SaveC ask first; a no abandons them with the result 0, and SaveC
+// has made its selection before it asked.
+TEST_F(DispatchTest, SaveRefusedByTheStopQuestionReturnsZero) {
+    for (int16_t id : {211, 220}) {
+        int s = sample(100);
+        SampleTable[s].Name = SampleTable[s].FileName = "KICK.SMP";
+        WindowSample[1] = int16_t(s);
+        ActiveWindow = 1;
+        ListFocus = 1;
+        MemorySelection = 0;
+        sndactive = recording = 1;
+        dialogs.reset();
+        EXPECT_EQ(dispatch(id, kTypeLeft), 0) << id;
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Digitizing must be stopped before continuing, do so?"});
+        EXPECT_EQ(recording, 1) << "still digitizing";
+        EXPECT_TRUE(dialogs.messages.empty()) << id;
+        EXPECT_EQ(ListFocus, id == 220 ? 0 : 1) << id;
+        EXPECT_EQ(MemorySelection, id == 220 ? s : 0) << id;
+        sndactive = recording = 0;
+        smpremove(s);
+    }
+}
+
+}  // namespace
+
+// A memory box row below the last sample names no sample: REMOVE and RENAME on it neither ask
+// nor change anything.
+TEST_F(DispatchTest, RemoveAndRenameOnAFreeSlotDoNothing) {
+    const int free = 5;
+    SampleTable[free].Name = "OLD.SMP";  // what a removed sample may leave behind
+    for (int16_t id : {215, 216}) {
+        ListFocus = 0;
+        MemorySelection = free;
+        dialogs.reset();
+        dialogs.answers = {1};
+        dialogs.texts = {"new.smp"};
+        EXPECT_EQ(dispatch(id, kTypeLeft), 1) << id;
+        EXPECT_TRUE(dialogs.questions.empty()) << id;
+        EXPECT_TRUE(dialogs.textprompts.empty()) << id;
+        EXPECT_TRUE(dialogs.messages.empty()) << id;
+        EXPECT_EQ(SampleTable[free].Name, "OLD.SMP") << id;
+        EXPECT_EQ(SampleTable[free].Zoom, 0) << id;
+    }
+}
+
+// On a sample in use they ask, and act on the answer.
+TEST_F(DispatchTest, RemoveAndRenameOnASampleAsk) {
+    int s = sample(10);
+    SampleTable[s].Name = "KICK.SMP";
+    ListFocus = 0;
+    MemorySelection = int16_t(s);
+    dialogs.texts = {"snare.smp"};
+    EXPECT_EQ(dispatch(216, kTypeLeft), 1);
+    EXPECT_EQ(SampleTable[s].Name, "SNARE.SMP");
+    dialogs.answers = {1};
+    EXPECT_EQ(dispatch(215, kTypeLeft), 1);
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Remove SNARE.SMP from memory?"});
+    EXPECT_EQ(SampleTable[s].Zoom, 0) << "removed";
+}
