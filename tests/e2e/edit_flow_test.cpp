@@ -11,18 +11,6 @@ using testsupport::run_script;
 using testsupport::shot;
 using testsupport::TempDir;
 
-// Bytes that tell every place apart within a wrap of 256.
-std::string ramp(size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += char(i * 7);
-    return s;
-}
-
-// A pointer line in the lower window at the byte of a 1000-byte sample shown whole (Zoom 2).
-std::string pointer(int byte, int buttons) {
-    return "mouse " + std::to_string(24 + byte / 2) + " 250 " + std::to_string(buttons) + "\n";
-}
-
 TEST(EditFlow, DraggedAreaIsCutAndPastedAtTheRightClickedCursor) {
     TempDir dir;
     const std::string sample = ramp(1000);

@@ -13,12 +13,6 @@ using testsupport::run_script;
 using testsupport::shot;
 using testsupport::TempDir;
 
-std::string ramp(size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += char(i * 7);
-    return s;
-}
-
 // y = v x percent / 100 around silence, truncated toward zero and kept in a byte.
 std::string volume(const std::string& s, int percent) {
     std::string out;
@@ -30,11 +24,6 @@ const std::string kSetVolume = click(25, 78), kReverse = click(37, 76);
 
 // The preset 100 cleared with Backspace, then the percentage.
 std::string percent(const std::string& typed) { return "wait 100\n" + key(8) + key(8) + key(8) + "type " + typed + "\n"; }
-
-// A pointer line in the lower window at the byte of a 1000-byte sample shown whole (Zoom 2).
-std::string pointer(int byte, int buttons) {
-    return "mouse " + std::to_string(24 + byte / 2) + " 250 " + std::to_string(buttons) + "\n";
-}
 
 TEST(EffectFlow, SetVolumeAsksForThePercentageAndScalesTheWholeSample) {
     TempDir dir;

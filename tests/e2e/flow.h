@@ -51,4 +51,16 @@ inline std::string samplebytes(const std::string& file) {
     return all.size() < kHeader ? std::string() : all.substr(kHeader);
 }
 
+// Bytes that tell every place apart within a wrap of 256.
+inline std::string ramp(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += char(i * 7);
+    return s;
+}
+
+// A pointer line in the lower window at the byte of a 1000-byte sample shown whole (Zoom 2).
+inline std::string pointer(int byte, int buttons) {
+    return "mouse " + std::to_string(24 + byte / 2) + " 250 " + std::to_string(buttons) + "\n";
+}
+
 }  // namespace flow
