@@ -1,0 +1,57 @@
+// Moving through directories with the disk box: LOAD on a subdirectory enters it, LOAD on a
+// file there loads it, and ".." goes back to where the user started.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/flow.h"
+
+namespace {
+
+using namespace flow;
+using testsupport::image_text;
+using testsupport::run_script;
+using testsupport::shot;
+using testsupport::TempDir;
+
+// A disk box row and the vertical LOAD button.
+std::string diskrow(int entry) { return click(66, 81 + entry); }
+const std::string kLoad = click(60, 84) + "wait 200\n";
+
+std::string diskbox(const testsupport::Image& image, int entry) { return image_text(image, 62, 81 + entry, 12); }
+
+TEST(DiskBoxFlow, EntersASubdirectoryLoadsAFileThereAndGoesBack) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    const std::string sample = ramp(1000);
+    dir.write("sub/inner.smp", sample);
+    // Shots land in the program's current directory: the two taken inside sub are there, named
+    // to sort after its sample, so that ".." follows them.
+    // The top directory lists script.txt, then sub, then "..", then the root and the home.
+    const std::string script = diskrow(1) + kLoad + "shot zentered.png\n" + diskrow(0) + kLoad + "shot zloaded.png\n" +
+                               diskrow(2) + kLoad + "shot back.png\n" + savesample(3);
+    auto r = run_script(dir, script);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+
+    auto entered = shot(dir, "sub/zentered.png");
+    ASSERT_GT(entered.width, 0) << r.output;
+    EXPECT_EQ(diskbox(entered, 0), "inner.smp   ");
+    EXPECT_EQ(diskbox(entered, 1).substr(1, 2), "..");
+    EXPECT_EQ(image_text(entered, 45, 84, 9), "         ") << "entering loads nothing";
+
+    auto loaded = shot(dir, "sub/zloaded.png");
+    ASSERT_GT(loaded.width, 0);
+    EXPECT_EQ(image_text(loaded, 45, 84, 9), "INNER.SMP") << "the file joins the memory box as sample 3";
+    EXPECT_EQ(diskbox(loaded, 0), "inner.smp   ") << "loading stays in the directory";
+
+    auto back = shot(dir, "back.png");
+    ASSERT_GT(back.width, 0) << "back in the top directory";
+    EXPECT_EQ(diskbox(back, 0), "script.txt  ");
+    EXPECT_EQ(diskbox(back, 1).substr(1, 3), "sub");
+
+    // SAVE writes into the directory the user went back to, with the bytes loaded from sub.
+    EXPECT_EQ(samplebytes(dir.file("INNER.SMP")), sample);
+    EXPECT_EQ(readfile(dir.file("sub/inner.smp")), sample);
+}
+
+}  // namespace
