@@ -1,0 +1,86 @@
+// RENAME and REMOVE with the memory box and the disk box: each asks its question first, and
+// only the memory box's samples change.
+#include <gtest/gtest.h>
+
+#include "e2e/flow.h"
+
+namespace {
+
+using namespace flow;
+using testsupport::image_shows;
+using testsupport::image_text;
+using testsupport::run_script;
+using testsupport::shot;
+using testsupport::TempDir;
+
+const std::string kRemove = click(77, 84) + "wait 100\n";
+const std::string kRename = click(77, 92) + "wait 100\n";
+std::string memorybox(const testsupport::Image& image, int sample) { return image_text(image, 45, 81 + sample, 9); }
+
+TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
+    TempDir dir;
+    const std::string sample = ramp(500);
+    dir.write("a.smp", sample);
+    // a.smp is sample 1; the NoName2 that fills the other window is sample 2.
+    const std::string script = memoryrow(1) + kRename + "shot rename.png\ntype drum.smp\n" + key(13) + "wait 100\nshot renamed.png\n" +
+                               savesample(1) + memoryrow(1) + kRemove + "shot remove.png\ntype n\nwait 100\nshot kept.png\n" +
+                               kRemove + "type y\nwait 100\nshot removed.png\n";
+    auto r = run_script(dir, script, {"a.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+
+    EXPECT_TRUE(image_shows(shot(dir, "rename.png"), "Rename A.SMP (in memory) to:"));
+    auto renamed = shot(dir, "renamed.png");
+    ASSERT_GT(renamed.width, 0);
+    EXPECT_EQ(memorybox(renamed, 1), "DRUM.SMP ");
+    EXPECT_TRUE(image_shows(renamed, "DRUM.SMP (1)")) << "the window title follows the name";
+    EXPECT_EQ(samplebytes(dir.file("DRUM.SMP")), sample) << "SAVE writes under the new name";
+
+    EXPECT_TRUE(image_shows(shot(dir, "remove.png"), "Remove DRUM.SMP from memory?"));
+    auto kept = shot(dir, "kept.png");
+    ASSERT_GT(kept.width, 0);
+    EXPECT_EQ(memorybox(kept, 1), "DRUM.SMP ") << "no keeps the sample";
+    auto removed = shot(dir, "removed.png");
+    ASSERT_GT(removed.width, 0);
+    // The later samples move up one place and keep their windows; the removed one's window
+    // shows the clipboard.
+    EXPECT_EQ(memorybox(removed, 1), "NoName2  ");
+    EXPECT_EQ(memorybox(removed, 2), "         ");
+    EXPECT_TRUE(image_shows(removed, "NoName2 (1)"));
+    const std::string lower = image_text(removed, 47, 22, 16);
+    EXPECT_EQ(lower.find("DRUM.SMP"), std::string::npos) << lower;
+    EXPECT_NE(lower.find("(0)"), std::string::npos) << lower;
+}
+
+struct Refusal {
+    std::string select, button, asked, answer, refused;
+};
+
+class MemoryBoxRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(MemoryBoxRefusal, LeavesTheFileAndTheSampleAsTheyWere) {
+    const Refusal& c = GetParam();
+    TempDir dir;
+    dir.write("a.smp", ramp(300));
+    auto r = run_script(dir, c.select + c.button + "shot asked.png\n" + c.answer + "shot refused.png\n" + key(13) + "wait 100\nshot after.png\n",
+                        {"a.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    if (!c.asked.empty()) {
+        EXPECT_TRUE(image_shows(shot(dir, "asked.png"), c.asked)) << c.asked;
+    }
+    if (!c.refused.empty()) {
+        EXPECT_TRUE(image_shows(shot(dir, "refused.png"), c.refused)) << c.refused;
+    }
+    EXPECT_EQ(readfile(dir.file("a.smp")), ramp(300)) << "the file on disk stays as it was";
+    EXPECT_EQ(memorybox(shot(dir, "after.png"), 1), "A.SMP    ") << "the sample in memory stays";
+}
+
+// The disk box cannot remove or rename yet; the clipboard is emptied, never removed or renamed.
+INSTANTIATE_TEST_SUITE_P(
+    DiskAndClipboard, MemoryBoxRefusal,
+    ::testing::Values(Refusal{click(66, 81), kRemove, "Remove a.smp from disk?", "type y\nwait 100\n", "Can't remove from disk yet."},
+                      Refusal{click(66, 81), kRename, "Rename a.smp (in disk) to:", "type b.smp\n" + key(13) + "wait 100\n",
+                              "Can't rename from disk yet!"},
+                      Refusal{memoryrow(0), kRemove, "Empty clipboard?", "type y\nwait 100\n", ""},
+                      Refusal{memoryrow(0), kRename, "", "", "Can't rename clipboard."}));
+
+}  // namespace
