@@ -16,6 +16,8 @@ using testsupport::TempDir;
 const std::string kRemove = click(77, 84) + "wait 100\n";
 const std::string kRename = click(77, 92) + "wait 100\n";
 std::string memorybox(const testsupport::Image& image, int sample) { return image_text(image, 45, 81 + sample, 9); }
+// The name and number after "Upper:" (0) or "Lower:" (1).
+std::string title(const testsupport::Image& image, int window) { return image_text(image, window == 0 ? 10 : 47, 22, 16); }
 
 TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     TempDir dir;
@@ -32,7 +34,7 @@ TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     auto renamed = shot(dir, "renamed.png");
     ASSERT_GT(renamed.width, 0);
     EXPECT_EQ(memorybox(renamed, 1), "DRUM.SMP ");
-    EXPECT_TRUE(image_shows(renamed, "DRUM.SMP (1)")) << "the window title follows the name";
+    EXPECT_NE(title(renamed, 1).find("DRUM.SMP (1)"), std::string::npos) << "the window title follows the name";
     EXPECT_EQ(samplebytes(dir.file("DRUM.SMP")), sample) << "SAVE writes under the new name";
 
     EXPECT_TRUE(image_shows(shot(dir, "remove.png"), "Remove DRUM.SMP from memory?"));
@@ -45,8 +47,8 @@ TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     // shows the clipboard.
     EXPECT_EQ(memorybox(removed, 1), "NoName2  ");
     EXPECT_EQ(memorybox(removed, 2), "         ");
-    EXPECT_TRUE(image_shows(removed, "NoName2 (1)"));
-    const std::string lower = image_text(removed, 47, 22, 16);
+    EXPECT_NE(title(removed, 0).find("NoName2 (1)"), std::string::npos) << title(removed, 0);
+    const std::string lower = title(removed, 1);
     EXPECT_EQ(lower.find("DRUM.SMP"), std::string::npos) << lower;
     EXPECT_NE(lower.find("(0)"), std::string::npos) << lower;
 }
