@@ -70,6 +70,8 @@ int cell_attribute(int column, int row, int fine) {
 }
 
 std::string image_text(const Image& image, int column, int row, int count, int fine) {
+    // A shot that was never written reads as no text at all.
+    if (8 * (column + count) > image.width || 8 * (row + 1) + fine > image.height) return std::string();
     return cells_text([&](int x, int y) { return long(image.at(x, y)); }, column, row, count, fine);
 }
 
