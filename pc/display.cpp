@@ -96,8 +96,10 @@ void bios_setmode(uint8_t m) {
 }
 
 uint8_t bios_getmode() { return mode; }
-uint16_t bios_displaycombination() { return 0x0008; }  // active display: VGA with colour monitor
-uint8_t bios_egainfo() { return 0x03; }                 // 256 KB of display memory
+// The active display: VGA with colour monitor, or none when the host cannot show one.
+uint16_t bios_displaycombination() { return screen && !screen->has_display() ? 0x0000 : 0x0008; }
+// 256 KB of display memory; 0x10 (no EGA answered) when the host cannot show a display.
+uint8_t bios_egainfo() { return screen && !screen->has_display() ? 0x10 : 0x03; }
 
 Frame frame() {
     Frame f;

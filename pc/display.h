@@ -41,6 +41,8 @@ class Screen {
 public:
     virtual ~Screen() = default;
     virtual void mode_set(uint8_t bios_mode) = 0;
+    // False when the host has nowhere to show a display: the PC then has no adapter to detect.
+    virtual bool has_display() { return true; }
 };
 void set_screen(Screen* screen);
 

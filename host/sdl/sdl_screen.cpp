@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "host/sdl/sdl_keys.h"
 #include "pc/keyboard.h"
@@ -37,6 +38,14 @@ void SdlScreen::open_window() {
         SDL_Log("no display: %s", SDL_GetError());
         return;
     }
+    // SDL falls back to drivers that show nothing when no display answers; those count only
+    // when the user asked for them (SDL_VIDEODRIVER), as the benchmarks do.
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Log("no display to show the window on");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
     window_ = SDL_CreateWindow("Korvante V3.0", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pc::kScreenWidth,
                                pc::kScreenLines, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
@@ -67,6 +76,12 @@ void SdlScreen::layout() {
 void SdlScreen::grab(bool on) {
     grabbed_ = on && !full_view_;
     SDL_SetRelativeMouseMode(grabbed_ ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlScreen::has_display() {
+    if (!window_ && !display_tried_) open_window();
+    display_tried_ = true;
+    return window_ != nullptr;
 }
 
 void SdlScreen::mode_set(uint8_t bios_mode) {

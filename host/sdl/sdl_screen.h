@@ -18,6 +18,8 @@ public:
     SdlScreen();
     ~SdlScreen() override;
     void mode_set(uint8_t bios_mode) override;
+    // Opens the (hidden) window to find out.
+    bool has_display() override;
     // Presents the display when a frame is due (at most about 60 a second); never waits.
     void present_if_due(uint64_t now_us);
     // Draws and presents the display now; unless forced, only when it changed since the last
@@ -46,6 +48,7 @@ private:
     uint8_t text_make_ = 0;     // the key whose character the next text input brings
     bool swallowed_[256] = {};  // host keys whose release is not the program's either
     uint64_t last_present_us_ = 0;
+    bool display_tried_ = false;  // has_display asks SDL once
 };
 
 }  // namespace host

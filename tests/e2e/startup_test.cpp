@@ -131,3 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {"mode:"}}));
 
 }  // namespace
+
+namespace {
+
+// The interactive host without anywhere to show the screen is a PC without EGA or VGA.
+TEST(Startup, NoDisplayIsReportedAsNoVideoCard) {
+    testsupport::TempDir dir;
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto r = testsupport::run_program({"/T"}, dir.path());
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(r.exit_code, 3) << r.output;
+    EXPECT_NE(r.output.find("FATAL: This program requires an EGA or preferably VGA compatible video card.\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(dir.list().empty()) << "no swap file stays behind";
+}
+
+}  // namespace
