@@ -7,9 +7,6 @@
 namespace {
 
 using namespace flow;
-using testsupport::run_script;
-using testsupport::TempDir;
-
 // The tap from its first sound on.
 std::string sound(const std::string& tap) {
     size_t first = tap.find_first_not_of(char(0x80));

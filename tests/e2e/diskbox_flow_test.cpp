@@ -9,11 +9,6 @@
 namespace {
 
 using namespace flow;
-using testsupport::image_text;
-using testsupport::run_script;
-using testsupport::shot;
-using testsupport::TempDir;
-
 // A disk box row and the vertical LOAD button.
 std::string diskrow(int entry) { return click(66, 81 + entry); }
 const std::string kLoad = click(60, 84) + "wait 200\n";

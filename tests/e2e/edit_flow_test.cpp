@@ -7,10 +7,6 @@
 namespace {
 
 using namespace flow;
-using testsupport::run_script;
-using testsupport::shot;
-using testsupport::TempDir;
-
 TEST(EditFlow, DraggedAreaIsCutAndPastedAtTheRightClickedCursor) {
     TempDir dir;
     const std::string sample = ramp(1000);

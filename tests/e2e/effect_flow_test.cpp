@@ -8,11 +8,6 @@
 namespace {
 
 using namespace flow;
-using testsupport::image_shows;
-using testsupport::run_script;
-using testsupport::shot;
-using testsupport::TempDir;
-
 // y = v x percent / 100 around silence, truncated toward zero and kept in a byte.
 std::string volume(const std::string& s, int percent) {
     std::string out;

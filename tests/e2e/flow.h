@@ -11,7 +11,13 @@
 
 namespace flow {
 
+// The script and screen tools every flow uses, with the flows' own helpers.
 using testsupport::cell;
+using testsupport::image_shows;
+using testsupport::image_text;
+using testsupport::run_script;
+using testsupport::shot;
+using testsupport::TempDir;
 
 inline std::string readfile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -13,9 +13,6 @@ namespace {
 
 using namespace flow;
 using testsupport::Image;
-using testsupport::run_script;
-using testsupport::shot;
-using testsupport::TempDir;
 
 // Scan codes of the held keys.
 constexpr int kShift = 0x2A, kInsert = 0x52, kLeft = 0x4B, kRight = 0x4D, kDown = 0x50;

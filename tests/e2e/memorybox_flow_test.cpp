@@ -7,12 +7,6 @@
 namespace {
 
 using namespace flow;
-using testsupport::image_shows;
-using testsupport::image_text;
-using testsupport::run_script;
-using testsupport::shot;
-using testsupport::TempDir;
-
 const std::string kRemove = click(77, 84) + "wait 100\n";
 const std::string kRename = click(77, 92) + "wait 100\n";
 std::string memorybox(const testsupport::Image& image, int sample) { return image_text(image, 45, 81 + sample, 9); }

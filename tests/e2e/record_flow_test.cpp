@@ -9,11 +9,6 @@
 namespace {
 
 using namespace flow;
-using testsupport::image_shows;
-using testsupport::run_script;
-using testsupport::shot;
-using testsupport::TempDir;
-
 constexpr int kRate = 10000;
 constexpr size_t kSilence = 5000, kTone = 10000;
 

@@ -7,12 +7,6 @@
 namespace {
 
 using namespace flow;
-using testsupport::image_shows;
-using testsupport::image_text;
-using testsupport::run_script;
-using testsupport::shot;
-using testsupport::TempDir;
-
 std::string pattern(size_t n, int base, int period) {
     std::string s;
     for (size_t i = 0; i < n; ++i) s += char(base + int(i) % period);

@@ -7,11 +7,6 @@
 namespace {
 
 using namespace flow;
-using testsupport::image_text;
-using testsupport::run_script;
-using testsupport::shot;
-using testsupport::TempDir;
-
 struct Step {
     std::string name, script;
     long dispstart, dispend, zoom;
