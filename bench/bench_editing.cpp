@@ -24,9 +24,7 @@ struct Store {
     int sample = -1;
 
     Store() {
-        if (smpclip() != 0) std::abort();
-        sample = smpnew();
-        fillsample(sample, kSampleBytes, [](int32_t at) { return uint8_t(128 + at % 61 - 30); });
+        sample = wavesample(kSampleBytes);
         WindowSample[0] = WindowSample[1] = int16_t(sample);
         ActiveWindow = 0;
         reset();

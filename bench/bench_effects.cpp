@@ -26,9 +26,7 @@ struct Store {
     int sample = -1;
 
     Store() {
-        if (smpclip() != 0) std::abort();
-        sample = smpnew();
-        fillsample(sample, kSampleBytes, [](int32_t at) { return uint8_t(128 + at % 61 - 30); });
+        sample = wavesample(kSampleBytes);
         SampleTable[sample].Size = kSampleBytes;
         SampleTable[sample].AreaStart = -1;
         SampleTable[sample].Header.setRate(11025);

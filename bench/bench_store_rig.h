@@ -47,3 +47,11 @@ void fillsample(int sample, int32_t bytes, Pattern pattern) {
         for (int32_t i = 0; i < remaining; ++i) p[i] = pattern(at + i);
     }
 }
+
+// The clipboard, then a new sample of bytes bytes of a wave around silence; its number.
+inline int wavesample(int32_t bytes) {
+    if (smpclip() != 0) std::abort();
+    int sample = smpnew();
+    fillsample(sample, bytes, [](int32_t at) { return uint8_t(128 + at % 61 - 30); });
+    return sample;
+}
