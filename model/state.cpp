@@ -1,0 +1,12 @@
+// The program's shared records, in their start-up state.
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
+#include "model/smlist.h"
+
+AppState app;
+ViewState view;
+Config config;
+Switches switches;
+EngineState engine;
+SmList sm;
