@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "bench/bench_pump_timing.h"
-#include "core/state.h"
 #include "driver/driver.h"
 #include "host/headless/headless_host.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/audio.h"
 #include "pc/card.h"
 #include "pc/dos.h"
@@ -37,7 +38,7 @@ int setup() {
     pc::boot();
     pc::set_audio(&noise);
     pc::dos_set_free_bytes(1ll << 30);
-    Homedir = "/tmp/";
+    config.Homedir = "/tmp/";
     for (SampleSlot& s : SampleTable) s = SampleSlot{};
     SampleTable[kNoSample].AreaStart = -1;
     SampleTable[kNoSample].Alias = -1;
@@ -47,7 +48,7 @@ int setup() {
     allocdmabuffer();
     zinit(4, 0x220, 7);
     int s = smpnew();
-    WindowSample[0] = int16_t(s);
+    app.WindowSample[0] = int16_t(s);
     return s;
 }
 
@@ -56,8 +57,8 @@ void BM_DigipumpSecondAt25k(benchmark::State& state) {
     (void)s;
     double worst = 0, pumping = 0;
     for (auto _ : state) {
-        Samplerate = 25000;
-        digwait = 0;
+        app.Samplerate = 25000;
+        switches.digwait = 0;
         recordstart(0);
         timepumpsecond(digipump, pumping, worst);
         soundstop(0);

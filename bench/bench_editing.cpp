@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench_store_rig.h"
-#include "core/state.h"
+#include "model/app.h"
 #include "edit/editing.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -25,8 +25,8 @@ struct Store {
 
     Store() {
         sample = wavesample(kSampleBytes);
-        WindowSample[0] = WindowSample[1] = int16_t(sample);
-        ActiveWindow = 0;
+        app.WindowSample[0] = app.WindowSample[1] = int16_t(sample);
+        app.ActiveWindow = 0;
         reset();
     }
     // Back to 8 MiB with the area marked (the bytes need not be the first ones for timing).

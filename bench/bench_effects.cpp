@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/bench_store_rig.h"
-#include "core/state.h"
+#include "model/app.h"
 #include "edit/effects.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -30,8 +30,8 @@ struct Store {
         SampleTable[sample].Size = kSampleBytes;
         SampleTable[sample].AreaStart = -1;
         SampleTable[sample].Header.setRate(11025);
-        WindowSample[0] = WindowSample[1] = int16_t(sample);
-        ActiveWindow = 0;
+        app.WindowSample[0] = app.WindowSample[1] = int16_t(sample);
+        app.ActiveWindow = 0;
     }
 };
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/bench_store_rig.h"
-#include "core/state.h"
 #include "files/samplefiles.h"
+#include "model/config.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -77,7 +77,7 @@ void BM_Save(benchmark::State& state, bool packed) {
     Files& f = files();
     int s = loadsample(f.path("plain.smp").c_str());
     SampleTable[s].FileName = f.path("saved.smp");
-    savepacked = packed;
+    switches.savepacked = packed;
     for (auto _ : state) {
         if (savesample(s) != s) {
             state.SkipWithError("save failed");
@@ -87,7 +87,7 @@ void BM_Save(benchmark::State& state, bool packed) {
         std::filesystem::remove(f.path("saved.smp"));
         state.ResumeTiming();
     }
-    savepacked = 0;
+    switches.savepacked = 0;
     unload(s);
     state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
 }

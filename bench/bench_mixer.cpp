@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "bench/bench_pump_timing.h"
-#include "core/state.h"
 #include "driver/driver.h"
 #include "host/headless/headless_host.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
 #include "pc/card.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -24,15 +26,15 @@ int setup() {
     pc::set_host(&clock_host);
     pc::boot();
     pc::dos_set_free_bytes(1ll << 30);
-    Homedir = "/tmp/";
+    config.Homedir = "/tmp/";
     for (SampleSlot& s : SampleTable) s = SampleSlot{};
     SampleTable[kNoSample].AreaStart = -1;
     vminit(false);
     pc::insert_card(pc::CardKind::SoundBlaster);
     allocdmabuffer();
     zinit(3, 0x220, 7);
-    minplayrate = 4000;
-    maxplayrate = 23000;
+    config.minplayrate = 4000;
+    config.maxplayrate = 23000;
     int s = smpnew();
     int32_t size = 10 * 44100;
     for (int32_t at = 0; at < size;) {
@@ -44,7 +46,7 @@ int setup() {
     }
     SampleTable[s].Size = size;
     SampleTable[s].DispEnd = size;
-    WindowSample[0] = int16_t(s);
+    app.WindowSample[0] = int16_t(s);
     return s;
 }
 
@@ -53,9 +55,9 @@ void BM_MixerSecondAt23k(benchmark::State& state) {
     (void)s;
     double worst = 0, pumping = 0;
     for (auto _ : state) {
-        Samplerate = 44100;
-        rangemode = 4;
-        loopplay = 1;
+        app.Samplerate = 44100;
+        engine.rangemode = 4;
+        switches.loopplay = 1;
         playstart(0);
         timepumpsecond(mixpump, pumping, worst);
         soundstop(0);

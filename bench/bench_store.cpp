@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "bench/bench_store_rig.h"
-#include "core/state.h"
 #include "store/samples.h"
 #include "store/vm.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/state.h"
 #include "host/headless/headless_host.h"
+#include "model/config.h"
 #include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -23,7 +23,7 @@ struct BenchStoreRig {
         pc::boot();
         std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
-        Homedir = dir + "/";
+        config.Homedir = dir + "/";
         SampleTable[kNoSample].Header.setRate(13000);
         if (vminit(false) != 0) std::abort();
     }

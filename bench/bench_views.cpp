@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_store_rig.h"
-#include "core/state.h"
+#include "model/app.h"
 #include "files/diskbox.h"
 #include "gfx/video.h"
 #include "pc/dos.h"
@@ -33,9 +33,9 @@ struct Screen {
         slot.Size = kSampleBytes;
         slot.Name = slot.FileName = "BIG.SMP";
         smpview(sample);
-        WindowSample[0] = kNoSample;
-        WindowSample[1] = int16_t(sample);
-        ActiveWindow = 1;
+        app.WindowSample[0] = kNoSample;
+        app.WindowSample[1] = int16_t(sample);
+        app.ActiveWindow = 1;
         diskscan();
     }
 };

@@ -3,11 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/state.h"
 #include "gfx/text.h"
+#include "model/config.h"
 
 void debugtrace(const char* format, ...) {
-    if (!debugmode) return;
+    if (!switches.debugmode) return;
     char text[32];
     va_list args;
     va_start(args, format);

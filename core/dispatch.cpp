@@ -7,20 +7,21 @@
 #include "core/settings.h"
 #include "core/shell.h"
 #include "core/smorder.h"
-#include "core/state.h"
 #include "driver/driver.h"
 #include "edit/editing.h"
 #include "edit/transport.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
-#include "views/state.h"
 #include "views/screen.h"
+#include "views/state.h"
 
-int16_t PendingWindow = -1;
 
 namespace {
 
@@ -51,12 +52,12 @@ int samplerate() {
     const char* text = askstring("Enter samplerate:");
     if (!*text) return 0;
     int32_t rate = decimalvalue(text);
-    Samplerate = rate < 1 ? 1 : rate > 99999 ? 99999 : rate;
-    PanelDirty = 1;
-    int16_t s = WindowSample[ActiveWindow];
-    if (s != kNoSample) SampleTable[s].Header.setRate(Samplerate);
-    if (soundpaused) {
-        sndactive = 1;
+    app.Samplerate = rate < 1 ? 1 : rate > 99999 ? 99999 : rate;
+    app.PanelDirty = 1;
+    int16_t s = app.WindowSample[app.ActiveWindow];
+    if (s != kNoSample) SampleTable[s].Header.setRate(app.Samplerate);
+    if (engine.soundpaused) {
+        engine.sndactive = 1;
         setstep();
         zsoundon(soundmode());
     }
@@ -65,65 +66,65 @@ int samplerate() {
 
 void listscroll(int16_t& top, int16_t direction, int16_t type, int16_t lists) {
     top = int16_t(top + direction * (type == kTypeRight ? 8 : 1));
-    ListsDirty = lists;
+    app.ListsDirty = lists;
 }
 
 // The commands the dispatcher carries out itself: 1 when it did, 0 when it stopped before
 // doing anything, -1 when the id is not its own.
 int appcommand(int16_t id, int16_t type) {
     switch (id) {
-    case 1: QuitFlag = 1; return 1;
+    case 1: app.QuitFlag = 1; return 1;
     case 2: msgbox("%s", kQuickHelp); return 1;
     case 3: redrawall(); return 1;
     case 5:
     case 6:
-        ActiveWindow = int16_t(id - 5);
+        app.ActiveWindow = int16_t(id - 5);
         mouselimit(47, 80, 0, 0, 79, 99);
         return 1;
     case 8: return dosshell();
     case 10: case 11: case 12: case 13: case 14: case 15: case 16:
-        panelindex = 0;
-        SelectedPanel = int16_t(id - 9);
-        PanelDirty = 255;
+        view.panelindex = 0;
+        app.SelectedPanel = int16_t(id - 9);
+        app.PanelDirty = 255;
         return 1;
-    case 20: --panelindex; PanelDirty = 1; return 1;
-    case 21: ++panelindex; PanelDirty = 1; return 1;
+    case 20: --view.panelindex; app.PanelDirty = 1; return 1;
+    case 21: ++view.panelindex; app.PanelDirty = 1; return 1;
     case 22: varsadjust(type == kTypeRight ? -4 : -3); return 1;
     case 23: varsadjust(type == kTypeRight ? -2 : -1); return 1;
     case 24: varsadjust(type == kTypeRight ? 2 : 1); return 1;
     case 25: varsadjust(type == kTypeRight ? 4 : 3); return 1;
     case 26: varsadjust(9); return 1;
     case 27: return samplerate();
-    case 40: flip(emphasis); WindowDirty = 255; return 1;
+    case 40: flip(switches.emphasis); app.WindowDirty = 255; return 1;
     case 42: zstate.zpassthru = uint8_t(zstate.zpassthru ^ 1); return 1;
-    case 43: flip(debugmode); return 1;
-    case 44: flip(scopehold); return 1;
-    case 45: flip(digwait); return 1;
-    case 46: flip(saveheader); return 1;
+    case 43: flip(switches.debugmode); return 1;
+    case 44: flip(switches.scopehold); return 1;
+    case 45: flip(switches.digwait); return 1;
+    case 46: flip(switches.saveheader); return 1;
     case 61: case 62: case 63: case 64: smcommand(id); return 1;
     case 90: writesettings(); return 1;
-    case 201: listscroll(MemoryTop, -1, type, 1); return 1;
-    case 202: listscroll(MemoryTop, 1, type, 1); return 1;
-    case 203: listscroll(DiskTop, -1, type, 2); return 1;
-    case 204: listscroll(DiskTop, 1, type, 2); return 1;
+    case 201: listscroll(app.MemoryTop, -1, type, 1); return 1;
+    case 202: listscroll(app.MemoryTop, 1, type, 1); return 1;
+    case 203: listscroll(app.DiskTop, -1, type, 2); return 1;
+    case 204: listscroll(app.DiskTop, 1, type, 2); return 1;
     case 210: case 219: case 221: loadcommand(id); return 1;
     case 211: case 220: return savecommand(id);
     case 212: addnoname(); return 1;
-    case 213: case 214: PendingWindow = int16_t(id - 213); placecommand(); return 1;
+    case 213: case 214: app.PendingWindow = int16_t(id - 213); placecommand(); return 1;
     case 215: removecommand(type); return 1;
     case 216: renamecommand(); return 1;
     case 217:
-        ActiveWindow = int16_t(ActiveWindow ^ 1);
-        PendingWindow = ActiveWindow;
+        app.ActiveWindow = int16_t(app.ActiveWindow ^ 1);
+        app.PendingWindow = app.ActiveWindow;
         placecommand();
         return 1;
     case 218: markcommand(); return 1;
     case 302: case 303: case 304: case 305:
-        rangemode = int16_t(id - 301);
-        if (sndactive) playstart(ActiveWindow);
+        engine.rangemode = int16_t(id - 301);
+        if (engine.sndactive) playstart(app.ActiveWindow);
         return 1;
-    case 309: flip(loopplay); return 1;
-    case 310: flip(fromcursor); return 1;
+    case 309: flip(switches.loopplay); return 1;
+    case 310: flip(switches.fromcursor); return 1;
     default: return -1;
     }
 }
@@ -131,16 +132,16 @@ int appcommand(int16_t id, int16_t type) {
 }  // namespace
 
 int stopsound() {
-    if (analyzing) return 0;
-    if (recording) {
+    if (engine.analyzing) return 0;
+    if (engine.recording) {
         if (!askyesno("Digitizing must be stopped before continuing, do so?")) return 1;
         runbuttonsreset();
         soundstop(1);
         return 0;
     }
-    if (sndactive) {
-        soundpaused = 1;
-        sndactive = 0;
+    if (engine.sndactive) {
+        engine.soundpaused = 1;
+        engine.sndactive = 0;
         zsoundoff();
     }
     return 0;
@@ -154,6 +155,6 @@ int dispatch(int16_t id, int16_t type) {
         textpos(53, 58);
         printat(15, "ILLEGAL BUTTON: %i ", id);
     }
-    if (soundpaused) playrestart();
+    if (engine.soundpaused) playrestart();
     return 1;
 }

@@ -11,4 +11,3 @@ int dispatch(int16_t id, int16_t type);
 int stopsound();
 
 // The window (0 upper, 1 lower) the next placement fills; -1 between commands.
-extern int16_t PendingWindow;

@@ -3,14 +3,15 @@
 #include <cstdint>
 
 #include "core/dispatch.h"
-#include "core/pump.h"
-#include "core/state.h"
 #include "edit/areadrag.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
+#include "model/pump.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "store/samples.h"
@@ -37,41 +38,41 @@ bool redraw() {
     if (MemoryChanged) {
         MemoryChanged = false;
         vmfreespace();
-        if (SelectedPanel == 1) PanelDirty = 1;
+        if (app.SelectedPanel == 1) app.PanelDirty = 1;
     }
-    if (InfoDirty) {
+    if (app.InfoDirty) {
         pointerhide();
-        infoview(InfoDirty);
+        infoview(app.InfoDirty);
         pointershow();
-        InfoDirty = 0;
+        app.InfoDirty = 0;
         for (int w = 0; w < 2; ++w)
-            if (WindowSample[w] != kNoSample) smpclamp(WindowSample[w]);
+            if (app.WindowSample[w] != kNoSample) smpclamp(app.WindowSample[w]);
         drew = true;
     }
-    if (WindowDirty) {
-        int16_t w = WindowDirty;
-        WindowDirty = 0;
+    if (app.WindowDirty) {
+        int16_t w = app.WindowDirty;
+        app.WindowDirty = 0;
         // Bit 0 names the active window by its own bit, so that each window is drawn once and
         // a request for the active one is never dropped beside one for the other.
-        if (w & 1) w |= ActiveWindow == 0 ? 2 : 4;
+        if (w & 1) w |= app.ActiveWindow == 0 ? 2 : 4;
         pointerhide();
         if (w & 2) windraw(0);
         if (w & 4) windraw(1);
         pointershow();
         drew = true;
     }
-    if (PanelDirty) {
+    if (app.PanelDirty) {
         pointerhide();
-        panelview(PanelDirty);
+        panelview(app.PanelDirty);
         pointershow();
-        PanelDirty = 0;
+        app.PanelDirty = 0;
         drew = true;
     }
-    if (ListsDirty) {
+    if (app.ListsDirty) {
         pointerhide();
-        listview(ListsDirty);
+        listview(app.ListsDirty);
         pointershow();
-        ListsDirty = 0;
+        app.ListsDirty = 0;
         drew = true;
     }
     return drew;
@@ -83,12 +84,12 @@ void key(uint16_t code) {
     if (shift && code >= '0' && code <= '9') return;
     switch (code) {
     case 27:
-        if (askyesno("Are you sure you want to quit?")) QuitFlag = 1;
+        if (askyesno("Are you sure you want to quit?")) app.QuitFlag = 1;
         break;
-    case '[': ActiveWindow = 0; InfoDirty = 1; break;
-    case ']': ActiveWindow = 1; InfoDirty = 1; break;
+    case '[': app.ActiveWindow = 0; app.InfoDirty = 1; break;
+    case ']': app.ActiveWindow = 1; app.InfoDirty = 1; break;
     case 1084:
-        KeyInfo = int16_t(KeyInfo ^ 1);
+        app.KeyInfo = int16_t(app.KeyInfo ^ 1);
         pointerhide();
         buttondraw(-1);
         pointershow();
@@ -106,19 +107,19 @@ void listclick(int16_t x, int16_t y, uint16_t buttons) {
     int16_t column = x / 8, row = y / 8;
     if (row < 81 || row > 96) return;
     if (column >= 45 && column <= 56) {
-        if (ListFocus != 0) {
-            ListFocus = 0;
-            ListsDirty = 255;
+        if (app.ListFocus != 0) {
+            app.ListFocus = 0;
+            app.ListsDirty = 255;
         }
-        MemorySelection = int16_t(MemoryTop + (row - 81));
-        ListsDirty |= 1;
+        app.MemorySelection = int16_t(app.MemoryTop + (row - 81));
+        app.ListsDirty |= 1;
     } else if (column >= 62 && column <= 73) {
-        if (ListFocus != 1) {
-            ListFocus = 1;
-            ListsDirty = 255;
+        if (app.ListFocus != 1) {
+            app.ListFocus = 1;
+            app.ListsDirty = 255;
         }
-        DiskSelection = int16_t(DiskTop + (row - 81));
-        ListsDirty |= 2;
+        app.DiskSelection = int16_t(app.DiskTop + (row - 81));
+        app.ListsDirty |= 2;
     }
 }
 
@@ -133,43 +134,43 @@ bool mouse() {
         bool leftdown = now.buttons & kLeft, wasleft = last.buttons & kLeft;
         bool rightdown = now.buttons & kRight, wasright = last.buttons & kRight;
         if (leftdown) {
-            twice = ClickCounter < 4;
-            ClickCounter = 0;
+            twice = app.ClickCounter < 4;
+            app.ClickCounter = 0;
         }
         if (leftdown && !wasleft) {
             if (row == 20 && column >= 3 && column <= 76) {
-                ++InfoLineMode[0];
-                InfoDirty = 2;
+                ++app.InfoLineMode[0];
+                app.InfoDirty = 2;
             } else if (row == 41 && column >= 3 && column <= 76) {
-                ++InfoLineMode[1];
-                InfoDirty = 2;
+                ++app.InfoLineMode[1];
+                app.InfoDirty = 2;
             } else {
                 dispatch(buttonpress(now.x, now.y), kTypeLeft);
             }
         }
         if (rightdown && !wasright) dispatch(buttonpress(now.x, now.y), kTypeRight);
-        if (!leftdown && wasleft && dispatch(buttonrelease(), kTypeLeft)) ClickCounter = 5;
+        if (!leftdown && wasleft && dispatch(buttonrelease(), kTypeLeft)) app.ClickCounter = 5;
         if (!rightdown && wasright) dispatch(buttonrelease(), kTypeRight);
         changed = kChanged;
     }
     uint16_t event = uint16_t(now.buttons + changed);
     if (column >= 45 && column <= 76 && row >= 81 && row <= 96) {
         // The focus tested is the one before this click.
-        if (twice && ListFocus == 0 && column <= 57)
+        if (twice && app.ListFocus == 0 && column <= 57)
             buttoninvoke(217);
-        else if (twice && ListFocus == 1 && column >= 61 && column <= 74)
+        else if (twice && app.ListFocus == 1 && column >= 61 && column <= 74)
             buttoninvoke(210);
         listclick(now.x, now.y, event);
     }
-    if (DragWindow)
-        areadrag(int16_t(DragWindow - 1), int16_t(now.x - 24), int16_t(now.y - windowtop(DragWindow - 1)), event);
+    if (app.DragWindow)
+        areadrag(int16_t(app.DragWindow - 1), int16_t(now.x - 24), int16_t(now.y - windowtop(app.DragWindow - 1)), event);
     else if (row >= 3 && row <= 18)
         areadrag(0, int16_t(now.x - 24), int16_t(now.y - 24), event);
     else if (row >= 24 && row <= 39)
         areadrag(1, int16_t(now.x - 24), int16_t(now.y - 192), event);
     last = now;
     pointershow();
-    if (MouseValue == 0) mouseevent(now.x, now.y, now.buttons);
+    if (config.MouseValue == 0) mouseevent(now.x, now.y, now.buttons);
     return true;
 }
 
@@ -189,6 +190,6 @@ bool pass() {
 
 void mainloop() {
     last = Pointer{};
-    while (!QuitFlag)
+    while (!app.QuitFlag)
         if (!pass()) pc::wait_step();
 }

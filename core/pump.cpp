@@ -1,9 +1,11 @@
-#include "core/pump.h"
+#include "model/pump.h"
 
 #include <cstdint>
 
-#include "core/state.h"
 #include "gfx/keyboard.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
@@ -20,8 +22,8 @@ void pump() {
         peakdecay();
         lastclock = now;
         // Held at its top, so that a long pause never wraps round into a double click.
-        if (ClickCounter < INT16_MAX) ++ClickCounter;
-        if (MouseValue == 0) kbdmouse();
+        if (app.ClickCounter < INT16_MAX) ++app.ClickCounter;
+        if (config.MouseValue == 0) kbdmouse();
     }
-    if (sndactive) mixpump();
+    if (engine.sndactive) mixpump();
 }

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "core/dispatch.h"
-#include "core/state.h"
 #include "files/diskbox.h"
 #include "files/samplefiles.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -20,7 +21,7 @@ bool inuse(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
 
 // The selected disk entry; an entry past the list is empty.
 std::string diskselected() {
-    return DiskSelection >= 0 && DiskSelection < DiskCount ? DiskEntries[DiskSelection] : std::string();
+    return app.DiskSelection >= 0 && app.DiskSelection < DiskCount ? DiskEntries[app.DiskSelection] : std::string();
 }
 
 // A disk entry as the user reads it: without the directory mark.
@@ -32,11 +33,11 @@ const char* boxword(int16_t box) { return box == 0 ? "memory" : "disk"; }
 
 // Removes every sample that has path as Name or FileName, from the last slot down.
 void removeloaded(const std::string& path) {
-    ListFocus = 0;
+    app.ListFocus = 0;
     for (int s = kSlots - 1; s >= 0; --s) {
         const SampleSlot& slot = SampleTable[s];
         if (slot.Zoom && (equalnocase(slot.Name, path) || equalnocase(slot.FileName, path))) {
-            MemorySelection = int16_t(s);
+            app.MemorySelection = int16_t(s);
             dispatch(215, kTypeNoAsk);
         }
     }
@@ -47,21 +48,21 @@ void removeloaded(const std::string& path) {
 void loadcommand(int16_t id) {
     std::string name;
     if (id == 219) name = askstring("Enter filename to load:");
-    if (id == 221) name = SampleTable[WindowSample[ActiveWindow]].FileName;
-    if (sndactive) {
+    if (id == 221) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
+    if (engine.sndactive) {
         soundstop(1);
         pointerhide();
         runbuttonsreset();
     }
     if (id == 210) {
-        if (ListFocus != 1) {
+        if (app.ListFocus != 1) {
             msgbox("You must select a file\nfrom the disk box to\nload it!");
             return;
         }
         name = diskselected();
     }
     if (diskenter(name.c_str()) == 0) {
-        ListFocus = 0;
+        app.ListFocus = 0;
     } else {
         int r = loadsample(name.c_str());
         if (r == -4) {
@@ -71,24 +72,24 @@ void loadcommand(int16_t id) {
         }
         loadreport(r, name.c_str());
         // The reader has already selected the sample it made, also a partly loaded one.
-        ListFocus = 0;
+        app.ListFocus = 0;
         if ((id == 219 || id == 221) && (r >= 0 || r == -1)) dispatch(214, kTypeOther);
     }
-    InfoDirty = 255;
+    app.InfoDirty = 255;
     closeprogress();
 }
 
 int savecommand(int16_t id) {
     if (id == 220) {
-        ListFocus = 0;
-        MemorySelection = WindowSample[ActiveWindow];
+        app.ListFocus = 0;
+        app.MemorySelection = app.WindowSample[app.ActiveWindow];
     }
     if (stopsound()) return 0;
-    if (ListFocus != 0) {
+    if (app.ListFocus != 0) {
         msgbox("You must select a file\nfrom the memory box to\nsave it!");
         return 1;
     }
-    int s = MemorySelection;
+    int s = app.MemorySelection;
     if (!inuse(s)) return 1;
     SampleSlot& slot = SampleTable[s];
     if (id == 211) slot.FileName = slot.Name;
@@ -101,66 +102,66 @@ int savecommand(int16_t id) {
 }
 
 void placecommand() {
-    if (ListFocus == 1) {
+    if (app.ListFocus == 1) {
         std::string entry = diskselected();
         if (diskenter(entry.c_str()) == 0) {
             msgbox("Cannot load a directory!\n");
             return;
         }
         loadreport(loadsample(entry.c_str()), entry.c_str());
-        InfoDirty = 255;
+        app.InfoDirty = 255;
         closeprogress();
-        ListFocus = 0;
+        app.ListFocus = 0;
     }
-    if (ListFocus != 0 || !inuse(MemorySelection)) {
+    if (app.ListFocus != 0 || !inuse(app.MemorySelection)) {
         msgbox("You must select a sample\nfrom the memory box to place\nit into a sample window!");
         return;
     }
-    if (PendingWindow == -1) return;
-    mouselimit(PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
-    ActiveWindow = PendingWindow;
-    WindowSample[ActiveWindow] = MemorySelection;
-    WindowDirty = 1;
-    InfoDirty = 1;
-    PanelDirty = 1;
-    PendingWindow = -1;
-    if (WindowSample[0] == WindowSample[1]) {
+    if (app.PendingWindow == -1) return;
+    mouselimit(app.PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
+    app.ActiveWindow = app.PendingWindow;
+    app.WindowSample[app.ActiveWindow] = app.MemorySelection;
+    app.WindowDirty = 1;
+    app.InfoDirty = 1;
+    app.PanelDirty = 1;
+    app.PendingWindow = -1;
+    if (app.WindowSample[0] == app.WindowSample[1]) {
         msgbox("Can't display same sample twice.");
-        WindowSample[0] = kNoSample;
-        WindowDirty = 255;
+        app.WindowSample[0] = kNoSample;
+        app.WindowDirty = 255;
     }
 }
 
 void removecommand(int16_t type) {
-    if (ListFocus != 0 && ListFocus != 1) {
+    if (app.ListFocus != 0 && app.ListFocus != 1) {
         msgbox("You must select a file\nfrom the memory or disk box\nto remove it!");
         return;
     }
     // A memory box row below the last sample names no sample: there is nothing to remove.
-    if (ListFocus == 0 && !inuse(MemorySelection)) return;
+    if (app.ListFocus == 0 && !inuse(app.MemorySelection)) return;
     if (type != kTypeNoAsk) {
-        bool clip = ListFocus == 0 && MemorySelection == kClipboard;
-        std::string subject = ListFocus == 0 ? SampleTable[MemorySelection].Name : shown(diskselected());
+        bool clip = app.ListFocus == 0 && app.MemorySelection == kClipboard;
+        std::string subject = app.ListFocus == 0 ? SampleTable[app.MemorySelection].Name : shown(diskselected());
         if (!(clip ? askyesno("Empty clipboard?")
-                   : askyesno("Remove %s from %s?", subject.c_str(), boxword(ListFocus))))
+                   : askyesno("Remove %s from %s?", subject.c_str(), boxword(app.ListFocus))))
             return;
     }
-    if (ListFocus == 1)
+    if (app.ListFocus == 1)
         msgbox("Can't remove from disk yet.");
-    else if (MemorySelection == kClipboard)
+    else if (app.MemorySelection == kClipboard)
         smpclear(kClipboard);
     else
-        smpremove(MemorySelection);
+        smpremove(app.MemorySelection);
     vmtrimcurrent();
 }
 
 void renamecommand() {
-    if (ListFocus == 0 && MemorySelection == kClipboard) {
+    if (app.ListFocus == 0 && app.MemorySelection == kClipboard) {
         msgbox("Can't rename clipboard.");
         return;
     }
-    if (ListFocus == 0 && !inuse(MemorySelection)) return;
-    renamedialog("Rename %s (in %s) to:", ListFocus, -1);
+    if (app.ListFocus == 0 && !inuse(app.MemorySelection)) return;
+    renamedialog("Rename %s (in %s) to:", app.ListFocus, -1);
 }
 
 int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_check) {
@@ -168,7 +169,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
         msgbox("You must select a file\nfrom the memory or disk box\nto rename it!");
         return 1;
     }
-    int16_t which = index == -1 ? (box == 0 ? MemorySelection : DiskSelection) : index;
+    int16_t which = index == -1 ? (box == 0 ? app.MemorySelection : app.DiskSelection) : index;
     if (box == 0 && (which < 0 || which >= kSlots)) return 1;
     std::string subject = box == 0 ? SampleTable[which].Name
                                    : shown(which >= 0 && which < DiskCount ? DiskEntries[which] : "");
@@ -182,8 +183,8 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     } else {
         msgbox("Can't rename from disk yet!");
     }
-    ListsDirty = 255;
-    InfoDirty = 1;
+    app.ListsDirty = 255;
+    app.InfoDirty = 1;
     return 0;
 }
 
@@ -203,17 +204,17 @@ void addnoname() {
     SampleTable[s].Size = 0;
     int32_t remaining;
     chunkaccess(1, s, 0, &remaining);
-    InfoDirty = 255;
-    ListsDirty = 1;
+    app.InfoDirty = 255;
+    app.ListsDirty = 1;
 }
 
 void markcommand() {
-    if (ListFocus != 0) {
+    if (app.ListFocus != 0) {
         msgbox("Only samples in memory can be marked.");
-    } else if (MemorySelection == kClipboard) {
+    } else if (app.MemorySelection == kClipboard) {
         msgbox("Can't mark clipboard.");
-    } else if (inuse(MemorySelection)) {
-        SampleTable[MemorySelection].Marked ^= 0x80;
-        ListsDirty = 1;
+    } else if (inuse(app.MemorySelection)) {
+        SampleTable[app.MemorySelection].Marked ^= 0x80;
+        app.ListsDirty = 1;
     }
 }

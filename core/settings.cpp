@@ -3,33 +3,33 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/state.h"
 #include "driver/zstate.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
-#include "gui/dialogs.h"
+#include "model/config.h"
+#include "model/dialogs.h"
 
 namespace {
 
 constexpr uint16_t kFormat = 768;
 constexpr uint8_t kExtension = 0xFE;
 
-std::string settingspath() { return Homedir + "KORVANTE.SET"; }
+std::string settingspath() { return config.Homedir + "KORVANTE.SET"; }
 
 // The switches stored at offsets 2..10, in file order; fromcursor follows the extension mark.
 template <typename F>
 void eachswitch(F f) {
-    f(loopplay);
-    f(emphasis);
-    f(areamirror);
+    f(switches.loopplay);
+    f(switches.emphasis);
+    f(switches.areamirror);
     int16_t passthru = zstate.zpassthru;
     f(passthru);
     zstate.zpassthru = uint8_t(passthru);
-    f(debugmode);
-    f(scopehold);
-    f(digwait);
-    f(saveheader);
-    f(savepacked);
+    f(switches.debugmode);
+    f(switches.scopehold);
+    f(switches.digwait);
+    f(switches.saveheader);
+    f(switches.savepacked);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ int writesettings() {
     std::fputc(kFormat >> 8, f);
     eachswitch([f](int16_t& s) { std::fputc(s & 0xFF, f); });
     std::fputc(kExtension, f);
-    std::fputc(fromcursor & 0xFF, f);
+    std::fputc(switches.fromcursor & 0xFF, f);
     // A write that did not reach the file is not a saved setting.
     bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed) {
@@ -64,7 +64,7 @@ int readsettings() {
     } else {
         // A byte missing at the end reads as -1 and is kept, so that switch counts as on.
         eachswitch([f](int16_t& s) { s = int16_t(std::fgetc(f)); });
-        if (std::fgetc(f) != EOF) fromcursor = int16_t(std::fgetc(f));
+        if (std::fgetc(f) != EOF) switches.fromcursor = int16_t(std::fgetc(f));
     }
     std::fclose(f);
     buttonsync();

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "core/dispatch.h"
-#include "core/state.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
-#include "gui/dialogs.h"
+#include "model/config.h"
+#include "model/dialogs.h"
 #include "views/screen.h"
 
 namespace {
@@ -51,8 +51,8 @@ int dosshell() {
     }
     vidreset();
     runshell();
-    vidinit(VideoType);
-    setpalette(PaletteNumber);
+    vidinit(config.VideoType);
+    setpalette(config.PaletteNumber);
     mouseinit();
     scrollview(0);
     pointerhide();

@@ -6,20 +6,17 @@
 #include <string>
 
 #include "core/options.h"
-#include "core/smlist.h"
-#include "core/state.h"
 #include "files/samplefiles.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
+#include "model/smlist.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/screen.h"
 
-char SmText[kSmTextBytes];
-int16_t SmCount = 0;
-int16_t SmEntry[kSmEntries];
-int16_t SmPause[kSmEntries];
 
 const char* const kSmTooLong = "SM order string too long:\nonly its first 256 entries are used.";
 
@@ -50,7 +47,7 @@ int16_t sampleentry(const char* token) {
         int16_t again = samplefromfile(token);
         if (again >= 0) return again;
     }
-    if (result == -1) SampleTable[MemorySelection].Marked |= kMarkedBit;  // the part that came in
+    if (result == -1) SampleTable[app.MemorySelection].Marked |= kMarkedBit;  // the part that came in
     if (result < 0) {
         loadreport(result, token);
         return -1;
@@ -60,14 +57,14 @@ int16_t sampleentry(const char* token) {
 }
 
 Step parsetoken(const char* token) {
-    if (SmCount == kSmEntries) {
+    if (sm.SmCount == kSmEntries) {
         msgbox("%s", kSmTooLong);
         return Step::End;
     }
     int16_t entry;
     int16_t pause = 0;
     if (token[0] == '*') {
-        if (SmCount == 0) {
+        if (sm.SmCount == 0) {
             msgbox("SM order string can not start\nwith a restart sign (*)!");
             return Step::Abort;
         }
@@ -79,9 +76,9 @@ Step parsetoken(const char* token) {
         entry = sampleentry(token);
         if (entry < 0) return Step::End;
     }
-    SmEntry[SmCount] = entry;
-    SmPause[SmCount] = pause;
-    ++SmCount;
+    sm.SmEntry[sm.SmCount] = entry;
+    sm.SmPause[sm.SmCount] = pause;
+    ++sm.SmCount;
     return Step::Next;
 }
 
@@ -105,11 +102,11 @@ int16_t smfind(const char* name) {
 }
 
 void smparse() {
-    SmCount = 0;
-    smidx = 0;
-    SmText[kSmTextBytes - 1] = 0;  // the walk ends inside the buffer whatever was put there
-    char* start = SmText;
-    for (char* p = SmText;; ++p) {
+    sm.SmCount = 0;
+    engine.smidx = 0;
+    sm.SmText[kSmTextBytes - 1] = 0;  // the walk ends inside the buffer whatever was put there
+    char* start = sm.SmText;
+    for (char* p = sm.SmText;; ++p) {
         if (*p != ' ' && *p != 0) continue;
         char separator = *p;
         *p = 0;
@@ -124,13 +121,13 @@ void smparse() {
 
 void smloadstring() {
     const char* text = askstring("Enter order string to play (?#### = pause):                               ");
-    std::strncpy(SmText, text, kSmTextBytes - 1);
-    SmText[kSmTextBytes - 1] = 0;
+    std::strncpy(sm.SmText, text, kSmTextBytes - 1);
+    sm.SmText[kSmTextBytes - 1] = 0;
     smparse();
 }
 
 void smplay() {
-    if (SmCount > 0)
+    if (sm.SmCount > 0)
         playstart(-1);
     else
         msgbox("SM order string not loaded.");
@@ -138,10 +135,10 @@ void smplay() {
 
 void smremovemarked() {
     if (!askyesno("Are you sure you want to remove\nthe marked samples (darker color)?")) return;
-    ListFocus = 0;
+    app.ListFocus = 0;
     for (int s = kSlots - 1; s >= 0; --s) {
         if (!inuse(s) || !(SampleTable[s].Marked & kMarkedBit)) continue;
-        MemorySelection = int16_t(s);
+        app.MemorySelection = int16_t(s);
         // As the memory box's REMOVE does without asking.
         if (s == kClipboard)
             smpclear(s);
@@ -149,12 +146,12 @@ void smremovemarked() {
             smpremove(s);
         vmtrimcurrent();
     }
-    MemorySelection = 0;
+    app.MemorySelection = 0;
 }
 
 void smloadfile() {
     std::string name = askstring("Enter order file to play:");
-    std::memset(SmText, 0, kSmTextBytes);
+    std::memset(sm.SmText, 0, kSmTextBytes);
     int handle = pc::dos_open(name, pc::OpenMode::Read);
     if (handle < 0) {
         msgbox("Orderfile '%s' not found.", name.c_str());
@@ -167,11 +164,11 @@ void smloadfile() {
     for (long got; length < sizeof raw && (got = pc::dos_read(handle, raw + length, sizeof raw - length)) > 0;)
         length += size_t(got);
     pc::dos_close(handle);
-    size_t n = textmode(raw, length, SmText, kUsed);
-    SmText[n] = 0;
+    size_t n = textmode(raw, length, sm.SmText, kUsed);
+    sm.SmText[n] = 0;
     for (size_t i = 0; i < n; ++i)
-        if (SmText[i] == '\n') SmText[i] = ' ';
-    while (n > 1 && SmText[n - 1] == ' ') SmText[--n] = 0;
+        if (sm.SmText[i] == '\n') sm.SmText[i] = ' ';
+    while (n > 1 && sm.SmText[n - 1] == ' ') sm.SmText[--n] = 0;
     smparse();
 }
 
@@ -187,17 +184,17 @@ void smcommand(int16_t id) {
 
 void smremoved(int s) {
     bool named = false;
-    for (int i = 0; i < SmCount; ++i) {
-        if (SmEntry[i] == s) named = true;
-        if (SmEntry[i] > s) --SmEntry[i];
+    for (int i = 0; i < sm.SmCount; ++i) {
+        if (sm.SmEntry[i] == s) named = true;
+        if (sm.SmEntry[i] > s) --sm.SmEntry[i];
     }
-    if (named) SmCount = 0;
-    if (!sndactive || recording) return;
+    if (named) sm.SmCount = 0;
+    if (!engine.sndactive || engine.recording) return;
     // The engine never feeds a slot that was freed or now holds another sample.
-    if (playsmp == s || curplaysmp == s || (smplaying && named)) {
+    if (engine.playsmp == s || engine.curplaysmp == s || (engine.smplaying && named)) {
         soundstop(0);
         return;
     }
-    if (playsmp > s) --playsmp;
-    if (curplaysmp > s) --curplaysmp;
+    if (engine.playsmp > s) --engine.playsmp;
+    if (engine.curplaysmp > s) --engine.curplaysmp;
 }

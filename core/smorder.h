@@ -4,10 +4,8 @@
 // commands of the main screen.
 #include <cstdint>
 
-constexpr int kSmTextBytes = 1023;
 // The SM order text: zero-terminated; the parser cuts it into tokens in place and puts the
 // separators back.
-extern char SmText[kSmTextBytes];
 
 // The 257th token of a text ends the parse with this message; the first 256 entries stay.
 extern const char* const kSmTooLong;

@@ -4,7 +4,6 @@
 #include "core/mainloop.h"
 #include "core/options.h"
 #include "core/settings.h"
-#include "core/state.h"
 #include "driver/driver.h"
 #include "files/diskbox.h"
 #include "files/samplefiles.h"
@@ -12,6 +11,8 @@
 #include "gfx/mouse.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/card.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -43,7 +44,7 @@ Started started;
 
 template <typename... Args>
 void debugline(const char* format, Args... args) {
-    if (DebugInfo) pc::con_printf(format, args...);
+    if (config.DebugInfo) pc::con_printf(format, args...);
 }
 
 void shutdown() {
@@ -68,7 +69,7 @@ void shutdown() {
         vmdone();
         started.vm = false;
     }
-    if (DebugInfo) {
+    if (config.DebugInfo) {
         pc::con_printf("\nInfo: Playing DMA buffer address %04X:%04X\n",
                        zstate.zbuffer ? pc::segment_of(zstate.zbuffer) : 0, 0);
         pc::con_printf("Exit to DOS.\n\n");
@@ -93,10 +94,10 @@ int startsound(int argc, char** argv) {
     bool covox = FindOption(argc, argv, "C") != 0;
     debugline(covox ? "\nInit: Covox SoundMaster II selected." : "\nInit: SoundBlaster selected.");
     CardChoice card = choosecard(argc, argv);
-    minrecrate = card.minrec;
-    maxrecrate = card.maxrec;
-    minplayrate = card.minplay;
-    maxplayrate = card.maxplay;
+    config.minrecrate = card.minrec;
+    config.maxrecrate = card.maxrec;
+    config.minplayrate = card.minplay;
+    config.maxplayrate = card.maxplay;
     if (card.fatal) return fatal(card.fatal);
     debugline("\nInit: mode:%i port:%X irq:%i", card.card, card.port, card.irq);
     pc::insert_card(covox ? pc::CardKind::Covox : pc::CardKind::SoundBlaster);
@@ -135,10 +136,10 @@ int startvm(bool ems) {
 int starttables(int32_t default_rate) {
     debugline("\nInit: tables & clipboard");
     for (int s = 0; s < kSlots; ++s) SampleTable[s].Zoom = 0;
-    InfoLineMode[0] = InfoLineMode[1] = 0;
-    ActiveWindow = 1;
-    SelectedPanel = 1;
-    WindowSample[0] = WindowSample[1] = kNoSample;
+    app.InfoLineMode[0] = app.InfoLineMode[1] = 0;
+    app.ActiveWindow = 1;
+    app.SelectedPanel = 1;
+    app.WindowSample[0] = app.WindowSample[1] = kNoSample;
     SampleSlot& null = SampleTable[kNoSample];
     null.Size = 0;
     null.Zoom = 0;
@@ -157,22 +158,22 @@ void loadfiles(int argc, char** argv) {
         if (argv[i][0] == '/' ? isoption(argv[i]) : ishelp(argv[i])) continue;
         int s = loadandreport(argv[i]);
         if (s < 0) continue;
-        if (shown < 2) WindowSample[1 - shown] = int16_t(s);
+        if (shown < 2) app.WindowSample[1 - shown] = int16_t(s);
         ++shown;
     }
 }
 
 // An empty window gets an empty sample of its own.
 void fillwindow(int window, const char* name) {
-    if (WindowSample[window] != kNoSample) return;
+    if (app.WindowSample[window] != kNoSample) return;
     int s = smpnamed(name);
-    if (s > 0) WindowSample[window] = int16_t(s);
+    if (s > 0) app.WindowSample[window] = int16_t(s);
 }
 
 int run(int argc, char** argv) {
-    if (FindOption(argc, argv, "D")) DebugInfo = 1;
-    Homedir = pc::dos_getcwd();
-    debugline("\nInfo: Homedir=<%s>", Homedir.c_str());
+    if (FindOption(argc, argv, "D")) config.DebugInfo = 1;
+    config.Homedir = pc::dos_getcwd();
+    debugline("\nInfo: Homedir=<%s>", config.Homedir.c_str());
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
 
@@ -186,21 +187,21 @@ int run(int argc, char** argv) {
     started.keys = true;
     if (int code = startvm(FindOption(argc, argv, "E") != 0)) return code;
     if (int code = starttables(default_rate)) return code;
-    if (DebugInfo) {
+    if (config.DebugInfo) {
         pc::con_printf("\nPress a key to continue...");
         pc::con_getch();
     }
-    VideoType = FindOption(argc, argv, "F") ? 1 : 0;
+    config.VideoType = FindOption(argc, argv, "F") ? 1 : 0;
     debugline("\nInit: video");
-    VideoType = vidinit(VideoType);
-    if (VideoType == 0)
+    config.VideoType = vidinit(config.VideoType);
+    if (config.VideoType == 0)
         return fatal("FATAL: This program requires an EGA or preferably VGA compatible video card.\n");
     started.video = true;
-    PaletteNumber = palettechoice(argc, argv);
-    setpalette(PaletteNumber);
+    config.PaletteNumber = palettechoice(argc, argv);
+    setpalette(config.PaletteNumber);
     debugline("\nInit: mouse");
-    MouseValue = FindOption(argc, argv, "K") ? 0 : mouseinit();
-    debugline("\nInfo: mouse value %i (0=no mouse/keyboard mouse).", MouseValue);
+    config.MouseValue = FindOption(argc, argv, "K") ? 0 : mouseinit();
+    debugline("\nInfo: mouse value %i (0=no mouse/keyboard mouse).", config.MouseValue);
     KeyMouseStep = 19;
     mouselimit(-1, -1, 0, 0, 79, 99);
     pointerhide();
@@ -211,15 +212,15 @@ int run(int argc, char** argv) {
     loadfiles(argc, argv);
     fillwindow(1, "NoName");
     fillwindow(0, "NoName2");
-    InfoDirty = 1;
-    ActiveWindow = 1;
-    Samplerate = SampleTable[WindowSample[1]].Header.Rate();
-    WindowDirty = 0;
+    app.InfoDirty = 1;
+    app.ActiveWindow = 1;
+    app.Samplerate = SampleTable[app.WindowSample[1]].Header.Rate();
+    app.WindowDirty = 0;
     windraw(0);
     windraw(1);
     pointershow();
 
-    QuitFlag = 0;
+    app.QuitFlag = 0;
     mainloop();
     shutdown();
     return 0;

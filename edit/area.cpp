@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/state.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/windows.h"
@@ -51,7 +52,7 @@ int bestcrossing(const int v[kFixBytes], int first, int last) {
 }  // namespace
 
 bool fixarea() {
-    int sample = WindowSample[ActiveWindow];
+    int sample = app.WindowSample[app.ActiveWindow];
     SampleSlot& s = SampleTable[sample];
     if (s.AreaStart == -1) {
         msgbox("Can't fix nonexisting area.");
@@ -68,19 +69,19 @@ bool fixarea() {
     s.AreaEnd = i < 0 ? -1 : base + i;
     // Without either end there is no area.
     if (s.AreaStart < 0 || s.AreaEnd < 0 || s.AreaStart >= s.AreaEnd) s.AreaStart = s.AreaEnd = -1;
-    WindowDirty = 1;
-    InfoDirty = 2;
+    app.WindowDirty = 1;
+    app.InfoDirty = 2;
     return true;
 }
 
 void mirrorarea() {
-    int16_t other = int16_t(ActiveWindow ^ 1);
-    int a = WindowSample[ActiveWindow], b = WindowSample[other];
-    if (!areamirror || b == kNoSample) return;
+    int16_t other = int16_t(app.ActiveWindow ^ 1);
+    int a = app.WindowSample[app.ActiveWindow], b = app.WindowSample[other];
+    if (!switches.areamirror || b == kNoSample) return;
     if (smpsame(a, b)) {
         // The other window's band was drawn from the area that has just changed: both
         // windows by their own bits, since the active-window bit gives way to those.
-        WindowDirty |= 2 | 4;
+        app.WindowDirty |= 2 | 4;
         return;
     }
     SampleSlot& from = SampleTable[a];
@@ -94,10 +95,10 @@ void mirrorarea() {
 
 int areacommand(int16_t id) {
     if (id != kBegin && id != kEnd && id != kMarkScreen && id != kUnmark) return -1;
-    int16_t window = ActiveWindow;
+    int16_t window = app.ActiveWindow;
     // The checks before have refused a window without a sample; the null record stays as it is.
-    if (WindowSample[window] == kNoSample) return 0;
-    SampleSlot& s = SampleTable[WindowSample[window]];
+    if (app.WindowSample[window] == kNoSample) return 0;
+    SampleSlot& s = SampleTable[app.WindowSample[window]];
     switch (id) {
     case kBegin:
         s.AreaStart = s.Pos;
@@ -112,7 +113,7 @@ int areacommand(int16_t id) {
     case kMarkScreen:
         s.AreaStart = std::max(s.DispStart, int32_t(0));
         s.AreaEnd = std::min(s.DispEnd, s.Size);
-        WindowDirty |= 1;
+        app.WindowDirty |= 1;
         mirrorarea();
         break;
     case kUnmark:
@@ -122,8 +123,8 @@ int areacommand(int16_t id) {
         break;
     default: return -1;
     }
-    if (id == kBegin || id == kEnd) WindowDirty |= 1;
-    InfoDirty = 2;
+    if (id == kBegin || id == kEnd) app.WindowDirty |= 1;
+    app.InfoDirty = 2;
     vmtrimcurrent();
     return 0;
 }

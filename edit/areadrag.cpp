@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/state.h"
 #include "edit/area.h"
 #include "edit/viewscroll.h"
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "model/app.h"
+#include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "views/windows.h"
@@ -15,7 +16,6 @@
 namespace {
 
 enum : int16_t { kNoLoopDrag = 0, kDragLoopStart = 1, kDragLoopEnd = 2 };
-enum : int16_t { kRangeArea = 1, kRangeLoop = 2 };
 constexpr int kGrabColumns = 3;
 constexpr int kNarrowColumns = 5;
 constexpr int16_t kScrolledLeftX = 221, kScrolledRightX = 419;
@@ -49,7 +49,7 @@ void hilite(int16_t window, SampleSlot& s) {
 // A press or the held right button: Pos under the pointer; a loop point near it is taken up.
 void setcursor(int16_t window, SampleSlot& s, int32_t x) {
     drawcursor(window);
-    InfoDirty = 1;
+    app.InfoDirty = 1;
     int32_t p = std::clamp(s.DispStart + int32_t(s.Zoom) * x, s.DispStart, std::max(s.DispStart, s.DispEnd));
     s.Pos = p;
     int32_t near = 4 * int32_t(s.Zoom);
@@ -81,19 +81,19 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
     if (x < 0) x = 0, side = -1;
     if (x >= kWindowColumns) x = kWindowColumns, side = 1;
 
-    if ((left || right) && DragWindow == 0 && window != ActiveWindow) {
-        ActiveWindow = window;
-        InfoDirty = 2;
-        Samplerate = SampleTable[WindowSample[window]].Header.Rate();
-        PanelDirty = 1;
+    if ((left || right) && app.DragWindow == 0 && window != app.ActiveWindow) {
+        app.ActiveWindow = window;
+        app.InfoDirty = 2;
+        app.Samplerate = SampleTable[app.WindowSample[window]].Header.Rate();
+        app.PanelDirty = 1;
     }
-    if (WindowSample[window] == kNoSample) return;
-    SampleSlot& s = SampleTable[WindowSample[window]];
+    if (app.WindowSample[window] == kNoSample) return;
+    SampleSlot& s = SampleTable[app.WindowSample[window]];
     if (s.Zoom == 0) return;
 
     if (right) setcursor(window, s, x);
     if (!right) {
-        if (loopdrag != kNoLoopDrag && sndactive && rangemode == kRangeLoop) playrestart();
+        if (loopdrag != kNoLoopDrag && engine.sndactive && engine.rangemode == kRangeLoop) playrestart();
         loopdrag = kNoLoopDrag;
     }
     if (loopdrag != kNoLoopDrag) {
@@ -103,23 +103,23 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
         drawloop(window);
     }
 
-    if (changed && left && DragWindow == 0) {
+    if (changed && left && app.DragWindow == 0) {
         if (side != 0 || s.Size == 0) return;
         bool grabbed = grabend(s, x);
         drawarea(window);
         if (!grabbed) s.AreaStart = s.DispStart + int32_t(s.Zoom) * x;
         s.HiliteStart = s.HiliteEnd = -1;
-        DragWindow = int16_t(window + 1);
+        app.DragWindow = int16_t(window + 1);
     }
-    if (changed && !left && DragWindow != 0) {
-        DragWindow = 0;
+    if (changed && !left && app.DragWindow != 0) {
+        app.DragWindow = 0;
         if (s.AreaStart > s.AreaEnd) std::swap(s.AreaStart, s.AreaEnd);
         mirrorarea();
-        InfoDirty = 2;
-        if (sndactive && rangemode == kRangeArea) playrestart();
+        app.InfoDirty = 2;
+        if (engine.sndactive && engine.rangemode == kRangeArea) playrestart();
         return;
     }
-    if (left && DragWindow != 0 && s.AreaStart != -1) {
+    if (left && app.DragWindow != 0 && s.AreaStart != -1) {
         int16_t row = int16_t(y + windowtop(window));
         if (side < 0 && s.DispStart > 0) {
             scrollthird(-1);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gfx/keyboard.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "pc/keyboard.h"
 #include "store/vm.h"
 

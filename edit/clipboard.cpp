@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/state.h"
+#include "model/app.h"
 #include "edit/blockruns.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "store/vm.h"
 
 namespace {
@@ -43,13 +43,13 @@ bool areabytes(const SampleSlot& s, int32_t* first, int32_t* last) {
 }
 
 void redrawsample(int s) {
-    if (smpsame(WindowSample[0], s)) WindowDirty |= 2;
-    if (smpsame(WindowSample[1], s)) WindowDirty |= 4;
+    if (smpsame(app.WindowSample[0], s)) app.WindowDirty |= 2;
+    if (smpsame(app.WindowSample[1], s)) app.WindowDirty |= 4;
     smpview(s);
 }
 
 bool copyarea(int16_t id) {
-    int sample = WindowSample[ActiveWindow];
+    int sample = app.WindowSample[app.ActiveWindow];
     int destination = kClipboard;
     if (id == kDuplicate) {
         const char* name = askstring("Enter new name for the area:");
@@ -63,7 +63,7 @@ bool copyarea(int16_t id) {
             msgbox("No more samples can be created.\nDuplication failed.");
             return false;
         }
-        ListsDirty = 255;
+        app.ListsDirty = 255;
     }
     SampleSlot& s = SampleTable[sample];
     int32_t a = 0, e = -1;
@@ -88,7 +88,7 @@ bool copyarea(int16_t id) {
 
 bool removearea() {
     if (!askyesno("Are you sure you want to remove\nthe marked area?")) return true;
-    int sample = WindowSample[ActiveWindow];
+    int sample = app.WindowSample[app.ActiveWindow];
     if (SampleTable[sample].AreaStart < 0) return true;
     if (!removebytes(sample)) return false;
     redrawsample(sample);

@@ -1,11 +1,11 @@
 #include "edit/editing.h"
 
-#include "core/state.h"
+#include "model/app.h"
 #include "edit/area.h"
 #include "edit/clipboard.h"
 #include "edit/effects.h"
 #include "edit/mix.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -15,7 +15,7 @@ bool isedit(int16_t id) { return (id >= kCut && id <= kDuplicate) || id == kFixA
 
 // false when the command may not run here (reported).
 bool allowed(int16_t id) {
-    int sample = WindowSample[ActiveWindow];
+    int sample = app.WindowSample[app.ActiveWindow];
     if (sample == kClipboard && id != kSaveArea && id != kDuplicate) {
         msgbox("This command can not\nbe used while in clipboard.");
         return false;
@@ -24,7 +24,7 @@ bool allowed(int16_t id) {
         msgbox("Can't modify an empty sample.");
         return false;
     }
-    InfoDirty = 1;
+    app.InfoDirty = 1;
     return true;
 }
 

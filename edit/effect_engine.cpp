@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/state.h"
+#include "model/app.h"
 #include "gfx/keyboard.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "pc/keyboard.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -119,7 +119,7 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
 void runeffect(const EffectUnit& unit) {
     static EffectState e;
     e = EffectState{};
-    e.sample = WindowSample[ActiveWindow];
+    e.sample = app.WindowSample[app.ActiveWindow];
     e.passes = 1;
     e.operation = unit.operation;
     Pass result = Pass::Done;
@@ -130,9 +130,9 @@ void runeffect(const EffectUnit& unit) {
     }
     if (result == Pass::Done && unit.finish) unit.finish(e);
     if (result == Pass::Stopped) holdsize(e.sample);
-    if (smpsame(WindowSample[0], e.sample)) WindowDirty |= 2;
-    if (smpsame(WindowSample[1], e.sample)) WindowDirty |= 4;
-    InfoDirty = 1;
+    if (smpsame(app.WindowSample[0], e.sample)) app.WindowDirty |= 2;
+    if (smpsame(app.WindowSample[1], e.sample)) app.WindowDirty |= 4;
+    app.InfoDirty = 1;
     vmtrimcurrent();
 }
 
@@ -177,6 +177,6 @@ void leftedgestep(int sample) {
 
 void viewall(EffectState& e) {
     smpview(e.sample);
-    WindowDirty |= 1;
-    InfoDirty = 2;
+    app.WindowDirty |= 1;
+    app.InfoDirty = 2;
 }

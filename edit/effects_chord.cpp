@@ -3,7 +3,7 @@
 #include "edit/effect_units.h"
 #include "edit/interpolation.h"
 #include "edit/mix.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "store/samples.h"
 
 namespace {

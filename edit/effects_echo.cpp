@@ -4,7 +4,7 @@
 
 #include "edit/effect_units.h"
 #include "edit/interpolation.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
 

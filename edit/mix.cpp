@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "core/state.h"
 #include "gfx/keyboard.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
 #include "pc/keyboard.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
-int16_t mixvolpaste = 100, mixvolsample = 100;
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 int mixrun(int sample) {
     const int32_t n = SampleTable[kClipboard].Size;
     const int32_t at = SampleTable[sample].Pos;
-    const int paste = mixvolpaste, own = mixvolsample;
+    const int paste = switches.mixvolpaste, own = switches.mixvolsample;
     for (int32_t done = 0; done < n;) {
         showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
         if (pc::bios_keyready() && getkey() == 27) {
@@ -48,20 +48,20 @@ int mix(int16_t arg) {
         msgbox("Nothing in clipboard to mix.");
         return -1;
     }
-    int sample = WindowSample[ActiveWindow];
+    int sample = app.WindowSample[app.ActiveWindow];
     int result;
     if (arg == kMixInternal) {
-        int16_t paste = mixvolpaste, own = mixvolsample;
-        mixvolpaste = mixvolsample = 50;
+        int16_t paste = switches.mixvolpaste, own = switches.mixvolsample;
+        switches.mixvolpaste = switches.mixvolsample = 50;
         SampleTable[sample].Pos = 0;
         result = mixrun(sample);
-        mixvolpaste = paste, mixvolsample = own;
+        switches.mixvolpaste = paste, switches.mixvolsample = own;
     } else {
         result = mixrun(sample);
     }
     if (result < 0) return result;
-    if (smpsame(WindowSample[0], sample)) WindowDirty |= 2;
-    if (smpsame(WindowSample[1], sample)) WindowDirty |= 4;
+    if (smpsame(app.WindowSample[0], sample)) app.WindowDirty |= 2;
+    if (smpsame(app.WindowSample[1], sample)) app.WindowDirty |= 4;
     smpview(sample);
     closeprogress();
     return 0;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 // The volumes in percent, 0..999, applied to the clipboard's and to the sample's bytes.
-extern int16_t mixvolpaste, mixvolsample;
 
 // The marker of the internal form the chords use: both volumes 50 for the time of the mix,
 // and the sample's Pos set to 0 first.

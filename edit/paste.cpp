@@ -2,11 +2,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/state.h"
+#include "model/app.h"
 #include "edit/blockruns.h"
 #include "edit/clipboard.h"
 #include "files/samplefiles.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "store/vm.h"
 
 namespace {
@@ -28,7 +28,7 @@ int32_t shifted(int32_t point, int32_t p, int32_t n) { return point > p ? point 
 }  // namespace
 
 bool pastebytes(int16_t id) {
-    int sample = WindowSample[ActiveWindow];
+    int sample = app.WindowSample[app.ActiveWindow];
     long n;
     if (id == kPasteZero) {
         // Leading digits as atol reads them, but a huge number saturates instead of wrapping.
@@ -66,7 +66,7 @@ bool pastebytes(int16_t id) {
 
 bool zeroarea() {
     if (!askyesno("Are you sure you want to zero\nthe marked area?")) return true;
-    int sample = WindowSample[ActiveWindow];
+    int sample = app.WindowSample[app.ActiveWindow];
     int32_t a, e;
     if (!areabytes(SampleTable[sample], &a, &e)) return true;
     if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAbortedCorruptedS})) return false;
@@ -76,7 +76,7 @@ bool zeroarea() {
 }
 
 bool writearea() {
-    int sample = WindowSample[ActiveWindow];
+    int sample = app.WindowSample[app.ActiveWindow];
     SampleSlot& s = SampleTable[sample];
     int32_t a, e;
     // An area that lies wholly at the end holds no bytes to save.

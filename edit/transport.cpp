@@ -1,12 +1,14 @@
 #include "edit/transport.h"
 
 #include "core/dispatch.h"
-#include "core/state.h"
 #include "edit/area.h"
 #include "edit/viewscroll.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
@@ -44,19 +46,19 @@ void unzoom(SampleSlot& s) {
 
 // The rate checks of RECORD and ANALYZ: 0 when Samplerate is within the card's limits.
 int ratecheck() {
-    if (Samplerate < minrecrate) {
-        msgbox("Minimum sampling rate is %liHz", long(minrecrate));
+    if (app.Samplerate < config.minrecrate) {
+        msgbox("Minimum sampling rate is %liHz", long(config.minrecrate));
         return 1;
     }
-    if (Samplerate > maxrecrate) {
-        msgbox("Maximum sampling rate is %liHz", long(maxrecrate));
+    if (app.Samplerate > config.maxrecrate) {
+        msgbox("Maximum sampling rate is %liHz", long(config.maxrecrate));
         return 1;
     }
     return 0;
 }
 
 void stop(int16_t finish) {
-    soundpaused = 0;
+    engine.soundpaused = 0;
     soundstop(finish);
     pointerhide();
     runbuttonsreset();
@@ -64,7 +66,7 @@ void stop(int16_t finish) {
 
 // The card now takes input: a playback paused by an earlier command is given up, or the
 // dispatcher's resumption at the end of this command would end the input at once.
-void inputtakesover() { soundpaused = 0; }
+void inputtakesover() { engine.soundpaused = 0; }
 
 // -1 when not one of these ids.
 int run(int16_t id, int16_t window, SampleSlot& s) {
@@ -78,7 +80,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case 38: {
         int32_t p = asknumber("Enter position (in bytes)", 0, s.Size);
         if (p != kNumberCancel) smpsetpos(window, p);
-        InfoDirty = 2;
+        app.InfoDirty = 2;
         return 0;
     }
     case 52:
@@ -98,7 +100,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case 311: stop(1); return 0;
     case 312: stop(0); return 0;
     case 315:
-        if (WindowSample[window] == kClipboard)
+        if (app.WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
         else if (!ratecheck() && recordstart(window) == 0)
             inputtakesover();
@@ -108,22 +110,22 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         return 0;
     default: return -1;
     }
-    WindowDirty = 1;
-    InfoDirty = 2;
+    app.WindowDirty = 1;
+    app.InfoDirty = 2;
     return 0;
 }
 
 }  // namespace
 
 int transportcommand(int16_t id, int16_t) {
-    int16_t window = ActiveWindow;
-    if (WindowSample[window] == kNoSample) {
+    int16_t window = app.ActiveWindow;
+    if (app.WindowSample[window] == kNoSample) {
         msgbox("Can't modify an empty sample.");
         return 0;
     }
-    if (sndactive && id != -1 && (id < 300 || id > 399) && stopsound()) return 0;
+    if (engine.sndactive && id != -1 && (id < 300 || id > 399) && stopsound()) return 0;
     if (areacommand(id) >= 0) return 0;
-    if (run(id, window, SampleTable[WindowSample[window]]) < 0) return -1;
+    if (run(id, window, SampleTable[app.WindowSample[window]]) < 0) return -1;
     vmtrimcurrent();
     return 0;
 }

@@ -7,7 +7,7 @@
 
 #include "files/sndio.h"
 #include "files/transfer.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
 #include "store/vm.h"

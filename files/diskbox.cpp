@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/state.h"
+#include "model/app.h"
 #include "pc/dos.h"
 #include "store/samples.h"
 
@@ -60,9 +60,9 @@ void diskscan() {
     if (count < kDiskEntries && isdirectory(pc::dos_attributes(".."))) DiskEntries[count++] = std::string(1, kDirectoryMark) + "..";
     if (count < kDiskEntries) DiskEntries[count++] = std::string(1, kDirectoryMark) + "/";
     if (count < kDiskEntries && !homedirectory().empty()) DiskEntries[count++] = kDirectoryMark + std::string(kHomeDrive);
-    ListsDirty = 3;
-    DiskSelection = 0;
-    DiskTop = 0;
+    app.ListsDirty = 3;
+    app.DiskSelection = 0;
+    app.DiskTop = 0;
     DiskCount = int16_t(count);
 }
 
@@ -73,7 +73,7 @@ int diskenter(const char* name) {
     std::string target = n == kHomeDrive ? homedirectory() : std::string(n);
     if (target.empty() || pc::dos_chdir(target) != 0) return 1;
     diskscan();
-    DiskSelection = int16_t(DiskCount - 1);
-    DiskTop = int16_t(DiskCount - 16 < 0 ? 0 : DiskCount - 16);
+    app.DiskSelection = int16_t(DiskCount - 1);
+    app.DiskTop = int16_t(DiskCount - 16 < 0 ? 0 : DiskCount - 16);
     return 0;
 }

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "core/debugtrace.h"
-#include "core/state.h"
+#include "model/app.h"
 #include "files/audioreader.h"
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
 #include "files/samplefiles.h"
 #include "files/transfer.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -135,7 +135,7 @@ int loadsample(const char* path) {
         return -3;
     }
     SampleSlot& slot = SampleTable[s];
-    MemorySelection = int16_t(s);
+    app.MemorySelection = int16_t(s);
     slot.Marked = 0;
     int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);
     if (filelength < 0) filelength = 0;
@@ -148,8 +148,8 @@ int loadsample(const char* path) {
     pc::dos_close(handle);
     vmfreespace();
     smpview(s);
-    ListsDirty = 255;
-    InfoDirty = 255;
+    app.ListsDirty = 255;
+    app.InfoDirty = 255;
     diskscan();  // the file may be new there
     closeprogress();
     return complete ? s : -1;

@@ -1,6 +1,6 @@
 // The messages that turn the reader's and the writers' results into words.
 #include "files/samplefiles.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 
 int loadreport(int result, const char* path) {
     switch (result) {

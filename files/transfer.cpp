@@ -1,7 +1,7 @@
 #include "files/transfer.h"
 
 #include "core/debugtrace.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "store/vm.h"
 
 uint8_t* transferchunk(int sample, int32_t at, int64_t done, int64_t total, const char* progress, const char* path,

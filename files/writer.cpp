@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/state.h"
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
@@ -12,7 +11,9 @@
 #include "files/sndio.h"
 #include "files/transfer.h"
 #include "files/writer.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -46,7 +47,7 @@ SampleHeader buildheader(const SaveJob& job) {
     h.bytes[kHeaderLengthAt] = kHeaderParagraphs;
     h.bytes[kHeaderLengthAt + 1] = 0;
     h.set32(kHeaderSamplesAt, job.length);
-    h.setRate(Samplerate);
+    h.setRate(app.Samplerate);
     h.bytes[kHeaderPackingAt] = job.packed ? kPacked : kPlain;
     if (job.area) {
         h.bytes[kHeaderLoopFlagsAt] = 0;
@@ -131,7 +132,7 @@ Outcome writewav(int handle, const SaveJob& job) {
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
-    info.samplerate = Samplerate > 0 ? int(Samplerate) : 1;  // a WAV has no rate of zero
+    info.samplerate = app.Samplerate > 0 ? int(app.Samplerate) : 1;  // a WAV has no rate of zero
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
     SNDFILE* sf = sndopen(h, SFM_WRITE, &info);
@@ -172,12 +173,12 @@ int writesamplefile(const SaveJob& job) {
 
     Outcome o = Outcome::Done;
     bool wav = iswav(job.path);
-    if (saveheader || wav)
+    if (switches.saveheader || wav)
         showprogress(job.area ? "Saving area: %s\n0%% done" : "Saving: %s\n0%% done", job.path.c_str());
     if (wav) {
         o = writewav(handle, job);
     } else {
-        if (saveheader) {
+        if (switches.saveheader) {
             SampleHeader head = buildheader(job);
             if (!writeall(handle, head.bytes, kHeaderBytes)) o = Outcome::Failed;
         }
@@ -194,8 +195,8 @@ int writesamplefile(const SaveJob& job) {
         pc::dos_delete(temp);
         result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
     }
-    ListsDirty = 255;
-    InfoDirty = 255;
+    app.ListsDirty = 255;
+    app.InfoDirty = 255;
     diskscan();  // the file may be new there
     closeprogress();
     return result;
@@ -205,7 +206,7 @@ int savesample(int s) {
     if (!insample(s)) return -1;
     const SampleSlot& slot = SampleTable[s];
     if (!mayoverwrite(slot.FileName)) return 0;
-    return writesamplefile(SaveJob{s, slot.FileName, 0, slot.Size, false, savepacked != 0});
+    return writesamplefile(SaveJob{s, slot.FileName, 0, slot.Size, false, switches.savepacked != 0});
 }
 
 int savearea(int s, const char* path) {

@@ -1,6 +1,5 @@
 #include "gfx/keyboard.h"
 
-#include "core/state.h"
 #include "gfx/video.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
@@ -8,6 +7,7 @@
 
 volatile uint8_t KeyDown[128];
 int16_t KeyboardLock = 0;
+int16_t KeyMouseStep = 19;
 
 namespace {
 

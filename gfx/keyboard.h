@@ -7,6 +7,8 @@
 extern volatile uint8_t KeyDown[128];
 // Set while the keyboard mouse moves: the main loop reads no keys then.
 extern int16_t KeyboardLock;
+// The keyboard mouse's step in pixels a tick, growing while an arrow is held.
+extern int16_t KeyMouseStep;
 
 // Waits for a key and returns its key code.
 uint16_t getkey();

@@ -1,7 +1,7 @@
 // Drawing the buttons: panel, label, the toggles' indicator and the shortcut info.
 #include <cstring>
 
-#include "core/state.h"
+#include "model/app.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
@@ -28,7 +28,7 @@ void drawone(const Button& b) {
     drawtext(b.label, faced ? 0xB8 : 0x68);
     textfine(0);
     if (b.flags & kButtonToggle) indicator(b);
-    if (!KeyInfo || !b.key) return;
+    if (!app.KeyInfo || !b.key) return;
     const char* t = keylabel(b.key);
     int x = 8 * b.x2 + 8 - 4 * int(std::strlen(t)) - ((b.flags & kButtonToggle) ? 8 : 0);
     drawsmall(uint8_t(fill * 16), int16_t(x), int16_t(8 * b.y1), "%s", t);

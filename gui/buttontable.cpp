@@ -3,11 +3,13 @@
 #include <cstddef>
 
 #include "core/fatal.h"
-#include "core/state.h"
 #include "driver/zstate.h"
-#include "sound/mixer.h"
 #include "gui/buttons.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
 #include "pc/dos.h"
+#include "sound/mixer.h"
 
 namespace {
 
@@ -152,15 +154,15 @@ void buttonsinit() {
 }
 
 void buttonsync() {
-    for (int16_t k = 0; k < 4; ++k) setflags(int16_t(302 + k), rangemode == k + 1 ? RS : R);
-    setflags(309, toggleflags(loopplay));
-    setflags(310, toggleflags(fromcursor));
-    for (int16_t k = 0; k < 7; ++k) setflags(int16_t(10 + k), SelectedPanel == k + 1 ? RS : R);
-    setflags(40, toggleflags(emphasis));
+    for (int16_t k = 0; k < 4; ++k) setflags(int16_t(302 + k), engine.rangemode == k + 1 ? RS : R);
+    setflags(309, toggleflags(switches.loopplay));
+    setflags(310, toggleflags(switches.fromcursor));
+    for (int16_t k = 0; k < 7; ++k) setflags(int16_t(10 + k), app.SelectedPanel == k + 1 ? RS : R);
+    setflags(40, toggleflags(switches.emphasis));
     setflags(42, toggleflags(zstate.zpassthru));
-    setflags(44, toggleflags(scopehold));
-    setflags(45, toggleflags(digwait));
-    setflags(46, toggleflags(saveheader));
+    setflags(44, toggleflags(switches.scopehold));
+    setflags(45, toggleflags(switches.digwait));
+    setflags(46, toggleflags(switches.saveheader));
 }
 
 void buttonscheck() {

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/pump.h"
 #include "gfx/draw.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/dialogs.h"
+#include "model/pump.h"
 #include "pc/display.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 
-int16_t DialogOpen = 0;
 uint16_t dialogsaved = 0;
 int16_t statuscol = -1, statusrow = -1;
 
@@ -58,7 +58,7 @@ uint16_t dialogsave(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 DialogLayout dialogopen(int16_t extra, bool centred, int16_t below, int16_t reach) {
-    DialogOpen = 1;
+    app.DialogOpen = 1;
     DialogLayout d = dialoglayout(extra, centred, reach);
     pointerhide();
     if (dialogsaved) {
@@ -116,5 +116,5 @@ void dialogclose() {
     statuscol = statusrow = -1;
     restorearea(dialogsaved);
     dialogsaved = 0;
-    DialogOpen = 0;
+    app.DialogOpen = 0;
 }

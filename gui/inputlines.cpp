@@ -7,7 +7,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gui/dialogframe.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The message box with OK and the yes/no question.
 #include "gui/dialogframe.h"
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 
 void msgbox(const char* format, ...) {
     va_list args;

@@ -2,7 +2,8 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gui/dialogframe.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/dialogs.h"
 
 void showprogress(const char* format, ...) {
     va_list args;
@@ -10,7 +11,7 @@ void showprogress(const char* format, ...) {
     dialogformat(format, args);
     va_end(args);
     if (!screenshown()) return;
-    DialogOpen = 1;
+    app.DialogOpen = 1;
     DialogLayout d = dialoglayout(0, true, 0);
     PointerOff off;
     // At the same cell the saved area still holds the screen under the box: only the text
@@ -25,7 +26,7 @@ void showprogress(const char* format, ...) {
     }
     textpos(d.col, d.row);
     drawtext(msgbuffer, 0x20);
-    DialogOpen = 0;
+    app.DialogOpen = 0;
 }
 
 void closeprogress() {

@@ -3,7 +3,7 @@
 // only the main loop serves.
 #include <cstdint>
 
-constexpr int16_t kNoWindowSample = 64;  // the sample table's null record
+constexpr int16_t kNoSample = 64;  // the sample table's null record
 
 // WindowDirty bits.
 enum : int16_t { kRedrawActive = 1, kRedrawUpper = 2, kRedrawLower = 4, kRedrawAll = 255 };
@@ -13,7 +13,7 @@ enum Panel : int16_t { kPanelMemory = 1, kPanelDebug, kPanelDebug2, kPanelVars, 
 
 struct AppState {
     // The two sample windows: 0 upper, 1 lower.
-    int16_t WindowSample[2] = {kNoWindowSample, kNoWindowSample};
+    int16_t WindowSample[2] = {kNoSample, kNoSample};
     int16_t ActiveWindow = 1;
     int32_t Samplerate = 13000;
     int16_t InfoLineMode[2] = {0, 0};

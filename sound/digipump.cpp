@@ -2,11 +2,13 @@
 // signal if asked to, and copies the arrived input into the sample's chunks.
 #include <cstring>
 
-#include "core/state.h"
 #include "driver/driver.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
@@ -29,12 +31,12 @@ constexpr int kLoudNeeded = 4;
 // The input scope shows 384 bytes behind the card, catching up 128 bytes a call.
 void followscope() {
     int32_t dma = zstate.zdmapos;
-    int32_t d = dma - scopepos;
-    if (d < -1024 || d > 1024) scopepos = uint16_t((dma - 384) & kRingMask);
-    if (dma > scopepos || (dma < 4000 && scopepos > 12000)) {
-        d = dma - scopepos;
-        scopepos = uint16_t((d < -256 || d > 256 ? dma - 384 : scopepos + 128) & kRingMask);
-        if (SelectedPanel == kScopePanel && !DialogOpen) scopeview(scopepos);
+    int32_t d = dma - engine.scopepos;
+    if (d < -1024 || d > 1024) engine.scopepos = uint16_t((dma - 384) & kRingMask);
+    if (dma > engine.scopepos || (dma < 4000 && engine.scopepos > 12000)) {
+        d = dma - engine.scopepos;
+        engine.scopepos = uint16_t((d < -256 || d > 256 ? dma - 384 : engine.scopepos + 128) & kRingMask);
+        if (app.SelectedPanel == kScopePanel && !app.DialogOpen) scopeview(engine.scopepos);
     }
 }
 
@@ -50,18 +52,18 @@ bool signalat(uint16_t start) {
 }
 
 void showprogressline() {
-    int32_t seconds = Samplerate > 0 ? playpos / Samplerate : 0;
-    statusline("%6li bytes digitized (%li.%02li) ", long(playpos), long(seconds / 60), long(seconds % 60));
+    int32_t seconds = app.Samplerate > 0 ? engine.playpos / app.Samplerate : 0;
+    statusline("%6li bytes digitized (%li.%02li) ", long(engine.playpos), long(seconds / 60), long(seconds % 60));
 }
 
 // Copies in runs that end at chunk ends and at the ring's end.
 void store(int32_t rem) {
     while (rem > 0) {
         int32_t count = 0;
-        uint8_t* target = chunkaccess(kSoundChannel, playsmp + kWrite, playpos, &count);
+        uint8_t* target = chunkaccess(kSoundChannel, engine.playsmp + kWrite, engine.playpos, &count);
         if (!target) {
             // The STOP command: the recording keeps what it has.
-            soundpaused = 0;
+            engine.soundpaused = 0;
             soundstop(1);
             pointerhide();
             runbuttonsreset();
@@ -73,7 +75,7 @@ void store(int32_t rem) {
         if (k > toend) k = toend;
         std::memcpy(target, zstate.zbuffer + zstate.zwritepos, size_t(k));
         drop(k);
-        playpos += k;
+        engine.playpos += k;
         rem -= k;
     }
 }
@@ -86,16 +88,16 @@ void digipump() {
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - kDistance;
     if (want < kDistance) return;
     if (want > kMostPerCall) want = kMostPerCall;
-    if (debugmode) statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
-    if (!windowbusy) pointershow();
-    if (analyzing) {
+    if (switches.debugmode) statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
+    if (!view.windowbusy) pointershow();
+    if (engine.analyzing) {
         drop(want);
         return;
     }
-    if (waitsignal && digwait) {
+    if (engine.waitsignal && switches.digwait) {
         // Only the 16 bytes at the read position are examined; the rest of the block is dropped.
         if (zstate.zwritepos < kLastWindowStart && signalat(zstate.zwritepos)) {
-            waitsignal = 0;
+            engine.waitsignal = 0;
             return;
         }
         statusline("waiting for input signal ");

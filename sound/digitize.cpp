@@ -1,15 +1,15 @@
 // Starting the input for RECORD and ANALYZ, and giving a finished recording its length.
 #include <cstring>
 
-#include "core/state.h"
 #include "driver/driver.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
 
-int16_t waitsignal = 0;
 
 namespace {
 
@@ -25,7 +25,7 @@ int16_t inputstart() {
     }
     soundstop(1);
     zstate.zstep = 0x10000;
-    zstate.zrate = uint16_t(Samplerate);
+    zstate.zrate = uint16_t(app.Samplerate);
     soundstop(1);
     zsoundon(1);
     return 0;
@@ -34,7 +34,7 @@ int16_t inputstart() {
 void ringreset() {
     scopemeterreset();
     zstate.zfree = 0;
-    scopepos = zstate.zwritepos = kFirstRead;
+    engine.scopepos = zstate.zwritepos = kFirstRead;
     std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
     zupdate();
 }
@@ -42,16 +42,16 @@ void ringreset() {
 }  // namespace
 
 int16_t recordstart(int16_t window) {
-    int16_t s = WindowSample[window & 1];
+    int16_t s = app.WindowSample[window & 1];
     if (inputstart() == -1) return -1;
-    playsmp = s;
-    playpos = 0;
-    stoppos = 0;
+    engine.playsmp = s;
+    engine.playpos = 0;
+    engine.stoppos = 0;
     ringreset();
-    analyzing = 0;
-    sndactive = 1;
-    recording = 1;
-    waitsignal = 1;
+    engine.analyzing = 0;
+    engine.sndactive = 1;
+    engine.recording = 1;
+    engine.waitsignal = 1;
     scopetitle();
     return 0;
 }
@@ -59,20 +59,20 @@ int16_t recordstart(int16_t window) {
 int16_t analyzestart() {
     if (inputstart() == -1) return -1;
     ringreset();
-    sndactive = recording = analyzing = 1;
+    engine.sndactive = engine.recording = engine.analyzing = 1;
     scopetitle();
     return 0;
 }
 
 void recordfinish(int16_t window, int16_t slot) {
-    int16_t active = ActiveWindow;
-    ActiveWindow = window;
+    int16_t active = app.ActiveWindow;
+    app.ActiveWindow = window;
     SampleSlot& s = SampleTable[slot];
-    s.Size = playpos - 1;
+    s.Size = engine.playpos - 1;
     s.Pos = 0;
     s.DispStart = 0;
     // VIEW ALL: the whole recording in the window, and its new length on the info line.
     smpview(slot);
-    InfoDirty |= 2;
-    ActiveWindow = active;
+    app.InfoDirty |= 2;
+    app.ActiveWindow = active;
 }

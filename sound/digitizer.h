@@ -4,7 +4,6 @@
 #include <cstdint>
 
 // 1 from RECORD until a signal has been found (with "Digitz.wait" on).
-extern int16_t waitsignal;
 
 // RECORD after the command's checks (not the clipboard, rate within the recording limits):
 // starts the card recording into window's sample. -1 without a card (testing mode).

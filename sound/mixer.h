@@ -4,29 +4,9 @@
 #include <cstdint>
 
 // Engine state.
-extern int16_t sndactive;  // 1 while the card runs
-extern int16_t recording, analyzing;
-extern int16_t smplaying;
-extern int16_t soundpaused;
-extern int16_t playsmp;  // slot being fed; -1 while an SM pause is fed
-extern int32_t playpos;
-extern int32_t rangestart, rangeend;  // rangeend is the last byte fed, inclusive
-extern int32_t stoppos, startclamp;
-extern int16_t silence;
-extern int16_t smstop;  // 30001: not stopping; counts the silent tail down
-extern int16_t smidx, smpos;
-extern int16_t curplaysmp;
-extern int32_t truepos;
-extern uint16_t scopepos;
-// 1 " Area ", 2 " Loop ", 3 "Screen", 4 "Sample".
-extern int16_t rangemode;
 
 // The marker queue, entry 0 the head: kind (low 7 bits: 0 empty, 1 start..end, 2 wrapping;
 // bit 7: not yet seen outside), start and end offsets in the ring, SM entry index.
-constexpr int kMarks = 32;
-extern int16_t markkind[kMarks];
-extern uint16_t markstart[kMarks], markend[kMarks];
-extern int16_t markidx[kMarks];
 
 // What PLAY says when there is no card (testing mode).
 extern const char* const kNoCardMessage;

@@ -1,17 +1,19 @@
 // The pump: tops the ring up behind the DMA position, at most 4096 bytes a call, keeping
 // 256 bytes clear in front of it, and follows the audible position.
-#include "core/smlist.h"
-#include "core/state.h"
 #include "driver/driver.h"
-#include "gui/dialogs.h"
+#include "gfx/mouse.h"
+#include "gfx/text.h"
+#include "gui/buttons.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
+#include "model/smlist.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
 #include "store/vm.h"
-#include "gfx/mouse.h"
-#include "gui/buttons.h"
-#include "gfx/text.h"
 #include "views/screen.h"
 #include "views/state.h"
 
@@ -21,21 +23,21 @@ constexpr int kSoundChannel = 3;
 
 void shiftmarks() {
     for (int i = 0; i < kMarks - 1; ++i) {
-        markkind[i] = markkind[i + 1];
-        markstart[i] = markstart[i + 1];
-        markend[i] = markend[i + 1];
-        markidx[i] = markidx[i + 1];
+        engine.markkind[i] = engine.markkind[i + 1];
+        engine.markstart[i] = engine.markstart[i + 1];
+        engine.markend[i] = engine.markend[i + 1];
+        engine.markidx[i] = engine.markidx[i + 1];
     }
-    markkind[kMarks - 1] = 0;
+    engine.markkind[kMarks - 1] = 0;
 }
 
-int16_t smslot(int16_t index) { return index < SmCount && SmEntry[index] >= 0 ? SmEntry[index] : -1; }
+int16_t smslot(int16_t index) { return index < sm.SmCount && sm.SmEntry[index] >= 0 ? sm.SmEntry[index] : -1; }
 
 void audibleposition(int32_t temppos) {
-    if (smplaying) {
-        int16_t slot = smslot(smpos);
+    if (engine.smplaying) {
+        int16_t slot = smslot(engine.smpos);
         if (slot < 0) {
-            truepos = 0;
+            engine.truepos = 0;
             return;
         }
         int32_t p = temppos;
@@ -47,31 +49,31 @@ void audibleposition(int32_t temppos) {
             }
             p += size;
         }
-        truepos = p;
+        engine.truepos = p;
         return;
     }
-    int32_t p = temppos < startclamp ? startclamp : temppos;
-    if (zstate.zdmapos > 2500) startclamp = -999999;
-    int32_t span = rangeend - rangestart;
-    if (p < rangestart) p = span > 0 ? p + ((rangestart - p + span - 1) / span) * span : rangestart;
-    truepos = p;
+    int32_t p = temppos < engine.startclamp ? engine.startclamp : temppos;
+    if (zstate.zdmapos > 2500) engine.startclamp = -999999;
+    int32_t span = engine.rangeend - engine.rangestart;
+    if (p < engine.rangestart) p = span > 0 ? p + ((engine.rangestart - p + span - 1) / span) * span : engine.rangestart;
+    engine.truepos = p;
 }
 
 void markerstep() {
-    int16_t kind = markkind[0] & 0x7F;
+    int16_t kind = engine.markkind[0] & 0x7F;
     if (kind == 0) {
         shiftmarks();
         return;
     }
     uint16_t dma = zstate.zdmapos;
-    bool fires = kind == 1 ? markstart[0] <= dma && dma <= markend[0] : dma <= markend[0] || dma >= markstart[0];
-    if (markkind[0] & 0x80) {
-        if (!fires) markkind[0] &= 0x7F;
+    bool fires = kind == 1 ? engine.markstart[0] <= dma && dma <= engine.markend[0] : dma <= engine.markend[0] || dma >= engine.markstart[0];
+    if (engine.markkind[0] & 0x80) {
+        if (!fires) engine.markkind[0] &= 0x7F;
         return;
     }
     if (!fires) return;
-    smpos = markidx[0];
-    curplaysmp = smslot(smpos);
+    engine.smpos = engine.markidx[0];
+    engine.curplaysmp = smslot(engine.smpos);
     drawsmlist();
     shiftmarks();
 }
@@ -81,58 +83,58 @@ void markerstep() {
 // a full queue gives up its last marker.
 int marktail() {
     int m = kMarks - 1;
-    while (m > 0 && (markkind[m - 1] & 0x7F) == 0) --m;
+    while (m > 0 && (engine.markkind[m - 1] & 0x7F) == 0) --m;
     return m;
 }
 
 // The range is used up: loop it, set up the next SM entry, or begin the silent tail.
 void rangedone() {
-    if (smplaying) {
+    if (engine.smplaying) {
         uint16_t w = zstate.zwritepos;
         uint16_t e = uint16_t((w + 8192) & kRingMask);
         int m = marktail();
-        markkind[m] = e < w ? 0x82 : 0x81;
-        markstart[m] = w;
-        markend[m] = e;
-        markidx[m] = smidx;
-        if (smidx >= SmCount) {
-            if (smstop > 30000) smstop = 16384;
-            smidx = 0;
-            silence = 1;
-            rangestart = 0;
-            playpos = 0;
-            rangeend = 9999999;
+        engine.markkind[m] = e < w ? 0x82 : 0x81;
+        engine.markstart[m] = w;
+        engine.markend[m] = e;
+        engine.markidx[m] = engine.smidx;
+        if (engine.smidx >= sm.SmCount) {
+            if (engine.smstop > 30000) engine.smstop = 16384;
+            engine.smidx = 0;
+            engine.silence = 1;
+            engine.rangestart = 0;
+            engine.playpos = 0;
+            engine.rangeend = 9999999;
         } else {
-            playsetup(SmEntry[smidx], SmPause[smidx]);
-            markidx[m] = smidx;
-            smidx = int16_t(smidx + 1);
+            playsetup(sm.SmEntry[engine.smidx], sm.SmPause[engine.smidx]);
+            engine.markidx[m] = engine.smidx;
+            engine.smidx = int16_t(engine.smidx + 1);
         }
         return;
     }
-    if (!loopplay) {
-        if (smstop > 30000) smstop = 16384;
-        silence = 1;
+    if (!switches.loopplay) {
+        if (engine.smstop > 30000) engine.smstop = 16384;
+        engine.silence = 1;
     }
-    playpos = rangestart;
+    engine.playpos = engine.rangestart;
 }
 
 // Up to rem + 1 bytes into the ring at zwritepos.
 void feed(int32_t rem) {
     do {
-        if (playsmp == -1 || silence) {
+        if (engine.playsmp == -1 || engine.silence) {
             zmixfill(zstate.zbuffer + zstate.zwritepos, 0x80, uint16_t(rem), 16384);
         } else {
             // The source never runs past rangeend: with a step above 1 the dcount + 1
             // bytes stored would otherwise read up to twice as far as the range allows.
-            int32_t left = rangeend + 1 - playpos;
+            int32_t left = engine.rangeend + 1 - engine.playpos;
             if (left <= 0) return;
             int32_t count = 0;
-            const uint8_t* source = chunkaccess(kSoundChannel, playsmp, playpos, &count);
+            const uint8_t* source = chunkaccess(kSoundChannel, engine.playsmp, engine.playpos, &count);
             if (!source) count = 0;
             zmixcopy(zstate.zbuffer + zstate.zwritepos, source, uint16_t(rem), count < left ? count : left);
         }
         zstate.zwritepos = uint16_t((zstate.zwritepos + zstate.zwritten) & kRingMask);
-        playpos += zstate.zconsumed;
+        engine.playpos += zstate.zconsumed;
         rem -= zstate.zwritten;
         if (zstate.zwritten == 0) {
             msgbox("Unexpected mixing undeflow!");
@@ -148,39 +150,39 @@ void tracelines(int32_t want, int32_t temppos) {
     statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
     textpos(1, 42);
     textfine(4);
-    printat(0x90, "smstop:%u  curplaysmp:%i  temppos:%li  truepos:%li   ", unsigned(smstop), int(curplaysmp),
-            long(temppos), long(truepos));
+    printat(0x90, "smstop:%u  curplaysmp:%i  temppos:%li  truepos:%li   ", unsigned(engine.smstop), int(engine.curplaysmp),
+            long(temppos), long(engine.truepos));
     textfine(0);
 }
 
 }  // namespace
 
 int16_t mixpump() {
-    if (recording) {
+    if (engine.recording) {
         digipump();
         return 0;
     }
     zupdate();
     int32_t dma = zstate.zdmapos;
-    if (dma > scopepos || (dma < 4000 && scopepos > 12000)) {
-        int32_t d = dma - scopepos;
-        scopepos = uint16_t((d < -256 || d > 256 ? dma : scopepos + 32) & kRingMask);
-        if (!DialogOpen) {
-            if (SelectedPanel == 6) scopeview(scopepos);
-            if (SelectedPanel == 7) spectrumview(zstate.zdmapos);
+    if (dma > engine.scopepos || (dma < 4000 && engine.scopepos > 12000)) {
+        int32_t d = dma - engine.scopepos;
+        engine.scopepos = uint16_t((d < -256 || d > 256 ? dma : engine.scopepos + 32) & kRingMask);
+        if (!app.DialogOpen) {
+            if (app.SelectedPanel == 6) scopeview(engine.scopepos);
+            if (app.SelectedPanel == 7) spectrumview(zstate.zdmapos);
         }
     }
     zupdate();
     int32_t fill = (zstate.zwritepos - zstate.zdmapos) & kRingMask;
-    int32_t temppos = playpos - fill;
+    int32_t temppos = engine.playpos - fill;
     audibleposition(temppos);
-    if (smplaying) markerstep();
+    if (engine.smplaying) markerstep();
     // A half-drawn window or a dialog over the windows must not get cursor marks.
-    if (curplaysmp >= 0 && !wavedrawing && !DialogOpen)
+    if (engine.curplaysmp >= 0 && !view.wavedrawing && !app.DialogOpen)
         for (int w = 0; w < 2; ++w)
-            if (smpsame(WindowSample[w], curplaysmp)) smpsetpos(w, truepos);
-    if (!windowbusy) pointershow();
-    if (smstop < 0) {
+            if (smpsame(app.WindowSample[w], engine.curplaysmp)) smpsetpos(w, engine.truepos);
+    if (!view.windowbusy) pointershow();
+    if (engine.smstop < 0) {
         soundstop(1);
         pointerhide();
         runbuttonsreset();
@@ -189,20 +191,20 @@ int16_t mixpump() {
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - 256;
     if (want < 256) return 0;
     if (want > 4096) want = 4096;
-    if (debugmode && !DialogOpen) tracelines(want, temppos);
-    if (!windowbusy) pointershow();
+    if (switches.debugmode && !app.DialogOpen) tracelines(want, temppos);
+    if (!view.windowbusy) pointershow();
     // Set-ups that give nothing to feed (empty pauses) may follow each other only so often.
     int idleturns = 0;
     while (want > 0) {
-        if (playpos >= rangeend) rangedone();
-        int32_t n = playpos + want > rangeend ? rangeend - playpos : want;
+        if (engine.playpos >= engine.rangeend) rangedone();
+        int32_t n = engine.playpos + want > engine.rangeend ? engine.rangeend - engine.playpos : want;
         if (n <= 0) {
             if (++idleturns > kSmEntries) break;
             continue;
         }
         feed(n);
         want -= n;
-        if (smstop >= 0 && smstop < 30000) smstop = int16_t(smstop - n);
+        if (engine.smstop >= 0 && engine.smstop < 30000) engine.smstop = int16_t(engine.smstop - n);
     }
     return 0;
 }

@@ -2,34 +2,23 @@
 // entries, and the way back to where playing started.
 #include <cstring>
 
-#include "core/smlist.h"
-#include "core/state.h"
 #include "driver/driver.h"
-#include "gui/dialogs.h"
 #include "gfx/text.h"
+#include "gui/buttons.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
+#include "model/smlist.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
-#include "gui/buttons.h"
 #include "store/vm.h"
 #include "views/screen.h"
 #include "views/state.h"
 #include "views/windows.h"
 
-int16_t sndactive = 0, recording = 0, analyzing = 0, smplaying = 0, soundpaused = 0;
-int16_t playsmp = 0;
-int32_t playpos = 0, rangestart = 0, rangeend = 0, stoppos = 0, startclamp = 0;
-int16_t silence = 0;
-int16_t smstop = 30001;
-int16_t smidx = 0, smpos = 0;
-int16_t curplaysmp = -1;
-int32_t truepos = 0;
-uint16_t scopepos = 0;
-int16_t rangemode = 3;
-int16_t markkind[kMarks];
-uint16_t markstart[kMarks], markend[kMarks];
-int16_t markidx[kMarks];
 
 const char* const kNoCardMessage = "No sound card (testing mode /T).";
 
@@ -39,70 +28,70 @@ bool validslot(int16_t slot) { return slot >= 0 && slot <= kNoSample; }
 
 int16_t smsetup() {
     // "*" is never the first entry; a list that starts with it has nothing to play.
-    if (smidx >= SmCount || SmEntry[smidx] == kSmRestart) return -1;
-    return playsetup(SmEntry[smidx], SmPause[smidx]);
+    if (engine.smidx >= sm.SmCount || sm.SmEntry[engine.smidx] == kSmRestart) return -1;
+    return playsetup(sm.SmEntry[engine.smidx], sm.SmPause[engine.smidx]);
 }
 
 }  // namespace
 
-int16_t soundmode() { return recording ? 1 : 0; }
+int16_t soundmode() { return engine.recording ? 1 : 0; }
 
 int16_t playsetup(int16_t slot, int16_t pause) {
-    if (smplaying) {
+    if (engine.smplaying) {
         if (slot == kSmRestart) {
-            smidx = 0;
+            engine.smidx = 0;
             return smsetup();
         }
         if (pause == -999) return 0;
-        playpos = 0;
-        rangestart = 0;
+        engine.playpos = 0;
+        engine.rangestart = 0;
         if (slot == kSmPause) {
-            rangeend = pause - 1;
+            engine.rangeend = pause - 1;
         } else {
             if (!validslot(slot) || SampleTable[slot].Size == 0) return -1;
-            rangeend = SampleTable[slot].Size - 1;
+            engine.rangeend = SampleTable[slot].Size - 1;
         }
-        stoppos = startclamp = 0;
-        silence = 0;
-        playsmp = slot;
+        engine.stoppos = engine.startclamp = 0;
+        engine.silence = 0;
+        engine.playsmp = slot;
         drawsmlist();
         return 0;
     }
     if (!validslot(slot)) return -1;
     if (pause != -999) {
-        silence = 0;
-        playsmp = slot;
+        engine.silence = 0;
+        engine.playsmp = slot;
     }
     const SampleSlot& s = SampleTable[slot];
     if (s.Size == 0) return -1;
-    switch (rangemode) {
+    switch (engine.rangemode) {
         case 1:
-            rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
-            rangeend = s.AreaStart != -1 ? s.AreaEnd : s.DispEnd;
+            engine.rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
+            engine.rangeend = s.AreaStart != -1 ? s.AreaEnd : s.DispEnd;
             break;
         case 2:
-            rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
-            rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : s.DispEnd;
+            engine.rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
+            engine.rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : s.DispEnd;
             break;
         case 3:
-            rangestart = s.DispStart;
-            rangeend = s.DispEnd - 1;
+            engine.rangestart = s.DispStart;
+            engine.rangeend = s.DispEnd - 1;
             break;
         default:
-            rangestart = 0;
-            rangeend = s.Size - 1;
+            engine.rangestart = 0;
+            engine.rangeend = s.Size - 1;
             break;
     }
     if (pause == -999) {
-        if (playpos < rangestart || playpos > rangeend) playpos = rangestart;
+        if (engine.playpos < engine.rangestart || engine.playpos > engine.rangeend) engine.playpos = engine.rangestart;
     } else {
-        playpos = rangestart;
-        if (fromcursor) playpos = s.Pos < rangestart ? rangestart : s.Pos > rangeend ? rangeend : s.Pos;
-        startclamp = stoppos = playpos;
+        engine.playpos = engine.rangestart;
+        if (switches.fromcursor) engine.playpos = s.Pos < engine.rangestart ? engine.rangestart : s.Pos > engine.rangeend ? engine.rangeend : s.Pos;
+        engine.startclamp = engine.stoppos = engine.playpos;
     }
     // An empty (or reversed) range has nothing to play.
-    if (rangestart >= rangeend) {
-        if (sndactive) {
+    if (engine.rangestart >= engine.rangeend) {
+        if (engine.sndactive) {
             soundstop(1);
             runbuttonsreset();
         }
@@ -117,52 +106,52 @@ int16_t playstart(int16_t window) {
         return -1;
     }
     soundstop(1);
-    smstop = 30001;
+    engine.smstop = 30001;
     if (window == -1) {
-        if (SmCount <= 0) return -1;
-        smidx = 0;
-        smpos = 0;
-        smplaying = 1;
-        curplaysmp = SmEntry[0] < 0 ? -1 : SmEntry[0];
+        if (sm.SmCount <= 0) return -1;
+        engine.smidx = 0;
+        engine.smpos = 0;
+        engine.smplaying = 1;
+        engine.curplaysmp = sm.SmEntry[0] < 0 ? -1 : sm.SmEntry[0];
         if (smsetup() == -1) return -1;
-        smidx = 1;
+        engine.smidx = 1;
     } else {
-        smplaying = 0;
-        int16_t slot = WindowSample[window & 1];
+        engine.smplaying = 0;
+        int16_t slot = app.WindowSample[window & 1];
         if (playsetup(slot, 0) == -1) return -1;
-        curplaysmp = slot;
+        engine.curplaysmp = slot;
     }
     setstep();
     zsoundon(0);
-    truepos = 0;
+    engine.truepos = 0;
     scopemeterreset();
-    scopepos = 0;
+    engine.scopepos = 0;
     zstate.zfree = 0;
     zstate.zwritepos = 2048;
     std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
     zupdate();
-    sndactive = 1;
-    analyzing = 0;
-    recording = 0;
+    engine.sndactive = 1;
+    engine.analyzing = 0;
+    engine.recording = 0;
     scopetitle();
     return 0;
 }
 
 void playrange() {
-    if (sndactive && !smplaying) playsetup(playsmp, -999);
+    if (engine.sndactive && !engine.smplaying) playsetup(engine.playsmp, -999);
 }
 
 void playrestart() {
-    int32_t keep = stoppos;
-    sndactive = 1;
+    int32_t keep = engine.stoppos;
+    engine.sndactive = 1;
     zsoundon(soundmode());
     soundstop(0);
-    windraw(int16_t(ActiveWindow + kMarksOnly));
-    int16_t cursor = fromcursor;
-    fromcursor = 1;
-    playstart(ActiveWindow);
-    fromcursor = cursor;
-    stoppos = keep;
+    windraw(int16_t(app.ActiveWindow + kMarksOnly));
+    int16_t cursor = switches.fromcursor;
+    switches.fromcursor = 1;
+    playstart(app.ActiveWindow);
+    switches.fromcursor = cursor;
+    engine.stoppos = keep;
 }
 
 namespace {
@@ -172,32 +161,32 @@ namespace {
 void finishrecording() {
     bool shown = false;
     for (int16_t w = 0; w < 2; ++w)
-        if (smpsame(WindowSample[w], playsmp)) {
-            WindowDirty |= w == 0 ? 2 : 4;
-            recordfinish(w, playsmp);
+        if (smpsame(app.WindowSample[w], engine.playsmp)) {
+            app.WindowDirty |= w == 0 ? 2 : 4;
+            recordfinish(w, engine.playsmp);
             shown = true;
         }
-    if (!shown) recordfinish(ActiveWindow, playsmp);
+    if (!shown) recordfinish(app.ActiveWindow, engine.playsmp);
     vmtrimcurrent();
 }
 
 }  // namespace
 
 void soundstop(int16_t finish) {
-    bool wasactive = sndactive;
-    bool wasrecording = recording;
-    sndactive = 0;
-    recording = 0;
-    for (int i = 0; i < kMarks; ++i) markkind[i] = 0;
-    smplaying = 0;
-    smstop = 0;
-    PanelDirty = 1;
+    bool wasactive = engine.sndactive;
+    bool wasrecording = engine.recording;
+    engine.sndactive = 0;
+    engine.recording = 0;
+    for (int i = 0; i < kMarks; ++i) engine.markkind[i] = 0;
+    engine.smplaying = 0;
+    engine.smstop = 0;
+    app.PanelDirty = 1;
     if (!wasactive) return;
     zsoundoff();
-    if (finish == 1 && !analyzing)
+    if (finish == 1 && !engine.analyzing)
         for (int w = 0; w < 2; ++w)
-            if (playsmp >= 0 && smpsame(WindowSample[w], playsmp)) smpsetpos(w, stoppos);
-    if (wasrecording && !analyzing && playpos > 0) finishrecording();
+            if (engine.playsmp >= 0 && smpsame(app.WindowSample[w], engine.playsmp)) smpsetpos(w, engine.stoppos);
+    if (wasrecording && !engine.analyzing && engine.playpos > 0) finishrecording();
     textpos(46, 58);
     putspaces(31, kAttrStatus);
 }

@@ -2,7 +2,6 @@
 // level meter that holds the extremes, sinks back a step per call and flashes its end marks.
 #include "sound/scopeview.h"
 
-#include "core/state.h"
 #include "driver/zstate.h"
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
@@ -10,6 +9,9 @@
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
 #include "sound/mixer.h"
 #include "views/state.h"
 
@@ -83,15 +85,15 @@ void scopeview(int32_t p) {
         tracelow = tracehigh = 32;
     } else {
         p &= kRingMask;
-        if (scopehold) p = trigger(p);
+        if (switches.scopehold) p = trigger(p);
         scopetrace(zstate.zbuffer, uint16_t(p));
     }
     levelmeter();
 }
 
 void scopetitle() {
-    if (SelectedPanel != kScopePanel) return;
+    if (app.SelectedPanel != kScopePanel) return;
     textpos(53, 44);
-    const char* format = recording ? "Input sound scope: %s " : sndactive ? "Output sound scope: %s " : "Sound scope: %s       ";
+    const char* format = engine.recording ? "Input sound scope: %s " : engine.sndactive ? "Output sound scope: %s " : "Sound scope: %s       ";
     printat(kAttrText, format, "");
 }

@@ -1,5 +1,5 @@
 // The spectrum analyzer: seven bars of 16 rows from the band peaks, which the clock decays.
-#include "core/state.h"
+#include "model/app.h"
 #include "driver/driver.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
@@ -13,7 +13,7 @@ constexpr int kRows = 16;
 }  // namespace
 
 void spectrumpanel() {
-    if (SelectedPanel != kSpectrumPanel) return;
+    if (app.SelectedPanel != kSpectrumPanel) return;
     textpos(52, 44);
     putstr("Digital Spectrum Analyzer", kAttrText);
     textpos(52, 52);
@@ -29,7 +29,7 @@ void spectrumview(int32_t p) {
 
 // A peak of 32..47 lights the bottom row; at most 14 rows light.
 void spectrumbars() {
-    if (SelectedPanel != kSpectrumPanel) return;
+    if (app.SelectedPanel != kSpectrumPanel) return;
     for (int b = 0; b < kShownBands; ++b) {
         int h = kRows - zstate.zpeaks[b] / 16;
         if (h < 0) h = 0;

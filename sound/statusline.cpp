@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "gfx/text.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/dialogs.h"
 #include "sound/mixer.h"
 #include "views/state.h"
 
 void statusline(const char* format, ...) {
-    if (DialogOpen) return;
+    if (app.DialogOpen) return;
     char text[64];
     va_list args;
     va_start(args, format);

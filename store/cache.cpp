@@ -2,7 +2,7 @@
 // channel holds a pointer into, written back only when dirty.
 #include <cstring>
 
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/vm.h"
 #include "store/vm_private.h"

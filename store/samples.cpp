@@ -5,7 +5,7 @@
 
 #include "core/debugtrace.h"
 #include "core/smorder.h"
-#include "core/state.h"
+#include "model/app.h"
 #include "store/vm.h"
 #include "views/windows.h"
 
@@ -84,8 +84,8 @@ int smpclip() {
     SampleTable[kClipboard].Name = "<ClipBoard>";
     SampleTable[kClipboard].Size = 0;
     touchfirst(kClipboard);
-    ListsDirty = 1;
-    InfoDirty = 1;
+    app.ListsDirty = 1;
+    app.InfoDirty = 1;
     return 0;
 }
 
@@ -99,22 +99,22 @@ int smpnamed(const char* name) {
     slot.Size = 0;
     slot.Header.setRate(SampleTable[kNoSample].Header.Rate());
     touchfirst(s);
-    ListsDirty = 1;
-    InfoDirty = 1;
+    app.ListsDirty = 1;
+    app.InfoDirty = 1;
     return s;
 }
 
 void smpremove(int s) {
     if (s < 1 || s >= kSlots || SampleTable[s].Zoom == 0) return;
     freechain(SampleTable[s].FChunk);
-    for (int16_t& w : WindowSample)
+    for (int16_t& w : app.WindowSample)
         if (smpsame(w, s)) w = kClipboard;
-    InfoDirty = 1;
-    ListsDirty = 255;
-    WindowDirty = 255;
+    app.InfoDirty = 1;
+    app.ListsDirty = 255;
+    app.WindowDirty = 255;
     for (int i = s; i < kSlots - 1; ++i) SampleTable[i] = SampleTable[i + 1];
     SampleTable[kSlots - 1].Zoom = 0;
-    for (int16_t& w : WindowSample)
+    for (int16_t& w : app.WindowSample)
         if (w > s && w < kNoSample) --w;
     smremoved(s);
 }
@@ -128,8 +128,8 @@ void smpclear(int s) {
     slot.AreaStart = -1;
     int32_t remaining;
     if (uint8_t* p = chunkaccess(1, s + kWrite, 0, &remaining)) std::memset(p, kSilence, size_t(remaining));
-    if (smpsame(WindowSample[0], s)) WindowDirty |= 2;
-    if (smpsame(WindowSample[1], s)) WindowDirty |= 4;
+    if (smpsame(app.WindowSample[0], s)) app.WindowDirty |= 2;
+    if (smpsame(app.WindowSample[1], s)) app.WindowDirty |= 4;
     smpclamp(s);
 }
 
@@ -157,7 +157,7 @@ int smpsame(int a, int b) {
 }
 
 void smpsetpos(int w, int32_t p) {
-    SampleSlot& slot = SampleTable[WindowSample[w]];
+    SampleSlot& slot = SampleTable[app.WindowSample[w]];
     // A window without a sample has no marker and no Zoom to divide by.
     if (slot.Zoom == 0) return;
     if (p / slot.Zoom == slot.Pos / slot.Zoom) return;

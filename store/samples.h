@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/app.h"
 
 constexpr int kClipboard = 0;
 constexpr int kSlots = 64;    // usable slots 0..63
-constexpr int kNoSample = 64; // the null record
 constexpr int kWindowColumns = 592;
 constexpr int kHeaderBytes = 80;
 

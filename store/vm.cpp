@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
 #include "pc/dos.h"
 #include "pc/ems.h"
 #include "pc/machine.h"
@@ -49,7 +50,7 @@ int emsinit() {
 
 int32_t vmdiskfree() {
     pc::DiskFree f{};
-    if (pc::dos_diskfree(Homedir, &f) != 0) return 0;
+    if (pc::dos_diskfree(config.Homedir, &f) != 0) return 0;
     int64_t bytes = int64_t(f.available_clusters) * f.sectors_per_cluster * f.bytes_per_sector;
     return bytes > INT32_MAX ? 0 : int32_t(bytes);
 }
@@ -85,7 +86,7 @@ int vminit(bool ems) {
 
     if (ems && emsinit() != 0) return -1;
 
-    Vm.SwapPath = Homedir + "korvante.tmp";
+    Vm.SwapPath = config.Homedir + "korvante.tmp";
     pc::dos_delete(Vm.SwapPath);
     pc::delete_on_abort(Vm.SwapPath);
     Vm.SwapHandle = pc::dos_create(Vm.SwapPath, true);
@@ -202,7 +203,7 @@ void vmtrim(int sample) {
 
 void vmtrimcurrent() {
     vmtrim(kClipboard);
-    vmtrim(WindowSample[ActiveWindow]);
+    vmtrim(app.WindowSample[app.ActiveWindow]);
     closeprogress();
 }
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/state.h"
+#include "model/app.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "store/samples.h"
@@ -99,15 +99,15 @@ void bars(int16_t top, int16_t bottom, bool active) {
 
 void infoview(int16_t how) {
     if (how & 1) {
-        title(11, 34, WindowSample[0]);
-        title(48, 76, WindowSample[1]);
+        title(11, 34, app.WindowSample[0]);
+        title(48, 76, app.WindowSample[1]);
     }
-    for (int16_t& mode : InfoLineMode)
+    for (int16_t& mode : app.InfoLineMode)
         if (mode > kInfoModes - 1) mode = 0;
-    infoline(4, 20, WindowSample[0], InfoLineMode[0]);
-    infoline(4, 41, WindowSample[1], InfoLineMode[1]);
-    bars(3, 18, ActiveWindow == 0);
-    bars(24, 39, ActiveWindow == 1);
+    infoline(4, 20, app.WindowSample[0], app.InfoLineMode[0]);
+    infoline(4, 41, app.WindowSample[1], app.InfoLineMode[1]);
+    bars(3, 18, app.ActiveWindow == 0);
+    bars(24, 39, app.ActiveWindow == 1);
 }
 
 void infoline(int16_t column, int16_t row, int16_t s, int16_t mode) {

@@ -1,5 +1,5 @@
 // The main screen's fixed layout, the whole-screen redraw and the attribute chart.
-#include "core/state.h"
+#include "model/app.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "views/info.h"
@@ -60,7 +60,7 @@ void redrawall() {
     listview(255);
     panelview(255);
     buttondraw(-1);
-    WindowDirty = 0xFF;
+    app.WindowDirty = 0xFF;
 }
 
 void attrchart() {

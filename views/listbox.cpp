@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/state.h"
+#include "model/app.h"
 #include "files/diskbox.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
@@ -24,8 +24,8 @@ struct Box {
 };
 
 Box boxstate(int16_t box) {
-    if (box == 0) return {MemorySelection, MemoryTop, MemoryCount};
-    return {DiskSelection, DiskTop, DiskCount};
+    if (box == 0) return {app.MemorySelection, app.MemoryTop, view.MemoryCount};
+    return {app.DiskSelection, app.DiskTop, DiskCount};
 }
 
 // Rows past the entries stay blank.
@@ -37,7 +37,7 @@ const std::string& entrytext(int16_t box, int i, int16_t count) {
 
 uint8_t entryattribute(int16_t box, int i, const Box& b) {
     bool marked = box == 0 && (SampleTable[i].Marked & 0x80);
-    if (i == b.selection && ListFocus == box) return marked ? kAttrMarkedSelected : kAttrSelected;
+    if (i == b.selection && app.ListFocus == box) return marked ? kAttrMarkedSelected : kAttrSelected;
     return marked ? kAttrMarked : kAttrText;
 }
 
@@ -53,7 +53,7 @@ void listbox(int16_t box, int16_t column, int16_t row, int16_t barcolumn) {
     Box b = boxstate(box);
     if (b.selection >= b.count) {
         b.selection = 0;
-        ListFocus = -1;
+        app.ListFocus = -1;
     }
     if (b.selection < 0) b.selection = 0;
     if (b.top > b.count - kBoxRows) b.top = int16_t(b.count - kBoxRows);
@@ -81,7 +81,7 @@ void listbox(int16_t box, int16_t column, int16_t row, int16_t barcolumn) {
 
 void listview(int16_t which) {
     if (which & 1) {
-        MemoryCount = countmemory();
+        view.MemoryCount = countmemory();
         listbox(0, 45, 81, 58);
         buttondraw(ListArrowsFirst);
         buttondraw(int16_t(ListArrowsFirst + 1));

@@ -2,7 +2,7 @@
 // cursor (3) and the loop brackets (7).
 #include <cstdlib>
 
-#include "core/state.h"
+#include "model/app.h"
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
@@ -25,7 +25,7 @@ void clearpointer(int x) {
 }  // namespace
 
 void drawarea(int16_t w) {
-    const SampleSlot& slot = SampleTable[WindowSample[w]];
+    const SampleSlot& slot = SampleTable[app.WindowSample[w]];
     if (slot.AreaStart == -1 || slot.Size == 0 || slot.Zoom == 0) return;
     int32_t a = (slot.AreaStart - slot.DispStart) / slot.Zoom;
     int32_t b = (slot.AreaEnd - slot.DispStart) / slot.Zoom;
@@ -36,8 +36,8 @@ void drawarea(int16_t w) {
 }
 
 void drawcursor(int16_t w) {
-    if (WindowSample[w] == kNoSample) return;
-    SampleSlot& slot = SampleTable[WindowSample[w]];
+    if (app.WindowSample[w] == kNoSample) return;
+    SampleSlot& slot = SampleTable[app.WindowSample[w]];
     if (slot.Zoom == 0) return;
     if (slot.Pos > slot.Size) slot.Pos = slot.Size;
     int c = column(slot, slot.Pos);
@@ -48,8 +48,8 @@ void drawcursor(int16_t w) {
 }
 
 void drawloop(int16_t w) {
-    if (WindowSample[w] == kNoSample) return;
-    const SampleSlot& slot = SampleTable[WindowSample[w]];
+    if (app.WindowSample[w] == kNoSample) return;
+    const SampleSlot& slot = SampleTable[app.WindowSample[w]];
     if (!slot.Header.LoopSet() || slot.Zoom == 0) return;
     struct End {
         int32_t position;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "core/options.h"
-#include "core/state.h"
 #include "driver/zstate.h"
 #include "edit/mix.h"
 #include "gfx/draw.h"
 #include "gfx/scope.h"
 #include "gfx/text.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -36,7 +37,7 @@ void memorypanel() {
     text(47, kAttrText, "(Total: %4liK/%4liK)", long(VmFree.Total / 1024), long(VmFreeInitial.Total / 1024));
     text(48, kAttrText, " (Disk: %4liK/%4liK)", long(VmFree.Disk / 1024), long(VmFreeInitial.Disk / 1024));
     text(49, kAttrText, "  (EMS: %4liK/%4liK)", long(VmFree.Ems / 1024), long(VmFreeInitial.Ems / 1024));
-    text(51, kAttrText, "Samplerate: %li Hz    ", long(Samplerate));
+    text(51, kAttrText, "Samplerate: %li Hz    ", long(app.Samplerate));
 }
 
 // The cache line split over the rows right of the chunk's fields: its prefix, then one
@@ -85,17 +86,17 @@ void debug2panel(int k) {
 }
 
 int16_t varsline() {
-    if (panelindex < 0) panelindex = 0;
-    if (panelindex > 2) panelindex = 2;
-    return panelindex;
+    if (view.panelindex < 0) view.panelindex = 0;
+    if (view.panelindex > 2) view.panelindex = 2;
+    return view.panelindex;
 }
 
 void varspanel() {
     int16_t line = varsline();
     auto attr = [line](int16_t n) { return line == n ? kAttrVarsLine : kAttrText; };
-    text(45, attr(0), "Samplerate: %li Hz    ", long(Samplerate));
-    text(47, attr(1), " Mixvol/paste: %i%%  ", mixvolpaste);
-    text(48, attr(2), "Mixvol/sample: %i%%  ", mixvolsample);
+    text(45, attr(0), "Samplerate: %li Hz    ", long(app.Samplerate));
+    text(47, attr(1), " Mixvol/paste: %i%%  ", switches.mixvolpaste);
+    text(48, attr(2), "Mixvol/sample: %i%%  ", switches.mixvolsample);
 }
 
 void scopepanel() {
@@ -133,7 +134,7 @@ bool adjustvolume(int16_t& volume, int16_t kind, const char* question) {
 }
 
 bool adjustrate(int16_t kind) {
-    int32_t v = Samplerate;
+    int32_t v = app.Samplerate;
     if (kind == 9) {
         const char* answer = askstring("Enter samplerate:");
         if (!*answer) return false;
@@ -141,9 +142,9 @@ bool adjustrate(int16_t kind) {
     } else {
         v = int32_t(int64_t(v) + step(kind, kRateSteps));
     }
-    Samplerate = limit(v, 1, 99999);
-    int16_t s = WindowSample[ActiveWindow];
-    if (s != kNoSample) SampleTable[s].Header.setRate(Samplerate);
+    app.Samplerate = limit(v, 1, 99999);
+    int16_t s = app.WindowSample[app.ActiveWindow];
+    if (s != kNoSample) SampleTable[s].Header.setRate(app.Samplerate);
     return true;
 }
 
@@ -151,10 +152,10 @@ bool adjustrate(int16_t kind) {
 
 void panelview(int16_t how) {
     if (how == 255) drawpanel(52, 44, 76, 52, 8);
-    switch (SelectedPanel) {
+    switch (app.SelectedPanel) {
     case kMemory: memorypanel(); break;
-    case kDebug: debugpanel(panelindex); break;
-    case kDebug2: debug2panel(panelindex); break;
+    case kDebug: debugpanel(view.panelindex); break;
+    case kDebug2: debug2panel(view.panelindex); break;
     case kVars: varspanel(); break;
     case kScope: scopepanel(); break;
     case kSpectr: spectrumpanel(); break;
@@ -163,18 +164,18 @@ void panelview(int16_t how) {
 }
 
 int16_t varsadjust(int16_t kind) {
-    if (SelectedPanel == kVars) {
+    if (app.SelectedPanel == kVars) {
         bool answered = true;
         switch (varsline()) {
         case 0: answered = adjustrate(kind); break;
-        case 1: answered = adjustvolume(mixvolpaste, kind, "Enter mixing volume for block to be mixed:"); break;
+        case 1: answered = adjustvolume(switches.mixvolpaste, kind, "Enter mixing volume for block to be mixed:"); break;
         default:
-            answered = adjustvolume(mixvolsample, kind, "Enter mixing volume for sample to which block will be mixed:");
+            answered = adjustvolume(switches.mixvolsample, kind, "Enter mixing volume for sample to which block will be mixed:");
             break;
         }
         if (!answered) return 0;
     }
-    InfoDirty = 1;
-    PanelDirty = 1;
+    app.InfoDirty = 1;
+    app.PanelDirty = 1;
     return 1;
 }

@@ -1,7 +1,8 @@
 // The SM list: six rows of the loaded order string around the entry now audible.
-#include "core/smlist.h"
+#include "model/smlist.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
+#include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "views/screen.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr int16_t kColumn = 45, kLastColumn = 52, kFirstRow = 68, kRows = 6;
 
 void entrytext(int i, uint8_t attribute) {
-    int16_t slot = SmEntry[i];
+    int16_t slot = sm.SmEntry[i];
     if (slot == kSmRestart) {
         putstr("<LOOP>", attribute);
     } else if (slot == kSmPause) {
@@ -26,12 +27,12 @@ void entrytext(int i, uint8_t attribute) {
 
 void drawsmlist() {
     pointerhide();
-    int first = smpos - 2 < 0 ? 0 : smpos - 2;
+    int first = engine.smpos - 2 < 0 ? 0 : engine.smpos - 2;
     for (int16_t row = kFirstRow; row < kFirstRow + kRows; ++row) {
         int i = first + row - kFirstRow;
-        uint8_t attribute = i == smpos ? kAttrSelected : kAttrText;
+        uint8_t attribute = i == engine.smpos ? kAttrSelected : kAttrText;
         textpos(kColumn, row);
-        if (i < SmCount && i < kSmEntries) entrytext(i, attribute);
+        if (i < sm.SmCount && i < kSmEntries) entrytext(i, attribute);
         if (textcol() <= kLastColumn) putspaces(int16_t(kLastColumn + 1 - textcol()), attribute);
     }
 }

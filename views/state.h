@@ -4,13 +4,9 @@
 #include <cstdint>
 
 // The chunk (Debug), sample (Debug2) or line 0..2 (Vars) the status panel shows.
-extern int16_t panelindex;
 // 1 while the window drawer runs the pump: the mixer leaves the cursors alone then.
-extern int16_t wavedrawing;
 // 1 from the start to the end of windraw: the sound engine leaves the pointer hidden then.
-extern int16_t windowbusy;
 // The leading slots in use, as the memory box last counted them.
-extern int16_t MemoryCount;
 
 // Text attributes by role: background in the high nibble, foreground in the low one.
 constexpr uint8_t kAttrHeading = 0x98;   // headings and window titles

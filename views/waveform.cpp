@@ -1,14 +1,15 @@
 // The window drawer: the waveform of a window's sample from DispStart on, Zoom bytes a pixel
 // column, read a chunk at a time and cut short by a waiting key.
-#include "core/state.h"
 #include "gfx/draw.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/pump.h"
 #include "pc/keyboard.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/state.h"
 #include "views/windows.h"
-#include "core/pump.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Style {
 // The emphasis curve shows large zooms with more detail: up to 16 two points a column (Zoom
 // made even), above that as bars of the amplitude.
 Style drawingstyle(SampleSlot& slot) {
-    if (!emphasis || slot.Zoom <= 3) return {0, slot.Zoom};
+    if (!switches.emphasis || slot.Zoom <= 3) return {0, slot.Zoom};
     if (slot.Zoom > 16) return {2, slot.Zoom};
     int32_t step = (slot.Zoom + 1) / 2;
     slot.Zoom = int16_t(2 * step);
@@ -43,9 +44,9 @@ void drawwave(int16_t w, int16_t s, Style style) {
     int previous = -1;
     bool advance = true;  // style 1: the first point of the drawing moves on a column
     while (x < kWindowRight && !keywaiting() && p < slot.DispEnd) {
-        wavedrawing = 1;
+        view.wavedrawing = 1;
         pump();
-        wavedrawing = 0;
+        view.wavedrawing = 0;
         int32_t remaining;
         const uint8_t* data = chunkaccess(1, s, p, &remaining);
         if (!data) return;
@@ -72,12 +73,12 @@ void drawwave(int16_t w, int16_t s, Style style) {
 }
 
 // A drawing cut short by a key is completed on a later pass, after the key.
-void askagain(int16_t w) { WindowDirty |= int16_t(w == ActiveWindow ? 1 : 2 << w); }
+void askagain(int16_t w) { app.WindowDirty |= int16_t(w == app.ActiveWindow ? 1 : 2 << w); }
 
 }  // namespace
 
 void windraw(int16_t w) {
-    windowbusy = 1;
+    view.windowbusy = 1;
     const bool marksonly = w & kMarksOnly;
     w &= int16_t(~kMarksOnly);
     const int16_t top = windowtop(w);
@@ -88,10 +89,10 @@ void windraw(int16_t w) {
         fillbox(kWindowLeft, top, kWindowRight, int16_t(top + kWindowLines - 1), 0);
         hline(kWindowLeft, kWindowRight, int16_t(top + 64), 1);
     }
-    const int16_t s = WindowSample[w];
+    const int16_t s = app.WindowSample[w];
     SampleSlot& slot = SampleTable[s];
     if (slot.Zoom == 0) {
-        windowbusy = 0;
+        view.windowbusy = 0;
         return;
     }
     const int16_t zoom = slot.Zoom;
@@ -100,12 +101,12 @@ void windraw(int16_t w) {
     int64_t end = int64_t(slot.DispStart) + int64_t(kWindowColumns) * slot.Zoom;
     slot.DispEnd = end < slot.Size ? int32_t(end) : slot.Size;
     // The info line, drawn before the windows, shows both: it must show them as drawn.
-    if (slot.Zoom != zoom || slot.DispEnd != dispend) InfoDirty |= 2;
+    if (slot.Zoom != zoom || slot.DispEnd != dispend) app.InfoDirty |= 2;
     if (!marksonly) {
         drawwave(w, s, style);
         if (keywaiting()) askagain(w);
     }
-    Samplerate = SampleTable[WindowSample[ActiveWindow]].Header.Rate();
+    app.Samplerate = SampleTable[app.WindowSample[app.ActiveWindow]].Header.Rate();
     if (!marksonly) {
         if (slot.AreaStart != -1 && slot.HiliteStart == -1) {
             slot.HiliteStart = int16_t((slot.AreaStart - slot.DispStart) / slot.Zoom);
@@ -115,6 +116,6 @@ void windraw(int16_t w) {
     }
     drawcursor(w);
     drawloop(w);
-    windowbusy = 0;
+    view.windowbusy = 0;
     playrange();
 }

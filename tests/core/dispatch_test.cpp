@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
+#include "model/app.h"
+#include "model/engine.h"
 #include "sound/mixer.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
@@ -19,9 +20,9 @@ protected:
         dialogs.reset();
     }
     void TearDown() override {
-        sndactive = recording = analyzing = soundpaused = 0;
-        ListFocus = -1;
-        MemorySelection = 0;
+        engine.sndactive = engine.recording = engine.analyzing = engine.soundpaused = 0;
+        app.ListFocus = -1;
+        app.MemorySelection = 0;
         StoreTest::TearDown();
     }
 };
@@ -32,19 +33,19 @@ TEST_F(DispatchTest, SaveRefusedByTheStopQuestionReturnsZero) {
     for (int16_t id : {211, 220}) {
         int s = sample(100);
         SampleTable[s].Name = SampleTable[s].FileName = "KICK.SMP";
-        WindowSample[1] = int16_t(s);
-        ActiveWindow = 1;
-        ListFocus = 1;
-        MemorySelection = 0;
-        sndactive = recording = 1;
+        app.WindowSample[1] = int16_t(s);
+        app.ActiveWindow = 1;
+        app.ListFocus = 1;
+        app.MemorySelection = 0;
+        engine.sndactive = engine.recording = 1;
         dialogs.reset();
         EXPECT_EQ(dispatch(id, kTypeLeft), 0) << id;
         EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Digitizing must be stopped before continuing, do so?"});
-        EXPECT_EQ(recording, 1) << "still digitizing";
+        EXPECT_EQ(engine.recording, 1) << "still digitizing";
         EXPECT_TRUE(dialogs.messages.empty()) << id;
-        EXPECT_EQ(ListFocus, id == 220 ? 0 : 1) << id;
-        EXPECT_EQ(MemorySelection, id == 220 ? s : 0) << id;
-        sndactive = recording = 0;
+        EXPECT_EQ(app.ListFocus, id == 220 ? 0 : 1) << id;
+        EXPECT_EQ(app.MemorySelection, id == 220 ? s : 0) << id;
+        engine.sndactive = engine.recording = 0;
         smpremove(s);
     }
 }
@@ -57,8 +58,8 @@ TEST_F(DispatchTest, RemoveAndRenameOnAFreeSlotDoNothing) {
     const int free = 5;
     SampleTable[free].Name = "OLD.SMP";  // what a removed sample may leave behind
     for (int16_t id : {215, 216}) {
-        ListFocus = 0;
-        MemorySelection = free;
+        app.ListFocus = 0;
+        app.MemorySelection = free;
         dialogs.reset();
         dialogs.answers = {1};
         dialogs.texts = {"new.smp"};
@@ -75,8 +76,8 @@ TEST_F(DispatchTest, RemoveAndRenameOnAFreeSlotDoNothing) {
 TEST_F(DispatchTest, RemoveAndRenameOnASampleAsk) {
     int s = sample(10);
     SampleTable[s].Name = "KICK.SMP";
-    ListFocus = 0;
-    MemorySelection = int16_t(s);
+    app.ListFocus = 0;
+    app.MemorySelection = int16_t(s);
     dialogs.texts = {"snare.smp"};
     EXPECT_EQ(dispatch(216, kTypeLeft), 1);
     EXPECT_EQ(SampleTable[s].Name, "SNARE.SMP");

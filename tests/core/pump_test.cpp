@@ -1,13 +1,14 @@
-#include "core/pump.h"
+#include "model/pump.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "core/state.h"
 #include "gfx/keyboard.h"
 #include "gfx/video.h"
 #include "host/headless/headless_host.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -22,11 +23,11 @@ protected:
         video = VideoState{};
         for (auto& k : KeyDown) k = 0;
         keystart();
-        ClickCounter = 0;
+        app.ClickCounter = 0;
     }
     void TearDown() override {
         keystop();
-        MouseValue = 0;
+        config.MouseValue = 0;
         pc::set_host(nullptr);
     }
     // Pumps until the process clock has moved on n times.
@@ -43,23 +44,23 @@ protected:
 
 TEST_F(PumpTest, ClickCounterCountsTicksAndStopsAtItsTop) {
     pump();  // the first pump notes the clock
-    ClickCounter = 0;
+    app.ClickCounter = 0;
     ticks(3);
-    EXPECT_EQ(ClickCounter, 3);
+    EXPECT_EQ(app.ClickCounter, 3);
     for (int i = 0; i < 20; ++i) pump();  // no tick, no count
-    EXPECT_EQ(ClickCounter, 3);
-    ClickCounter = INT16_MAX - 1;
+    EXPECT_EQ(app.ClickCounter, 3);
+    app.ClickCounter = INT16_MAX - 1;
     ticks(3);
-    EXPECT_EQ(ClickCounter, INT16_MAX);
+    EXPECT_EQ(app.ClickCounter, INT16_MAX);
 }
 
 TEST_F(PumpTest, KeyboardMouseMovesOnlyWithoutAMouse) {
     video.pointerx = 100, video.pointery = 100;
     pc::keyboard_input(0x52, 0x5200);  // Insert held: the left button
-    MouseValue = 1;
+    config.MouseValue = 1;
     ticks(2);
     EXPECT_EQ(video.buttons, 0);
-    MouseValue = 0;
+    config.MouseValue = 0;
     ticks(1);
     EXPECT_EQ(video.buttons, 1);
     EXPECT_FALSE(pc::bios_keyready());  // the held key never reaches the program

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/smlist.h"
 #include "core/smorder.h"
-#include "core/state.h"
 #include "gfx/video.h"
+#include "model/app.h"
+#include "model/engine.h"
+#include "model/smlist.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
@@ -32,11 +33,11 @@ protected:
         ASSERT_EQ(smpclip(), 0);
         cwd = pc::dos_getcwd();
         ASSERT_EQ(pc::dos_chdir(m.home.path()), 0);
-        ListFocus = -1;
-        MemorySelection = MemoryTop = 0;
-        smpos = 0;
-        std::memset(SmText, 0, kSmTextBytes);
-        WindowSample[0] = WindowSample[1] = kNoSample;
+        app.ListFocus = -1;
+        app.MemorySelection = app.MemoryTop = 0;
+        engine.smpos = 0;
+        std::memset(sm.SmText, 0, kSmTextBytes);
+        app.WindowSample[0] = app.WindowSample[1] = kNoSample;
     }
     void TearDown() override { pc::dos_chdir(cwd); }
 
@@ -44,7 +45,7 @@ protected:
     int named(const std::string& name, const Bytes& bytes) {
         int s = m.sample(bytes);
         SampleTable[s].Name = SampleTable[s].FileName = name;
-        WindowSample[0] = kNoSample;
+        app.WindowSample[0] = kNoSample;
         return s;
     }
     void file(const std::string& name, const Bytes& bytes) const {
@@ -52,13 +53,13 @@ protected:
     }
     void parse(const std::string& text) {
         ASSERT_LT(text.size(), size_t(kSmTextBytes));
-        std::strcpy(SmText, text.c_str());
+        std::strcpy(sm.SmText, text.c_str());
         smparse();
     }
     // The SM order list as (entry, pause) pairs.
     static std::vector<std::pair<int, int>> list() {
         std::vector<std::pair<int, int>> l;
-        for (int i = 0; i < SmCount; ++i) l.push_back({SmEntry[i], SmPause[i]});
+        for (int i = 0; i < sm.SmCount; ++i) l.push_back({sm.SmEntry[i], sm.SmPause[i]});
         return l;
     }
     // Plays the SM string from its start and returns the first n bytes the card took after
@@ -77,7 +78,7 @@ protected:
         for (size_t i = 0; i < n; ++i) b[i] = uint8_t(low + (i * 7) % span);
         return b;
     }
-    static Bytes silence(size_t n) { return Bytes(n, 0x80); }
+    static Bytes engine.silence(size_t n) { return Bytes(n, 0x80); }
     static Bytes join(std::initializer_list<Bytes> parts) {
         Bytes all;
         for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());

@@ -1,6 +1,7 @@
 // The parser, the order-file reader and the prompts: the SM order list built from a text.
 #include <sys/stat.h>
 
+#include "model/smlist.h"
 #include "pc/ems.h"
 #include "smorder_fixture.h"
 #include "store/vm.h"
@@ -49,7 +50,7 @@ TEST_F(SmOrderTest, RestartSignAnywhereButFirst) {
     EXPECT_TRUE(dialogs.messages.empty());
     for (const char* text : {"*", "*KICK", "* KICK"}) {
         parse(text);
-        EXPECT_EQ(SmCount, 0) << text;
+        EXPECT_EQ(sm.SmCount, 0) << text;
     }
     EXPECT_EQ(dialogs.messages.size(), 3u);
 }
@@ -70,8 +71,8 @@ TEST_F(SmOrderTest, AFailedLoadKeepsTheEntriesBeforeIt) {
         dialogs.reset();
         parse(c.text);
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message}) << c.text;
-        EXPECT_EQ(SmCount, c.count) << c.text;
-        EXPECT_STREQ(SmText, c.text);  // the separators are back
+        EXPECT_EQ(sm.SmCount, c.count) << c.text;
+        EXPECT_STREQ(sm.SmText, c.text);  // the separators are back
     }
 }
 
@@ -86,7 +87,7 @@ TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
     file("big", ramp(40 * 16384, 1, 100));
     parse("big ?5");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Sample not completetely loaded (not enough memory): big"});
-    EXPECT_EQ(SmCount, 0);
+    EXPECT_EQ(sm.SmCount, 0);
     int s = smfind("BIG");
     ASSERT_GT(s, 0);
     EXPECT_TRUE(SampleTable[s].Marked & 0x80);
@@ -109,9 +110,9 @@ TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {
     std::string text;
     for (int i = 0; i < 300; ++i) text += i ? " ?" + std::to_string(i % 10) : "KICK";
     parse(text);
-    ASSERT_EQ(SmCount, 256);
-    EXPECT_EQ(SmEntry[0], 1);
-    EXPECT_EQ(SmPause[255], 5);
+    ASSERT_EQ(sm.SmCount, 256);
+    EXPECT_EQ(sm.SmEntry[0], 1);
+    EXPECT_EQ(sm.SmPause[255], 5);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kSmTooLong});
     EXPECT_EQ(std::string(kSmTooLong), "SM order string too long:\nonly its first 256 entries are used.");
     // Tokens past the 256th are never looked up: nothing is loaded for them.
@@ -119,7 +120,7 @@ TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {
     text.clear();
     for (int i = 0; i < 300; ++i) text += i < 256 ? "?1 " : "m ";
     parse(text);
-    EXPECT_EQ(SmCount, 256);
+    EXPECT_EQ(sm.SmCount, 256);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kSmTooLong});
     // 511 one-letter tokens, as many as the text holds.
     dialogs.reset();
@@ -127,7 +128,7 @@ TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {
     for (int i = 0; i < 510; ++i) text += "? ";
     text += "?";
     parse(text);
-    EXPECT_EQ(SmCount, 256);
+    EXPECT_EQ(sm.SmCount, 256);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kSmTooLong});
 }
 
@@ -140,7 +141,7 @@ TEST_F(SmOrderTest, OrderStringPrompt) {
     // Esc gives an empty text: parsed, it fails at once and leaves no list.
     smcommand(61);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"File not found: "});
-    EXPECT_EQ(SmCount, 0);
+    EXPECT_EQ(sm.SmCount, 0);
 }
 
 TEST_F(SmOrderTest, MissingOrderFileLeavesTheListAsItWas) {
@@ -164,8 +165,8 @@ TEST_F(SmOrderTest, OrderFileUsesItsFirst1022Bytes) {
     dialogs.texts = {"long.ord"};
     smcommand(64);
     // 204 whole names in 1020 bytes, then "KI".
-    EXPECT_EQ(std::strlen(SmText), 1022u);
-    EXPECT_EQ(SmCount, 204);
+    EXPECT_EQ(std::strlen(sm.SmText), 1022u);
+    EXPECT_EQ(sm.SmCount, 204);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"File not found: KI"});
 }
 
@@ -178,7 +179,7 @@ TEST_F(SmOrderTest, OrderFileTrailingSpacesGoButTheFirstCharacterStays) {
         file("t.ord", Bytes(c.contents, c.contents + std::strlen(c.contents)));
         dialogs.texts = {"t.ord"};
         smcommand(64);
-        EXPECT_STREQ(SmText, c.text) << c.contents;
+        EXPECT_STREQ(sm.SmText, c.text) << c.contents;
     }
 }
 

@@ -1,5 +1,8 @@
 // SM order strings heard on the card: what the parser builds, played by the mixer on the
 // headless clock, byte for byte as the card took it.
+#include "model/app.h"
+#include "model/engine.h"
+#include "model/smlist.h"
 #include "pc/machine.h"
 #include "smorder_fixture.h"
 #include "views/info.h"
@@ -15,10 +18,10 @@ TEST_F(SmOrderTest, SamplePauseSampleRestartPlaysEndlessly) {
     named("SNARE", snare);
     parse("KICK ?2000 SNARE *");
     EXPECT_TRUE(dialogs.messages.empty());
-    Bytes lap = join({kick, silence(2000), snare});
+    Bytes lap = join({kick, engine.silence(2000), snare});
     Bytes three = join({lap, lap, lap});
     EXPECT_EQ(played(three.size()), three);
-    EXPECT_EQ(sndactive, 1);
+    EXPECT_EQ(engine.sndactive, 1);
 }
 
 TEST_F(SmOrderTest, RestartFirstGivesItsMessageAndNoList) {
@@ -27,12 +30,12 @@ TEST_F(SmOrderTest, RestartFirstGivesItsMessageAndNoList) {
     drawsmlist();
     parse("* KICK");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"SM order string can not start\nwith a restart sign (*)!"});
-    EXPECT_EQ(SmCount, 0);
+    EXPECT_EQ(sm.SmCount, 0);
     // The old rows stay: the refused parse does not redraw the list.
     EXPECT_EQ(screen_text(45, 68, 4), "KICK");
     smcommand(62);
     EXPECT_EQ(dialogs.messages.back(), "SM order string not loaded.");
-    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(engine.sndactive, 0);
     EXPECT_TRUE(m.rig.sink.starts.empty());
 }
 
@@ -41,10 +44,10 @@ TEST_F(SmOrderTest, EmptyTokenEndsTheParseAndOnlyKickPlays) {
     named("SNARE", snare);
     parse("KICK  SNARE");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"File not found: "});
-    ASSERT_EQ(SmCount, 1);
+    ASSERT_EQ(sm.SmCount, 1);
     EXPECT_EQ(played(kick.size()), kick);
     m.pump_until_stopped();
-    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(engine.sndactive, 0);
     // Silence from there on until the card stops by itself.
     const Bytes& tap = m.rig.sink.tap;
     ASSERT_GT(tap.size(), 2048 + kick.size() + 100);
@@ -86,10 +89,10 @@ TEST_F(SmOrderTest, NameFromDiskIsLoadedMarkedShownDarkerAndRemovedByRemoveMarke
     EXPECT_EQ(smfind("HAT.RAW"), -1);
     EXPECT_EQ(smfind("KICK"), 1);
     EXPECT_EQ(SampleTable[2].Zoom, 0);
-    EXPECT_EQ(MemorySelection, 0);
-    EXPECT_EQ(ListFocus, 0);
+    EXPECT_EQ(app.MemorySelection, 0);
+    EXPECT_EQ(app.ListFocus, 0);
     // The list named the removed sample: it is gone with it.
-    EXPECT_EQ(SmCount, 0);
+    EXPECT_EQ(sm.SmCount, 0);
 }
 
 TEST_F(SmOrderTest, RemoveMarkedAnsweredNoKeepsEverything) {
@@ -98,17 +101,17 @@ TEST_F(SmOrderTest, RemoveMarkedAnsweredNoKeepsEverything) {
     SampleTable[s].Marked = 0x80;
     smcommand(63);
     EXPECT_EQ(smfind("SNARE"), s);
-    EXPECT_EQ(ListFocus, -1);
+    EXPECT_EQ(app.ListFocus, -1);
 }
 
 TEST_F(SmOrderTest, RemoveMarkedWithNothingMarkedSelectsTheClipboard) {
     named("KICK", kick);
-    MemorySelection = 1;
+    app.MemorySelection = 1;
     dialogs.answers = {1};
     smcommand(63);
     EXPECT_EQ(smfind("KICK"), 1);
-    EXPECT_EQ(MemorySelection, 0);
-    EXPECT_EQ(ListFocus, 0);
+    EXPECT_EQ(app.MemorySelection, 0);
+    EXPECT_EQ(app.ListFocus, 0);
 }
 
 TEST_F(SmOrderTest, RemovingAnUnlistedSampleRenumbersTheList) {
@@ -130,30 +133,30 @@ TEST_F(SmOrderTest, RemovingAListedSampleWhileTheStringPlaysStopsTheSound) {
     file("hat.raw", ramp(20000, 200, 40));
     parse("KICK hat.raw *");
     played(kick.size() + 100);
-    ASSERT_EQ(sndactive, 1);
+    ASSERT_EQ(engine.sndactive, 1);
     dialogs.answers = {1};
     smcommand(63);
-    EXPECT_EQ(sndactive, 0);
-    EXPECT_EQ(SmCount, 0);
+    EXPECT_EQ(engine.sndactive, 0);
+    EXPECT_EQ(sm.SmCount, 0);
     for (int i = 0; i < 50; ++i) {
         mixpump();
         pc::wait_step();
     }
-    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(engine.sndactive, 0);
 }
 
 TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
     int x = named("SPARE", ramp(100, 1, 10));
     int s = named("LONG", ramp(40000, 1, 100));
-    WindowSample[0] = int16_t(s);
+    app.WindowSample[0] = int16_t(s);
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(4000);
     SampleTable[x].Marked = 0x80;
     dialogs.answers = {1};
     smcommand(63);
-    EXPECT_EQ(sndactive, 1);
-    EXPECT_EQ(playsmp, s - 1);
-    EXPECT_EQ(WindowSample[0], s - 1);
+    EXPECT_EQ(engine.sndactive, 1);
+    EXPECT_EQ(engine.playsmp, s - 1);
+    EXPECT_EQ(app.WindowSample[0], s - 1);
     m.pump_until_stopped();
     Bytes heard(m.rig.sink.tap.begin() + 2048, m.rig.sink.tap.begin() + 2048 + 40000);
     EXPECT_EQ(heard, ramp(40000, 1, 100));
@@ -161,20 +164,20 @@ TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
 
 TEST_F(SmOrderTest, RemovingTheSamplePlayingStopsTheSound) {
     int s = named("LONG", ramp(40000, 1, 100));
-    WindowSample[0] = int16_t(s);
+    app.WindowSample[0] = int16_t(s);
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(4000);
     SampleTable[s].Marked = 0x80;
     dialogs.answers = {1};
     smcommand(63);
-    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(SampleTable[s].Zoom, 0);
 }
 
 TEST_F(SmOrderTest, OrderFileOfSeveralLinesPlaysAsOneString) {
     named("KICK", kick);
     named("SNARE", snare);
-    Bytes lap = join({kick, silence(2000), snare});
+    Bytes lap = join({kick, engine.silence(2000), snare});
     Bytes twice = join({lap, lap});
     for (const char* text : {"KICK\n?2000\nSNARE\n*\n", "KICK ?2000\r\nSNARE\r\n*  \r\n\r\n", "KICK\n?2000 SNARE *\x1a junk"}) {
         file("drums.ord", Bytes(text, text + std::strlen(text)));
@@ -182,7 +185,7 @@ TEST_F(SmOrderTest, OrderFileOfSeveralLinesPlaysAsOneString) {
         smcommand(64);
         EXPECT_EQ(dialogs.textprompts.back(), "Enter order file to play:");
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
-        EXPECT_STREQ(SmText, "KICK ?2000 SNARE *");
+        EXPECT_STREQ(sm.SmText, "KICK ?2000 SNARE *");
         EXPECT_EQ(played(twice.size()), twice) << text;
         soundstop(1);
         m.rig.sink.tap.clear();
@@ -199,13 +202,13 @@ TEST_F(SmOrderTest, TheSmListFollowsTheEntryAsItIsHeard) {
     parse(text);
     ASSERT_EQ(playstart(-1), 0);
     size_t heard = 0;
-    for (int i = 0; i < 60000 && smpos != 5; ++i) {
+    for (int i = 0; i < 60000 && engine.smpos != 5; ++i) {
         mixpump();
         pc::wait_step();
         heard = m.rig.sink.tap.size();
     }
-    ASSERT_EQ(smpos, 5);
-    EXPECT_EQ(curplaysmp, slots[5]);
+    ASSERT_EQ(engine.smpos, 5);
+    EXPECT_EQ(engine.curplaysmp, slots[5]);
     // Entry 5 starts to sound after the opening silence and entries 0..4.
     EXPECT_NEAR(double(heard), 2048 + 5 * 1000, 300);
     for (int r = 0; r < 6; ++r) {

@@ -3,6 +3,8 @@
 
 #include "edit/area.h"
 #include "edit_fixture.h"
+#include "model/app.h"
+#include "model/config.h"
 
 namespace {
 
@@ -14,10 +16,10 @@ protected:
         put(s, 0, b);
         SampleTable[s].Size = int32_t(b.size());
         smpview(s);
-        WindowSample[0] = int16_t(s);
+        app.WindowSample[0] = int16_t(s);
         return s;
     }
-    const SampleSlot& active() { return SampleTable[WindowSample[ActiveWindow]]; }
+    const SampleSlot& active() { return SampleTable[app.WindowSample[app.ActiveWindow]]; }
     void area(int s, int32_t a, int32_t e) {
         SampleTable[s].AreaStart = a;
         SampleTable[s].AreaEnd = e;
@@ -43,12 +45,12 @@ TEST_F(AreaTest, BegAndEnd) {
     ASSERT_EQ(areacommand(51), 0);
     EXPECT_EQ(active().AreaStart, 5);
     EXPECT_EQ(active().AreaEnd, 5);
-    EXPECT_EQ(WindowDirty & 1, 1);
-    EXPECT_EQ(InfoDirty, 2);
+    EXPECT_EQ(app.WindowDirty & 1, 1);
+    EXPECT_EQ(app.InfoDirty, 2);
 }
 
 TEST_F(AreaTest, MarkScreenAndUnmarkMirror) {
-    areamirror = 1;
+    switches.areamirror = 1;
     int b = other(noise(300));
     int s = load(noise(kLong));
     SampleTable[s].DispStart = 16000;
@@ -62,7 +64,7 @@ TEST_F(AreaTest, MarkScreenAndUnmarkMirror) {
     ASSERT_EQ(areacommand(34), 0);
     EXPECT_EQ(active().AreaStart, -1);
     EXPECT_EQ(SampleTable[b].AreaStart, -1);
-    areamirror = 0;
+    switches.areamirror = 0;
     area(b, 1, 2);
     ASSERT_EQ(areacommand(33), 0);
     EXPECT_EQ(SampleTable[b].AreaStart, 1);
@@ -123,7 +125,7 @@ TEST_F(AreaTest, FixSnapsBothEndsAsModelled) {
         EXPECT_EQ(SampleTable[s].AreaStart, f.start) << a.start;
         EXPECT_EQ(SampleTable[s].AreaEnd, f.end) << a.end;
         EXPECT_NE(f.start, -1);
-        EXPECT_EQ(WindowDirty & 1, 1);
+        EXPECT_EQ(app.WindowDirty & 1, 1);
     }
 }
 

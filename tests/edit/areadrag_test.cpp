@@ -6,6 +6,9 @@
 #include "edit_fixture.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
 #include "pc/display.h"
 #include "sound/mixer.h"
 #include "support/vga_screen.h"
@@ -23,31 +26,31 @@ protected:
         video.pointerx = 600;
         video.pointery = 700;
         pointerhide();
-        DragWindow = 0;
-        areamirror = 0;
-        sndactive = 0;
+        app.DragWindow = 0;
+        switches.areamirror = 0;
+        engine.sndactive = 0;
     }
     void TearDown() override {
-        DragWindow = 0;
-        areamirror = 0;
+        app.DragWindow = 0;
+        switches.areamirror = 0;
         EditTest::TearDown();
     }
     // A sample in window w, viewed whole and drawn.
     int shown(int16_t w, const Bytes& b) {
-        int16_t keep = ActiveWindow;
-        ActiveWindow = w;
+        int16_t keep = app.ActiveWindow;
+        app.ActiveWindow = w;
         int s = load(b);
-        ActiveWindow = keep;
+        app.ActiveWindow = keep;
         windraw(w);
         return s;
     }
     // What the main loop does between two pointer events: clamp, then redraw what is asked.
     void pass() {
-        if (InfoDirty) smpclamp(WindowSample[0]), smpclamp(WindowSample[1]);
-        int16_t dirty = WindowDirty;
-        WindowDirty = InfoDirty = 0;
+        if (app.InfoDirty) smpclamp(app.WindowSample[0]), smpclamp(app.WindowSample[1]);
+        int16_t dirty = app.WindowDirty;
+        app.WindowDirty = app.InfoDirty = 0;
         if ((dirty & 1) && (dirty & 6)) dirty &= 6;
-        if (dirty & 1) windraw(ActiveWindow);
+        if (dirty & 1) windraw(app.ActiveWindow);
         if (dirty & 2) windraw(0);
         if (dirty & 4) windraw(1);
     }
@@ -67,7 +70,7 @@ protected:
     }
     // The window as it looks without its area band.
     std::vector<uint8_t> unbanded(int16_t w) {
-        SampleSlot& s = SampleTable[WindowSample[w]];
+        SampleSlot& s = SampleTable[app.WindowSample[w]];
         int32_t a = s.AreaStart;
         int16_t hs = s.HiliteStart;
         s.AreaStart = -1;
@@ -111,7 +114,7 @@ TEST_F(DragTest, DraggingANewAreaKeepsExactlyItsColumnsInverted) {
     const int z = SampleTable[s].Zoom;  // 86: a chunk boundary every 190 columns or so
     std::vector<uint8_t> plain = unbanded(1);
     press(1, 100);
-    EXPECT_EQ(DragWindow, 2);
+    EXPECT_EQ(app.DragWindow, 2);
     EXPECT_EQ(band(1, plain), Band(100, 100));
     for (int16_t x : {150, 420, 60, 99, 100, 101, 0, 591}) {
         move(1, x);
@@ -121,7 +124,7 @@ TEST_F(DragTest, DraggingANewAreaKeepsExactlyItsColumnsInverted) {
     }
     move(1, 300);
     release(1, 320);  // the release only ends the drag
-    EXPECT_EQ(DragWindow, 0);
+    EXPECT_EQ(app.DragWindow, 0);
     EXPECT_EQ(SampleTable[s].AreaStart, 100 * z);
     EXPECT_EQ(SampleTable[s].AreaEnd, 300 * z);
     move(1, 40, 0);
@@ -181,11 +184,11 @@ TEST_F(DragTest, PressOutsideTheWaveformOrOnAnEmptySampleDoesNothing) {
     press(1, -3);
     press(1, 0, 0);
     press(1, 600);
-    EXPECT_EQ(DragWindow, 0);
+    EXPECT_EQ(app.DragWindow, 0);
     EXPECT_EQ(SampleTable[s].AreaStart, -1);
     int e = shown(1, Bytes{});
     press(1, 50);
-    EXPECT_EQ(DragWindow, 0);
+    EXPECT_EQ(app.DragWindow, 0);
     EXPECT_EQ(SampleTable[e].AreaStart, -1);
 }
 
@@ -232,20 +235,20 @@ TEST_F(DragTest, ThePressMakesItsWindowActive) {
     int up = shown(0, noise(500));
     SampleTable[up].Header.setRate(22050);
     shown(1, noise(500));
-    ActiveWindow = 1;
+    app.ActiveWindow = 1;
     press(0, 10);
-    EXPECT_EQ(ActiveWindow, 0);
-    EXPECT_EQ(Samplerate, 22050);
+    EXPECT_EQ(app.ActiveWindow, 0);
+    EXPECT_EQ(app.Samplerate, 22050);
     // While dragging, the other window does not take over.
     areadrag(1, 10, 10, kLeft | kButtonsChanged);
-    EXPECT_EQ(ActiveWindow, 0);
+    EXPECT_EQ(app.ActiveWindow, 0);
 }
 
 TEST_F(DragTest, ReleaseMirrorsTheArea) {
-    areamirror = 1;
+    switches.areamirror = 1;
     int up = shown(0, noise(200));
     int s = shown(1, noise(592));
-    ActiveWindow = 1;
+    app.ActiveWindow = 1;
     press(1, 100);
     move(1, 400);
     release(1, 400);

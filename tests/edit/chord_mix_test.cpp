@@ -2,6 +2,7 @@
 #include "edit/mix.h"
 #include "effects_fixture.h"
 #include "interpolation_model.h"
+#include "model/config.h"
 
 namespace {
 
@@ -35,19 +36,19 @@ TEST_F(ChordTest, MajorMinorCustom) {
         Bytes b = noise(kLong, uint32_t(c.id + c.second));
         int s = load(b);
         SampleTable[s].Pos = 77;
-        mixvolpaste = 300, mixvolsample = 20;
+        switches.mixvolpaste = 300, switches.mixvolsample = 20;
         run(c.id, c.numbers);
         Bytes m = chordmodel(b, c.second, c.third);
         EXPECT_EQ(SampleTable[s].Size, int32_t(m.size())) << c.id;
         EXPECT_EQ(firstdiff(bytesof(s), m), -1) << c.id << " " << c.second << " " << c.third;
         EXPECT_EQ(SampleTable[kClipboard].Size, 0);
         EXPECT_EQ(SampleTable[s].Pos, 0);
-        EXPECT_EQ(mixvolpaste, 300);
-        EXPECT_EQ(mixvolsample, 20);
+        EXPECT_EQ(switches.mixvolpaste, 300);
+        EXPECT_EQ(switches.mixvolsample, 20);
         EXPECT_TRUE(dialogs.questions.empty());
         EXPECT_TRUE(dialogs.messages.empty());
     }
-    mixvolpaste = mixvolsample = 100;
+    switches.mixvolpaste = switches.mixvolsample = 100;
     EXPECT_EQ(dialogs.numberprompts[0].text, "First note is C: amount of half notes to add for second harmonic:");
     EXPECT_EQ(dialogs.numberprompts[1].text, "First note is C: amount of half notes to add for third harmonic:");
     EXPECT_EQ(dialogs.numberprompts[1].hi, 12);
@@ -100,12 +101,12 @@ TEST_F(MixTest, AddsAndSaturates) {
     SampleTable[s].Pos = 1;
     ASSERT_EQ(mix(404), 0);
     EXPECT_EQ(bytesof(s), (Bytes{128, 255, 127, 2, 0, 50 + 72, 60}));
-    mixvolpaste = 300;
+    switches.mixvolpaste = 300;
     s = load({128, 255, 128});
     SampleTable[s].Pos = 0;
     ASSERT_EQ(mix(404), 0);
     EXPECT_EQ(bytesof(s), (Bytes{128, 255, 0}));  // -128 x 300% drives to 0, never 255
-    mixvolpaste = 100;
+    switches.mixvolpaste = 100;
 }
 
 TEST_F(MixTest, InternalFormAcrossChunks) {
@@ -114,14 +115,14 @@ TEST_F(MixTest, InternalFormAcrossChunks) {
     SampleTable[kClipboard].Size = kLong;
     int s = load(b);
     SampleTable[s].Pos = 500;
-    mixvolsample = 7;
+    switches.mixvolsample = 7;
     ASSERT_EQ(mix(kMixInternal), 0);
     Bytes m = b;
     for (int32_t i = 0; i < kLong; ++i) m[i] = uint8_t(std::clamp((b[i] - 128) / 2 + (c[i] - 128) / 2, -128, 127) + 128);
     EXPECT_EQ(bytesof(s), m);
-    EXPECT_EQ(mixvolsample, 7);
-    EXPECT_EQ(mixvolpaste, 100);
-    mixvolsample = 100;
+    EXPECT_EQ(switches.mixvolsample, 7);
+    EXPECT_EQ(switches.mixvolpaste, 100);
+    switches.mixvolsample = 100;
 }
 
 TEST_F(MixTest, NothingToMix) {

@@ -1,6 +1,7 @@
 // COPY, CUT, REMOVE and DUPLICATE over areas that cross chunk boundaries, against a plain
 // vector model of each edit.
 #include "edit_fixture.h"
+#include "model/app.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_P(ClipboardTest, CutTakesTheAreaOut) {
     EXPECT_EQ(SampleTable[s].Pos, c.first);
     EXPECT_EQ(SampleTable[s].AreaStart, -1);
     // Both the cut sample's window and the clipboard's are drawn anew.
-    EXPECT_EQ(WindowDirty & 4, 4);
+    EXPECT_EQ(app.WindowDirty & 4, 4);
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
@@ -173,14 +174,14 @@ TEST_F(EditCommandTest, DuplicateMakesANewSampleOfTheArea) {
     Bytes b = noise(kLong);
     int s = load(b, 16000, 40000);
     clip(Bytes{1, 2, 3});
-    ListsDirty = 0;
+    app.ListsDirty = 0;
     ASSERT_EQ(edit(409, {"PART"}), 0);
     EXPECT_EQ(dialogs.textprompts, Strings{"Enter new name for the area:"});
     int d = s + 1;
     EXPECT_EQ(SampleTable[d].Name, "PART");
     EXPECT_EQ(firstdiff(bytesof(d), Bytes(b.begin() + 16000, b.begin() + 40001)), -1);
     EXPECT_EQ(SampleTable[kClipboard].Size, 0);  // emptied all the same
-    EXPECT_EQ(ListsDirty, 255);
+    EXPECT_EQ(app.ListsDirty, 255);
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
 }
 
@@ -197,7 +198,7 @@ TEST_F(EditCommandTest, DuplicateRefusals) {
 
 TEST_F(EditCommandTest, TheChecksComeFirst) {
     load(noise(100), 0, 50);
-    WindowSample[ActiveWindow] = kClipboard;
+    app.WindowSample[app.ActiveWindow] = kClipboard;
     SampleTable[kClipboard].AreaStart = -1;
     for (int16_t id : {401, 402, 403, 404, 405, 407, 408, 54, 1002}) {
         dialogs.reset();
@@ -211,7 +212,7 @@ TEST_F(EditCommandTest, TheChecksComeFirst) {
     ASSERT_EQ(edit(409, {"FROMCLIP"}), 0);  // DUPLICATE asks, then finds nothing to take
     EXPECT_TRUE(dialogs.messages.empty());
 
-    WindowSample[ActiveWindow] = kNoSample;
+    app.WindowSample[app.ActiveWindow] = kNoSample;
     dialogs.reset();
     ASSERT_EQ(edit(405), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Can't modify an empty sample."});
@@ -222,7 +223,7 @@ TEST_F(EditCommandTest, IdsThatAreNotEditing) {
     load(noise(100));
     for (int16_t id : {-1, 30, 50, 301, 400, 410, 1000, 1026}) EXPECT_EQ(edit(id), -1) << id;
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(InfoDirty, 0);
+    EXPECT_EQ(app.InfoDirty, 0);
 }
 
 TEST_F(EditCommandTest, EffectsRunAfterTheChecks) {

@@ -6,8 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "pc/keyboard.h"
 #include "edit/effects.h"
+#include "model/app.h"
+#include "pc/keyboard.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
 
@@ -40,7 +41,7 @@ protected:
         start(ems_pages());
         ASSERT_EQ(smpclip(), 0);
         dialogs.reset();
-        InfoDirty = WindowDirty = 0;
+        app.InfoDirty = app.WindowDirty = 0;
     }
     void TearDown() override {
         dialogs.reset();
@@ -57,7 +58,7 @@ protected:
         SampleTable[s].AreaEnd = area_end;
         SampleTable[s].Header.setRate(11025);
         smpview(s);
-        WindowSample[ActiveWindow] = int16_t(s);
+        app.WindowSample[app.ActiveWindow] = int16_t(s);
         return s;
     }
     void put(int s, int32_t at, const Bytes& b) {

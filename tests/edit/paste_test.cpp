@@ -6,6 +6,8 @@
 
 #include "edit/mix.h"
 #include "edit_fixture.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/dos.h"
 
 namespace {
@@ -153,8 +155,8 @@ TEST_F(PasteCommandTest, MixSaturatesAcrossChunks) {
     int s = load(b);
     SampleTable[s].Pos = 10000;
     clip(cb);
-    mixvolpaste = 300;
-    mixvolsample = 100;
+    switches.mixvolpaste = 300;
+    switches.mixvolsample = 100;
     ASSERT_EQ(edit(404), 0);
     Bytes want = b;
     for (size_t i = 0; i < cb.size(); ++i) {
@@ -163,7 +165,7 @@ TEST_F(PasteCommandTest, MixSaturatesAcrossChunks) {
     }
     EXPECT_EQ(firstdiff(bytesof(s), want), -1);
     EXPECT_EQ(byteat(s, 10000), 0);
-    mixvolpaste = 100;
+    switches.mixvolpaste = 100;
 }
 
 class SaveAreaTest : public EditTest {
@@ -172,7 +174,7 @@ protected:
         EditTest::SetUp();
         cwd = pc::dos_getcwd();
         ASSERT_EQ(pc::dos_chdir(home.path()), 0);
-        saveheader = 0;
+        switches.saveheader = 0;
     }
     void TearDown() override {
         pc::dos_chdir(cwd);
@@ -191,7 +193,7 @@ TEST_F(SaveAreaTest, WritesTheAreaBelowSize) {
     ASSERT_EQ(edit(406, {"PART.SMP"}), 0);
     EXPECT_EQ(dialogs.textprompts, Strings{"Save area as:    "});
     EXPECT_EQ(firstdiff(file("PART.SMP"), Bytes(b.begin() + 16000, b.end())), -1);
-    EXPECT_EQ(SampleTable[WindowSample[ActiveWindow]].AreaEnd, kLong);
+    EXPECT_EQ(SampleTable[app.WindowSample[app.ActiveWindow]].AreaEnd, kLong);
 }
 
 TEST_F(SaveAreaTest, Refusals) {

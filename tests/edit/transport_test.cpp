@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/app.h"
+#include "model/config.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
 
@@ -22,20 +24,20 @@ TEST_P(ViewArithmeticTest, MovesTheViewAsTheCommandSays) {
     start();
     ASSERT_EQ(smpnew(), 0);
     int s = sample(c.size);
-    WindowSample[1] = int16_t(s);
-    ActiveWindow = 1;
+    app.WindowSample[1] = int16_t(s);
+    app.ActiveWindow = 1;
     SampleSlot& slot = SampleTable[s];
     slot.DispStart = c.dispstart;
     slot.DispEnd = c.dispend;
     slot.Zoom = c.zoom;
     slot.AreaStart = c.areastart;
     slot.AreaEnd = c.areaend;
-    WindowDirty = InfoDirty = 0;
+    app.WindowDirty = app.InfoDirty = 0;
     EXPECT_EQ(transportcommand(c.id, 1), 0);
     EXPECT_EQ(slot.DispStart, c.want_start);
     EXPECT_EQ(slot.Zoom, c.want_zoom);
-    EXPECT_EQ(WindowDirty, 1);
-    EXPECT_EQ(InfoDirty, 2);
+    EXPECT_EQ(app.WindowDirty, 1);
+    EXPECT_EQ(app.InfoDirty, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,7 +61,7 @@ class TransportChecksTest : public StoreTest {};
 
 TEST_F(TransportChecksTest, AnEmptyWindowRefusesEveryCommand) {
     start();
-    WindowSample[1] = kNoSample;
+    app.WindowSample[1] = kNoSample;
     dialogs.reset();
     EXPECT_EQ(transportcommand(30, 1), 0);
     EXPECT_EQ(transportcommand(1002, 1), 0) << "effects are guarded too";
@@ -69,7 +71,7 @@ TEST_F(TransportChecksTest, AnEmptyWindowRefusesEveryCommand) {
 TEST_F(TransportChecksTest, OtherIdsAreLeftToTheEditingCommands) {
     start();
     ASSERT_EQ(smpnew(), 0);
-    WindowSample[1] = int16_t(sample(10));
+    app.WindowSample[1] = int16_t(sample(10));
     EXPECT_EQ(transportcommand(401, 1), -1);
     EXPECT_EQ(transportcommand(1002, 1), -1);
 }
@@ -77,15 +79,15 @@ TEST_F(TransportChecksTest, OtherIdsAreLeftToTheEditingCommands) {
 TEST_F(TransportChecksTest, RecordingRatesAreCheckedWithInclusiveLimits) {
     start();
     ASSERT_EQ(smpnew(), 0);
-    WindowSample[1] = int16_t(sample(10));
-    minrecrate = 4000;
-    maxrecrate = 13000;
+    app.WindowSample[1] = int16_t(sample(10));
+    config.minrecrate = 4000;
+    config.maxrecrate = 13000;
     dialogs.reset();
-    Samplerate = 13001;
+    app.Samplerate = 13001;
     transportcommand(315, 1);
-    Samplerate = 3999;
+    app.Samplerate = 3999;
     transportcommand(316, 1);
-    WindowSample[1] = 0;
+    app.WindowSample[1] = 0;
     transportcommand(315, 1);
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Maximum sampling rate is 13000Hz", "Minimum sampling rate is 4000Hz",
                                                           "Can't digitize to clipboard."}));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects_fixture.h"
+#include "model/app.h"
 
 namespace {
 
@@ -256,14 +257,14 @@ TEST_F(EngineTest, EmptySampleRefused) {
 
 TEST_F(EngineTest, ProgressRedrawAndTrim) {
     int s = load(Bytes(3 * 16384, 140));
-    WindowSample[0] = int16_t(s);
+    app.WindowSample[0] = int16_t(s);
     run(1004);
     // Runs 0..16383, 16384..32767, 32768..49151 and the byte at Size.
     EXPECT_EQ(dialogs.progress, (std::vector<std::string>{"Processing...\n0% done", "Processing...\n34% done",
                                                           "Processing...\n67% done", "Processing...\n100% done",
                                                           "Optimizing virtual memory..."}));
-    EXPECT_EQ(WindowDirty, 6);
-    EXPECT_EQ(InfoDirty, 1);
+    EXPECT_EQ(app.WindowDirty, 6);
+    EXPECT_EQ(app.InfoDirty, 1);
     EXPECT_EQ(dialogs.closes, 1);
     EXPECT_EQ(chainlength(s), 3);  // the chunk grown for the byte at Size is given back
 }

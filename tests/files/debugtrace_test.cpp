@@ -8,6 +8,7 @@
 #include "files_fixture.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
+#include "model/config.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -25,7 +26,7 @@ protected:
         vidinit(2);
     }
     void TearDown() override {
-        debugmode = 0;
+        switches.debugmode = 0;
         FilesTest::TearDown();
     }
     // The eight cells from (53, 58) after f ran, starting from blank cells.
@@ -106,10 +107,10 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
         std::remove(path("area").c_str());
     };
     for (const Case& c : cases) {
-        debugmode = 0;
+        switches.debugmode = 0;
         EXPECT_EQ(traced(c.run), "        ") << c.what << " without debugmode";
         removeall();
-        debugmode = 1;
+        switches.debugmode = 1;
         EXPECT_EQ(traced(c.run), c.shown) << c.what;
         EXPECT_EQ(cell_attribute(53, 58), 0x0F) << c.what;
         removeall();
@@ -120,7 +121,7 @@ TEST_F(FileTraceTest, NoFreeSlotStillShowsTheSlotWasAskedFor) {
     put("x", {1});
     while (smpnew() >= 0) {
     }
-    debugmode = 1;
+    switches.debugmode = 1;
     EXPECT_EQ(traced([&] { EXPECT_EQ(loadsample(path("x").c_str()), -3); }), ".OK.    ");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "files_fixture.h"
+#include "model/app.h"
 #include "pc/dos.h"
 
 namespace {
@@ -44,17 +45,17 @@ TEST_F(DiskBox, FilesSortedIgnoringCaseThenDirectoriesParentAndDrives) {
     mkdir("Alpha");
     mkdir(".git");
     ASSERT_EQ(::mkfifo(files.file("pipe").c_str(), 0600), 0);
-    DiskSelection = 7;
-    DiskTop = 3;
-    ListsDirty = 0;
+    app.DiskSelection = 7;
+    app.DiskTop = 3;
+    app.ListsDirty = 0;
     diskscan();
     std::vector<std::string> want = {"_x", "a.raw", "A.SMP", "b.smp", "c.Smp", kMark + "Alpha", kMark + "sub",
                                      kMark + ".."};
     for (const std::string& d : drives()) want.push_back(d);
     EXPECT_EQ(entries(), want);
-    EXPECT_EQ(DiskSelection, 0);
-    EXPECT_EQ(DiskTop, 0);
-    EXPECT_EQ(ListsDirty, 3);
+    EXPECT_EQ(app.DiskSelection, 0);
+    EXPECT_EQ(app.DiskTop, 0);
+    EXPECT_EQ(app.ListsDirty, 3);
     EXPECT_TRUE(DiskEntries[DiskCount].empty()) << "the rest of the table is cleared";
 }
 
@@ -89,13 +90,13 @@ TEST_F(DiskBox, EnteringADirectoryScansItAndSelectsTheLastEntry) {
     EXPECT_EQ(pc::dos_getcwd(), files.path() + "/sub/");
     int count = 20 + 1 + int(drives().size());
     EXPECT_EQ(DiskCount, count);
-    EXPECT_EQ(DiskSelection, count - 1);
-    EXPECT_EQ(DiskTop, count - 16);
+    EXPECT_EQ(app.DiskSelection, count - 1);
+    EXPECT_EQ(app.DiskTop, count - 16);
     EXPECT_EQ(DiskEntries[20], kMark + "..");
     EXPECT_EQ(diskenter((kMark + "..").c_str()), 0);
     EXPECT_EQ(pc::dos_getcwd(), files.path() + "/");
-    EXPECT_EQ(DiskTop, 0) << "few entries: the box starts at the top";
-    EXPECT_EQ(DiskSelection, DiskCount - 1);
+    EXPECT_EQ(app.DiskTop, 0) << "few entries: the box starts at the top";
+    EXPECT_EQ(app.DiskSelection, DiskCount - 1);
 }
 
 TEST_F(DiskBox, TypedNames) {
@@ -139,11 +140,11 @@ TEST_F(DiskBox, LoadingAndSavingRescan) {
     int s = loadsample("old.smp");
     ASSERT_GT(s, 0);
     SampleTable[s].FileName = "new.smp";
-    DiskSelection = 1;
+    app.DiskSelection = 1;
     ASSERT_EQ(savesample(s), s);
     EXPECT_EQ(DiskEntries[0], "new.smp");
     EXPECT_EQ(DiskEntries[1], "old.smp");
-    EXPECT_EQ(DiskSelection, 0);
+    EXPECT_EQ(app.DiskSelection, 0);
 }
 
 }  // namespace

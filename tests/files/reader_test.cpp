@@ -1,4 +1,5 @@
 #include "files_fixture.h"
+#include "model/app.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(ReaderTest, PlainFileKeepsItsPathAndGetsAnUpperCaseName) {
     EXPECT_EQ(SampleTable[s].Size, 40000);
     EXPECT_EQ(SampleTable[s].Zoom, (40000 + 591) / 592);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
-    EXPECT_EQ(MemorySelection, s);
+    EXPECT_EQ(app.MemorySelection, s);
     EXPECT_EQ(bytesof(s), data);
 }
 

@@ -9,6 +9,8 @@
 
 #include "files/audioreader.h"
 #include "files_fixture.h"
+#include "model/app.h"
+#include "model/config.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ protected:
 TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
     for (const char* name : {"kick.wav", "KICK2.WAV", "Mixed.Wav"}) {
         SCOPED_TRACE(name);
-        Samplerate = 22050;
+        app.Samplerate = 22050;
         int s = withbytes(everybyte(kChunkBytes + 1000));
         SampleTable[s].FileName = path(name);
         ASSERT_EQ(savesample(s), s);
@@ -108,7 +110,7 @@ TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
         EXPECT_EQ(o.frames, kChunkBytes + 1000);
         EXPECT_EQ(o.loops, 0) << "no loop switch, no loop";
         smpremove(s);
-        Samplerate = 13000;
+        app.Samplerate = 13000;
         int back = loadsample(path(name).c_str());
         ASSERT_GT(back, 0);
         EXPECT_EQ(bytesof(back), everybyte(kChunkBytes + 1000));
@@ -289,9 +291,9 @@ TEST_F(SoundFileTest, SampleFilesWithHeaderAreNeverTakenForSound) {
 }
 
 TEST_F(SoundFileTest, AreaToAWavNameHasNoLoop) {
-    Samplerate = 16000;
-    saveheader = 0;  // a WAV always has its header
-    savepacked = 1;  // and is never packed
+    app.Samplerate = 16000;
+    switches.saveheader = 0;  // a WAV always has its header
+    switches.savepacked = 1;  // and is never packed
     int s = withbytes(everybyte(1000));
     SampleTable[s].Header.setLoopStart(100);
     SampleTable[s].Header.setLoopEnd(900);

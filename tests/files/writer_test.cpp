@@ -5,6 +5,8 @@
 
 #include "files/writer.h"
 #include "files_fixture.h"
+#include "model/app.h"
+#include "model/config.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     h.setLoopSet(true);
     h.setRate(8000);
     h.bytes[13] = 0x5A, h.bytes[30] = 0x33, h.bytes[50] = 0x77;
-    Samplerate = 22050;  // the current rate is written, not the sample's own
+    app.Samplerate = 22050;  // the current rate is written, not the sample's own
     SampleTable[s].FileName = path("out.smp");
     ASSERT_EQ(savesample(s), s);
     Bytes f = contents("out.smp");
@@ -94,8 +96,8 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
-        saveheader = c.header;
-        savepacked = c.packed;
+        switches.saveheader = c.header;
+        switches.savepacked = c.packed;
         int s = withbytes(smooth(c.size));
         std::string name = std::string("r").append(std::to_string(n++));
         SampleTable[s].FileName = path(name);
@@ -115,8 +117,8 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
 }
 
 TEST_F(WriterTempTest, PackingExample) {
-    savepacked = 1;
-    saveheader = 0;
+    switches.savepacked = 1;
+    switches.saveheader = 0;
     int s = withbytes({128, 129, 130, 200});
     SampleTable[s].FileName = path("p");
     ASSERT_EQ(savesample(s), s);
@@ -139,8 +141,8 @@ TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
 }
 
 TEST_F(WriterTempTest, AreaIsPlainWithoutLoop) {
-    savepacked = 1;
-    Samplerate = 11025;
+    switches.savepacked = 1;
+    app.Samplerate = 11025;
     int s = withbytes(smooth(1000));
     SampleTable[s].Header.setLoopStart(100);
     SampleTable[s].Header.setLoopEnd(900);
@@ -175,7 +177,7 @@ TEST_F(WriterTempTest, DecliningToOverwriteKeepsTheFile) {
 TEST_F(WriterTempTest, OverwritingReplacesTheFile) {
     put("old", Bytes(5000, 9));
     int s = withbytes({1, 2});
-    saveheader = 0;
+    switches.saveheader = 0;
     EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, 2, false, false}), s);
     EXPECT_EQ(contents("old"), (Bytes{1, 2}));
 }
@@ -201,7 +203,7 @@ TEST_F(WriterTempTest, CannotCreate) {
 
 TEST_F(WriterTempTest, PackedWithoutBufferSavesNothing) {
     put("old", {9});
-    savepacked = 1;
+    switches.savepacked = 1;
     int s = withbytes({1, 2, 3});
     uint16_t seg;
     while (pc::dos_allocmem(16, &seg) == 0) {
@@ -242,8 +244,8 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
     SampleTable[s].FileName = path("old");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
-        saveheader = c.header;
-        savepacked = c.packed;
+        switches.saveheader = c.header;
+        switches.savepacked = c.packed;
         limit(c.limit);
         int result = -9;
         std::string said = messages([&] { result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, c.packed}); });

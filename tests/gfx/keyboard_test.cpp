@@ -1,6 +1,5 @@
 #include "gfx/keyboard.h"
 
-#include "core/state.h"
 #include "fixture.h"
 #include "pc/clock.h"
 #include "pc/interrupts.h"

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/fatal.h"
-#include "core/state.h"
 #include "driver/zstate.h"
-#include "sound/mixer.h"
 #include "gui_fixture.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
+#include "sound/mixer.h"
 
 namespace {
 
@@ -194,10 +196,10 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         // The program's start values of the switches the buttons show.
-        rangemode = 3, SelectedPanel = 1;
-        loopplay = 1, fromcursor = 0, emphasis = 1, zstate.zpassthru = 0, scopehold = 0, digwait = 1, saveheader = 1;
-        debugmode = 0;
-        KeyInfo = 0;
+        engine.rangemode = 3, app.SelectedPanel = 1;
+        switches.loopplay = 1, switches.fromcursor = 0, switches.emphasis = 1, zstate.zpassthru = 0, switches.scopehold = 0, switches.digwait = 1, switches.saveheader = 1;
+        switches.debugmode = 0;
+        app.KeyInfo = 0;
         buttonsinit();
     }
     static int find(int cmd) { return buttoncmdseek(int16_t(cmd)); }
@@ -253,9 +255,9 @@ TEST_F(ButtonTest, HitRectangleEdges) {
 }
 
 TEST_F(ButtonTest, SyncFollowsTheSwitches) {
-    rangemode = 1, SelectedPanel = 3;
-    loopplay = 0, fromcursor = 1, emphasis = 0, zstate.zpassthru = 1, scopehold = 1, digwait = 0, saveheader = 0;
-    debugmode = 1;
+    engine.rangemode = 1, app.SelectedPanel = 3;
+    switches.loopplay = 0, switches.fromcursor = 1, switches.emphasis = 0, zstate.zpassthru = 1, switches.scopehold = 1, switches.digwait = 0, switches.saveheader = 0;
+    switches.debugmode = 1;
     buttonsync();
     EXPECT_EQ(flags(302), 0x12);
     for (int cmd : {303, 304, 305}) EXPECT_EQ(flags(cmd), 0x11) << cmd;
@@ -269,7 +271,7 @@ TEST_F(ButtonTest, SyncFollowsTheSwitches) {
     EXPECT_EQ(flags(45), 0x21);
     EXPECT_EQ(flags(46), 0x21);
     EXPECT_EQ(flags(43), 0x21);  // Debugmode is not synchronised
-    SelectedPanel = 5;
+    app.SelectedPanel = 5;
     buttonsync();
     EXPECT_EQ(flags(14), 0x12);
     EXPECT_EQ(flags(12), 0x11);
@@ -416,7 +418,7 @@ TEST_F(ButtonTest, DrawnLabelsAndLooks) {
 TEST_F(ButtonTest, ShortcutInfoShowsKeyNamesOnlyOnButtonsWithKeys) {
     buttondraw(-1);
     Screen plain = snapshot();
-    KeyInfo = 1;
+    app.KeyInfo = 1;
     buttondraw(-1);
     Screen info = snapshot();
     for (int i = 0; i < ButtonCount; ++i) {
@@ -431,7 +433,7 @@ TEST_F(ButtonTest, ShortcutInfoShowsKeyNamesOnlyOnButtonsWithKeys) {
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(pixel(340 + c, 352 + r), (rows[r] & (4 >> c)) ? 0 : 6) << r << "," << c;
-    KeyInfo = 0;
+    app.KeyInfo = 0;
 }
 
 TEST_F(ButtonTest, UnknownCommandIsFatal) {

@@ -1,10 +1,12 @@
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 
 #include <algorithm>
 #include <string>
 
 #include "gfx/keyboard.h"
 #include "gui_fixture.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 
@@ -82,7 +84,7 @@ TEST_F(DialogTest, MessageBoxEndsOnSpaceEnterOrEscAndIgnoresOtherKeys) {
         EXPECT_GE(seconds() - start, 0.2) << key;  // still open after the other keys
         EXPECT_FALSE(pc::bios_keyready());
         EXPECT_EQ(differences(snapshot(), before), "");
-        EXPECT_EQ(DialogOpen, 0);
+        EXPECT_EQ(app.DialogOpen, 0);
     }
 }
 
@@ -342,7 +344,7 @@ TEST_F(DialogTest, StatusBoxUpdatedInPlaceKeepsTheScreenUnderIt) {
         EXPECT_EQ(screen_text(34, 50, 13), "Processing...");
     }
     EXPECT_EQ(screen_text(34, 51, 9), "100% done");
-    EXPECT_EQ(DialogOpen, 0);
+    EXPECT_EQ(app.DialogOpen, 0);
     closeprogress();
     EXPECT_EQ(differences(snapshot(), before), "");
     closeprogress();  // nothing left to remove
@@ -424,7 +426,7 @@ TEST_F(DialogTest, WithoutTheGraphicsScreenTheTextGoesToTheConsole) {
 }
 
 TEST_F(DialogTest, KeyboardMouseClicksTheOkButton) {
-    MouseValue = 0;
+    config.MouseValue = 0;
     keystart();
     video.pointerx = 320, video.pointery = 400;
     Screen before = snapshot();

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
 #include "gfx/video.h"
-#include "gui/dialogs.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
 #include "pc/display.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
@@ -45,7 +46,7 @@ class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::boot_vga(host);
-        MouseValue = mouseinit();
+        config.MouseValue = mouseinit();
         pointerhide();
         // A screen where every pixel differs from its neighbours, so that a restore that is
         // one pixel off shows.
@@ -105,7 +106,7 @@ protected:
     // Records every different screen a dialog shows while it is open.
     void record() {
         host.watch = [this] {
-            if (!DialogOpen) return;
+            if (!app.DialogOpen) return;
             Screen s = drawn();
             if (frames.empty() || frames.back() != s) frames.push_back(std::move(s));
         };

@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/state.h"
 #include "driver/driver.h"
 #include "gfx/video.h"
 #include "host/headless/headless_audio.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
 #include "pc/card.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -47,26 +49,26 @@ protected:
         zstate = ZState{};
         ASSERT_EQ(allocdmabuffer(), 0);
         pc::dos_set_free_bytes(1ll << 30);
-        Homedir = home.path() + "/";
+        config.Homedir = home.path() + "/";
         for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
         SampleTable[kNoSample].Alias = -1;
-        WindowSample[0] = WindowSample[1] = kNoSample;
-        ActiveWindow = 0;
+        app.WindowSample[0] = app.WindowSample[1] = kNoSample;
+        app.ActiveWindow = 0;
         ASSERT_EQ(vminit(false), 0);
         ASSERT_EQ(smpclip(), 0);
         testsupport::start_vga();
-        sndactive = recording = analyzing = smplaying = soundpaused = 0;
-        SelectedPanel = 1;
-        digwait = 1;
-        debugmode = 0;
-        scopehold = 0;
-        WindowDirty = 0;
-        Samplerate = kRate;
-        minrecrate = 4000;
-        maxrecrate = 13000;
-        minplayrate = 4000;
-        maxplayrate = 23000;
+        engine.sndactive = engine.recording = engine.analyzing = engine.smplaying = engine.soundpaused = 0;
+        app.SelectedPanel = 1;
+        switches.digwait = 1;
+        switches.debugmode = 0;
+        switches.scopehold = 0;
+        app.WindowDirty = 0;
+        app.Samplerate = kRate;
+        config.minrecrate = 4000;
+        config.maxrecrate = 13000;
+        config.minplayrate = 4000;
+        config.maxplayrate = 23000;
         ASSERT_EQ(zinit(3, 0x220, 7), 0);
     }
     void TearDown() override {
@@ -98,8 +100,8 @@ protected:
         int s = smpnew();
         testsupport::put_sample_bytes(s, bytes);
         smpview(s);
-        WindowSample[w] = int16_t(s);
-        ActiveWindow = int16_t(w);
+        app.WindowSample[w] = int16_t(s);
+        app.ActiveWindow = int16_t(w);
         return s;
     }
     static std::vector<uint8_t> contents(int s) {
@@ -116,7 +118,7 @@ protected:
 
     // The background pump and a millisecond of time.
     void pump_ms(int ms) {
-        for (int i = 0; i < ms && sndactive; ++i) {
+        for (int i = 0; i < ms && engine.sndactive; ++i) {
             mixpump();
             pc::wait_step();
         }

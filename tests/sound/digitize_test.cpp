@@ -9,7 +9,10 @@
 #include "gfx/scope.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
 #include "pc/keyboard.h"
 #include "sound/scopeview.h"
 
@@ -41,9 +44,9 @@ TEST_F(DigitizeTest, QuietInputKeepsWaitingAndLeavesTheSampleUnchanged) {
     int s = shown(0, before);
     ASSERT_EQ(recordstart(0), 0);
     pump_ms(2500);
-    EXPECT_EQ(sndactive, 1);
-    EXPECT_EQ(waitsignal, 1);
-    EXPECT_EQ(playpos, 0);
+    EXPECT_EQ(engine.sndactive, 1);
+    EXPECT_EQ(engine.waitsignal, 1);
+    EXPECT_EQ(engine.playpos, 0);
     EXPECT_EQ(status_line(), "waiting for input signal       ");
     soundstop(1);
     EXPECT_EQ(SampleTable[s].Size, 1000);
@@ -63,7 +66,7 @@ TEST_F(DigitizeTest, SilenceThenAToneStartsWithinTheTone) {
     int s = shown(0, {});
     ASSERT_EQ(recordstart(0), 0);
     pump_ms(2500);
-    ASSERT_EQ(waitsignal, 0);
+    ASSERT_EQ(engine.waitsignal, 0);
     soundstop(1);
     std::vector<uint8_t> got = contents(s);
     ASSERT_GT(got.size(), 2000u);
@@ -129,7 +132,7 @@ TEST_P(SignalWindow, OnlyTheSixteenBytesAtTheReadPositionAreExamined) {
     std::vector<uint16_t> again = examined([this](int ms) { pump_ms(ms); });
     ASSERT_GE(again.size(), 3u);
     EXPECT_EQ(again[2], w);
-    EXPECT_EQ(waitsignal, c.starts ? 0 : 1) << c.what;
+    EXPECT_EQ(engine.waitsignal, c.starts ? 0 : 1) << c.what;
     soundstop(1);
     if (c.starts) {
         std::vector<uint8_t> got = contents(s);
@@ -147,16 +150,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignalWindow,
                                            WindowCase{"three in the window, more after it", 3, 400, false}));
 
 TEST_F(DigitizeTest, WithoutWaitingTheFirst384BytesAreSilenceThenTheInputByteForByte) {
-    digwait = 0;
+    switches.digwait = 0;
     std::vector<uint8_t> in = loud(35000);  // three and a half seconds: the ring wraps twice
     input(in);
     int s = shown(0, {});
     ASSERT_EQ(recordstart(0), 0);
     for (int ms = 0; ms < 4000; ++ms) {
-        int32_t before = playpos;
+        int32_t before = engine.playpos;
         pump_ms(1);
-        ASSERT_LE(playpos - before, 4096);
-        if (playpos != before) {
+        ASSERT_LE(engine.playpos - before, 4096);
+        if (engine.playpos != before) {
             int32_t behind = (zstate.zdmapos - zstate.zwritepos) & kRingMask;
             ASSERT_GE(behind, 512) << ms;
         }
@@ -180,38 +183,38 @@ TEST_F(DigitizeTest, StoppingAfterNBytesLeavesNMinusOneShownWhole) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        digwait = 0;
+        switches.digwait = 0;
         input(loud(20000));
         int s = shown(1, loud(300));
-        if (c.bothwindows) WindowSample[0] = int16_t(s);
-        ActiveWindow = 0;
+        if (c.bothwindows) app.WindowSample[0] = int16_t(s);
+        app.ActiveWindow = 0;
         SampleTable[s].Pos = 200;
         SampleTable[s].DispStart = 100;
         ASSERT_EQ(recordstart(1), 0);
         pump_ms(1200);
-        int32_t n = playpos;
+        int32_t n = engine.playpos;
         ASSERT_GT(n, 5000);
         soundstop(c.finish);
         EXPECT_EQ(SampleTable[s].Size, n - 1);
         EXPECT_EQ(SampleTable[s].Pos, 0);
         EXPECT_EQ(SampleTable[s].DispStart, 0);
         EXPECT_EQ(SampleTable[s].Zoom, (n - 1 + 591) / 592);
-        EXPECT_EQ(WindowDirty, c.bothwindows ? 6 : 4);
-        EXPECT_EQ(ActiveWindow, 0);
-        EXPECT_EQ(sndactive, 0);
+        EXPECT_EQ(app.WindowDirty, c.bothwindows ? 6 : 4);
+        EXPECT_EQ(app.ActiveWindow, 0);
+        EXPECT_EQ(engine.sndactive, 0);
         EXPECT_EQ(zstate.zsndena, 0);
     }
 }
 
 TEST_F(DigitizeTest, StatusLineAfter130000BytesAt13000Hz) {
-    digwait = 0;
-    Samplerate = 13000;
+    switches.digwait = 0;
+    app.Samplerate = 13000;
     input(loud(10000), 13000);
     shown(0, {});
     ASSERT_EQ(recordstart(0), 0);
-    while (sndactive && playpos < 130000) pump_ms(1);
-    int32_t p = playpos;
-    while (sndactive && playpos == p) pump_ms(1);  // the call that shows p
+    while (engine.sndactive && engine.playpos < 130000) pump_ms(1);
+    int32_t p = engine.playpos;
+    while (engine.sndactive && engine.playpos == p) pump_ms(1);  // the call that shows p
     char line[64];
     std::snprintf(line, sizeof line, "%6li bytes digitized (0.10) ", long(p));
     EXPECT_EQ(testsupport::screen_text(46, 58, int(std::strlen(line))), line);
@@ -225,30 +228,30 @@ TEST_F(DigitizeTest, StatusLineFormat) {
                  {13000, 0, "     0 bytes digitized (0.00) "},
                  {13000, 975000, "975000 bytes digitized (1.15) "},
                  {10000, 1234567, "1234567 bytes digitized (2.03) "}};
-    digwait = 0;
+    switches.digwait = 0;
     input(loud(1000));
     shown(0, {});
     for (const Case& c : cases) {
-        Samplerate = c.rate;
+        app.Samplerate = c.rate;
         ASSERT_EQ(recordstart(0), 0);
         pump_ms(100);  // the first call that stores
-        playpos = c.bytes;
-        int32_t before = playpos;
-        while (sndactive && playpos == before) pump_ms(1);
+        engine.playpos = c.bytes;
+        int32_t before = engine.playpos;
+        while (engine.sndactive && engine.playpos == before) pump_ms(1);
         EXPECT_EQ(testsupport::screen_text(46, 58, int(std::strlen(c.shown))), c.shown);
-        playpos = 0;
+        engine.playpos = 0;
         soundstop(0);
     }
 }
 
 TEST_F(DigitizeTest, OutOfMemoryStopsKeepingWhatWasRecorded) {
-    digwait = 0;
+    switches.digwait = 0;
     input(loud(30000));
     int s = shown(0, {});
     ASSERT_EQ(recordstart(0), 0);
     pc::dos_set_free_bytes(0);  // the sample's first chunk is all there is
     pump_ms(3000);
-    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(SampleTable[s].Size, kChunkBytes - 1);
     std::vector<uint8_t> got = contents(s);
     for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
@@ -258,14 +261,14 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
     input(loud(20000));
     std::vector<uint8_t> before = loud(500);
     int s = shown(0, before);
-    SelectedPanel = 6;
-    playpos = 0;
+    app.SelectedPanel = 6;
+    engine.playpos = 0;
     ASSERT_EQ(analyzestart(), 0);
     EXPECT_EQ(testsupport::screen_text(53, 44, 20), "Input sound scope:  ");
     scopeclear();
     pump_ms(1500);
-    EXPECT_EQ(sndactive, 1);
-    EXPECT_EQ(playpos, 0);
+    EXPECT_EQ(engine.sndactive, 1);
+    EXPECT_EQ(engine.playpos, 0);
     // The scope drew the loud input.
     EXPECT_TRUE(tracelow < 20 || tracehigh > 44);
     int32_t behind = (zstate.zdmapos - zstate.zwritepos) & kRingMask;
@@ -280,7 +283,7 @@ TEST_F(DigitizeTest, NoCardRefusesTheInput) {
     shown(0, {});
     EXPECT_EQ(recordstart(0), -1);
     EXPECT_EQ(analyzestart(), -1);
-    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(zstate.zsndena, 0);
 }
 
@@ -307,9 +310,9 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
                  {"waiting", 1, 0, false, false, "waiting for input signal "},
                  {"analysing in debugmode", 0, 1, true, true, "CNT:"}};
     for (const Case& c : cases) {
-        digwait = c.wait;
-        debugmode = c.debug;
-        SelectedPanel = 6;
+        switches.digwait = c.wait;
+        switches.debugmode = c.debug;
+        app.SelectedPanel = 6;
         input(c.loudinput ? loud(60000) : quiet(60000));
         shown(0, {});
         ASSERT_EQ(c.analyze ? analyzestart() : recordstart(0), 0);
@@ -328,23 +331,23 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
         pump_ms(100);
         EXPECT_NE(status_line().find(c.line), std::string::npos) << c.what << ": " << status_line();
         soundstop(0);
-        playpos = 0;
+        engine.playpos = 0;
     }
-    debugmode = 0;
-    SelectedPanel = 1;
+    switches.debugmode = 0;
+    app.SelectedPanel = 1;
 }
 
 // Running out of memory stops the recording as STOP does, which also pops RECORD out.
 TEST_F(DigitizeTest, OutOfMemoryPopsTheRunButtonsOut) {
     buttonsinit();
     ButtonTable[RunButtonsFirst + 1].flags = kButtonRun | kButtonDown;
-    digwait = 0;
+    switches.digwait = 0;
     input(loud(30000));
     shown(0, {});
     ASSERT_EQ(recordstart(0), 0);
     pc::dos_set_free_bytes(0);
     pump_ms(3000);
-    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(engine.sndactive, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ButtonTable[RunButtonsFirst + i].flags, kButtonRun | kButtonUp) << i;
 }
 

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "driver/driver.h"
 #include "gfx/scope.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
-#include "gui/dialogs.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/dialogs.h"
+#include "model/engine.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
@@ -35,15 +37,15 @@ public:
         vidinit(2);
         video.pointerx = 600;
         video.pointery = 780;
-        debugmode = 0;
-        DialogOpen = 0;
-        wavedrawing = windowbusy = 0;
+        switches.debugmode = 0;
+        app.DialogOpen = 0;
+        view.wavedrawing = view.windowbusy = 0;
     }
     ~MixerScreen() {
-        debugmode = 0;
-        DialogOpen = 0;
-        wavedrawing = 0;
-        SelectedPanel = 1;
+        switches.debugmode = 0;
+        app.DialogOpen = 0;
+        view.wavedrawing = 0;
+        app.SelectedPanel = 1;
     }
     // A long sample in window 0, playing.
     int play() {
@@ -54,7 +56,7 @@ public:
         return s;
     }
     void pump_ms(int ms) {
-        for (int i = 0; i < ms && sndactive; ++i) {
+        for (int i = 0; i < ms && engine.sndactive; ++i) {
             mixpump();
             pc::wait_step();
         }
@@ -79,8 +81,8 @@ TEST(MixerScreenTest, DebugLinesOnlyWithDebugmodeAndNoDialog) {
         int s = t.play();
         MixerScreen::blank(46, 58, 31);
         MixerScreen::blank(1, 42, 60, 4);
-        debugmode = c.debug;
-        DialogOpen = c.dialog;
+        switches.debugmode = c.debug;
+        app.DialogOpen = c.dialog;
         t.pump_ms(300);
         std::string status = screen_text(46, 58, 31);
         std::string counters = screen_text(1, 42, 60, 4);
@@ -109,13 +111,13 @@ TEST(MixerScreenTest, CursorsWaitForTheWaveformAndForDialogs) {
     for (const Case& c : cases) {
         MixerScreen t;
         int s = t.play();
-        wavedrawing = c.drawing;
-        DialogOpen = c.dialog;
+        view.wavedrawing = c.drawing;
+        app.DialogOpen = c.dialog;
         t.pump_ms(500);
         EXPECT_EQ(SampleTable[s].Pos > 1000, c.follows) << c.drawing << c.dialog << " " << SampleTable[s].Pos;
-        wavedrawing = DialogOpen = 0;
+        view.wavedrawing = app.DialogOpen = 0;
         t.pump_ms(2);
-        EXPECT_NEAR(SampleTable[s].Pos, truepos, 1);
+        EXPECT_NEAR(SampleTable[s].Pos, engine.truepos, 1);
         EXPECT_GT(SampleTable[s].Pos, 1000);
     }
 }
@@ -128,11 +130,11 @@ TEST(MixerScreenTest, PanelsWaitForDialogs) {
     } cases[] = {{6, 0, true}, {6, 1, false}, {7, 0, true}, {7, 1, false}};
     for (const Case& c : cases) {
         MixerScreen t;
-        SelectedPanel = c.panel;
+        app.SelectedPanel = c.panel;
         std::memset(zstate.zpeaks, 0, sizeof zstate.zpeaks);
         scopeclear();
         t.play();
-        DialogOpen = c.dialog;
+        app.DialogOpen = c.dialog;
         t.pump_ms(500);
         bool peaks = std::any_of(zstate.zpeaks, zstate.zpeaks + 8, [](uint8_t p) { return p != 0; });
         bool traced = std::any_of(scopehistory, scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; });
@@ -144,15 +146,15 @@ TEST(MixerScreenTest, PanelsWaitForDialogs) {
 // the "Screen" range then ends with the shrunk sample, not past it.
 TEST(MixerScreenTest, RestartPlaysTheScreenAsItIsNow) {
     MixerScreen t;
-    rangemode = 3;
+    engine.rangemode = 3;
     int s = t.play();
     t.pump_ms(50);
     SampleTable[s].Size = 400;  // what a command that shortened the sample leaves
     playrestart();
     EXPECT_EQ(SampleTable[s].DispEnd, 400);
-    EXPECT_EQ(rangeend, 399);
-    EXPECT_LE(playpos, 399);
-    rangemode = 4;
+    EXPECT_EQ(engine.rangeend, 399);
+    EXPECT_LE(engine.playpos, 399);
+    engine.rangemode = 4;
 }
 
 }  // namespace

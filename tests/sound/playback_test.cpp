@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "core/smlist.h"
-#include "core/state.h"
 #include "driver/driver.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -27,7 +28,7 @@ TEST(Playback, SampleOnceThenSilenceThenStop) {
     m.sample(bytes);
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_stopped();
-    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(zstate.zsndena, 0);  // the card stopped by itself
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
     ASSERT_GE(tap.size(), 3048u);
@@ -42,7 +43,7 @@ TEST(Playback, SampleOnceThenSilenceThenStop) {
 
 TEST(Playback, LoopRepeatsWithoutAGap) {
     MixerRig m;
-    loopplay = 1;
+    switches.loopplay = 1;
     std::vector<uint8_t> bytes = pattern(1000);
     m.sample(bytes);
     ASSERT_EQ(playstart(0), 0);
@@ -50,7 +51,7 @@ TEST(Playback, LoopRepeatsWithoutAGap) {
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
     ASSERT_GE(tap.size(), 2048u + 20000u);
     for (size_t k = 0; k < 20000; ++k) ASSERT_EQ(tap[2048 + k], bytes[k % 1000]) << k;
-    EXPECT_EQ(sndactive, 1);
+    EXPECT_EQ(engine.sndactive, 1);
 }
 
 // The source positions that the stepping visits from position 0, up to last.
@@ -69,7 +70,7 @@ std::vector<int32_t> stepped_positions(uint32_t step, int32_t last) {
 
 TEST(Playback, FastSampleIsSteppedDownToTheCardsLimit) {
     MixerRig m;
-    Samplerate = 44100;
+    app.Samplerate = 44100;
     std::vector<uint8_t> bytes = pattern(40000);  // crosses two chunk boundaries
     int s = m.sample(bytes);
     ASSERT_EQ(playstart(0), 0);
@@ -86,8 +87,8 @@ TEST(Playback, FastSampleIsSteppedDownToTheCardsLimit) {
 
 TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
     MixerRig m;
-    Samplerate = 44100;
-    rangemode = 1;
+    app.Samplerate = 44100;
+    engine.rangemode = 1;
     std::vector<uint8_t> bytes(20000, 0xFF);  // 0xFF marks what lies outside the area
     for (int i = 100; i <= 4999; ++i) bytes[i] = pattern(5000)[i];
     int s = m.sample(bytes);
@@ -106,7 +107,7 @@ TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
 
 TEST(Playback, FastFeedStaysInsideTheSampleAndItsChain) {
     MixerRig m;
-    Samplerate = 44100;
+    app.Samplerate = 44100;
     int s = m.sample(pattern(16384));  // exactly one chunk
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_stopped();
@@ -134,11 +135,11 @@ TEST(Playback, RangeModes) {
         slot.Header.setLoopStart(400);
         slot.Header.setLoopEnd(600);
         slot.Header.setLoopSet(c.loop);
-        rangemode = c.mode;
+        engine.rangemode = c.mode;
         ASSERT_EQ(playstart(0), 0) << c.mode;
-        EXPECT_EQ(rangestart, c.start) << c.mode;
-        EXPECT_EQ(rangeend, c.end) << c.mode;
-        EXPECT_EQ(playpos, c.start) << c.mode;
+        EXPECT_EQ(engine.rangestart, c.start) << c.mode;
+        EXPECT_EQ(engine.rangeend, c.end) << c.mode;
+        EXPECT_EQ(engine.playpos, c.start) << c.mode;
     }
 }
 
@@ -152,11 +153,11 @@ TEST(Playback, FromCursorClampsIntoTheRange) {
         SampleTable[s].AreaStart = 200;
         SampleTable[s].AreaEnd = 300;
         SampleTable[s].Pos = c.cursor;
-        rangemode = 1;
-        fromcursor = 1;
+        engine.rangemode = 1;
+        switches.fromcursor = 1;
         ASSERT_EQ(playstart(0), 0);
-        EXPECT_EQ(playpos, c.start) << c.cursor;
-        EXPECT_EQ(stoppos, c.start) << c.cursor;
+        EXPECT_EQ(engine.playpos, c.start) << c.cursor;
+        EXPECT_EQ(engine.stoppos, c.start) << c.cursor;
     }
 }
 
@@ -164,10 +165,10 @@ TEST(Playback, EmptyRangeOrSampleRefuses) {
     MixerRig m;
     int s = m.sample(pattern(1000));
     SampleTable[s].AreaStart = SampleTable[s].AreaEnd = 500;
-    rangemode = 1;
+    engine.rangemode = 1;
     EXPECT_EQ(playstart(0), -1);
-    EXPECT_EQ(sndactive, 0);
-    WindowSample[1] = kNoSample;
+    EXPECT_EQ(engine.sndactive, 0);
+    app.WindowSample[1] = kNoSample;
     EXPECT_EQ(playstart(1), -1);
     EXPECT_EQ(zstate.zsndena, 0);
 }
@@ -198,10 +199,10 @@ TEST(Playback, StopReturnsTheCursorHaltLeavesIt) {
         MixerRig m;
         int s = m.sample(pattern(50000));
         SampleTable[s].Pos = 10000;
-        fromcursor = 1;
+        switches.fromcursor = 1;
         ASSERT_EQ(playstart(0), 0);
         m.pump_until_tap(2048 + 5000);
-        int32_t audible = truepos;
+        int32_t audible = engine.truepos;
         EXPECT_GT(audible, 14000);
         EXPECT_EQ(SampleTable[s].Pos, audible);  // the cursor follows the sound
         soundstop(finish);
@@ -215,18 +216,18 @@ TEST(Playback, AudiblePositionStartsClampedAtTheStart) {
     ASSERT_EQ(playstart(0), 0);
     mixpump();
     // 2048 bytes of silence are queued before the sample: the audible position stays at 0.
-    EXPECT_EQ(truepos, 0);
-    EXPECT_EQ(startclamp, 0);
+    EXPECT_EQ(engine.truepos, 0);
+    EXPECT_EQ(engine.startclamp, 0);
     m.pump_until_tap(3000);
-    EXPECT_EQ(startclamp, -999999);
+    EXPECT_EQ(engine.startclamp, -999999);
     m.pump_until_tap(2048 + 8000);
-    EXPECT_NEAR(truepos, int32_t(m.rig.sink.tap.size()) - 2048, 16);
+    EXPECT_NEAR(engine.truepos, int32_t(m.rig.sink.tap.size()) - 2048, 16);
 }
 
 TEST(Playback, SoundModeFollowsRecording) {
-    recording = 1;
+    engine.recording = 1;
     EXPECT_EQ(soundmode(), 1);
-    recording = 0;
+    engine.recording = 0;
     EXPECT_EQ(soundmode(), 0);
 }
 
@@ -235,12 +236,12 @@ TEST(Playback, RestartGoesOnFromTheAudiblePositionAndKeepsTheStopPosition) {
     int s = m.sample(pattern(50000));
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(2048 + 6000);
-    int32_t audible = truepos;
+    int32_t audible = engine.truepos;
     playrestart();
-    EXPECT_EQ(sndactive, 1);
-    EXPECT_EQ(playpos, audible);
-    EXPECT_EQ(stoppos, 0);
-    EXPECT_EQ(fromcursor, 0);
+    EXPECT_EQ(engine.sndactive, 1);
+    EXPECT_EQ(engine.playpos, audible);
+    EXPECT_EQ(engine.stoppos, 0);
+    EXPECT_EQ(switches.fromcursor, 0);
     soundstop(1);
     EXPECT_EQ(SampleTable[s].Pos, 0);
 }

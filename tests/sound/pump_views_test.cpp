@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/state.h"
 #include "driver/driver.h"
 #include "gfx/scope.h"
+#include "model/app.h"
+#include "model/engine.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
@@ -26,13 +27,13 @@ TEST(PumpViews, PlayingUpdatesTheShownPanelOnly) {
         std::vector<uint8_t> wave(20000);
         for (size_t i = 0; i < wave.size(); ++i) wave[i] = i % 4 < 2 ? 0xFE : 0x00;
         m.sample(wave);
-        SelectedPanel = c.panel;
+        app.SelectedPanel = c.panel;
         std::memset(zstate.zpeaks, 0, sizeof zstate.zpeaks);
         scopeclear();
         ASSERT_EQ(playstart(0), 0);
         uint8_t best = 0;
         bool traced = false;
-        for (int ms = 0; ms < 1000 && sndactive; ++ms) {
+        for (int ms = 0; ms < 1000 && engine.sndactive; ++ms) {
             mixpump();
             best = std::max(best, zstate.zpeaks[5]);
             traced = traced || std::any_of(scopehistory, scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; });
@@ -42,7 +43,7 @@ TEST(PumpViews, PlayingUpdatesTheShownPanelOnly) {
         EXPECT_EQ(traced, c.trace) << c.panel;
         soundstop(0);
     }
-    SelectedPanel = 1;
+    app.SelectedPanel = 1;
 }
 
 }  // namespace

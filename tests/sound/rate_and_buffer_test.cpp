@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "core/state.h"
 #include "driver/driver.h"
 #include "gfx/video.h"
 #include "host/headless/headless_host.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "sound/mixer.h"
@@ -28,9 +29,9 @@ TEST(Setstep, ThreeCases) {
     };
     for (const Case& c : cases) {
         zstate = ZState{};
-        Samplerate = c.rate;
-        minplayrate = c.min;
-        maxplayrate = c.max;
+        app.Samplerate = c.rate;
+        config.minplayrate = c.min;
+        config.maxplayrate = c.max;
         setstep();
         EXPECT_EQ(zstate.zrate, c.zrate) << c.rate;
         EXPECT_EQ(zstate.zstep, c.zstep) << c.rate;
@@ -39,8 +40,8 @@ TEST(Setstep, ThreeCases) {
 
 TEST(Setstep, NoCardLeavesTheStep) {
     zstate = ZState{};
-    minplayrate = maxplayrate = 0;
-    Samplerate = 13000;
+    config.minplayrate = config.maxplayrate = 0;
+    app.Samplerate = 13000;
     setstep();
     EXPECT_EQ(zstate.zrate, 10000);
     EXPECT_EQ(zstate.zstep, 0x10000u);

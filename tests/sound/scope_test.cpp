@@ -4,12 +4,14 @@
 #include <cstring>
 #include <vector>
 
-#include "core/state.h"
 #include "driver/driver.h"
 #include "gfx/scope.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "host/headless/headless_host.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/engine.h"
 #include "pc/display.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
@@ -29,9 +31,9 @@ protected:
         video.pointery = 700;
         zstate = ZState{};
         zstate.zbuffer = ring.data();
-        scopehold = 0;
-        SelectedPanel = 6;
-        sndactive = recording = analyzing = 0;
+        switches.scopehold = 0;
+        app.SelectedPanel = 6;
+        engine.sndactive = engine.recording = engine.analyzing = 0;
         std::memset(scoperef, 0, sizeof scoperef);
         scopeclear();
         scopeview(-1);
@@ -124,20 +126,20 @@ TEST_F(ScopeTest, WithoutHoldTheTraceStartsAtTheGivenOffset) {
 // the pump's offset falls.
 TEST_F(ScopeTest, HoldLocksOnToASteadyWave) {
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint8_t(std::lround(128 + 100 * std::sin(double(i) * 2 * M_PI / 64)));
-    scopehold = 1;
+    switches.scopehold = 1;
     std::vector<std::vector<uint8_t>> traces;
     for (int call = 0; call < 12; ++call) {
         scopeview(1000 + 373 * call);
         traces.emplace_back(scopehistory, scopehistory + kScopeColumns);
     }
     for (int call = 6; call < 12; ++call) EXPECT_EQ(traces[size_t(call)], traces[5]) << call;
-    scopehold = 0;
+    switches.scopehold = 0;
     scopeview(1000 + 373 * 12);
     EXPECT_NE(std::vector<uint8_t>(scopehistory, scopehistory + kScopeColumns), traces[5]);
 }
 
 TEST_F(ScopeTest, HoldSearchStopsBeforeTheRingEnd) {
-    scopehold = 1;
+    switches.scopehold = 1;
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint8_t(i * 37);
     scopeview(16370);  // no candidate: the trace starts where asked
     for (int i = 0; i < kScopeColumns; ++i) ASSERT_EQ(scopehistory[i], ring[(16370 + i) & kRingMask] / 4) << i;
@@ -149,23 +151,23 @@ TEST_F(ScopeTest, TitleFollowsTheSoundsDirection) {
         const char* title;
     } cases[] = {{0, 0, "Sound scope:        "}, {1, 0, "Output sound scope:  "}, {1, 1, "Input sound scope:  "}};
     for (const Case& c : cases) {
-        sndactive = c.active;
-        recording = c.input;
+        engine.sndactive = c.active;
+        engine.recording = c.input;
         scopetitle();
         EXPECT_EQ(testsupport::screen_text(53, 44, int(std::strlen(c.title))), c.title);
     }
-    SelectedPanel = 7;
+    app.SelectedPanel = 7;
     std::vector<uint8_t> before(pc::display_memory(), pc::display_memory() + 640 * 800);
     scopetitle();
     EXPECT_EQ(std::vector<uint8_t>(pc::display_memory(), pc::display_memory() + 640 * 800), before);
-    sndactive = recording = 0;
+    engine.sndactive = engine.recording = 0;
 }
 
 class SpectrumTest : public ScopeTest {
 protected:
     void SetUp() override {
         ScopeTest::SetUp();
-        SelectedPanel = 7;
+        app.SelectedPanel = 7;
     }
     // Rows of band b that are lit (colour 14); every row must be lit or unlit on both lines.
     static std::vector<int> lit(int b) {

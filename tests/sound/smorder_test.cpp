@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/smlist.h"
-#include "core/state.h"
 #include "driver/driver.h"
+#include "model/engine.h"
+#include "model/smlist.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
@@ -13,11 +13,11 @@ namespace {
 using testsupport::MixerRig;
 
 void order(std::initializer_list<std::pair<int16_t, int16_t>> entries) {
-    SmCount = 0;
+    sm.SmCount = 0;
     for (auto [slot, pause] : entries) {
-        SmEntry[SmCount] = slot;
-        SmPause[SmCount] = pause;
-        ++SmCount;
+        sm.SmEntry[sm.SmCount] = slot;
+        sm.SmPause[sm.SmCount] = pause;
+        ++sm.SmCount;
     }
 }
 
@@ -35,15 +35,15 @@ TEST(SmOrder, SamplePauseSampleRestartRepeatsEndlessly) {
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
     ASSERT_GE(tap.size(), 2048 + 3 * lap.size());
     for (size_t k = 0; k < 3 * lap.size(); ++k) ASSERT_EQ(tap[2048 + k], lap[k % lap.size()]) << k;
-    EXPECT_EQ(sndactive, 1);
+    EXPECT_EQ(engine.sndactive, 1);
 }
 
 // Pumps until the tap holds n bytes, writing down curplaysmp as it changes with the tap's size.
 std::vector<std::pair<size_t, int16_t>> audible_entries(MixerRig& m, size_t n) {
-    std::vector<std::pair<size_t, int16_t>> seen{{0, curplaysmp}};
+    std::vector<std::pair<size_t, int16_t>> seen{{0, engine.curplaysmp}};
     for (int i = 0; i < 60000 && m.rig.sink.tap.size() < n; ++i) {
         mixpump();
-        if (curplaysmp != seen.back().second) seen.push_back({m.rig.sink.tap.size(), curplaysmp});
+        if (engine.curplaysmp != seen.back().second) seen.push_back({m.rig.sink.tap.size(), engine.curplaysmp});
         pc::wait_step();
     }
     return seen;
@@ -72,10 +72,10 @@ TEST(SmOrder, EntriesShorterThanOneFeedEachBecomeAudible) {
     MixerRig m;
     std::vector<int16_t> slots;
     for (int i = 0; i < 6; ++i) slots.push_back(int16_t(m.sample(std::vector<uint8_t>(1000, uint8_t(0x10 + i)))));
-    SmCount = 0;
+    sm.SmCount = 0;
     for (int16_t s : slots) {
-        SmEntry[SmCount] = s;
-        SmPause[SmCount++] = 0;
+        sm.SmEntry[sm.SmCount] = s;
+        sm.SmPause[sm.SmCount++] = 0;
     }
     ASSERT_EQ(playstart(-1), 0);
     std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, 2048 + 6000 + 2000);
@@ -96,12 +96,12 @@ TEST(SmOrder, StringEndsWithTheSilentTail) {
     order({{int16_t(sa), 0}, {kSmPause, 500}});
     ASSERT_EQ(playstart(-1), 0);
     m.pump_until_stopped();
-    EXPECT_EQ(sndactive, 0);
-    EXPECT_EQ(smplaying, 0);
+    EXPECT_EQ(engine.sndactive, 0);
+    EXPECT_EQ(engine.smplaying, 0);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
     for (size_t k = 0; k < 1500; ++k) ASSERT_EQ(tap[2048 + k], 0x10) << k;
     for (size_t k = 2048 + 1500; k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
-    for (int i = 0; i < kMarks; ++i) EXPECT_EQ(markkind[i], 0);
+    for (int i = 0; i < kMarks; ++i) EXPECT_EQ(engine.markkind[i], 0);
 }
 
 TEST(SmOrder, EmptySampleRepeatsThePreviousRange) {
@@ -134,14 +134,14 @@ TEST(SmOrder, MarkerWaitsForThePositionToLeaveItsHalfFirst) {
     order({{int16_t(sa), 0}});
     ASSERT_EQ(playstart(-1), 0);
     // A marker over offsets 0..8191 while the DMA position is already inside it.
-    markkind[0] = 0x81;
-    markstart[0] = 0;
-    markend[0] = 8191;
-    markidx[0] = 5;
+    engine.markkind[0] = 0x81;
+    engine.markstart[0] = 0;
+    engine.markend[0] = 8191;
+    engine.markidx[0] = 5;
     zstate.zwritepos = 4096;
     mixpump();
-    EXPECT_EQ(markkind[0], 0x81);  // seen inside: it does not fire
-    EXPECT_EQ(smpos, 0);
+    EXPECT_EQ(engine.markkind[0], 0x81);  // seen inside: it does not fire
+    EXPECT_EQ(engine.smpos, 0);
 }
 
 }  // namespace

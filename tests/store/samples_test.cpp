@@ -1,5 +1,7 @@
 #include "gfx/text.h"
 #include "gfx/video.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
 
@@ -55,28 +57,28 @@ TEST_F(SamplesTest, NewFailsWithoutAChunkAndLeavesTheSlotFree) {
 
 TEST_F(SamplesTest, RemoveClosesTheGapAndRenumbersWindows) {
     for (int i = 1; i <= 10; ++i) SampleTable[smpnamed(std::string("S").append(std::to_string(i)).c_str())].Size = i;
-    WindowSample[0] = kNoSample;
-    WindowSample[1] = 9;
+    app.WindowSample[0] = kNoSample;
+    app.WindowSample[1] = 9;
     smpremove(5);
-    EXPECT_EQ(WindowSample[0], kNoSample);
-    EXPECT_EQ(WindowSample[1], 8);
+    EXPECT_EQ(app.WindowSample[0], kNoSample);
+    EXPECT_EQ(app.WindowSample[1], 8);
     EXPECT_EQ(SampleTable[8].Name, "S9");
     EXPECT_EQ(SampleTable[5].Name, "S6");
     EXPECT_EQ(SampleTable[9].Name, "S10");
     EXPECT_EQ(SampleTable[10].Zoom, 0);
     EXPECT_EQ(SampleTable[63].Zoom, 0);
-    EXPECT_EQ(ListsDirty, 255);
-    EXPECT_EQ(WindowDirty, 255);
+    EXPECT_EQ(app.ListsDirty, 255);
+    EXPECT_EQ(app.WindowDirty, 255);
     EXPECT_EQ(smpnew(), 10);
 }
 
 TEST_F(SamplesTest, RemovingTheShownSampleShowsTheClipboard) {
     int a = sample(3 * kChunkBytes), b = sample(10);
-    WindowSample[0] = int16_t(a);
-    WindowSample[1] = int16_t(b);
+    app.WindowSample[0] = int16_t(a);
+    app.WindowSample[1] = int16_t(b);
     smpremove(a);
-    EXPECT_EQ(WindowSample[0], kClipboard);
-    EXPECT_EQ(WindowSample[1], a);
+    EXPECT_EQ(app.WindowSample[0], kClipboard);
+    EXPECT_EQ(app.WindowSample[1], a);
     int used = 0;
     for (const chunk& c : ChunkTable) used += c.Where != kWhereFree;
     EXPECT_EQ(used, 2);  // the clipboard's chunk and b's
@@ -89,9 +91,9 @@ TEST_F(SamplesTest, ClearKeepsTheFirstChunkSilent) {
     SampleTable[kClipboard].Size = 20001;
     SampleTable[kClipboard].Pos = 20000;
     SampleTable[kClipboard].AreaStart = 3;
-    WindowSample[0] = kNoSample;  // the null record stands for the clipboard
-    WindowSample[1] = 1;
-    WindowDirty = 0;
+    app.WindowSample[0] = kNoSample;  // the null record stands for the clipboard
+    app.WindowSample[1] = 1;
+    app.WindowDirty = 0;
     smpclear(kClipboard);
     EXPECT_EQ(chainlength(kClipboard), 1);
     EXPECT_EQ(SampleTable[kClipboard].Size, 0);
@@ -99,7 +101,7 @@ TEST_F(SamplesTest, ClearKeepsTheFirstChunkSilent) {
     EXPECT_EQ(SampleTable[kClipboard].AreaStart, -1);
     EXPECT_EQ(byteat(kClipboard, 0), kSilence);
     EXPECT_EQ(byteat(kClipboard, 16383), kSilence);
-    EXPECT_EQ(WindowDirty, 2);
+    EXPECT_EQ(app.WindowDirty, 2);
 }
 
 TEST_F(SamplesTest, Clamp) {
@@ -169,12 +171,12 @@ TEST_F(SamplesTest, SetposMovesOnlyAcrossColumns) {
     int s = sample(10000);
     SampleTable[s].Zoom = 10;
     SampleTable[s].Pos = 25;
-    WindowSample[1] = int16_t(s);
+    app.WindowSample[1] = int16_t(s);
     smpsetpos(1, 29);
     EXPECT_EQ(SampleTable[s].Pos, 25);
     smpsetpos(1, 30);
     EXPECT_EQ(SampleTable[s].Pos, 30);
-    WindowSample[0] = kNoSample;
+    app.WindowSample[0] = kNoSample;
     smpsetpos(0, 500);  // no sample shown: nothing to move
     EXPECT_EQ(SampleTable[kNoSample].Pos, 0);
 }
@@ -192,10 +194,10 @@ TEST_F(SamplesTest, NewSlotTraceWithDebugmode) {
     for (const Case& c : cases) {
         textpos(53, 58);
         putspaces(3, 0x00);
-        debugmode = c.debug;
+        switches.debugmode = c.debug;
         pc::dos_set_free_bytes(c.freebytes);
         smpnew();
-        debugmode = 0;
+        switches.debugmode = 0;
         EXPECT_EQ(testsupport::screen_text(53, 58, 3), c.shown) << c.debug << " " << c.freebytes;
         if (c.debug) {
             EXPECT_EQ(testsupport::cell_attribute(53, 58), 0x0F);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <vector>
 
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/memory.h"
 #include "store/vm_private.h"
 #include "support/store_fixture.h"
@@ -32,11 +34,11 @@ TEST_F(VmTest, SwapFileIsPrivateAndGoneAfterVmdone) {
 }
 
 TEST_F(VmTest, InitFailures) {
-    Homedir = home.path() + "/missing/";
+    config.Homedir = home.path() + "/missing/";
     EXPECT_EQ(vminit(false), -2);
     vmdone();
 
-    Homedir = home.path() + "/";
+    config.Homedir = home.path() + "/";
     uint16_t seg;
     while (pc::dos_allocmem(0x1000, &seg) == 0) {
     }
@@ -256,9 +258,9 @@ TEST_F(VmTest, TrimcurrentTrimsClipboardAndActiveSample) {
     ASSERT_EQ(sample(2 * kChunkBytes), kClipboard);
     int a = sample(2 * kChunkBytes), b = sample(2 * kChunkBytes);
     for (int s : {kClipboard, a, b}) SampleTable[s].Size = 0;
-    WindowSample[0] = int16_t(a);
-    WindowSample[1] = int16_t(b);
-    ActiveWindow = 1;
+    app.WindowSample[0] = int16_t(a);
+    app.WindowSample[1] = int16_t(b);
+    app.ActiveWindow = 1;
     vmtrimcurrent();
     EXPECT_EQ(chainlength(kClipboard), 1);
     EXPECT_EQ(chainlength(a), 2);

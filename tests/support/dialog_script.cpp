@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "gui/dialogs.h"
+#include "model/dialogs.h"
 #include "pc/keyboard.h"
 
 DialogScript dialogs;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/state.h"
 #include "store/samples.h"
 #include "store/vm.h"
 

@@ -6,14 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "core/state.h"
 #include "host/headless/headless_host.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/dos.h"
 #include "pc/ems.h"
 #include "pc/machine.h"
+#include "run_program.h"
 #include "store/samples.h"
 #include "store/vm.h"
-#include "run_program.h"
 
 class StoreTest : public ::testing::Test {
 protected:
@@ -23,12 +24,12 @@ protected:
         pc::set_host(&host);
         pc::boot();
         pc::dos_set_free_bytes(kPlentyFree);
-        Homedir = home.path() + "/";
-        WindowSample[0] = WindowSample[1] = kNoSample;
-        ActiveWindow = 1;
-        Samplerate = 13000;
-        saveheader = 1;
-        savepacked = 0;
+        config.Homedir = home.path() + "/";
+        app.WindowSample[0] = app.WindowSample[1] = kNoSample;
+        app.ActiveWindow = 1;
+        app.Samplerate = 13000;
+        switches.saveheader = 1;
+        switches.savepacked = 0;
         for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
         SampleTable[kNoSample].Header.setRate(13000);
@@ -70,7 +71,7 @@ protected:
         for (int16_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++n;
         return n;
     }
-    std::string swappath() const { return Homedir + "korvante.tmp"; }
+    std::string swappath() const { return config.Homedir + "korvante.tmp"; }
     long swaplength() const {
         int h = pc::dos_open(swappath(), pc::OpenMode::Read);
         long n = pc::dos_length(h);

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "core/smlist.h"
+#include "edit/mix.h"
 #include "files/diskbox.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
+#include "model/app.h"
+#include "model/config.h"
+#include "model/smlist.h"
 #include "pc/display.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
 #include "support/vga_screen.h"
-#include "edit/mix.h"
 #include "views/state.h"
 
 using testsupport::snapshot;
@@ -31,15 +33,15 @@ protected:
         testsupport::start_vga();
         start();
         ASSERT_EQ(smpclip(), 0);
-        InfoLineMode[0] = InfoLineMode[1] = 0;
-        ListFocus = -1;
-        MemorySelection = MemoryTop = DiskSelection = DiskTop = 0;
-        SelectedPanel = 1;
-        panelindex = 0;
-        mixvolpaste = mixvolsample = 100;
-        emphasis = 1;
-        SmCount = 0;
-        InfoDirty = WindowDirty = PanelDirty = ListsDirty = 0;
+        app.InfoLineMode[0] = app.InfoLineMode[1] = 0;
+        app.ListFocus = -1;
+        app.MemorySelection = app.MemoryTop = app.DiskSelection = app.DiskTop = 0;
+        app.SelectedPanel = 1;
+        view.panelindex = 0;
+        switches.mixvolpaste = switches.mixvolsample = 100;
+        switches.emphasis = 1;
+        sm.SmCount = 0;
+        app.InfoDirty = app.WindowDirty = app.PanelDirty = app.ListsDirty = 0;
         // Keep the pointer away from the windows so that no mark hides it.
         video.pointerx = 600;
         video.pointery = 700;
@@ -58,7 +60,7 @@ protected:
         }
         SampleTable[s].Zoom = zoom;
         SampleTable[s].Name = SampleTable[s].FileName = "S" + std::to_string(s);
-        WindowSample[w] = int16_t(s);
+        app.WindowSample[w] = int16_t(s);
         return s;
     }
     // Lines y1..y2 of column x that have colour c.

@@ -1,6 +1,9 @@
 // Window titles, the info-line layouts, the time ruler, and the memory and disk boxes.
 #include "fixture.h"
 #include "gfx/draw.h"
+#include "model/app.h"
+#include "model/engine.h"
+#include "model/smlist.h"
 #include "views/info.h"
 #include "views/screen.h"
 
@@ -109,8 +112,8 @@ TEST_F(InfoView, RulerOfAHugePositionStaysInItsLine) {
 TEST_F(InfoView, TitlesAndEmptyWindows) {
     int s = sample(10);
     SampleTable[s].FileName = "drums/KICK.SMP";
-    WindowSample[0] = kNoSample;
-    WindowSample[1] = int16_t(s);
+    app.WindowSample[0] = kNoSample;
+    app.WindowSample[1] = int16_t(s);
     textpos(3, 20);
     putstr("leftover", 0x06);
     infoview(1);
@@ -124,7 +127,7 @@ TEST_F(InfoView, TitlesAndEmptyWindows) {
 TEST_F(InfoView, LongFileNamesAreCutToTheTitleField) {
     int s = sample(10);
     SampleTable[s].FileName = std::string(60, 'A');
-    WindowSample[0] = int16_t(s);
+    app.WindowSample[0] = int16_t(s);
     textpos(35, 22);
     putstr("U", 0x06);
     infoview(1);
@@ -135,7 +138,7 @@ TEST_F(InfoView, LongFileNamesAreCutToTheTitleField) {
 TEST_F(InfoView, TitlesOnlyWithBitZero) {
     int s = sample(10);
     SampleTable[s].FileName = "A.SMP";
-    WindowSample[0] = int16_t(s);
+    app.WindowSample[0] = int16_t(s);
     infoview(2);
     EXPECT_EQ(screen_text(11, 22, 5), "     ");
     infoview(1);
@@ -143,22 +146,22 @@ TEST_F(InfoView, TitlesOnlyWithBitZero) {
 }
 
 TEST_F(InfoView, ModesAboveFourWrapToTheFirstLayout) {
-    WindowSample[0] = int16_t(sample(10));
-    InfoLineMode[0] = 5;
+    app.WindowSample[0] = int16_t(sample(10));
+    app.InfoLineMode[0] = 5;
     infoview(2);
-    EXPECT_EQ(InfoLineMode[0], 0);
+    EXPECT_EQ(app.InfoLineMode[0], 0);
     EXPECT_EQ(screen_text(32, 20, 10), "DispStart:");
 }
 
 TEST_F(InfoView, BarsMarkTheActiveWindow) {
-    WindowSample[0] = int16_t(sample(10));
-    ActiveWindow = 1;
+    app.WindowSample[0] = int16_t(sample(10));
+    app.ActiveWindow = 1;
     infoview(2);
     // Raised bars have a light edge, flat ones are all colour 9.
     EXPECT_EQ(pixel(13, 80), 9);
     EXPECT_EQ(pixel(13, 240), 10);
     EXPECT_EQ(pixel(17, 240), 5);
-    ActiveWindow = 0;
+    app.ActiveWindow = 0;
     infoview(2);
     EXPECT_EQ(pixel(13, 80), 10);
     EXPECT_EQ(pixel(13, 240), 9);
@@ -168,17 +171,17 @@ TEST_F(InfoView, BarsMarkTheActiveWindow) {
 TEST_F(InfoView, MemoryBoxClampsItsTopAndShowsTheSamples) {
     for (int i = 1; i < 20; ++i) SampleTable[sample(10)].Name = "SMP" + std::to_string(i);
     SampleTable[7].Marked = 0x80;
-    MemoryTop = 10;
-    MemorySelection = 7;
-    ListFocus = 0;
+    app.MemoryTop = 10;
+    app.MemorySelection = 7;
+    app.ListFocus = 0;
     listview(1);
-    EXPECT_EQ(MemoryCount, 20);
-    EXPECT_EQ(MemoryTop, 4);
+    EXPECT_EQ(view.MemoryCount, 20);
+    EXPECT_EQ(app.MemoryTop, 4);
     EXPECT_EQ(screen_text(45, 81, 12), "SMP4        ");
     EXPECT_EQ(screen_text(45, 96, 12), "SMP19       ");
     EXPECT_EQ(cell_attribute(45, 84), 0x50) << "marked and selected";
     EXPECT_EQ(cell_attribute(45, 85), 0x06);
-    MemorySelection = 8;
+    app.MemorySelection = 8;
     listview(1);
     EXPECT_EQ(cell_attribute(45, 84), 0x05) << "marked";
     EXPECT_EQ(cell_attribute(45, 85), 0x57) << "selected";
@@ -192,16 +195,16 @@ TEST_F(InfoView, MemoryBoxClampsItsTopAndShowsTheSamples) {
 
 TEST_F(InfoView, SelectionBeyondTheEntriesResetsTheFocus) {
     sample(10);
-    MemorySelection = 2;  // the clipboard and one sample
-    ListFocus = 0;
+    app.MemorySelection = 2;  // the clipboard and one sample
+    app.ListFocus = 0;
     listview(1);
-    EXPECT_EQ(MemorySelection, 0);
-    EXPECT_EQ(ListFocus, -1);
+    EXPECT_EQ(app.MemorySelection, 0);
+    EXPECT_EQ(app.ListFocus, -1);
     EXPECT_EQ(cell_attribute(45, 81), 0x06);
     EXPECT_EQ(screen_text(45, 83, 12), std::string(12, ' '));
-    MemorySelection = -3;
+    app.MemorySelection = -3;
     listview(1);
-    EXPECT_EQ(MemorySelection, 0);
+    EXPECT_EQ(app.MemorySelection, 0);
 }
 
 TEST_F(InfoView, DiskBoxShowsEntriesCutToTwelveCells) {
@@ -209,8 +212,8 @@ TEST_F(InfoView, DiskBoxShowsEntriesCutToTwelveCells) {
     DiskEntries[0] = "averyveryverylongname.smp";
     DiskEntries[1] = std::string(1, kDirectoryMark) + "sub";
     DiskEntries[2] = std::string(1, kDirectoryMark) + "/";
-    DiskSelection = 1;
-    ListFocus = 1;
+    app.DiskSelection = 1;
+    app.ListFocus = 1;
     listview(2);
     EXPECT_EQ(screen_text(62, 81, 12), "averyveryver");
     EXPECT_EQ(screen_text(62, 82, 4), "\x10sub");
@@ -224,11 +227,11 @@ TEST_F(InfoView, DiskBoxShowsEntriesCutToTwelveCells) {
 }
 
 TEST_F(InfoView, SmListShowsTheRowsAroundTheAudibleEntry) {
-    for (int i = 0; i < 10; ++i) SmEntry[i] = 1;
+    for (int i = 0; i < 10; ++i) sm.SmEntry[i] = 1;
     SampleTable[sample(10)].Name = "LONGNAMED.SMP";
-    SmEntry[3] = kSmPause;
-    SmEntry[8] = kSmRestart;
-    SmCount = 10;
+    sm.SmEntry[3] = kSmPause;
+    sm.SmEntry[8] = kSmRestart;
+    sm.SmCount = 10;
     struct {
         int16_t pos;
         std::vector<std::string> rows;
@@ -239,7 +242,7 @@ TEST_F(InfoView, SmListShowsTheRowsAroundTheAudibleEntry) {
         {9, {"LONGNAME", "<LOOP>  ", "LONGNAME", "        ", "        ", "        "}, 70},
     };
     for (const auto& c : cases) {
-        smpos = c.pos;
+        engine.smpos = c.pos;
         drawsmlist();
         for (int r = 0; r < 6; ++r) {
             EXPECT_EQ(screen_text(45, 68 + r, 8), c.rows[size_t(r)]) << c.pos << " row " << r;

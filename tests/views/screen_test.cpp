@@ -3,6 +3,8 @@
 #include "driver/zstate.h"
 #include "fixture.h"
 #include "gfx/draw.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/keyboard.h"
 #include "views/info.h"
 #include "views/screen.h"
@@ -23,9 +25,9 @@ protected:
         redrawall();
         ASSERT_EQ(smpnamed("NoName"), 1);
         ASSERT_EQ(smpnamed("NoName2"), 2);
-        WindowSample[1] = 1;
-        WindowSample[0] = 2;
-        ActiveWindow = 1;
+        app.WindowSample[1] = 1;
+        app.WindowSample[0] = 2;
+        app.ActiveWindow = 1;
         infoview(1);
         listview(255);
         windraw(0);
@@ -91,7 +93,7 @@ TEST_F(StartScreen, BoxesAndMemoryPanel) {
     EXPECT_EQ(screen_text(53, 45, 8), "  Free: ");
     EXPECT_EQ(screen_text(53, 51, 12), "Samplerate: ");
     EXPECT_EQ(screen_text(53, 47, 8), "(Total: ");
-    EXPECT_EQ(WindowDirty, 0xFF) << "redrawall asks for both windows";
+    EXPECT_EQ(app.WindowDirty, 0xFF) << "redrawall asks for both windows";
 }
 
 using Panels = ViewTest;
@@ -99,7 +101,7 @@ using Panels = ViewTest;
 TEST_F(Panels, MemoryPanelFigures) {
     VmFreeInitial = {0, 4096 * 1024, 4096 * 1024};
     VmFree = {0, 1024 * 1024, 1024 * 1024};
-    Samplerate = 22050;
+    app.Samplerate = 22050;
     panelview(255);
     EXPECT_EQ(screen_text(53, 45, 13), "  Free: 25%  ");
     EXPECT_EQ(screen_text(53, 47, 20), "(Total: 1024K/4096K)");
@@ -109,31 +111,31 @@ TEST_F(Panels, MemoryPanelFigures) {
 }
 
 TEST_F(Panels, DebugPanelsShowNoValuesOutsideTheTables) {
-    SelectedPanel = 2;
-    panelindex = 0;
+    app.SelectedPanel = 2;
+    view.panelindex = 0;
     panelview(255);
     EXPECT_EQ(screen_text(53, 45, 8), "Chunk 0:");
     EXPECT_EQ(screen_text(53, 47, 6), "Where:");
     EXPECT_EQ(screen_text(64, 46, 10), "chnk: use:");
     for (int16_t k : {int16_t(-1), int16_t(1024), int16_t(30000)}) {
-        panelindex = 0;
+        view.panelindex = 0;
         panelview(255);
-        panelindex = k;
+        view.panelindex = k;
         panelview(1);  // as after PREV or NEXT: the values of chunk 0 go
         EXPECT_EQ(screen_text(53, 45, 6), "Chunk ") << k;
         EXPECT_EQ(screen_text(53, 47, 8), "        ") << k;
         EXPECT_EQ(screen_text(53, 50, 8), "        ") << k;
     }
-    SelectedPanel = 3;
+    app.SelectedPanel = 3;
     zstate.zintson = 1;
-    panelindex = 0;
+    view.panelindex = 0;
     panelview(255);
     EXPECT_EQ(screen_text(53, 47, 8), "FChunk:0");
     EXPECT_EQ(screen_text(53, 51, 20), "zintson:1 zsndena:0 ");
     for (int16_t k : {int16_t(-5), int16_t(65), int16_t(-32768)}) {
-        panelindex = 0;
+        view.panelindex = 0;
         panelview(255);
-        panelindex = k;
+        view.panelindex = k;
         panelview(1);
         EXPECT_EQ(screen_text(53, 45, 7), "Sample ") << k;
         EXPECT_EQ(screen_text(53, 47, 9), "         ") << k;
@@ -143,16 +145,16 @@ TEST_F(Panels, DebugPanelsShowNoValuesOutsideTheTables) {
 }
 
 TEST_F(Panels, VarsPanelLimitsItsLineAndHighlightsIt) {
-    SelectedPanel = 4;
-    Samplerate = 13000;
-    mixvolpaste = 75;
+    app.SelectedPanel = 4;
+    app.Samplerate = 13000;
+    switches.mixvolpaste = 75;
     struct {
         int16_t index, line;
     } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 2}};
     for (const auto& c : cases) {
-        panelindex = c.index;
+        view.panelindex = c.index;
         panelview(255);
-        EXPECT_EQ(panelindex, c.line);
+        EXPECT_EQ(view.panelindex, c.line);
         const int rows[3] = {45, 47, 48};
         for (int l = 0; l < 3; ++l) EXPECT_EQ(cell_attribute(54, rows[l]), l == c.line ? 0x07 : 0x06) << c.index;
     }
@@ -162,7 +164,7 @@ TEST_F(Panels, VarsPanelLimitsItsLineAndHighlightsIt) {
 }
 
 TEST_F(Panels, ScopePanelDrawsItsCentreLine) {
-    SelectedPanel = 6;
+    app.SelectedPanel = 6;
     panelview(1);
     EXPECT_EQ(pixel(416, 392), 15);
     EXPECT_EQ(pixel(607, 392), 15);
@@ -179,22 +181,22 @@ class VarsAdjust : public ViewTest, public ::testing::WithParamInterface<AdjustC
 
 TEST_P(VarsAdjust, StepsAndLimits) {
     const AdjustCase& c = GetParam();
-    SelectedPanel = 4;
-    panelindex = c.line;
+    app.SelectedPanel = 4;
+    view.panelindex = c.line;
     int s = sample(10);
-    WindowSample[1] = int16_t(s);
-    ActiveWindow = 1;
-    Samplerate = c.line == 0 ? c.before : 13000;
-    mixvolpaste = int16_t(c.line == 1 ? c.before : 100);
-    mixvolsample = int16_t(c.line == 2 ? c.before : 100);
+    app.WindowSample[1] = int16_t(s);
+    app.ActiveWindow = 1;
+    app.Samplerate = c.line == 0 ? c.before : 13000;
+    switches.mixvolpaste = int16_t(c.line == 1 ? c.before : 100);
+    switches.mixvolsample = int16_t(c.line == 2 ? c.before : 100);
     EXPECT_EQ(varsadjust(c.kind), 1);
-    int32_t now = c.line == 0 ? Samplerate : c.line == 1 ? mixvolpaste : mixvolsample;
+    int32_t now = c.line == 0 ? app.Samplerate : c.line == 1 ? switches.mixvolpaste : switches.mixvolsample;
     EXPECT_EQ(now, c.after);
     if (c.line == 0) {
         EXPECT_EQ(SampleTable[s].Header.Rate(), c.after) << "the active sample takes the rate";
     }
-    EXPECT_EQ(InfoDirty, 1);
-    EXPECT_EQ(PanelDirty, 1);
+    EXPECT_EQ(app.InfoDirty, 1);
+    EXPECT_EQ(app.PanelDirty, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VarsAdjust,
@@ -207,28 +209,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VarsAdjust,
                                            AdjustCase{2, 1, 100, 101}, AdjustCase{2, -3, 100, 90}));
 
 TEST_F(Panels, VarsAdjustOnAnotherPanelOnlyAsksForRedraws) {
-    SelectedPanel = 1;
-    panelindex = 0;
-    Samplerate = 13000;
+    app.SelectedPanel = 1;
+    view.panelindex = 0;
+    app.Samplerate = 13000;
     EXPECT_EQ(varsadjust(4), 1);
-    EXPECT_EQ(Samplerate, 13000);
-    EXPECT_EQ(InfoDirty, 1);
-    EXPECT_EQ(PanelDirty, 1);
+    EXPECT_EQ(app.Samplerate, 13000);
+    EXPECT_EQ(app.InfoDirty, 1);
+    EXPECT_EQ(app.PanelDirty, 1);
 }
 
 TEST_F(Panels, AnEmptyAnswerChangesNothing) {
-    SelectedPanel = 4;
+    app.SelectedPanel = 4;
     for (int16_t line : {0, 1, 2}) {
-        panelindex = line;
-        Samplerate = 13000;
-        InfoDirty = PanelDirty = 0;
+        view.panelindex = line;
+        app.Samplerate = 13000;
+        app.InfoDirty = app.PanelDirty = 0;
         pc::bios_stuffkey(0x011B);  // Esc leaves the question empty
         EXPECT_EQ(varsadjust(9), 0);
-        EXPECT_EQ(Samplerate, 13000);
-        EXPECT_EQ(mixvolpaste, 100);
-        EXPECT_EQ(mixvolsample, 100);
-        EXPECT_EQ(InfoDirty, 0);
-        EXPECT_EQ(PanelDirty, 0);
+        EXPECT_EQ(app.Samplerate, 13000);
+        EXPECT_EQ(switches.mixvolpaste, 100);
+        EXPECT_EQ(switches.mixvolsample, 100);
+        EXPECT_EQ(app.InfoDirty, 0);
+        EXPECT_EQ(app.PanelDirty, 0);
     }
 }
 

@@ -1,6 +1,8 @@
 // The sample windows: the three drawing styles, DispEnd, the marks and a drawing cut short.
 #include "fixture.h"
 #include "gfx/draw.h"
+#include "model/app.h"
+#include "model/config.h"
 #include "pc/keyboard.h"
 #include "views/windows.h"
 
@@ -30,7 +32,7 @@ TEST_F(Waveform, HundredBytesAtZoomOneFillTheirColumnsAndDispEnd) {
     for (int x = 125; x <= 615; ++x) ASSERT_EQ(pixel(x, kCentre), 1) << x;
     EXPECT_EQ(lines_of(300, 0, kTop, kTop + 127).size(), 127u);
     EXPECT_EQ(pixel(74, kTop), 3) << "the cursor at Pos 50";
-    EXPECT_EQ(windowbusy, 0);
+    EXPECT_EQ(view.windowbusy, 0);
 }
 
 TEST_F(Waveform, PlainStyleJoinsConsecutivePointsHalfwayInBetween) {
@@ -45,7 +47,7 @@ TEST_F(Waveform, PlainStyleJoinsConsecutivePointsHalfwayInBetween) {
 
 struct StyleCase {
     int16_t zoom;
-    int16_t emphasis;
+    int16_t switches.emphasis;
     int16_t drawn_zoom;
     int columns;  // columns with waveform pixels for the 12-byte fixture below
 };
@@ -54,7 +56,7 @@ class WaveStyles : public Waveform, public ::testing::WithParamInterface<StyleCa
 
 TEST_P(WaveStyles, ZoomRoundingAndColumnsUsed) {
     const StyleCase& c = GetParam();
-    emphasis = c.emphasis;
+    switches.emphasis = c.emphasis;
     std::vector<uint8_t> bytes(12, 0x00);
     int s = shown(0, bytes, c.zoom);
     windraw(0);
@@ -80,7 +82,7 @@ TEST_F(Waveform, EmphasisDrawsTwoPointsEachColumn) {
     shown(0, {0x80, 0, 0, 0xFF, 0, 0, 0x00, 0, 0, 0x80, 0, 0}, 5);
     windraw(0);
     drawcursor(0);
-    EXPECT_EQ(SampleTable[WindowSample[0]].Zoom, 6);
+    EXPECT_EQ(SampleTable[app.WindowSample[0]].Zoom, 6);
     EXPECT_EQ(lines_of(24, 14, kTop, kTop + 127), std::vector<int>{kCentre});
     EXPECT_EQ(lines_of(25, 14, kTop, kTop + 127), span(87, 151));  // up to 0xFF and half way back
     EXPECT_EQ(lines_of(26, 14, kTop, kTop + 127), span(24, 88));   // down to 0 and back to the centre
@@ -104,7 +106,7 @@ TEST_F(Waveform, LargeZoomsDrawAmplitudeBars) {
 TEST_F(Waveform, DrawingCrossesChunksAndStopsAtTheLastColumn) {
     // 400 bars of 100 bytes each over three chunks, then the full window of 592 columns.
     int s = sample(40000, 0);
-    WindowSample[1] = int16_t(s);
+    app.WindowSample[1] = int16_t(s);
     SampleTable[s].Zoom = 100;
     SampleTable[s].Pos = 40000;
     windraw(1);
@@ -113,7 +115,7 @@ TEST_F(Waveform, DrawingCrossesChunksAndStopsAtTheLastColumn) {
     EXPECT_EQ(pixel(424, 192 + 64), 3 ^ 1) << "the cursor on the centre line after the last byte";
     EXPECT_EQ(pixel(425, 192 + 64), 1);
     int full = sample(60000, 0);
-    WindowSample[1] = int16_t(full);
+    app.WindowSample[1] = int16_t(full);
     SampleTable[full].Zoom = 100;
     windraw(1);
     EXPECT_EQ(SampleTable[full].DispEnd, 592 * 100);
@@ -123,39 +125,39 @@ TEST_F(Waveform, DrawingCrossesChunksAndStopsAtTheLastColumn) {
 
 TEST_F(Waveform, WindowWithoutSampleShowsOnlyTheCentreLine) {
     fillbox(24, 24, 615, 151, 7);
-    WindowSample[0] = kNoSample;
+    app.WindowSample[0] = kNoSample;
     windraw(0);
     EXPECT_EQ(lines_of(300, 1, kTop, kTop + 127), std::vector<int>{kCentre});
     EXPECT_EQ(lines_of(300, 0, kTop, kTop + 127).size(), 127u);
-    EXPECT_EQ(windowbusy, 0);
+    EXPECT_EQ(view.windowbusy, 0);
 }
 
 TEST_F(Waveform, SamplerateFollowsTheActiveWindow) {
     int a = shown(0, {0x80}, 1), b = shown(1, {0x80}, 1);
     SampleTable[a].Header.setRate(8000);
     SampleTable[b].Header.setRate(22050);
-    ActiveWindow = 0;
+    app.ActiveWindow = 0;
     windraw(1);
-    EXPECT_EQ(Samplerate, 8000);
+    EXPECT_EQ(app.Samplerate, 8000);
 }
 
 TEST_F(Waveform, AWaitingKeyCutsTheDrawingShortAndAsksForItAgain) {
     std::vector<uint8_t> bytes(600, 0xFF);
     int s = shown(1, bytes, 1);
     SampleTable[s].Pos = 600;
-    ActiveWindow = 1;
+    app.ActiveWindow = 1;
     ASSERT_TRUE(pc::bios_stuffkey(0x1E61));
     windraw(1);
     EXPECT_TRUE(lines_of(300, 14, 192, 319).empty());
-    EXPECT_EQ(WindowDirty, 1) << "the active window is drawn again after the key";
-    WindowDirty = 0;
+    EXPECT_EQ(app.WindowDirty, 1) << "the active window is drawn again after the key";
+    app.WindowDirty = 0;
     shown(0, bytes, 1);
     windraw(0);  // the other window, cut short too, asks for itself
-    EXPECT_EQ(WindowDirty, 2);
+    EXPECT_EQ(app.WindowDirty, 2);
     pc::bios_readkey();
-    WindowDirty = 0;
+    app.WindowDirty = 0;
     windraw(1);
-    EXPECT_EQ(WindowDirty, 0);
+    EXPECT_EQ(app.WindowDirty, 0);
     EXPECT_FALSE(lines_of(300, 14, 192, 319).empty());
 }
 
@@ -204,7 +206,7 @@ class AreaBand : public Waveform, public ::testing::WithParamInterface<AreaCase>
 TEST_P(AreaBand, IsClippedToTheWindow) {
     const AreaCase& c = GetParam();
     int s = sample(5000, 0x80);
-    WindowSample[0] = int16_t(s);
+    app.WindowSample[0] = int16_t(s);
     SampleSlot& slot = SampleTable[s];
     slot.Zoom = 2;
     slot.Pos = 5000;
