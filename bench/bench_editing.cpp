@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/bench_store_rig.h"
-#include "model/app.h"
 #include "edit/editing.h"
+#include "model/app.h"
 #include "store/samples.h"
 #include "store/vm.h"
 

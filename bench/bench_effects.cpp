@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/bench_store_rig.h"
-#include "model/app.h"
 #include "edit/effects.h"
+#include "model/app.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"

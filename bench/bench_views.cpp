@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_store_rig.h"
-#include "model/app.h"
 #include "files/diskbox.h"
 #include "gfx/video.h"
+#include "model/app.h"
 #include "pc/dos.h"
 #include "store/samples.h"
 #include "store/vm.h"

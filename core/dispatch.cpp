@@ -10,9 +10,11 @@
 #include "driver/driver.h"
 #include "edit/editing.h"
 #include "edit/transport.h"
+#include "gfx/attributes.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
+#include "gui/decimal.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/dialogs.h"
@@ -20,7 +22,6 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "views/screen.h"
-#include "views/state.h"
 
 
 namespace {
@@ -131,21 +132,6 @@ int appcommand(int16_t id, int16_t type) {
 
 }  // namespace
 
-int stopsound() {
-    if (engine.analyzing) return 0;
-    if (engine.recording) {
-        if (!askyesno("Digitizing must be stopped before continuing, do so?")) return 1;
-        runbuttonsreset();
-        soundstop(1);
-        return 0;
-    }
-    if (engine.sndactive) {
-        engine.soundpaused = 1;
-        engine.sndactive = 0;
-        zsoundoff();
-    }
-    return 0;
-}
 
 int dispatch(int16_t id, int16_t type) {
     if (id == -1) return 0;

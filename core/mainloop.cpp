@@ -188,6 +188,20 @@ bool pass() {
 
 }  // namespace
 
+int buttoninvoke(int16_t code) {
+    if (code < 0) {
+        int16_t i = 0;
+        while (i < ButtonCount && ButtonTable[i].key != uint16_t(-code)) ++i;
+        if (i == ButtonCount) return 0;
+        code = ButtonTable[i].cmd;
+    }
+    const Button& b = ButtonTable[buttoncmdseek(code)];
+    buttonpress(int16_t(8 * b.x1 + 1), int16_t(8 * b.y1 + 1));
+    dispatch(code, 1);
+    buttonrelease();
+    return 0;
+}
+
 void mainloop() {
     last = Pointer{};
     while (!app.QuitFlag)

@@ -10,9 +10,6 @@ int FindOption(int count, char** args, const char* option);
 bool isoption(const char* arg);
 bool ishelp(const char* arg);
 
-// A decimal number as the C library reads one: blanks and tabs skipped, a sign, digits up to
-// the first non-digit; no digits gives 0. The value wraps to 32 bits.
-int32_t decimalvalue(const char* text);
 
 // The sound card's choice from /C, /A and /I; fatal is the message that ends the start-up,
 // or null.

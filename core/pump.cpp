@@ -1,4 +1,4 @@
-#include "model/pump.h"
+#include "core/pump.h"
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ namespace {
 long lastclock = -1;
 }  // namespace
 
-void pump() {
+void corepump() {
     pc::poll();
     long now = pc::clock();
     if (now != lastclock) {

@@ -12,6 +12,7 @@
 #include "gfx/video.h"
 #include "model/config.h"
 #include "model/dialogs.h"
+#include "sound/mixer.h"
 #include "views/screen.h"
 
 namespace {

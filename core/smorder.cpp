@@ -7,6 +7,7 @@
 
 #include "core/options.h"
 #include "files/samplefiles.h"
+#include "gui/decimal.h"
 #include "model/app.h"
 #include "model/dialogs.h"
 #include "model/engine.h"

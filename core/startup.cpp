@@ -1,9 +1,10 @@
 #include "core/startup.h"
 
-#include "core/fatal.h"
 #include "core/mainloop.h"
 #include "core/options.h"
+#include "core/pump.h"
 #include "core/settings.h"
+#include "core/smorder.h"
 #include "driver/driver.h"
 #include "files/diskbox.h"
 #include "files/samplefiles.h"
@@ -11,8 +12,13 @@
 #include "gfx/mouse.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
+#include "gui/decimal.h"
+#include "gui/screendialogs.h"
 #include "model/app.h"
 #include "model/config.h"
+#include "model/fatal.h"
+#include "model/pump.h"
+#include "model/redraw.h"
 #include "pc/card.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -171,6 +177,7 @@ void fillwindow(int window, const char* name) {
 }
 
 int run(int argc, char** argv) {
+    installseams();
     if (FindOption(argc, argv, "D")) config.DebugInfo = 1;
     config.Homedir = pc::dos_getcwd();
     debugline("\nInfo: Homedir=<%s>", config.Homedir.c_str());
@@ -227,6 +234,13 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
+
+void installseams() {
+    set_dialogs(&screendialogs());
+    set_pump(corepump);
+    set_view_drawers({windraw, drawcursor, drawsmlist});
+    set_sample_removed_listener(smremoved);
+}
 
 int korvante_main(int argc, char** argv) {
     pc::con_printf("\n%s\n         %s\n\n", kTitle, "");

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "model/app.h"
 #include "edit/blockruns.h"
+#include "model/app.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
 

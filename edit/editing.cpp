@@ -1,10 +1,10 @@
 #include "edit/editing.h"
 
-#include "model/app.h"
 #include "edit/area.h"
 #include "edit/clipboard.h"
 #include "edit/effects.h"
 #include "edit/mix.h"
+#include "model/app.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/app.h"
 #include "gfx/keyboard.h"
+#include "model/app.h"
 #include "model/dialogs.h"
 #include "pc/keyboard.h"
 #include "store/samples.h"

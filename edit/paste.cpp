@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/app.h"
 #include "edit/blockruns.h"
 #include "edit/clipboard.h"
 #include "files/samplefiles.h"
+#include "model/app.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
 

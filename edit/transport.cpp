@@ -1,11 +1,11 @@
 #include "edit/transport.h"
 
-#include "core/dispatch.h"
 #include "edit/area.h"
 #include "edit/viewscroll.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "model/engine.h"

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/debugtrace.h"
-#include "model/app.h"
 #include "files/audioreader.h"
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
 #include "files/samplefiles.h"
 #include "files/transfer.h"
+#include "gfx/debugtrace.h"
+#include "model/app.h"
 #include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"

@@ -1,6 +1,6 @@
 #include "files/transfer.h"
 
-#include "core/debugtrace.h"
+#include "gfx/debugtrace.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
 

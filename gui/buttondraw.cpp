@@ -1,10 +1,10 @@
 // Drawing the buttons: panel, label, the toggles' indicator and the shortcut info.
 #include <cstring>
 
-#include "model/app.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
+#include "model/app.h"
 
 namespace {
 

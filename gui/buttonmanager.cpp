@@ -1,7 +1,6 @@
 // Pressing, releasing and invoking buttons.
-#include "core/dispatch.h"
-#include "core/fatal.h"
 #include "gui/buttons.h"
+#include "model/fatal.h"
 #include "pc/dos.h"
 
 Button ButtonTable[kButtonSlots];
@@ -59,19 +58,6 @@ int16_t buttoncmdseek(int16_t cmd) {
     throw Fatal{};
 }
 
-int buttoninvoke(int16_t code) {
-    if (code < 0) {
-        int16_t i = 0;
-        while (i < ButtonCount && ButtonTable[i].key != uint16_t(-code)) ++i;
-        if (i == ButtonCount) return 0;
-        code = ButtonTable[i].cmd;
-    }
-    const Button& b = ButtonTable[buttoncmdseek(code)];
-    buttonpress(int16_t(8 * b.x1 + 1), int16_t(8 * b.y1 + 1));
-    dispatch(code, 1);
-    buttonrelease();
-    return 0;
-}
 
 void runbuttonsreset() {
     for (int16_t i = RunButtonsFirst; i < RunButtonsFirst + 3; ++i) {

@@ -24,7 +24,7 @@ extern int16_t ButtonCount;
 extern int16_t PressedButton, RunButtonsFirst, ScrollButtonsFirst, ListArrowsFirst;
 
 // Builds the table, sets the states from the switches and checks it (start-up, before the
-// screen exists). A failed check has printed its text and throws Fatal (core/fatal.h).
+// screen exists). A failed check has printed its text and throws Fatal (model/fatal.h).
 void buttonsinit();
 // The radio and toggle states from the program's switches; the caller redraws.
 void buttonsync();
@@ -41,8 +41,6 @@ int16_t buttonrelease();
 void buttondraw(int16_t i);
 // The first button with the command id; none throws Fatal after its text.
 int16_t buttoncmdseek(int16_t cmd);
-// A command id, or a negated key code: pressed, its command run, released. Returns 0.
-int buttoninvoke(int16_t code);
 // Pops out PLAY, RECORD and ANALYZ.
 void runbuttonsreset();
 // 1 while one of the four scroll buttons is held down.

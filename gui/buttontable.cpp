@@ -2,14 +2,13 @@
 // made when the table is built.
 #include <cstddef>
 
-#include "core/fatal.h"
 #include "driver/zstate.h"
 #include "gui/buttons.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/engine.h"
+#include "model/fatal.h"
 #include "pc/dos.h"
-#include "sound/mixer.h"
 
 namespace {
 

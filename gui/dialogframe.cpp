@@ -28,7 +28,7 @@ PointerOff::~PointerOff() {
     if (visible_) pointershow();
 }
 
-void dialogformat(const char* format, va_list args) { std::vsnprintf(msgbuffer, sizeof msgbuffer, format, args); }
+void dialogtext(const char* text) { std::snprintf(msgbuffer, sizeof msgbuffer, "%s", text); }
 
 bool screenshown() {
     uint8_t mode = pc::bios_getmode();

@@ -1,13 +1,12 @@
 #pragma once
 // What the dialogs share: the layout near the pointer, the area saved under the box, the
 // frame, and the waiting that keeps the pump running. The text is in msgbuffer.
-#include <cstdarg>
 #include <cstdint>
 
 #include "gfx/video.h"
 
-// Formats a dialog's text into msgbuffer.
-void dialogformat(const char* format, va_list args);
+// Puts a dialog's text into msgbuffer.
+void dialogtext(const char* text);
 // Without a graphics screen (before it is set up, after it ends) a dialog prints its text on
 // the console and takes the safe answer (no, empty, cancel). True when that was done.
 bool dialogonconsole();

@@ -7,12 +7,11 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gui/dialogframe.h"
-#include "model/dialogs.h"
+#include "gui/screendialogs.h"
 
 namespace {
 
 char input[130];
-int32_t defaultnumber = kNoDefault;
 
 // The input field two rows above the frame's last row, and OK in that row.
 struct InputLine {
@@ -97,11 +96,8 @@ struct Slider {
 
 }  // namespace
 
-const char* askstring(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    dialogformat(format, args);
-    va_end(args);
+const char* inputtext(const char* prompt) {
+    dialogtext(prompt);
     input[0] = 0;
     if (dialogonconsole()) return input;
     InputLine line = openinput(4, int(sizeof input) - 1);
@@ -122,16 +118,15 @@ const char* askstring(const char* format, ...) {
     return input;
 }
 
-int32_t asknumber(const char* format, int32_t minimum, int32_t maximum) {
+int32_t inputnumber(int32_t preset, const char* format, int32_t minimum, int32_t maximum) {
     copyprompt(format);
     if (dialogonconsole()) {
-        defaultnumber = kNoDefault;
         return kNumberCancel;
     }
-    if (defaultnumber == kNoDefault)
+    if (preset == kNoDefault)
         input[0] = 0;
     else
-        setfield(defaultnumber);
+        setfield(preset);
     InputLine line = openinput(6, 9);
     const DialogLayout& d = line.d;
     drawpanel(int16_t(d.col + 1), int16_t(line.y() - 4), int16_t(d.col + d.W - 1), int16_t(line.y() - 4), 5);
@@ -173,11 +168,6 @@ int32_t asknumber(const char* format, int32_t minimum, int32_t maximum) {
     }
     line.ok(2, 1);
     dialogclose();
-    defaultnumber = kNoDefault;
     return input[0] ? clampto(fieldnumber(), minimum, maximum) : kNumberCancel;
 }
 
-int32_t asknumberdef(int32_t def, const char* format, int32_t minimum, int32_t maximum) {
-    defaultnumber = def;
-    return asknumber(format, minimum, maximum);
-}

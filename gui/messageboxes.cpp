@@ -1,12 +1,9 @@
 // The message box with OK and the yes/no question.
 #include "gui/dialogframe.h"
-#include "model/dialogs.h"
+#include "gui/screendialogs.h"
 
-void msgbox(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    dialogformat(format, args);
-    va_end(args);
+void boxmessage(const char* text) {
+    dialogtext(text);
     if (dialogonconsole()) return;
     DialogLayout d = dialogopen(2, false, 1, 4);
     int16_t y = int16_t(d.row + d.H);
@@ -25,11 +22,8 @@ void msgbox(const char* format, ...) {
     dialogclose();
 }
 
-int askyesno(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    dialogformat(format, args);
-    va_end(args);
+int boxyesno(const char* text) {
+    dialogtext(text);
     if (dialogonconsole()) return 0;
     DialogLayout d = dialogopen(2, true, 0, 6);
     int16_t y = int16_t(d.row + d.H);

@@ -2,14 +2,11 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gui/dialogframe.h"
+#include "gui/screendialogs.h"
 #include "model/app.h"
-#include "model/dialogs.h"
 
-void showprogress(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    dialogformat(format, args);
-    va_end(args);
+void progressbox(const char* text) {
+    dialogtext(text);
     if (!screenshown()) return;
     app.DialogOpen = 1;
     DialogLayout d = dialoglayout(0, true, 0);
@@ -29,7 +26,7 @@ void showprogress(const char* format, ...) {
     app.DialogOpen = 0;
 }
 
-void closeprogress() {
+void progressclose() {
     PointerOff off;
     restorearea(dialogsaved);
     dialogsaved = 0;

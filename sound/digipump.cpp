@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/driver.h"
+#include "gfx/attributes.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "model/app.h"
@@ -13,7 +14,6 @@
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/vm.h"
-#include "views/state.h"
 
 namespace {
 

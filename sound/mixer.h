@@ -20,6 +20,8 @@ int16_t playsetup(int16_t slot, int16_t pause);
 void playrange();
 void playrestart();
 void soundstop(int16_t finish);
+// Before a command that must not run while the card works: 0 to go on, 1 to abandon.
+int stopsound();
 int16_t mixpump();
 int16_t soundmode();
 // The engine's line at cell (46, 58) in the status attribute; left alone while a dialog is open.

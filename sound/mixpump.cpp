@@ -1,6 +1,7 @@
 // The pump: tops the ring up behind the DMA position, at most 4096 bytes a call, keeping
 // 256 bytes clear in front of it, and follows the audible position.
 #include "driver/driver.h"
+#include "gfx/attributes.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
@@ -8,14 +9,13 @@
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "model/engine.h"
+#include "model/redraw.h"
 #include "model/smlist.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
 #include "store/vm.h"
-#include "views/screen.h"
-#include "views/state.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void markerstep() {
     if (!fires) return;
     engine.smpos = engine.markidx[0];
     engine.curplaysmp = smslot(engine.smpos);
-    drawsmlist();
+    redrawsmlist();
     shiftmarks();
 }
 

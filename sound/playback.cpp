@@ -3,21 +3,20 @@
 #include <cstring>
 
 #include "driver/driver.h"
+#include "gfx/attributes.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "model/engine.h"
+#include "model/redraw.h"
 #include "model/smlist.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
 #include "store/vm.h"
-#include "views/screen.h"
-#include "views/state.h"
-#include "views/windows.h"
 
 
 const char* const kNoCardMessage = "No sound card (testing mode /T).";
@@ -54,7 +53,7 @@ int16_t playsetup(int16_t slot, int16_t pause) {
         engine.stoppos = engine.startclamp = 0;
         engine.silence = 0;
         engine.playsmp = slot;
-        drawsmlist();
+        redrawsmlist();
         return 0;
     }
     if (!validslot(slot)) return -1;
@@ -137,6 +136,22 @@ int16_t playstart(int16_t window) {
     return 0;
 }
 
+int stopsound() {
+    if (engine.analyzing) return 0;
+    if (engine.recording) {
+        if (!askyesno("Digitizing must be stopped before continuing, do so?")) return 1;
+        runbuttonsreset();
+        soundstop(1);
+        return 0;
+    }
+    if (engine.sndactive) {
+        engine.soundpaused = 1;
+        engine.sndactive = 0;
+        zsoundoff();
+    }
+    return 0;
+}
+
 void playrange() {
     if (engine.sndactive && !engine.smplaying) playsetup(engine.playsmp, -999);
 }
@@ -146,7 +161,7 @@ void playrestart() {
     engine.sndactive = 1;
     zsoundon(soundmode());
     soundstop(0);
-    windraw(int16_t(app.ActiveWindow + kMarksOnly));
+    redrawwindow(int16_t(app.ActiveWindow + kMarksOnly));
     int16_t cursor = switches.fromcursor;
     switches.fromcursor = 1;
     playstart(app.ActiveWindow);

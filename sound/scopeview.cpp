@@ -3,6 +3,7 @@
 #include "sound/scopeview.h"
 
 #include "driver/zstate.h"
+#include "gfx/attributes.h"
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
 #include "gfx/scope.h"
@@ -13,7 +14,6 @@
 #include "model/config.h"
 #include "model/engine.h"
 #include "sound/mixer.h"
-#include "views/state.h"
 
 int16_t scopelow = 32, scopehigh = 32, scopeclip = 0;
 uint8_t scoperef[16];

@@ -1,10 +1,10 @@
 // The spectrum analyzer: seven bars of 16 rows from the band peaks, which the clock decays.
-#include "model/app.h"
 #include "driver/driver.h"
+#include "gfx/attributes.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "model/app.h"
 #include "sound/scopeview.h"
-#include "views/state.h"
 
 namespace {
 constexpr int16_t kSpectrumPanel = 7;

@@ -3,11 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "gfx/attributes.h"
 #include "gfx/text.h"
 #include "model/app.h"
 #include "model/dialogs.h"
 #include "sound/mixer.h"
-#include "views/state.h"
 
 void statusline(const char* format, ...) {
     if (app.DialogOpen) return;

@@ -3,11 +3,10 @@
 
 #include <cstring>
 
-#include "core/debugtrace.h"
-#include "core/smorder.h"
+#include "gfx/debugtrace.h"
 #include "model/app.h"
+#include "model/redraw.h"
 #include "store/vm.h"
-#include "views/windows.h"
 
 SampleSlot SampleTable[kSlots + 1];
 
@@ -16,6 +15,9 @@ namespace {
 constexpr uint8_t kHeaderMark = 1;
 constexpr int kHeaderByte28 = 28;
 constexpr uint8_t kNewSampleByte28 = 64;
+
+void ignoreremoval(int) {}
+void (*removedlistener)(int) = ignoreremoval;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -116,8 +118,10 @@ void smpremove(int s) {
     SampleTable[kSlots - 1].Zoom = 0;
     for (int16_t& w : app.WindowSample)
         if (w > s && w < kNoSample) --w;
-    smremoved(s);
+    removedlistener(s);
 }
+
+void set_sample_removed_listener(void (*listener)(int s)) { removedlistener = listener ? listener : ignoreremoval; }
 
 void smpclear(int s) {
     if (s < 0 || s >= kSlots || SampleTable[s].Zoom == 0) return;
@@ -161,9 +165,9 @@ void smpsetpos(int w, int32_t p) {
     // A window without a sample has no marker and no Zoom to divide by.
     if (slot.Zoom == 0) return;
     if (p / slot.Zoom == slot.Pos / slot.Zoom) return;
-    drawcursor(int16_t(w));
+    redrawcursor(int16_t(w));
     slot.Pos = p;
-    drawcursor(int16_t(w));
+    redrawcursor(int16_t(w));
 }
 
 int smpname(const char* text) {

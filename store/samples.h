@@ -58,6 +58,9 @@ int smpnew();
 int smpclip();
 int smpnamed(const char* name);
 void smpremove(int s);
+// Told of each sample smpremove took out, after the later slots moved down (the SM list and
+// the sound engine follow); core/ installs it at start-up.
+void set_sample_removed_listener(void (*listener)(int s));
 void smpclear(int s);
 void smpclamp(int s);
 void smpview(int s);

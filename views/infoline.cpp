@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 
-#include "model/app.h"
+#include "gfx/attributes.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "model/app.h"
 #include "store/samples.h"
 #include "views/info.h"
-#include "views/state.h"
 
 namespace {
 

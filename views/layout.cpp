@@ -1,11 +1,11 @@
 // The main screen's fixed layout, the whole-screen redraw and the attribute chart.
-#include "model/app.h"
+#include "gfx/attributes.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "gui/buttons.h"
+#include "model/app.h"
 #include "views/info.h"
 #include "views/screen.h"
-#include "views/state.h"
-#include "gui/buttons.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "model/app.h"
 #include "files/diskbox.h"
+#include "gfx/attributes.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "gui/buttons.h"
+#include "model/app.h"
 #include "store/samples.h"
 #include "views/info.h"
 #include "views/screen.h"
-#include "views/state.h"
-#include "gui/buttons.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // cursor (3) and the loop brackets (7).
 #include <cstdlib>
 
-#include "model/app.h"
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
+#include "model/app.h"
 #include "store/samples.h"
 #include "views/windows.h"
 

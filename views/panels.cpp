@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/options.h"
 #include "driver/zstate.h"
-#include "edit/mix.h"
+#include "gfx/attributes.h"
 #include "gfx/draw.h"
 #include "gfx/scope.h"
 #include "gfx/text.h"
+#include "gui/decimal.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/dialogs.h"
@@ -16,7 +16,6 @@
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/screen.h"
-#include "views/state.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The SM list: six rows of the loaded order string around the entry now audible.
-#include "model/smlist.h"
+#include "gfx/attributes.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "model/engine.h"
+#include "model/smlist.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "views/screen.h"
-#include "views/state.h"
 
 namespace {
 

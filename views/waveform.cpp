@@ -1,5 +1,6 @@
 // The window drawer: the waveform of a window's sample from DispStart on, Zoom bytes a pixel
 // column, read a chunk at a time and cut short by a waiting key.
+#include "gfx/attributes.h"
 #include "gfx/draw.h"
 #include "model/app.h"
 #include "model/config.h"
@@ -8,7 +9,6 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
-#include "views/state.h"
 #include "views/windows.h"
 
 namespace {

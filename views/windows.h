@@ -3,10 +3,11 @@
 // the marks drawn by XOR so that drawing one again removes it.
 #include <cstdint>
 
+#include "model/redraw.h"
+
 constexpr int16_t kWindowLeft = 24;
 constexpr int16_t kWindowRight = 615;
 constexpr int16_t kWindowLines = 128;
-constexpr int16_t kMarksOnly = 16;
 
 // The first line of window w (0 upper, 1 lower).
 constexpr int16_t windowtop(int w) { return w == 0 ? 24 : 192; }

@@ -1,4 +1,5 @@
 #include "core/options.h"
+#include "gui/decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -78,7 +78,7 @@ protected:
         for (size_t i = 0; i < n; ++i) b[i] = uint8_t(low + (i * 7) % span);
         return b;
     }
-    static Bytes engine.silence(size_t n) { return Bytes(n, 0x80); }
+    static Bytes silence(size_t n) { return Bytes(n, 0x80); }
     static Bytes join(std::initializer_list<Bytes> parts) {
         Bytes all;
         for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());

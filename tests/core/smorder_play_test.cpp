@@ -18,7 +18,7 @@ TEST_F(SmOrderTest, SamplePauseSampleRestartPlaysEndlessly) {
     named("SNARE", snare);
     parse("KICK ?2000 SNARE *");
     EXPECT_TRUE(dialogs.messages.empty());
-    Bytes lap = join({kick, engine.silence(2000), snare});
+    Bytes lap = join({kick, silence(2000), snare});
     Bytes three = join({lap, lap, lap});
     EXPECT_EQ(played(three.size()), three);
     EXPECT_EQ(engine.sndactive, 1);
@@ -177,7 +177,7 @@ TEST_F(SmOrderTest, RemovingTheSamplePlayingStopsTheSound) {
 TEST_F(SmOrderTest, OrderFileOfSeveralLinesPlaysAsOneString) {
     named("KICK", kick);
     named("SNARE", snare);
-    Bytes lap = join({kick, engine.silence(2000), snare});
+    Bytes lap = join({kick, silence(2000), snare});
     Bytes twice = join({lap, lap});
     for (const char* text : {"KICK\n?2000\nSNARE\n*\n", "KICK ?2000\r\nSNARE\r\n*  \r\n\r\n", "KICK\n?2000 SNARE *\x1a junk"}) {
         file("drums.ord", Bytes(text, text + std::strlen(text)));

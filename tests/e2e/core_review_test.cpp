@@ -2,8 +2,8 @@
 // memory box commands.
 #include <gtest/gtest.h>
 
-#include "support/script_run.h"
 #include "support/screen_text.h"
+#include "support/script_run.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "flow.h"
-#include "support/script_run.h"
 #include "support/screen_text.h"
+#include "support/script_run.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "fixture.h"
 #include "gfx/scope.h"
-#include "model/engine.h"
 
 namespace {
 
@@ -88,12 +87,12 @@ TEST_F(VideoTest, VidresetReturnsToTextMode) {
 }
 
 TEST_F(VideoTest, ScopeTraceXorsItsDotsAndRepeatsExactly) {
-    uint8_t engine.silence[16384], ring[16384];
-    for (int i = 0; i < 16384; ++i) engine.silence[i] = 128, ring[i] = uint8_t(i * 5);
+    uint8_t silence[16384], ring[16384];
+    for (int i = 0; i < 16384; ++i) silence[i] = 128, ring[i] = uint8_t(i * 5);
     ring[16383] = 255, ring[0] = 0;
     scopeclear();
     auto blank = snapshot();
-    scopetrace(engine.silence, 0);  // the midline's dots are removed and drawn again
+    scopetrace(silence, 0);  // the midline's dots are removed and drawn again
     EXPECT_EQ(snapshot(), blank);
     EXPECT_EQ(tracelow, 32);
     EXPECT_EQ(tracehigh, 32);
@@ -105,7 +104,7 @@ TEST_F(VideoTest, ScopeTraceXorsItsDotsAndRepeatsExactly) {
     auto once = snapshot();
     scopetrace(ring, 16383);
     EXPECT_EQ(snapshot(), once);
-    scopetrace(engine.silence, 0);
+    scopetrace(silence, 0);
     EXPECT_EQ(snapshot(), blank);
 }
 

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/fatal.h"
+#include "core/mainloop.h"
 #include "driver/zstate.h"
 #include "gui_fixture.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/engine.h"
+#include "model/fatal.h"
 #include "sound/mixer.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "pc_fixture.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
+#include "pc_fixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pc_fixture.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
+#include "pc_fixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "pc_fixture.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
+#include "pc_fixture.h"
 
 namespace {
 

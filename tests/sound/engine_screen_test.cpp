@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "gfx/attributes.h"
 #include "gfx/scope.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
@@ -22,7 +23,6 @@
 #include "store/samples.h"
 #include "support/mixer_rig.h"
 #include "support/screen_text.h"
-#include "views/state.h"
 
 namespace {
 

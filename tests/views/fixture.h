@@ -9,6 +9,7 @@
 
 #include "edit/mix.h"
 #include "files/diskbox.h"
+#include "gfx/attributes.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "model/app.h"
@@ -20,7 +21,6 @@
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
 #include "support/vga_screen.h"
-#include "views/state.h"
 
 using testsupport::snapshot;
 

@@ -47,7 +47,7 @@ TEST_F(Waveform, PlainStyleJoinsConsecutivePointsHalfwayInBetween) {
 
 struct StyleCase {
     int16_t zoom;
-    int16_t switches.emphasis;
+    int16_t emphasis;
     int16_t drawn_zoom;
     int columns;  // columns with waveform pixels for the 12-byte fixture below
 };

@@ -1,4 +1,4 @@
-#include "core/debugtrace.h"
+#include "gfx/debugtrace.h"
 
 #include <cstdarg>
 #include <cstdio>

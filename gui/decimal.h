@@ -1,0 +1,7 @@
+#pragma once
+// Decimal numbers in typed answers and on the command line.
+#include <cstdint>
+
+// A decimal number as the C library reads one: blanks and tabs skipped, a sign, digits up to
+// the first non-digit; no digits gives 0. The value wraps to 32 bits.
+int32_t decimalvalue(const char* text);
