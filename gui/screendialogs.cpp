@@ -9,8 +9,8 @@ struct ScreenDialogs final : Dialogs {
     int32_t number(int32_t preset, const char* prompt, int32_t minimum, int32_t maximum) override {
         return inputnumber(preset, prompt, minimum, maximum);
     }
-    void progress(const char* text) override { progressbox(text); }
-    void closeprogress() override { progressclose(); }
+    void status(const char* text) override { progressbox(text); }
+    void closestatus() override { progressclose(); }
 };
 
 }  // namespace

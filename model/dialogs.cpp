@@ -12,8 +12,8 @@ struct NoDialogs final : Dialogs {
     int yesno(const char*) override { return 0; }
     const char* text(const char*) override { return ""; }
     int32_t number(int32_t, const char*, int32_t, int32_t) override { return kNumberCancel; }
-    void progress(const char*) override {}
-    void closeprogress() override {}
+    void status(const char*) override {}
+    void closestatus() override {}
 };
 NoDialogs none;
 Dialogs* current = &none;
@@ -68,7 +68,7 @@ void showprogress(const char* f, ...) {
     va_start(args, f);
     const char* text = format(f, args);
     va_end(args);
-    current->progress(text);
+    current->status(text);
 }
 
-void closeprogress() { current->closeprogress(); }
+void closeprogress() { current->closestatus(); }

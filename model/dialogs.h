@@ -16,8 +16,8 @@ struct Dialogs {
     // start unless it is kNoDefault. The prompt is a format without arguments ("%%" is %).
     virtual int32_t number(int32_t preset, const char* prompt, int32_t minimum, int32_t maximum) = 0;
     // Draws or updates the status box and returns at once.
-    virtual void progress(const char* text) = 0;
-    virtual void closeprogress() = 0;
+    virtual void status(const char* text) = 0;
+    virtual void closestatus() = 0;
     virtual ~Dialogs() = default;
 };
 void set_dialogs(Dialogs* dialogs);

@@ -1,12 +1,15 @@
 #pragma once
-// The program's dialogs as the tests that answer them see them: the link wraps the dialog
-// functions (see tests/CMakeLists.txt), so answers come from queues and every text is recorded.
+// The program's dialogs as the tests that answer them see them: installed in place of the
+// screen's dialogs (tests/support/program_seams.cpp), so answers come from queues and every
+// text is recorded.
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-struct DialogScript {
+#include "model/dialogs.h"
+
+struct DialogScript final : Dialogs {
     std::deque<int32_t> numbers;    // answers to asknumberdef; empty: cancel
     std::deque<int> answers;        // answers to askyesno; empty: no
     std::deque<std::string> texts;  // answers to askstring; empty: Esc (the empty text)
@@ -20,6 +23,16 @@ struct DialogScript {
     int closes = 0;
 
     void reset() { *this = DialogScript{}; }
+
+    void message(const char* text) override;
+    int yesno(const char* text) override;
+    const char* text(const char* prompt) override;
+    int32_t number(int32_t preset, const char* prompt, int32_t minimum, int32_t maximum) override;
+    void status(const char* text) override;
+    void closestatus() override;
+
+private:
+    std::string answered_;
 };
 
 extern DialogScript dialogs;
