@@ -31,7 +31,7 @@ void load_default_palette() {
     static constexpr uint8_t kDefaultAttr[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
     std::memcpy(attr_palette.data(), kDefaultAttr, 16);
     // The first 64 DAC entries decode the EGA's rgbRGB colour bytes.
-    for (int n = 0; n < 64; ++n) {
+    for (size_t n = 0; n < 64; ++n) {
         auto part = [n](int high, int low) { return uint8_t(((n >> high) & 1) * 42 + ((n >> low) & 1) * 21); };
         dac[n] = {part(2, 5), part(1, 4), part(0, 3)};
     }
@@ -104,7 +104,7 @@ uint8_t bios_egainfo() { return screen && !screen->has_display() ? 0x10 : 0x03; 
 Frame frame() {
     Frame f;
     f.pixels = memory.get();
-    for (int i = 0; i < 16; ++i) {
+    for (size_t i = 0; i < 16; ++i) {
         const auto& c = dac[attr_palette[i]];
         f.rgb[i] = uint32_t(to8(c[0])) << 16 | uint32_t(to8(c[1])) << 8 | to8(c[2]);
     }

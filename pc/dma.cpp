@@ -94,7 +94,7 @@ bool dma_write_byte(uint8_t byte, bool* terminal) { return channel.transfer(kWri
 
 void reset_dma() {
     channel.reset();
-    for (uint16_t port : {0x02, 0x03, 0x0A, 0x0B, 0x0C, 0x83}) map_ports(port, 1, &channel);
+    for (uint16_t port : {uint16_t{0x02}, uint16_t{0x03}, uint16_t{0x0A}, uint16_t{0x0B}, uint16_t{0x0C}, uint16_t{0x83}}) map_ports(port, 1, &channel);
 }
 
 }  // namespace pc

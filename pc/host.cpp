@@ -11,7 +11,7 @@ class PlainHost final : public Host {
 public:
     uint64_t now_us() override {
         using namespace std::chrono;
-        return duration_cast<microseconds>(steady_clock::now() - start_).count();
+        return uint64_t(duration_cast<microseconds>(steady_clock::now() - start_).count());
     }
     void idle() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
     void poll() override {}

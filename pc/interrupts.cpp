@@ -93,7 +93,7 @@ void checkpoint() {
         isr |= uint8_t(1 << line);
         // The CPU clears the flag on entry and iret restores it.
         flag_on = false;
-        if (Isr h = vectors[8 + line]) h();
+        if (Isr h = vectors[size_t(8 + line)]) h();
         else eoi();
         flag_on = true;
     }
@@ -108,7 +108,7 @@ std::recursive_mutex& machine_lock() {
 void reset_interrupts() {
     vectors.fill(nullptr);
     vectors[8] = bios_timer;
-    for (int v = 9; v < 16; ++v) vectors[v] = bios_default;
+    for (size_t v = 9; v < 16; ++v) vectors[v] = bios_default;
     flag_on = true;
     imr = kBootMask;
     isr = 0;
