@@ -16,6 +16,7 @@
 #include "gui/buttons.h"
 #include "gui/decimal.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "model/engine.h"
@@ -74,58 +75,59 @@ void listscroll(int16_t& top, int16_t direction, int16_t type, int16_t lists) {
 // doing anything, -1 when the id is not its own.
 int appcommand(int16_t id, int16_t type) {
     switch (id) {
-    case 1: app.QuitFlag = 1; return 1;
-    case 2: msgbox("%s", kQuickHelp); return 1;
-    case 3: redrawall(); return 1;
-    case 5:
-    case 6:
-        app.ActiveWindow = int16_t(id - 5);
+    case kCmdQuit: app.QuitFlag = 1; return 1;
+    case kCmdHelp: msgbox("%s", kQuickHelp); return 1;
+    case kCmdRedrawAll: redrawall(); return 1;
+    case kCmdUpper:
+    case kCmdLower:
+        app.ActiveWindow = int16_t(id - kCmdUpper);
         mouselimit(47, 80, 0, 0, 79, 99);
         return 1;
-    case 8: return dosshell();
-    case 10: case 11: case 12: case 13: case 14: case 15: case 16:
+    case kCmdDosShell: return dosshell();
+    case kCmdPanelMemory: case kCmdPanelDebug: case kCmdPanelDebug2: case kCmdPanelVars:
+    case kCmdPanelBlank: case kCmdPanelScope: case kCmdPanelSpectrum:
         view.panelindex = 0;
-        app.SelectedPanel = int16_t(id - 9);
+        app.SelectedPanel = int16_t(id - kCmdPanelMemory + kPanelMemory);
         app.PanelDirty = 255;
         return 1;
-    case 20: --view.panelindex; app.PanelDirty = 1; return 1;
-    case 21: ++view.panelindex; app.PanelDirty = 1; return 1;
-    case 22: varsadjust(type == kTypeRight ? -4 : -3); return 1;
-    case 23: varsadjust(type == kTypeRight ? -2 : -1); return 1;
-    case 24: varsadjust(type == kTypeRight ? 2 : 1); return 1;
-    case 25: varsadjust(type == kTypeRight ? 4 : 3); return 1;
-    case 26: varsadjust(9); return 1;
-    case 27: return samplerate();
-    case 40: flip(switches.emphasis); app.WindowDirty = 255; return 1;
-    case 42: zstate.zpassthru = uint8_t(zstate.zpassthru ^ 1); return 1;
-    case 43: flip(switches.debugmode); return 1;
-    case 44: flip(switches.scopehold); return 1;
-    case 45: flip(switches.digwait); return 1;
-    case 46: flip(switches.saveheader); return 1;
-    case 61: case 62: case 63: case 64: smcommand(id); return 1;
-    case 90: writesettings(); return 1;
-    case 201: listscroll(app.MemoryTop, -1, type, 1); return 1;
-    case 202: listscroll(app.MemoryTop, 1, type, 1); return 1;
-    case 203: listscroll(app.DiskTop, -1, type, 2); return 1;
-    case 204: listscroll(app.DiskTop, 1, type, 2); return 1;
-    case 210: case 219: case 221: loadcommand(id); return 1;
-    case 211: case 220: return savecommand(id);
-    case 212: addnoname(); return 1;
-    case 213: case 214: app.PendingWindow = int16_t(id - 213); placecommand(); return 1;
-    case 215: removecommand(type); return 1;
-    case 216: renamecommand(); return 1;
-    case 217:
+    case kCmdPanelPrev: --view.panelindex; app.PanelDirty = 1; return 1;
+    case kCmdPanelNext: ++view.panelindex; app.PanelDirty = 1; return 1;
+    case kCmdVarsDownMore: varsadjust(type == kTypeRight ? -4 : -3); return 1;
+    case kCmdVarsDown: varsadjust(type == kTypeRight ? -2 : -1); return 1;
+    case kCmdVarsUp: varsadjust(type == kTypeRight ? 2 : 1); return 1;
+    case kCmdVarsUpMore: varsadjust(type == kTypeRight ? 4 : 3); return 1;
+    case kCmdSetValue: varsadjust(9); return 1;
+    case kCmdSampleRate: return samplerate();
+    case kCmdEmphasis: flip(switches.emphasis); app.WindowDirty = kRedrawAll; return 1;
+    case kCmdPassThrough: zstate.zpassthru = uint8_t(zstate.zpassthru ^ 1); return 1;
+    case kCmdDebugmode: flip(switches.debugmode); return 1;
+    case kCmdScopeHold: flip(switches.scopehold); return 1;
+    case kCmdDigWait: flip(switches.digwait); return 1;
+    case kCmdSaveHeader: flip(switches.saveheader); return 1;
+    case kCmdSmLoadString: case kCmdSmPlay: case kCmdSmRemoveMarked: case kCmdSmLoadFile: smcommand(id); return 1;
+    case kCmdSaveSettings: writesettings(); return 1;
+    case kCmdMemoryUp: listscroll(app.MemoryTop, -1, type, 1); return 1;
+    case kCmdMemoryDown: listscroll(app.MemoryTop, 1, type, 1); return 1;
+    case kCmdDiskUp: listscroll(app.DiskTop, -1, type, 2); return 1;
+    case kCmdDiskDown: listscroll(app.DiskTop, 1, type, 2); return 1;
+    case kCmdLoad: case kCmdNameLoad: case kCmdRevert: loadcommand(id); return 1;
+    case kCmdSave: case kCmdSaveCurrent: return savecommand(id);
+    case kCmdAddNoName: addnoname(); return 1;
+    case kCmdToUpper: case kCmdToLower: app.PendingWindow = int16_t(id - kCmdToUpper); placecommand(); return 1;
+    case kCmdRemoveSample: removecommand(type); return 1;
+    case kCmdRename: renamecommand(); return 1;
+    case kCmdToOther:
         app.ActiveWindow = int16_t(app.ActiveWindow ^ 1);
         app.PendingWindow = app.ActiveWindow;
         placecommand();
         return 1;
-    case 218: markcommand(); return 1;
-    case 302: case 303: case 304: case 305:
-        engine.rangemode = int16_t(id - 301);
+    case kCmdMark: markcommand(); return 1;
+    case kCmdRangeArea: case kCmdRangeLoop: case kCmdRangeScreen: case kCmdRangeSample:
+        engine.rangemode = int16_t(id - kCmdRangeArea + kRangeArea);
         if (engine.sndactive) playstart(app.ActiveWindow);
         return 1;
-    case 309: flip(switches.loopplay); return 1;
-    case 310: flip(switches.fromcursor); return 1;
+    case kCmdLoopPlay: flip(switches.loopplay); return 1;
+    case kCmdFromCursor: flip(switches.fromcursor); return 1;
     default: return -1;
     }
 }

@@ -9,6 +9,7 @@
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "model/pump.h"
@@ -38,7 +39,7 @@ bool redraw() {
     if (MemoryChanged) {
         MemoryChanged = false;
         vmfreespace();
-        if (app.SelectedPanel == 1) app.PanelDirty = 1;
+        if (app.SelectedPanel == kPanelMemory) app.PanelDirty = 1;
     }
     if (app.InfoDirty) {
         pointerhide();
@@ -157,9 +158,9 @@ bool mouse() {
     if (column >= 45 && column <= 76 && row >= 81 && row <= 96) {
         // The focus tested is the one before this click.
         if (twice && app.ListFocus == 0 && column <= 57)
-            buttoninvoke(217);
+            buttoninvoke(kCmdToOther);
         else if (twice && app.ListFocus == 1 && column >= 61 && column <= 74)
-            buttoninvoke(210);
+            buttoninvoke(kCmdLoad);
         listclick(now.x, now.y, event);
     }
     if (app.DragWindow)

@@ -9,6 +9,7 @@
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/dialogs.h"
 #include "model/engine.h"
 #include "sound/mixer.h"
@@ -38,7 +39,7 @@ void removeloaded(const std::string& path) {
         const SampleSlot& slot = SampleTable[s];
         if (slot.Zoom && (equalnocase(slot.Name, path) || equalnocase(slot.FileName, path))) {
             app.MemorySelection = int16_t(s);
-            dispatch(215, kTypeNoAsk);
+            dispatch(kCmdRemoveSample, kTypeNoAsk);
         }
     }
 }
@@ -47,14 +48,14 @@ void removeloaded(const std::string& path) {
 
 void loadcommand(int16_t id) {
     std::string name;
-    if (id == 219) name = askstring("Enter filename to load:");
-    if (id == 221) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
+    if (id == kCmdNameLoad) name = askstring("Enter filename to load:");
+    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
     if (engine.sndactive) {
         soundstop(1);
         pointerhide();
         runbuttonsreset();
     }
-    if (id == 210) {
+    if (id == kCmdLoad) {
         if (app.ListFocus != 1) {
             msgbox("You must select a file\nfrom the disk box to\nload it!");
             return;
@@ -73,14 +74,14 @@ void loadcommand(int16_t id) {
         loadreport(r, name.c_str());
         // The reader has already selected the sample it made, also a partly loaded one.
         app.ListFocus = 0;
-        if ((id == 219 || id == 221) && (r >= 0 || r == -1)) dispatch(214, kTypeOther);
+        if ((id == kCmdNameLoad || id == kCmdRevert) && (r >= 0 || r == -1)) dispatch(kCmdToLower, kTypeOther);
     }
     app.InfoDirty = 255;
     closeprogress();
 }
 
 int savecommand(int16_t id) {
-    if (id == 220) {
+    if (id == kCmdSaveCurrent) {
         app.ListFocus = 0;
         app.MemorySelection = app.WindowSample[app.ActiveWindow];
     }
@@ -92,7 +93,7 @@ int savecommand(int16_t id) {
     int s = app.MemorySelection;
     if (!inuse(s)) return 1;
     SampleSlot& slot = SampleTable[s];
-    if (id == 211) slot.FileName = slot.Name;
+    if (id == kCmdSave) slot.FileName = slot.Name;
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
     savereport(savesample(s), slot.FileName.c_str());
@@ -121,14 +122,14 @@ void placecommand() {
     mouselimit(app.PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
     app.ActiveWindow = app.PendingWindow;
     app.WindowSample[app.ActiveWindow] = app.MemorySelection;
-    app.WindowDirty = 1;
+    app.WindowDirty = kRedrawActive;
     app.InfoDirty = 1;
     app.PanelDirty = 1;
     app.PendingWindow = -1;
     if (app.WindowSample[0] == app.WindowSample[1]) {
         msgbox("Can't display same sample twice.");
         app.WindowSample[0] = kNoSample;
-        app.WindowDirty = 255;
+        app.WindowDirty = kRedrawAll;
     }
 }
 

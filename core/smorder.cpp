@@ -9,6 +9,7 @@
 #include "files/samplefiles.h"
 #include "gui/decimal.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/dialogs.h"
 #include "model/engine.h"
 #include "model/smlist.h"
@@ -175,10 +176,10 @@ void smloadfile() {
 
 void smcommand(int16_t id) {
     switch (id) {
-    case 61: smloadstring(); break;
-    case 62: smplay(); break;
-    case 63: smremovemarked(); break;
-    case 64: smloadfile(); break;
+    case kCmdSmLoadString: smloadstring(); break;
+    case kCmdSmPlay: smplay(); break;
+    case kCmdSmRemoveMarked: smremovemarked(); break;
+    case kCmdSmLoadFile: smloadfile(); break;
     default: break;
     }
 }

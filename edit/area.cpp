@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
@@ -69,7 +70,7 @@ bool fixarea() {
     s.AreaEnd = i < 0 ? -1 : base + i;
     // Without either end there is no area.
     if (s.AreaStart < 0 || s.AreaEnd < 0 || s.AreaStart >= s.AreaEnd) s.AreaStart = s.AreaEnd = -1;
-    app.WindowDirty = 1;
+    app.WindowDirty = kRedrawActive;
     app.InfoDirty = 2;
     return true;
 }
@@ -81,7 +82,7 @@ void mirrorarea() {
     if (smpsame(a, b)) {
         // The other window's band was drawn from the area that has just changed: both
         // windows by their own bits, since the active-window bit gives way to those.
-        app.WindowDirty |= 2 | 4;
+        app.WindowDirty |= kRedrawUpper | kRedrawLower;
         return;
     }
     SampleSlot& from = SampleTable[a];
@@ -94,36 +95,36 @@ void mirrorarea() {
 }
 
 int areacommand(int16_t id) {
-    if (id != kBegin && id != kEnd && id != kMarkScreen && id != kUnmark) return -1;
+    if (id != kCmdBegin && id != kCmdEnd && id != kCmdMarkScreen && id != kCmdUnmark) return -1;
     int16_t window = app.ActiveWindow;
     // The checks before have refused a window without a sample; the null record stays as it is.
     if (app.WindowSample[window] == kNoSample) return 0;
     SampleSlot& s = SampleTable[app.WindowSample[window]];
     switch (id) {
-    case kBegin:
+    case kCmdBegin:
         s.AreaStart = s.Pos;
         if (s.AreaEnd == -1) s.AreaEnd = s.Pos;
         order(s);
         break;
-    case kEnd:
+    case kCmdEnd:
         s.AreaEnd = s.Pos;
         if (s.AreaStart == -1) s.AreaStart = s.Pos;
         order(s);
         break;
-    case kMarkScreen:
+    case kCmdMarkScreen:
         s.AreaStart = std::max(s.DispStart, int32_t(0));
         s.AreaEnd = std::min(s.DispEnd, s.Size);
-        app.WindowDirty |= 1;
+        app.WindowDirty |= kRedrawActive;
         mirrorarea();
         break;
-    case kUnmark:
+    case kCmdUnmark:
         drawarea(window);
         s.AreaStart = s.AreaEnd = -1;
         mirrorarea();
         break;
     default: return -1;
     }
-    if (id == kBegin || id == kEnd) app.WindowDirty |= 1;
+    if (id == kCmdBegin || id == kCmdEnd) app.WindowDirty |= kRedrawActive;
     app.InfoDirty = 2;
     vmtrimcurrent();
     return 0;

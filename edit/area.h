@@ -3,7 +3,8 @@
 // zero crossings ([F]), and copying it to the other window's sample (area mirroring).
 #include <cstdint>
 
-enum : int16_t { kMarkScreen = 33, kUnmark = 34, kBegin = 50, kEnd = 51, kFixArea = 54 };
+#include "model/commands.h"
+
 
 // BEG, END, MARK SCRN and UNMARK on the active window's sample: -1 when the id is none of
 // them, else 0.

@@ -6,6 +6,7 @@
 
 #include "edit/blockruns.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
 
@@ -42,16 +43,15 @@ bool areabytes(const SampleSlot& s, int32_t* first, int32_t* last) {
     return *first <= *last;
 }
 
-void redrawsample(int s) {
-    if (smpsame(app.WindowSample[0], s)) app.WindowDirty |= 2;
-    if (smpsame(app.WindowSample[1], s)) app.WindowDirty |= 4;
+void redrawwhole(int s) {
+    redrawsample(s);
     smpview(s);
 }
 
 bool copyarea(int16_t id) {
     int sample = app.WindowSample[app.ActiveWindow];
     int destination = kClipboard;
-    if (id == kDuplicate) {
+    if (id == kCmdDuplicate) {
         const char* name = askstring("Enter new name for the area:");
         if (!*name) return true;
         destination = smpnamed(name);
@@ -71,17 +71,17 @@ bool copyarea(int16_t id) {
     if (s.AreaStart < 0 || sample == kClipboard) return true;
     smpclear(kClipboard);
     int32_t n = areabytes(s, &a, &e) ? e - a + 1 : 0;
-    if (!copyruns(sample, 2, a, destination, 1, 0, n, Progress{0, id == kCopy ? 100 : 50, kAbortedCorrupted}))
+    if (!copyruns(sample, 2, a, destination, 1, 0, n, Progress{0, id == kCmdCopy ? 100 : 50, kAbortedCorrupted}))
         return false;
     SampleSlot& d = SampleTable[destination];
     d.Size = n;
     d.Pos = 0;
     d.AreaStart = -1;
-    if (id == kCut) {
+    if (id == kCmdCut) {
         if (!removebytes(sample)) return false;
-        redrawsample(sample);
+        redrawwhole(sample);
     }
-    redrawsample(destination);
+    redrawwhole(destination);
     closeprogress();
     return true;
 }
@@ -91,8 +91,8 @@ bool removearea() {
     int sample = app.WindowSample[app.ActiveWindow];
     if (SampleTable[sample].AreaStart < 0) return true;
     if (!removebytes(sample)) return false;
-    redrawsample(sample);
-    redrawsample(kClipboard);
+    redrawwhole(sample);
+    redrawwhole(kClipboard);
     closeprogress();
     return true;
 }

@@ -3,12 +3,9 @@
 // stopped on an error (refused, ESC, out of memory): the caller then skips the final trim.
 #include <cstdint>
 
+#include "model/commands.h"
 #include "store/samples.h"
 
-enum : int16_t {
-    kCut = 401, kCopy = 402, kPaste = 403, kMix = 404, kZero = 405,
-    kSaveArea = 406, kPasteZero = 407, kRemove = 408, kDuplicate = 409,
-};
 
 // COPY, CUT and DUPLICATE.
 bool copyarea(int16_t id);
@@ -23,4 +20,4 @@ bool writearea();
 // The area's bytes below Size, in order: false when there are none.
 bool areabytes(const SampleSlot& s, int32_t* first, int32_t* last);
 // Sets the WindowDirty bit of each window showing sample s, and views s whole.
-void redrawsample(int s);
+void redrawwhole(int s);

@@ -5,18 +5,19 @@
 #include "edit/effects.h"
 #include "edit/mix.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
 namespace {
 
-bool isedit(int16_t id) { return (id >= kCut && id <= kDuplicate) || id == kFixArea || iseffect(id); }
+bool isedit(int16_t id) { return (id >= kCmdCut && id <= kCmdDuplicate) || id == kCmdFixArea || iseffect(id); }
 
 // false when the command may not run here (reported).
 bool allowed(int16_t id) {
     int sample = app.WindowSample[app.ActiveWindow];
-    if (sample == kClipboard && id != kSaveArea && id != kDuplicate) {
+    if (sample == kClipboard && id != kCmdSaveArea && id != kCmdDuplicate) {
         msgbox("This command can not\nbe used while in clipboard.");
         return false;
     }
@@ -31,16 +32,16 @@ bool allowed(int16_t id) {
 // false when the command stopped on an error.
 bool run(int16_t id) {
     switch (id) {
-    case kCut:
-    case kCopy:
-    case kDuplicate: return copyarea(id);
-    case kPaste:
-    case kPasteZero: return pastebytes(id);
-    case kMix: return mix(kMix) == 0;
-    case kZero: return zeroarea();
-    case kSaveArea: return writearea();
-    case kRemove: return removearea();
-    case kFixArea: return fixarea();
+    case kCmdCut:
+    case kCmdCopy:
+    case kCmdDuplicate: return copyarea(id);
+    case kCmdPaste:
+    case kCmdPasteZero: return pastebytes(id);
+    case kCmdMix: return mix(kCmdMix) == 0;
+    case kCmdZero: return zeroarea();
+    case kCmdSaveArea: return writearea();
+    case kCmdRemoveArea: return removearea();
+    case kCmdFixArea: return fixarea();
     default: return true;
     }
 }

@@ -130,8 +130,7 @@ void runeffect(const EffectUnit& unit) {
     }
     if (result == Pass::Done && unit.finish) unit.finish(e);
     if (result == Pass::Stopped) holdsize(e.sample);
-    if (smpsame(app.WindowSample[0], e.sample)) app.WindowDirty |= 2;
-    if (smpsame(app.WindowSample[1], e.sample)) app.WindowDirty |= 4;
+    redrawsample(e.sample);
     app.InfoDirty = 1;
     vmtrimcurrent();
 }
@@ -177,6 +176,6 @@ void leftedgestep(int sample) {
 
 void viewall(EffectState& e) {
     smpview(e.sample);
-    app.WindowDirty |= 1;
+    app.WindowDirty |= kRedrawActive;
     app.InfoDirty = 2;
 }

@@ -1,10 +1,9 @@
 #include "edit/effects.h"
 
 #include "edit/effect_units.h"
+#include "model/commands.h"
 
 namespace {
-
-constexpr int16_t kFirstEffect = 1001, kLastEffect = 1025;
 
 const EffectUnit* const kUnits[] = {
     &kSetVolume, &kSlideVolume, &kSmoothEnds, &kMaximizeVolume, &kMoveCenter, &kAutoCenter,
@@ -15,7 +14,7 @@ const EffectUnit* const kUnits[] = {
 
 }  // namespace
 
-bool iseffect(int16_t id) { return id >= kFirstEffect && id <= kLastEffect; }
+bool iseffect(int16_t id) { return id >= kCmdFirstEffect && id <= kCmdLastEffect; }
 
 int effectcommand(int16_t id) {
     if (!iseffect(id)) return -1;

@@ -1,5 +1,6 @@
 // Centring effects: MoveCenter and AutoCenter.
 #include "edit/effect_units.h"
+#include "model/commands.h"
 
 namespace {
 
@@ -35,5 +36,5 @@ Setup autosetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kMoveCenter{1019, movesetup, movecenter, nullptr};
-const EffectUnit kAutoCenter{1014, autosetup, addup, nullptr};
+const EffectUnit kMoveCenter{kCmdMoveCenter, movesetup, movecenter, nullptr};
+const EffectUnit kAutoCenter{kCmdAutoCenter, autosetup, addup, nullptr};

@@ -3,6 +3,7 @@
 #include "edit/effect_units.h"
 #include "edit/interpolation.h"
 #include "edit/mix.h"
+#include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
 
@@ -67,6 +68,6 @@ void chordfinish(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kMakeMajor{1021, majorsetup, forwardinterpolation, chordfinish};
-const EffectUnit kMakeMinor{1022, minorsetup, forwardinterpolation, chordfinish};
-const EffectUnit kMakeCustom{1024, customsetup, forwardinterpolation, chordfinish};
+const EffectUnit kMakeMajor{kCmdMakeMajor, majorsetup, forwardinterpolation, chordfinish};
+const EffectUnit kMakeMinor{kCmdMakeMinor, minorsetup, forwardinterpolation, chordfinish};
+const EffectUnit kMakeCustom{kCmdMakeCustom, customsetup, forwardinterpolation, chordfinish};

@@ -4,6 +4,7 @@
 
 #include "edit/effect_units.h"
 #include "edit/interpolation.h"
+#include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -66,5 +67,5 @@ Setup blastsetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kEcho{1012, echosetup, echo, nullptr};
-const EffectUnit kBlastEcho{1020, blastsetup, forwardinterpolation, nullptr};
+const EffectUnit kEcho{kCmdEcho, echosetup, echo, nullptr};
+const EffectUnit kBlastEcho{kCmdBlastEcho, blastsetup, forwardinterpolation, nullptr};

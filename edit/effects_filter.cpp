@@ -1,5 +1,6 @@
 // Filters and conversions: Amiga<->PC, Boost:hi, F:Hi-pass, F:Lo-pass, SB/digfix.
 #include "edit/effect_units.h"
+#include "model/commands.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ Setup digfixsetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kAmigaPc{1004, nullptr, signflip, nullptr};
-const EffectUnit kBoostHigh{1006, nullptr, boost, nullptr};
-const EffectUnit kHighPass{1007, nullptr, highpass, nullptr};
-const EffectUnit kLowPass{1005, nullptr, lowpass, nullptr};
-const EffectUnit kDigFix{1013, digfixsetup, digfix, nullptr};
+const EffectUnit kAmigaPc{kCmdAmigaPc, nullptr, signflip, nullptr};
+const EffectUnit kBoostHigh{kCmdBoostHigh, nullptr, boost, nullptr};
+const EffectUnit kHighPass{kCmdHighPass, nullptr, highpass, nullptr};
+const EffectUnit kLowPass{kCmdLowPass, nullptr, lowpass, nullptr};
+const EffectUnit kDigFix{kCmdDigFix, digfixsetup, digfix, nullptr};

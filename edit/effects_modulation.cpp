@@ -1,6 +1,7 @@
 // Reverb, Flanging, Robotize and CrossFade.
 #include "edit/effect_units.h"
 #include "edit/programrand.h"
+#include "model/commands.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ Setup robotizesetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kReverb{1025, reverbsetup, reverb, nullptr};
-const EffectUnit kFlanging{1023, flangingsetup, flanging, nullptr};
-const EffectUnit kRobotize{1009, robotizesetup, robotize, nullptr};
-const EffectUnit kCrossFade{1018, mirrorstreams, crossfade, nullptr};
+const EffectUnit kReverb{kCmdReverb, reverbsetup, reverb, nullptr};
+const EffectUnit kFlanging{kCmdFlanging, flangingsetup, flanging, nullptr};
+const EffectUnit kRobotize{kCmdRobotize, robotizesetup, robotize, nullptr};
+const EffectUnit kCrossFade{kCmdCrossFade, mirrorstreams, crossfade, nullptr};

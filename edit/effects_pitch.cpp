@@ -4,6 +4,7 @@
 
 #include "edit/effect_units.h"
 #include "edit/interpolation.h"
+#include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -82,7 +83,7 @@ void finishview(EffectState& e) { viewall(e); }
 
 }  // namespace
 
-const EffectUnit kResample{1015, resamplesetup, forwardinterpolation, finishview};
-const EffectUnit kHalve{1016, halvesetup, forwardinterpolation, finishview};
-const EffectUnit kDouble{1017, doublesetup, backwardinterpolation, finishview};
-const EffectUnit kReverse{1011, mirrorstreams, swapends, nullptr};
+const EffectUnit kResample{kCmdResample, resamplesetup, forwardinterpolation, finishview};
+const EffectUnit kHalve{kCmdHalve, halvesetup, forwardinterpolation, finishview};
+const EffectUnit kDouble{kCmdDouble, doublesetup, backwardinterpolation, finishview};
+const EffectUnit kReverse{kCmdReverse, mirrorstreams, swapends, nullptr};

@@ -1,5 +1,6 @@
 // Volume effects: Set volume, Slide vol., Smooth ends, MaximizeVol.
 #include "edit/effect_units.h"
+#include "model/commands.h"
 
 #include <algorithm>
 
@@ -74,7 +75,7 @@ Setup maximizesetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kSetVolume{1002, setvolumesetup, setvolume, nullptr};
-const EffectUnit kSlideVolume{1003, slidesetup, slidevolume, nullptr};
-const EffectUnit kSmoothEnds{1010, smoothsetup, slidevolume, nullptr};
-const EffectUnit kMaximizeVolume{1001, maximizesetup, peaks, nullptr};
+const EffectUnit kSetVolume{kCmdSetVolume, setvolumesetup, setvolume, nullptr};
+const EffectUnit kSlideVolume{kCmdSlideVolume, slidesetup, slidevolume, nullptr};
+const EffectUnit kSmoothEnds{kCmdSmoothEnds, smoothsetup, slidevolume, nullptr};
+const EffectUnit kMaximizeVolume{kCmdMaximizeVolume, maximizesetup, peaks, nullptr};

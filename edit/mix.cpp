@@ -60,8 +60,7 @@ int mix(int16_t arg) {
         result = mixrun(sample);
     }
     if (result < 0) return result;
-    if (smpsame(app.WindowSample[0], sample)) app.WindowDirty |= 2;
-    if (smpsame(app.WindowSample[1], sample)) app.WindowDirty |= 4;
+    redrawsample(sample);
     smpview(sample);
     closeprogress();
     return 0;

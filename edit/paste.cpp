@@ -6,6 +6,7 @@
 #include "edit/clipboard.h"
 #include "files/samplefiles.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
 
@@ -30,7 +31,7 @@ int32_t shifted(int32_t point, int32_t p, int32_t n) { return point > p ? point 
 bool pastebytes(int16_t id) {
     int sample = app.WindowSample[app.ActiveWindow];
     long n;
-    if (id == kPasteZero) {
+    if (id == kCmdPasteZero) {
         // Leading digits as atol reads them, but a huge number saturates instead of wrapping.
         n = std::strtol(askstring("How many bytes of silence to add?"), nullptr, 10);
         if (n < 1) {
@@ -56,8 +57,8 @@ bool pastebytes(int16_t id) {
     s.AreaStart = p;
     s.AreaEnd = p + count - 1;
     if (p < size && !moveupruns(sample, p, size, count)) return false;
-    redrawsample(sample);
-    bool done = id == kPasteZero ? fillruns(sample, p, count, Progress{50, 50, kAbortedCorruptedS})
+    redrawwhole(sample);
+    bool done = id == kCmdPasteZero ? fillruns(sample, p, count, Progress{50, 50, kAbortedCorruptedS})
                                  : copyruns(kClipboard, 1, 0, sample, 2, p, count, Progress{50, 50, kAbortedCorrupted});
     if (!done) return false;
     closeprogress();
@@ -70,7 +71,7 @@ bool zeroarea() {
     int32_t a, e;
     if (!areabytes(SampleTable[sample], &a, &e)) return true;
     if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAbortedCorruptedS})) return false;
-    redrawsample(sample);
+    redrawwhole(sample);
     closeprogress();
     return true;
 }

@@ -71,46 +71,46 @@ void inputtakesover() { engine.soundpaused = 0; }
 // -1 when not one of these ids.
 int run(int16_t id, int16_t window, SampleSlot& s) {
     switch (id) {
-    case 30: viewall(s); break;
-    case 31: zoomarea(s); break;
-    case 32: unzoom(s); break;
-    case 36: scrollthird(-1); return 0;
-    case 37: scrollthird(1); return 0;
-    case 35: return 0;
-    case 38: {
+    case kCmdViewAll: viewall(s); break;
+    case kCmdZoomArea: zoomarea(s); break;
+    case kCmdUnzoom: unzoom(s); break;
+    case kCmdScrollLeft: scrollthird(-1); return 0;
+    case kCmdScrollRight: scrollthird(1); return 0;
+    case kCmdNothing: return 0;
+    case kCmdPos: {
         int32_t p = asknumber("Enter position (in bytes)", 0, s.Size);
         if (p != kNumberCancel) smpsetpos(window, p);
         app.InfoDirty = 2;
         return 0;
     }
-    case 52:
+    case kCmdAreaToLoop:
         drawloop(window);
         s.Header.setLoopStart(s.AreaStart < 0 ? 0 : s.AreaStart);
         s.Header.setLoopEnd(s.AreaStart < 0 ? 0 : s.AreaEnd);
         s.Header.setLoopSet(s.AreaStart >= 0);
         drawloop(window);
         return 0;
-    case 53:
+    case kCmdLoopToArea:
         drawarea(window);
         s.AreaStart = s.Header.LoopSet() ? s.Header.LoopStart() : -1;
         s.AreaEnd = s.Header.LoopSet() ? s.Header.LoopEnd() : -1;
         drawarea(window);
         return 0;
-    case 301: playstart(window); return 0;
-    case 311: stop(1); return 0;
-    case 312: stop(0); return 0;
-    case 315:
+    case kCmdPlay: playstart(window); return 0;
+    case kCmdStop: stop(1); return 0;
+    case kCmdHalt: stop(0); return 0;
+    case kCmdRecord:
         if (app.WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
         else if (!ratecheck() && recordstart(window) == 0)
             inputtakesover();
         return 0;
-    case 316:
+    case kCmdAnalyze:
         if (!ratecheck() && analyzestart() == 0) inputtakesover();
         return 0;
     default: return -1;
     }
-    app.WindowDirty = 1;
+    app.WindowDirty = kRedrawActive;
     app.InfoDirty = 2;
     return 0;
 }
@@ -123,7 +123,7 @@ int transportcommand(int16_t id, int16_t) {
         msgbox("Can't modify an empty sample.");
         return 0;
     }
-    if (engine.sndactive && id != -1 && (id < 300 || id > 399) && stopsound()) return 0;
+    if (engine.sndactive && id != kCmdNone && (id < kCmdTransportFirst || id > kCmdTransportLast) && stopsound()) return 0;
     if (areacommand(id) >= 0) return 0;
     if (run(id, window, SampleTable[app.WindowSample[window]]) < 0) return -1;
     vmtrimcurrent();

@@ -9,6 +9,6 @@ void scrollthird(int direction) {
     s.DispStart += direction * (width / 3);
     if (s.DispStart + width > s.Size) s.DispStart = s.Size - width;
     if (s.DispStart < 0) s.DispStart = 0;
-    app.WindowDirty = 1;
+    app.WindowDirty = kRedrawActive;
     app.InfoDirty = 2;
 }

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kSoundChannel = 3;
-constexpr int16_t kScopePanel = 6;
 // The distance kept behind the card, and the most taken in one call.
 constexpr int32_t kDistance = 512;
 constexpr int32_t kMostPerCall = 4096;
@@ -36,7 +35,7 @@ void followscope() {
     if (dma > engine.scopepos || (dma < 4000 && engine.scopepos > 12000)) {
         d = dma - engine.scopepos;
         engine.scopepos = uint16_t((d < -256 || d > 256 ? dma - 384 : engine.scopepos + 128) & kRingMask);
-        if (app.SelectedPanel == kScopePanel && !app.DialogOpen) scopeview(engine.scopepos);
+        if (app.SelectedPanel == kPanelScope && !app.DialogOpen) scopeview(engine.scopepos);
     }
 }
 

@@ -168,8 +168,8 @@ int16_t mixpump() {
         int32_t d = dma - engine.scopepos;
         engine.scopepos = uint16_t((d < -256 || d > 256 ? dma : engine.scopepos + 32) & kRingMask);
         if (!app.DialogOpen) {
-            if (app.SelectedPanel == 6) scopeview(engine.scopepos);
-            if (app.SelectedPanel == 7) spectrumview(zstate.zdmapos);
+            if (app.SelectedPanel == kPanelScope) scopeview(engine.scopepos);
+            if (app.SelectedPanel == kPanelSpectrum) spectrumview(zstate.zdmapos);
         }
     }
     zupdate();

@@ -177,7 +177,7 @@ void finishrecording() {
     bool shown = false;
     for (int16_t w = 0; w < 2; ++w)
         if (smpsame(app.WindowSample[w], engine.playsmp)) {
-            app.WindowDirty |= w == 0 ? 2 : 4;
+            app.WindowDirty |= w == 0 ? kRedrawUpper : kRedrawLower;
             recordfinish(w, engine.playsmp);
             shown = true;
         }

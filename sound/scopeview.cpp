@@ -20,7 +20,6 @@ uint8_t scoperef[16];
 
 namespace {
 
-constexpr int16_t kScopePanel = 6;
 constexpr int kRefPoints = 16;
 constexpr int kRefSpacing = 4;
 constexpr int kCandidates = 128;
@@ -92,7 +91,7 @@ void scopeview(int32_t p) {
 }
 
 void scopetitle() {
-    if (app.SelectedPanel != kScopePanel) return;
+    if (app.SelectedPanel != kPanelScope) return;
     textpos(53, 44);
     const char* format = engine.recording ? "Input sound scope: %s " : engine.sndactive ? "Output sound scope: %s " : "Sound scope: %s       ";
     printat(kAttrText, format, "");

@@ -7,13 +7,12 @@
 #include "sound/scopeview.h"
 
 namespace {
-constexpr int16_t kSpectrumPanel = 7;
 constexpr int kShownBands = 7;
 constexpr int kRows = 16;
 }  // namespace
 
 void spectrumpanel() {
-    if (app.SelectedPanel != kSpectrumPanel) return;
+    if (app.SelectedPanel != kPanelSpectrum) return;
     textpos(52, 44);
     putstr("Digital Spectrum Analyzer", kAttrText);
     textpos(52, 52);
@@ -29,7 +28,7 @@ void spectrumview(int32_t p) {
 
 // A peak of 32..47 lights the bottom row; at most 14 rows light.
 void spectrumbars() {
-    if (app.SelectedPanel != kSpectrumPanel) return;
+    if (app.SelectedPanel != kPanelSpectrum) return;
     for (int b = 0; b < kShownBands; ++b) {
         int h = kRows - zstate.zpeaks[b] / 16;
         if (h < 0) h = 0;

@@ -113,7 +113,7 @@ void smpremove(int s) {
         if (smpsame(w, s)) w = kClipboard;
     app.InfoDirty = 1;
     app.ListsDirty = 255;
-    app.WindowDirty = 255;
+    app.WindowDirty = kRedrawAll;
     for (int i = s; i < kSlots - 1; ++i) SampleTable[i] = SampleTable[i + 1];
     SampleTable[kSlots - 1].Zoom = 0;
     for (int16_t& w : app.WindowSample)
@@ -132,8 +132,7 @@ void smpclear(int s) {
     slot.AreaStart = -1;
     int32_t remaining;
     if (uint8_t* p = chunkaccess(1, s + kWrite, 0, &remaining)) std::memset(p, kSilence, size_t(remaining));
-    if (smpsame(app.WindowSample[0], s)) app.WindowDirty |= 2;
-    if (smpsame(app.WindowSample[1], s)) app.WindowDirty |= 4;
+    redrawsample(s);
     smpclamp(s);
 }
 
@@ -158,6 +157,11 @@ int smpsame(int a, int b) {
     if (a == kNoSample) a = SampleTable[kNoSample].Alias;
     if (b == kNoSample) b = SampleTable[kNoSample].Alias;
     return a == b ? 1 : 0;
+}
+
+void redrawsample(int s) {
+    if (smpsame(app.WindowSample[0], s)) app.WindowDirty |= kRedrawUpper;
+    if (smpsame(app.WindowSample[1], s)) app.WindowDirty |= kRedrawLower;
 }
 
 void smpsetpos(int w, int32_t p) {

@@ -65,6 +65,8 @@ void smpclear(int s);
 void smpclamp(int s);
 void smpview(int s);
 int smpsame(int a, int b);
+// Asks the main loop to redraw each window that shows sample s.
+void redrawsample(int s);
 void smpsetpos(int w, int32_t p);
 int smpname(const char* text);
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-enum Panel : int16_t { kMemory = 1, kDebug, kDebug2, kVars, kBlank, kScope, kSpectr };
 
 constexpr int16_t kTextColumn = 53;
 
@@ -152,18 +151,18 @@ bool adjustrate(int16_t kind) {
 void panelview(int16_t how) {
     if (how == 255) drawpanel(52, 44, 76, 52, 8);
     switch (app.SelectedPanel) {
-    case kMemory: memorypanel(); break;
-    case kDebug: debugpanel(view.panelindex); break;
-    case kDebug2: debug2panel(view.panelindex); break;
-    case kVars: varspanel(); break;
-    case kScope: scopepanel(); break;
-    case kSpectr: spectrumpanel(); break;
+    case kPanelMemory: memorypanel(); break;
+    case kPanelDebug: debugpanel(view.panelindex); break;
+    case kPanelDebug2: debug2panel(view.panelindex); break;
+    case kPanelVars: varspanel(); break;
+    case kPanelScope: scopepanel(); break;
+    case kPanelSpectrum: spectrumpanel(); break;
     default: break;
     }
 }
 
 int16_t varsadjust(int16_t kind) {
-    if (app.SelectedPanel == kVars) {
+    if (app.SelectedPanel == kPanelVars) {
         bool answered = true;
         switch (varsline()) {
         case 0: answered = adjustrate(kind); break;

@@ -73,7 +73,7 @@ void drawwave(int16_t w, int16_t s, Style style) {
 }
 
 // A drawing cut short by a key is completed on a later pass, after the key.
-void askagain(int16_t w) { app.WindowDirty |= int16_t(w == app.ActiveWindow ? 1 : 2 << w); }
+void askagain(int16_t w) { app.WindowDirty |= int16_t(w == app.ActiveWindow ? kRedrawActive : kRedrawUpper << w); }
 
 }  // namespace
 
