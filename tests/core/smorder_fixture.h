@@ -10,13 +10,13 @@
 #include "core/smorder.h"
 #include "gfx/video.h"
 #include "model/app.h"
-#include "model/engine.h"
 #include "model/smlist.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "support/dialog_script.h"
 #include "support/mixer_rig.h"
+#include "support/program_state.h"
 #include "support/screen_text.h"
 #include "support/vga_screen.h"
 
@@ -25,6 +25,7 @@ using Bytes = std::vector<uint8_t>;
 class SmOrderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::resetprogramstate();
         dialogs.reset();
         ASSERT_EQ(testsupport::start_vga(), 2);
         // Keep the pointer off the lists.
@@ -33,11 +34,6 @@ protected:
         ASSERT_EQ(smpclip(), 0);
         cwd = pc::dos_getcwd();
         ASSERT_EQ(pc::dos_chdir(m.home.path()), 0);
-        app.ListFocus = -1;
-        app.MemorySelection = app.MemoryTop = 0;
-        engine.smpos = 0;
-        std::memset(sm.SmText, 0, kSmTextBytes);
-        app.WindowSample[0] = app.WindowSample[1] = kNoSample;
     }
     void TearDown() override { pc::dos_chdir(cwd); }
 

@@ -11,7 +11,7 @@ namespace {
 using namespace flow;
 // A disk box row and the vertical LOAD button.
 std::string diskrow(int entry) { return click(66, 81 + entry); }
-const std::string kLoad = click(60, 84) + "wait 200\n";
+const std::string kLoad = button(kCmdLoad) + "wait 200\n";
 
 std::string diskbox(const testsupport::Image& image, int entry) { return image_text(image, 62, 81 + entry, 12); }
 

@@ -15,7 +15,7 @@ std::string volume(const std::string& s, int percent) {
     return out;
 }
 
-const std::string kSetVolume = click(25, 78), kReverse = click(37, 76);
+const std::string kSetVolume = button(kCmdSetVolume), kReverse = button(kCmdReverse);
 
 // The preset 100 cleared with Backspace, then the percentage.
 std::string percent(const std::string& typed) { return "wait 100\n" + key(8) + key(8) + key(8) + "type " + typed + "\n"; }

@@ -6,6 +6,8 @@
 #include <regex>
 #include <string>
 
+#include "gui/buttons.h"
+#include "model/commands.h"
 #include "support/screen_text.h"
 #include "support/script_run.h"
 
@@ -28,6 +30,16 @@ inline std::string readfile(const std::string& path) {
 inline std::string click(int column, int row) { return "click " + cell(column, row) + "\n"; }
 inline std::string key(int code) { return "key " + std::to_string(code) + "\n"; }
 
+// The middle cell of the button that carries the command, where the program's button table
+// puts it.
+inline std::string buttoncell(CommandId command) {
+    static const bool built = (buttonsinit(), true);
+    (void)built;
+    const Button& b = ButtonTable[buttoncmdseek(command)];
+    return cell((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+}
+inline std::string button(CommandId command) { return "click " + buttoncell(command) + "\n"; }
+
 // The memory box row of a sample number, with the box scrolled to the top.
 inline std::string memoryrow(int sample) { return click(46, 81 + sample); }
 
@@ -35,7 +47,7 @@ inline std::string memoryrow(int sample) { return click(46, 81 + sample); }
 // which names its file too (a loaded sample keeps its file name: no name then).
 inline std::string savesample(int sample, const std::string& name = "") {
     std::string rename = name.empty() ? "" : "type " + name + "\n" + key(13);
-    return memoryrow(sample) + click(60, 92) + "wait 100\n" + rename + "wait 300\n";
+    return memoryrow(sample) + button(kCmdSave) + "wait 100\n" + rename + "wait 300\n";
 }
 
 // The info line of the upper (0) or lower (1) window.

@@ -14,6 +14,7 @@ using testsupport::run_script;
 using testsupport::shot;
 using testsupport::TempDir;
 
+using flow::button;
 using flow::readfile;
 
 // The memory box row of a sample number, with the box scrolled to the top.
@@ -38,7 +39,7 @@ TEST(MainLoop, EscAndYesQuits) {
 
 TEST(MainLoop, QuitButtonQuitsWithoutAsking) {
     TempDir dir;
-    auto r = run_script(dir, "click " + cell(4, 1) + "\nwait 100\nshot never.png\n", {"/T"});
+    auto r = run_script(dir, button(kCmdQuit) + "wait 100\nshot never.png\n", {"/T"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(shot(dir, "never.png").width, 0);
     EXPECT_EQ(dir.list(), std::vector<std::string>{"script.txt"}) << "no swap file stays behind";
@@ -56,7 +57,7 @@ TEST(MainLoop, SampleRateIsClampedToItsRange) {
 
 TEST(MainLoop, SavingANoNameAsksForANameAndChecksIt) {
     TempDir dir;
-    const std::string save = "click " + cell(60, 92) + "\n";
+    const std::string save = button(kCmdSave);
     auto r = run_script(dir,
                         "click " + memoryrow(1) + "\n" + save + "shot asked.png\ntype MY SAMPLE\nkey 13\nwait 100\n" + save +
                             "type kick.smp\nkey 13\nwait 100\nshot saved.png\n",
@@ -78,19 +79,19 @@ TEST(MainLoop, LoadingAFileTwiceAsksToOverwrite) {
 TEST(MainLoop, PlacingTheSampleTheOtherWindowShowsEmptiesTheUpperWindow) {
     TempDir dir;
     // Sample 1 (NoName) is in the lower window; "To" with the up arrow places it above too.
-    auto r = run_script(dir, "click " + memoryrow(1) + "\nclick " + cell(46, 77) + "\nwait 100\nshot twice.png\nkey 13\nwait 100\nshot after.png\n",
+    auto r = run_script(dir, "click " + memoryrow(1) + "\n" + button(kCmdToUpper) + "wait 100\nshot twice.png\nkey 13\nwait 100\nshot after.png\n",
                         {"/T"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "twice.png"), "Can't display same sample twice."));
     EXPECT_TRUE(image_shows(shot(dir, "after.png"), "<empty>"));
 }
 
-const std::string kSaveSettings = "click " + cell(10, 74) + "\nwait 100\n";
+const std::string kSaveSettings = button(kCmdSaveSettings) + "wait 100\n";
 
 TEST(MainLoop, SettingsAreSavedAndRestoredAcrossARestart) {
     TempDir dir;
     // Loop off, C on, Digitz.wait off, then Save settings.
-    auto r = run_script(dir, "click " + cell(5, 50) + "\nclick " + cell(9, 50) + "\nclick " + cell(10, 68) + "\n" + kSaveSettings,
+    auto r = run_script(dir, button(kCmdLoopPlay) + button(kCmdFromCursor) + button(kCmdDigWait) + kSaveSettings,
                         {"/T"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     const std::string saved("\x00\x03\x00\x01\x00\x00\x00\x00\x00\x01\x00\xFE\x01", 13);
@@ -147,7 +148,7 @@ TEST(MainLoop, SavePausesPlayingWhichGoesOnAfterwardsUntilStop) {
     // Play (it loops), SAVE the sample while it plays, let it play on, STOP, then VIEW ALL,
     // which must not start it again.
     auto r = run_script(dir,
-                        "key 32\nwait 200\nclick " + memoryrow(1) + "\nclick " + cell(60, 92) +
+                        "key 32\nwait 200\nclick " + memoryrow(1) + "\n" + button(kCmdSave) +
                             "\nwait 300\nkey 13\nwait 300\nkey 118\nwait 2000\n",
                         {"--card-tap", "tap.raw", "tone.smp"});
     EXPECT_EQ(r.exit_code, 0) << r.output;

@@ -7,8 +7,8 @@
 namespace {
 
 using namespace flow;
-const std::string kRemove = click(77, 84) + "wait 100\n";
-const std::string kRename = click(77, 92) + "wait 100\n";
+const std::string kRemove = button(kCmdRemoveSample) + "wait 100\n";
+const std::string kRename = button(kCmdRename) + "wait 100\n";
 std::string memorybox(const testsupport::Image& image, int sample) { return image_text(image, 45, 81 + sample, 9); }
 // The name and number after "Upper:" (0) or "Lower:" (1).
 std::string title(const testsupport::Image& image, int window) { return image_text(image, window == 0 ? 10 : 47, 22, 16); }

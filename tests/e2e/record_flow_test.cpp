@@ -43,7 +43,7 @@ std::string wav(const std::string& bytes, int rate) {
 bool loud(char c) { return uint8_t(c) < 0x7C || uint8_t(c) > 0x84; }
 
 const std::vector<std::string> kArgs{"--audio-in", "in.wav", "/S10000"};
-const std::string kDigitzWait = click(10, 68);
+const std::string kDigitzWait = button(kCmdDigWait);
 
 TEST(RecordFlow, WaitsForTheSignalThenRecordsItAndSavesWhatCameIn) {
     TempDir dir;

@@ -24,6 +24,7 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "support/program_state.h"
 #include "support/run_program.h"
 #include "support/sample_bytes.h"
 #include "support/screen_text.h"
@@ -34,6 +35,7 @@ protected:
     static constexpr int kRate = 10000;  // time constant 156: exactly 10,000 bytes a second
 
     void SetUp() override {
+        testsupport::resetprogramstate();
         // Enter now and then, so that a message box the test brings up is answered.
         std::string answers;
         for (int i = 0; i < 100; ++i) answers += "wait 100\nkey 13\n";
@@ -53,16 +55,10 @@ protected:
         for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
         SampleTable[kNoSample].Alias = -1;
-        app.WindowSample[0] = app.WindowSample[1] = kNoSample;
         app.ActiveWindow = 0;
         ASSERT_EQ(vminit(false), 0);
         ASSERT_EQ(smpclip(), 0);
         testsupport::start_vga();
-        engine.sndactive = engine.recording = engine.analyzing = engine.smplaying = engine.soundpaused = 0;
-        app.SelectedPanel = 1;
-        switches.digwait = 1;
-        switches.debugmode = 0;
-        switches.scopehold = 0;
         app.WindowDirty = 0;
         app.Samplerate = kRate;
         config.minrecrate = 4000;

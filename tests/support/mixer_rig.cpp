@@ -6,31 +6,27 @@
 #include "model/app.h"
 #include "model/config.h"
 #include "model/engine.h"
-#include "model/smlist.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "support/program_state.h"
 #include "support/sample_bytes.h"
 
 namespace testsupport {
 
 MixerRig::MixerRig(pc::CardKind card) : rig(card) {
+    resetprogramstate();
     pc::dos_set_free_bytes(1ll << 30);
     config.Homedir = home.path() + "/";
     for (SampleSlot& s : SampleTable) s = SampleSlot{};
     SampleTable[kNoSample].AreaStart = -1;
     SampleTable[kNoSample].Header.setRate(13000);
-    app.WindowSample[0] = app.WindowSample[1] = kNoSample;
     app.ActiveWindow = 0;
     vminit(false);
-    engine.sndactive = engine.recording = engine.analyzing = engine.smplaying = engine.soundpaused = 0;
-    engine.curplaysmp = -1;
-    sm.SmCount = 0;
-    engine.rangemode = 4;
+    engine.rangemode = kRangeSample;
     switches.loopplay = 0;
-    switches.fromcursor = 0;
     bool covox = card == pc::CardKind::Covox;
     config.minplayrate = covox ? 1000 : 4000;
     config.maxplayrate = covox ? 44100 : 23000;

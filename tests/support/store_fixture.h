@@ -7,7 +7,6 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
-#include "model/app.h"
 #include "model/config.h"
 #include "pc/dos.h"
 #include "pc/ems.h"
@@ -15,21 +14,18 @@
 #include "run_program.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "support/program_state.h"
 
 class StoreTest : public ::testing::Test {
 protected:
     static constexpr long long kPlentyFree = 1ll << 30;
 
     void SetUp() override {
+        testsupport::resetprogramstate();
         pc::set_host(&host);
         pc::boot();
         pc::dos_set_free_bytes(kPlentyFree);
         config.Homedir = home.path() + "/";
-        app.WindowSample[0] = app.WindowSample[1] = kNoSample;
-        app.ActiveWindow = 1;
-        app.Samplerate = 13000;
-        switches.saveheader = 1;
-        switches.savepacked = 0;
         for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
         SampleTable[kNoSample].Header.setRate(13000);

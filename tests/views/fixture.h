@@ -33,14 +33,6 @@ protected:
         testsupport::start_vga();
         start();
         ASSERT_EQ(smpclip(), 0);
-        app.InfoLineMode[0] = app.InfoLineMode[1] = 0;
-        app.ListFocus = -1;
-        app.MemorySelection = app.MemoryTop = app.DiskSelection = app.DiskTop = 0;
-        app.SelectedPanel = 1;
-        view.panelindex = 0;
-        switches.mixvolpaste = switches.mixvolsample = 100;
-        switches.emphasis = 1;
-        sm.SmCount = 0;
         app.InfoDirty = app.WindowDirty = app.PanelDirty = app.ListsDirty = 0;
         // Keep the pointer away from the windows so that no mark hides it.
         video.pointerx = 600;
