@@ -56,6 +56,13 @@ int dos_diskfree(const std::string& path, DiskFree* out);  // 0 ok, -1
 // Tests stand in a free-space figure in bytes; a negative value goes back to the real one.
 void dos_set_free_bytes(long long bytes);
 
+// Int 21h function 4Bh for the command interpreter: $SHELL (else /bin/sh) run in the terminal
+// the program was started from, and waited for. The terminal's interrupt and quit keys reach
+// the shell only. -1 when there is no terminal to run it in.
+int dos_shell();
+// Standard input and output are a terminal, which the shell needs.
+bool dos_is_terminal();
+
 // The console: formatted output, and one key (a key, or the end of input, returns).
 void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int con_getch();
