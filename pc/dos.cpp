@@ -23,11 +23,13 @@ long long free_bytes_override = -1;
 
 int dos_open(const std::string& path, OpenMode mode) {
     int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    // Without waiting: a FIFO would otherwise hold the open until its other end is opened.
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0 && dos_is_directory(path)) {
         ::close(fd);
         return -1;
     }
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
