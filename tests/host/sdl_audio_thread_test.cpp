@@ -16,6 +16,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -109,6 +110,6 @@ TEST_P(SdlAudioThread, TheDeviceThreadsRunTheCardBesideTheMainThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, SdlAudioThread, ::testing::ValuesIn(kTransfers),
-                         [](const ::testing::TestParamInfo<Transfer>& i) { return std::string(i.param.name); });
+                         [](const auto& i) { return testsupport::case_name(i.param.name); });
 
 }  // namespace
