@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
+#include "model/app.h"
 #include "model/config.h"
 #include "pc/machine.h"
 #include "store/samples.h"

@@ -2,7 +2,6 @@
 // The dialogs drawn on the screen, installed at start-up behind model/dialogs.h.
 #include <cstdint>
 
-#include "model/app.h"
 #include "model/dialogs.h"
 
 void boxmessage(const char* text);

@@ -58,12 +58,14 @@ void dos_set_free_bytes(long long bytes);
 
 // Int 21h function 4Bh for the command interpreter: $SHELL (else /bin/sh) run in the terminal
 // the program was started from, and waited for. The terminal's interrupt and quit keys reach
-// the shell only. -1 when there is no terminal to run it in.
+// the shell only; asked to close meanwhile, the program hangs up on it. -1 when there is no
+// terminal to run it in.
 int dos_shell();
 // Standard input and output are a terminal, which the shell needs.
 bool dos_is_terminal();
 
-// The console: formatted output, and one key (a key, or the end of input, returns).
+// The console: formatted output, and one key (-1 at the end of input or once the program is
+// asked to close).
 void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int con_getch();
 

@@ -1,4 +1,5 @@
 // The command interpreter run from the program (int 21h function 4Bh).
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 
 #include "pc/dos.h"
+#include "pc/machine.h"
 
 namespace pc {
 
@@ -30,6 +32,13 @@ int dos_shell() {
         _exit(127);
     }
     if (child > 0) {
+        // Asked to close meanwhile, the program hangs up on the shell as a closed terminal
+        // would, and ends once it has gone.
+        int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+        if (exited >= 0) {
+            if (!wait_readable(exited)) kill(child, SIGHUP);
+            close(exited);
+        }
         int status;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }

@@ -1,5 +1,6 @@
 // chunkaccess: the only way to sample bytes. Walks the sample's chain (growing it with
 // silence past its end) and hands out a pointer into the EMS frame or a cache buffer.
+#include "model/app.h"
 #include "model/dialogs.h"
 #include "pc/ems.h"
 #include "store/samples.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/app.h"
 
 constexpr int kClipboard = 0;
 constexpr int kSlots = 64;    // usable slots 0..63

@@ -2,6 +2,7 @@
 #include "gfx/attributes.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
+#include "model/app.h"
 #include "model/engine.h"
 #include "model/smlist.h"
 #include "sound/mixer.h"

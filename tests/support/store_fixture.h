@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
+#include "model/app.h"
 #include "model/config.h"
 #include "pc/dos.h"
 #include "pc/ems.h"

@@ -13,8 +13,6 @@
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "model/app.h"
-#include "model/config.h"
-#include "model/smlist.h"
 #include "pc/display.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
