@@ -128,8 +128,9 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
             scrollthird(1);
             mouseput(kScrolledRightX, row);
         }
-        s.AreaEnd = std::min(s.DispStart + int32_t(s.Zoom) * x, s.Size);
-        s.AreaStart = std::min(s.AreaStart, s.Size);
+        // The drag began on a sample with bytes; the area ends at its last one.
+        s.AreaEnd = std::min(s.DispStart + int32_t(s.Zoom) * x, s.Size - 1);
+        s.AreaStart = std::min(s.AreaStart, s.Size - 1);
         hilite(window, s);
     }
 }
