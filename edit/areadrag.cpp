@@ -82,10 +82,8 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
     if (x >= kWindowColumns) x = kWindowColumns, side = 1;
 
     if ((left || right) && DragWindow == 0 && window != ActiveWindow) {
-        ActiveWindow = window;
+        activatewindow(window);
         InfoDirty = 2;
-        Samplerate = SampleTable[WindowSample[window]].Header.Rate();
-        PanelDirty = 1;
     }
     if (WindowSample[window] == kNoSample) return;
     SampleSlot& s = SampleTable[WindowSample[window]];

@@ -172,6 +172,12 @@ void smpsetpos(int w, int32_t p) {
     if (moves) drawcursor(int16_t(w));
 }
 
+void activatewindow(int16_t w) {
+    ActiveWindow = w;
+    Samplerate = SampleTable[WindowSample[w]].Header.Rate();
+    PanelDirty |= 1;  // the panels show the rate
+}
+
 int smpname(const char* text) {
     size_t length = std::strlen(text);
     if (length == 0) return 1;
