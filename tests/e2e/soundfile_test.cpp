@@ -64,7 +64,7 @@ TEST(SoundFiles, SaveCWritesTheStereoWavItLoadedAsEightBitMono) {
     Sound saved = readsound(dir.file("stereo.wav"));
     EXPECT_EQ(saved.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
     EXPECT_EQ(saved.channels, 1);
-    EXPECT_EQ(saved.rate, 44100) << "the rate of the sample in the active window";
+    EXPECT_EQ(saved.rate, 44100) << "the sample's own rate";
     EXPECT_EQ(saved.bytes, want);
 }
 
