@@ -1,6 +1,7 @@
 // COPY, CUT, REMOVE and DUPLICATE over areas that cross chunk boundaries, against a plain
 // vector model of each edit.
 #include "edit_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ TEST_P(ClipboardTest, RemoveAsksAndLeavesTheClipboardAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, ClipboardTest, ::testing::ValuesIn(kAreas));
+INSTANTIATE_TEST_SUITE_P(Areas, ClipboardTest, ::testing::ValuesIn(kAreas), [](const auto& i) {
+    return testsupport::case_name("from", i.param.start, "to", i.param.end);
+});
 
 using EditCommandTest = EditTest;
 
@@ -131,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Points, RemoveLoopTest,
                                            LoopCase{100, 45000, 100, 20999},         // around the area
                                            LoopCase{16000, 40000, 16000, 16000},     // on its ends
                                            LoopCase{20000, 30000, 16000, 16000},     // inside: to AreaStart
-                                           LoopCase{15000, 39999, 15000, 16000}));
+                                           LoopCase{15000, 39999, 15000, 16000}),
+                         [](const auto& i) { return testsupport::case_name("loop", i.param.start, "to", i.param.end); });
 
 TEST_F(EditCommandTest, CutMovesInnerLoopPointsToo) {
     int s = load(noise(kLong), 16000, 40000);

@@ -3,6 +3,7 @@
 #include "gfx/draw.h"
 #include "pc/keyboard.h"
 #include "views/windows.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Emphasis, WaveStyles,
                                            StyleCase{5, 0, 5, 4},     // without the curve: plain, 3 points
                                            StyleCase{16, 1, 16, 2},   // two points a column, 8 apart
                                            StyleCase{17, 1, 17, 1},   // a bar
-                                           StyleCase{20, 1, 20, 1}));
+                                           StyleCase{20, 1, 20, 1}),
+                         [](const auto& i) { return testsupport::case_name("zoom", i.param.zoom, "emphasis", i.param.emphasis); });
 
 TEST_F(Waveform, EmphasisDrawsTwoPointsEachColumn) {
     // Zoom 5 becomes 6: points at bytes 0, 3, 6, 9 and two of them share each column.
@@ -244,7 +246,10 @@ INSTANTIATE_TEST_SUITE_P(Areas, AreaBand,
                                            AreaCase{0, 99, 1000, -1, -1},      // wholly left
                                            AreaCase{500, 1099, 1000, 24, 73},  // from left into the window
                                            AreaCase{3000, 4000, 0, -1, -1},    // wholly right
-                                           AreaCase{0, 4999, 100, 24, 615}));  // over the whole window
+                                           AreaCase{0, 4999, 100, 24, 615}),  // over the whole window
+                         [](const auto& i) {
+                             return testsupport::case_name("area", i.param.start, "to", i.param.end, "shown_from", i.param.disp);
+                         });
 
 TEST_F(Waveform, LoopBracketsOpenTowardsTheLoop) {
     int s = shown(0, std::vector<uint8_t>(300, 0x80), 1);
