@@ -80,7 +80,7 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdRedrawAll: redrawall(); return 1;
     case kCmdUpper:
     case kCmdLower:
-        app.ActiveWindow = int16_t(id - kCmdUpper);
+        activatewindow(int16_t(id - kCmdUpper));
         mouselimit(47, 80, 0, 0, 79, 99);
         return 1;
     case kCmdDosShell: return dosshell();
@@ -117,7 +117,7 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdRemoveSample: removecommand(type); return 1;
     case kCmdRename: renamecommand(); return 1;
     case kCmdToOther:
-        app.ActiveWindow = int16_t(app.ActiveWindow ^ 1);
+        activatewindow(int16_t(app.ActiveWindow ^ 1));
         app.PendingWindow = app.ActiveWindow;
         placecommand();
         return 1;

@@ -87,8 +87,8 @@ void key(uint16_t code) {
     case 27:
         if (askyesno("Are you sure you want to quit?")) app.QuitFlag = 1;
         break;
-    case '[': app.ActiveWindow = 0; app.InfoDirty = 1; break;
-    case ']': app.ActiveWindow = 1; app.InfoDirty = 1; break;
+    case '[': activatewindow(0); app.InfoDirty = 1; break;
+    case ']': activatewindow(1); app.InfoDirty = 1; break;
     case 1084:
         app.KeyInfo = int16_t(app.KeyInfo ^ 1);
         pointerhide();

@@ -120,8 +120,8 @@ void placecommand() {
     }
     if (app.PendingWindow == -1) return;
     mouselimit(app.PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
-    app.ActiveWindow = app.PendingWindow;
-    app.WindowSample[app.ActiveWindow] = app.MemorySelection;
+    app.WindowSample[app.PendingWindow] = app.MemorySelection;
+    activatewindow(app.PendingWindow);
     app.WindowDirty = kRedrawActive;
     app.InfoDirty = 1;
     app.PanelDirty = 1;

@@ -220,8 +220,7 @@ int run(int argc, char** argv) {
     fillwindow(1, "NoName");
     fillwindow(0, "NoName2");
     app.InfoDirty = 1;
-    app.ActiveWindow = 1;
-    app.Samplerate = SampleTable[app.WindowSample[1]].Header.Rate();
+    activatewindow(1);
     app.WindowDirty = 0;
     windraw(0);
     windraw(1);

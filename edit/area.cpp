@@ -88,9 +88,9 @@ void mirrorarea() {
     SampleSlot& from = SampleTable[a];
     SampleSlot& to = SampleTable[b];
     drawarea(other);
-    auto limit = [&](int32_t v) { return std::clamp(v, int32_t(0), to.Size); };
-    to.AreaStart = from.AreaStart == -1 ? -1 : limit(from.AreaStart);
-    to.AreaEnd = from.AreaStart == -1 ? -1 : limit(from.AreaEnd);
+    to.AreaStart = from.AreaStart;
+    to.AreaEnd = from.AreaStart == -1 ? -1 : from.AreaEnd;
+    smpclamp(b);
     drawarea(other);
 }
 
@@ -99,7 +99,8 @@ int areacommand(int16_t id) {
     int16_t window = app.ActiveWindow;
     // The checks before have refused a window without a sample; the null record stays as it is.
     if (app.WindowSample[window] == kNoSample) return 0;
-    SampleSlot& s = SampleTable[app.WindowSample[window]];
+    const int sample = app.WindowSample[window];
+    SampleSlot& s = SampleTable[sample];
     switch (id) {
     case kCmdBegin:
         s.AreaStart = s.Pos;
@@ -112,8 +113,9 @@ int areacommand(int16_t id) {
         order(s);
         break;
     case kCmdMarkScreen:
-        s.AreaStart = std::max(s.DispStart, int32_t(0));
-        s.AreaEnd = std::min(s.DispEnd, s.Size);
+        s.AreaStart = s.DispStart;
+        s.AreaEnd = s.DispEnd;
+        smpclamp(sample);
         app.WindowDirty |= kRedrawActive;
         mirrorarea();
         break;
@@ -124,7 +126,10 @@ int areacommand(int16_t id) {
         break;
     default: return -1;
     }
-    if (id == kCmdBegin || id == kCmdEnd) app.WindowDirty |= kRedrawActive;
+    if (id == kCmdBegin || id == kCmdEnd) {
+        smpclamp(sample);  // BEG or END at the cursor after the last byte marks up to the last
+        app.WindowDirty |= kRedrawActive;
+    }
     app.InfoDirty = 2;
     vmtrimcurrent();
     return 0;

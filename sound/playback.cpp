@@ -63,24 +63,28 @@ int16_t playsetup(int16_t slot, int16_t pause) {
     }
     const SampleSlot& s = SampleTable[slot];
     if (s.Size == 0) return -1;
+    // Without an area or a loop, Area and Loop play the screen; DispEnd is the first byte past it.
+    const int32_t screenend = s.DispEnd - 1;
     switch (engine.rangemode) {
         case 1:
             engine.rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
-            engine.rangeend = s.AreaStart != -1 ? s.AreaEnd : s.DispEnd;
+            engine.rangeend = s.AreaStart != -1 ? s.AreaEnd : screenend;
             break;
         case 2:
             engine.rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
-            engine.rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : s.DispEnd;
+            engine.rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : screenend;
             break;
         case 3:
             engine.rangestart = s.DispStart;
-            engine.rangeend = s.DispEnd - 1;
+            engine.rangeend = screenend;
             break;
         default:
             engine.rangestart = 0;
             engine.rangeend = s.Size - 1;
             break;
     }
+    // Every lap ends at the last byte, whatever an area or a loop point says.
+    if (engine.rangeend > s.Size - 1) engine.rangeend = s.Size - 1;
     if (pause == -999) {
         if (engine.playpos < engine.rangestart || engine.playpos > engine.rangeend) engine.playpos = engine.rangestart;
     } else {

@@ -138,11 +138,16 @@ void smpclear(int s) {
 
 void smpclamp(int s) {
     SampleSlot& slot = SampleTable[s];
-    auto clamp = [&](int32_t& v) { v = v < 0 ? 0 : v > slot.Size ? slot.Size : v; };
-    clamp(slot.Pos);
+    auto clamp = [](int32_t& v, int32_t last) { v = v < 0 ? 0 : v > last ? last : v; };
+    // The cursor may stand after the last byte; an area covers bytes, so it ends at the last.
+    clamp(slot.Pos, slot.Size);
     if (slot.AreaStart == -1) return;
-    clamp(slot.AreaStart);
-    clamp(slot.AreaEnd);
+    if (slot.Size == 0) {
+        slot.AreaStart = slot.AreaEnd = -1;
+        return;
+    }
+    clamp(slot.AreaStart, slot.Size - 1);
+    clamp(slot.AreaEnd, slot.Size - 1);
 }
 
 void smpview(int s) {
@@ -164,14 +169,29 @@ void redrawsample(int s) {
     if (smpsame(app.WindowSample[1], s)) app.WindowDirty |= kRedrawLower;
 }
 
+int markcolumn(int16_t w, int32_t p) {
+    if (app.WindowSample[w] == kNoSample) return -1;
+    const SampleSlot& slot = SampleTable[app.WindowSample[w]];
+    if (slot.Zoom == 0) return -1;
+    int32_t c = ((p > slot.Size ? slot.Size : p) - slot.DispStart) / slot.Zoom;
+    return c >= 0 && c < kWindowColumns ? int(c) : -1;
+}
+
 void smpsetpos(int w, int32_t p) {
     SampleSlot& slot = SampleTable[app.WindowSample[w]];
-    // A window without a sample has no marker and no Zoom to divide by.
-    if (slot.Zoom == 0) return;
-    if (p / slot.Zoom == slot.Pos / slot.Zoom) return;
-    redrawcursor(int16_t(w));
+    // A window without a sample has no position to set.
+    if (app.WindowSample[w] == kNoSample || slot.Zoom == 0) return;
+    // The XOR marker is moved only when its column changes; the position always is.
+    bool moves = markcolumn(int16_t(w), p) != markcolumn(int16_t(w), slot.Pos);
+    if (moves) redrawcursor(int16_t(w));
     slot.Pos = p;
-    redrawcursor(int16_t(w));
+    if (moves) redrawcursor(int16_t(w));
+}
+
+void activatewindow(int16_t w) {
+    app.ActiveWindow = w;
+    app.Samplerate = SampleTable[app.WindowSample[w]].Header.Rate();
+    app.PanelDirty |= 1;  // the panels show the rate
 }
 
 int smpname(const char* text) {

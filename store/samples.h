@@ -66,7 +66,12 @@ void smpview(int s);
 int smpsame(int a, int b);
 // Asks the main loop to redraw each window that shows sample s.
 void redrawsample(int s);
+// The column where window w draws a mark (the cursor, a loop bracket) for position p, a
+// position past the end taken as the end; -1 when it draws none.
+int markcolumn(int16_t w, int32_t p);
 void smpsetpos(int w, int32_t p);
+// Makes window w the active one; the current rate becomes the rate of the sample it shows.
+void activatewindow(int16_t w);
 int smpname(const char* text);
 
 // Names and paths are compared ignoring the case of the ASCII letters only.

@@ -11,12 +11,6 @@
 
 namespace {
 
-// The column of position p in the window, or -1 when it is not shown.
-int column(const SampleSlot& slot, int32_t p) {
-    int32_t c = (p - slot.DispStart) / slot.Zoom;
-    return c >= 0 && c < kWindowColumns ? int(c) : -1;
-}
-
 // A mark drawn under the pointer would be spoilt by it, so the pointer goes first.
 void clearpointer(int x) {
     if (video.pointery < 322 && std::abs(video.pointerx - x) <= 32) pointerhide();
@@ -40,7 +34,7 @@ void drawcursor(int16_t w) {
     SampleSlot& slot = SampleTable[app.WindowSample[w]];
     if (slot.Zoom == 0) return;
     if (slot.Pos > slot.Size) slot.Pos = slot.Size;
-    int c = column(slot, slot.Pos);
+    int c = markcolumn(w, slot.Pos);
     if (c < 0) return;
     int16_t x = int16_t(kWindowLeft + c), top = windowtop(w);
     clearpointer(x);
@@ -57,8 +51,7 @@ void drawloop(int16_t w) {
     };
     // The bracket opens to the right at the loop start and to the left at the loop end.
     for (End end : {End{slot.Header.LoopStart(), 5}, End{slot.Header.LoopEnd(), -5}}) {
-        int32_t p = end.position > slot.Size ? slot.Size : end.position;
-        int c = column(slot, p);
+        int c = markcolumn(w, end.position);
         if (c < 0) continue;
         int x = kWindowLeft + c, top = windowtop(w);
         clearpointer(x);

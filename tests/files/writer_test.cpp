@@ -46,7 +46,7 @@ TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     h.setLoopSet(true);
     h.setRate(8000);
     h.bytes[13] = 0x5A, h.bytes[30] = 0x33, h.bytes[50] = 0x77;
-    app.Samplerate = 22050;  // the current rate is written, not the sample's own
+    app.Samplerate = 22050;  // the sample's own rate is written, not the current one (once this)
     SampleTable[s].FileName = path("out.smp");
     ASSERT_EQ(savesample(s), s);
     Bytes f = contents("out.smp");
@@ -63,7 +63,7 @@ TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     EXPECT_EQ(f[29], 0);
     EXPECT_EQ(f[30], 0x33);
     EXPECT_EQ(f[31], 1);
-    EXPECT_EQ(le32(f, 32), 22050);
+    EXPECT_EQ(le32(f, 32), 8000);
     EXPECT_EQ(f[50], 0x77);
     EXPECT_EQ(std::string(f.begin() + 76, f.begin() + 80), "SCRS");
     EXPECT_EQ(Bytes(f.begin() + 80, f.end()), smooth(300));
@@ -142,8 +142,9 @@ TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
 
 TEST_F(WriterTempTest, AreaIsPlainWithoutLoop) {
     switches.savepacked = 1;
-    app.Samplerate = 11025;
+    app.Samplerate = 22050;  // another window's rate: the area keeps its sample's
     int s = withbytes(smooth(1000));
+    SampleTable[s].Header.setRate(11025);
     SampleTable[s].Header.setLoopStart(100);
     SampleTable[s].Header.setLoopEnd(900);
     SampleTable[s].Header.setLoopSet(true);
