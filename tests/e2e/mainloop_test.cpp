@@ -45,7 +45,9 @@ TEST(MainLoop, QuitButtonQuitsWithoutAsking) {
 }
 
 TEST(MainLoop, SampleRateIsClampedToItsRange) {
-    for (auto [typed, shown] : {std::pair{"0", "Samplerate: 1 Hz"}, std::pair{"123456", "Samplerate: 99999 Hz"}}) {
+    // 4294980296 is 2^32 + 13000: too long for 32 bits, so at the top of the range.
+    for (auto [typed, shown] : {std::pair{"0", "Samplerate: 1 Hz"}, std::pair{"123456", "Samplerate: 99999 Hz"},
+                                std::pair{"4294980296", "Samplerate: 99999 Hz"}, std::pair{"-4294967295", "Samplerate: 1 Hz"}}) {
         TempDir dir;
         // Shift+F3 shows the Vars panel; "?" is SampleRate.
         auto r = run_script(dir, std::string("key 1086\nkey 63\ntype ") + typed + "\nkey 13\nwait 100\nshot vars.png\n", {"/T"});
