@@ -112,6 +112,16 @@ TEST(MainLoop, AnElevenByteSettingsFileLeavesCOff) {
     EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), std::string("\x00\x03\x01\x01\x01\x00\x00\x01\x01\x01\x01\xFE\x00", 13));
 }
 
+// A file that ends after the first switch turns no other switch on (Debugmode, Save packed
+// and the rest used to read the missing bytes as on).
+TEST(MainLoop, AShortSettingsFileKeepsTheStartValuesOfTheSwitchesItLacks) {
+    TempDir dir;
+    dir.write("KORVANTE.SET", std::string("\x00\x03\x00", 3));
+    auto r = run_script(dir, kSaveSettings, {"/T"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), std::string("\x00\x03\x00\x01\x00\x00\x00\x00\x01\x01\x00\xFE\x00", 13));
+}
+
 TEST(MainLoop, AWrongFormatWordIsRefused) {
     TempDir dir;
     dir.write("KORVANTE.SET", std::string("\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFE\x00", 13));
