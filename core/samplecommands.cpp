@@ -10,6 +10,7 @@
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
+#include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -26,6 +27,13 @@ std::string diskselected() {
 // A disk entry as the user reads it: without the directory mark.
 std::string shown(const std::string& entry) {
     return !entry.empty() && entry[0] == kDirectoryMark ? entry.substr(1) : entry;
+}
+
+bool readable(const std::string& path) {
+    int handle = pc::dos_open(path, pc::OpenMode::Read);
+    if (handle < 0) return false;
+    pc::dos_close(handle);
+    return true;
 }
 
 const char* boxword(int16_t box) { return box == 0 ? "memory" : "disk"; }
@@ -64,6 +72,9 @@ void loadcommand(int16_t id) {
         ListFocus = 0;
     } else {
         int r = loadsample(name.c_str());
+        // The copy in memory goes only for a file that can be read again (a NoName that was
+        // never saved has none): else it is reported and kept.
+        if (r == -4 && !readable(name)) r = -2;
         if (r == -4) {
             if (!askyesno("Overwrite existing %s in memory?", name.c_str())) return;
             removeloaded(name);

@@ -47,6 +47,35 @@ TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     EXPECT_NE(lower.find("(0)"), std::string::npos) << lower;
 }
 
+// Revert loads the active window's sample from its file again, after asking; a sample whose
+// file cannot be read (a NoName never saved) is reported and kept, where it used to be removed
+// before the load failed.
+TEST(MemoryBoxFlow, RevertReloadsAFileAndKeepsASampleThatHasNone) {
+    const std::string kRevert = key('e') + "wait 100\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown, answer;
+        int row;  // the memory box row of the sample afterwards
+        std::string name, lower;  // its name there, and the lower window's title
+    } cases[] = {
+        {{"/T"}, "File not found: NoName", key(13), 1, "NoName   ", "NoName (1)"},
+        {{"a.smp"}, "Overwrite existing a.smp in memory?", "type y\nwait 100\n", 2, "A.SMP    ", "a.smp (2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TempDir dir;
+        dir.write("a.smp", ramp(300));
+        auto r = run_script(dir, kRevert + "shot shown.png\n" + c.answer + "wait 100\nshot after.png\n", c.args);
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        auto shown = shot(dir, "shown.png");
+        EXPECT_TRUE(image_shows(shown, c.shown));
+        EXPECT_FALSE(image_shows(shown, "Overwrite existing NoName in memory?"));
+        auto after = shot(dir, "after.png");
+        EXPECT_EQ(memorybox(after, c.row), c.name);
+        EXPECT_NE(title(after, 1).find(c.lower), std::string::npos) << title(after, 1);
+    }
+}
+
 struct Refusal {
     std::string select, button, asked, answer, refused;
 };
