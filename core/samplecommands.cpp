@@ -29,6 +29,9 @@ std::string shown(const std::string& entry) {
     return !entry.empty() && entry[0] == kDirectoryMark ? entry.substr(1) : entry;
 }
 
+// A load's result that is a sample: a whole one, or the part that fitted (-1).
+bool madesample(int result) { return result >= 0 || result == -1; }
+
 bool readable(const std::string& path) {
     int handle = pc::dos_open(path, pc::OpenMode::Read);
     if (handle < 0) return false;
@@ -83,7 +86,7 @@ void loadcommand(int16_t id) {
         loadreport(r, name.c_str());
         // The reader has already selected the sample it made, also a partly loaded one.
         ListFocus = 0;
-        if ((id == 219 || id == 221) && (r >= 0 || r == -1)) dispatch(214, kTypeOther);
+        if ((id == 219 || id == 221) && madesample(r)) dispatch(214, kTypeOther);
     }
     InfoDirty = 255;
     closeprogress();
@@ -118,10 +121,13 @@ void placecommand() {
             msgbox("Cannot load a directory!\n");
             return;
         }
-        loadreport(loadsample(entry.c_str()), entry.c_str());
+        int r = loadsample(entry.c_str());
+        loadreport(r, entry.c_str());
         InfoDirty = 255;
         closeprogress();
         ListFocus = 0;
+        // Only a sample the load made is placed: a refused load leaves the windows alone.
+        if (!madesample(r)) return;
     }
     if (ListFocus != 0 || !inuse(MemorySelection)) {
         msgbox("You must select a sample\nfrom the memory box to place\nit into a sample window!");

@@ -76,6 +76,24 @@ TEST(MemoryBoxFlow, RevertReloadsAFileAndKeepsASampleThatHasNone) {
     }
 }
 
+// "To" with a file of the disk box loads it and places the new sample; when the load is
+// refused (the file is in memory already) it says so and the windows stay as they were, where
+// the old selection used to be placed and a window emptied.
+TEST(MemoryBoxFlow, PlacingAFileAlreadyInMemoryLeavesTheWindows) {
+    TempDir dir;
+    dir.write("a.smp", ramp(300));
+    const std::string toupper = click(46, 77) + "wait 100\n";
+    auto r = run_script(dir, "wait 100\nshot before.png\n" + click(66, 81) + toupper + "shot refused.png\n" + key(13) +
+                                 "wait 100\nshot after.png\n",
+                        {"a.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "File a.smp is already in memory."));
+    auto before = shot(dir, "before.png"), after = shot(dir, "after.png");
+    ASSERT_GT(after.width, 0);
+    EXPECT_FALSE(image_shows(after, "Can't display same sample twice."));
+    for (int window : {0, 1}) EXPECT_EQ(title(after, window), title(before, window)) << window;
+}
+
 struct Refusal {
     std::string select, button, asked, answer, refused;
 };
