@@ -135,8 +135,8 @@ void placecommand() {
     }
     if (PendingWindow == -1) return;
     mouselimit(PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
-    ActiveWindow = PendingWindow;
-    WindowSample[ActiveWindow] = MemorySelection;
+    WindowSample[PendingWindow] = MemorySelection;
+    activatewindow(PendingWindow);
     WindowDirty = 1;
     InfoDirty = 1;
     PanelDirty = 1;

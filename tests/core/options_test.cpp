@@ -1,4 +1,5 @@
 #include "core/options.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CardCase{{"/C", "/A280"}, 4, 0x280, 7, nullptr}, CardCase{{"/C", "/I6"}, 4, 0x220, 6, nullptr},
                       CardCase{{"/C", "/I2"}, 4, 0, 0, kCovoxIrq},
                       // An illegal address is reported before the interrupt is looked at.
-                      CardCase{{"/A299", "/I9"}, 3, 0, 0, kSbAddress}));
+                      CardCase{{"/A299", "/I9"}, 3, 0, 0, kSbAddress}),
+    [](const auto& i) { return testsupport::case_name(i.param.args); });
 
 TEST(CardChoice, RateLimitsFollowTheCard) {
     Args sb({});

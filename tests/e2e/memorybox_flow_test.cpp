@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/flow.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{click(66, 81), kRename, "Rename a.smp (in disk) to:", "type b.smp\n" + key(13) + "wait 100\n",
                               "Can't rename from disk yet!"},
                       Refusal{memoryrow(0), kRemove, "Empty clipboard?", "type y\nwait 100\n", ""},
-                      Refusal{memoryrow(0), kRename, "", "", "Can't rename clipboard."}));
+                      Refusal{memoryrow(0), kRename, "", "", "Can't rename clipboard."}),
+    [](const auto& i) { return testsupport::case_name(i.param.refused.empty() ? i.param.asked : i.param.refused); });
 
 }  // namespace

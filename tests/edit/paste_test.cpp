@@ -7,6 +7,7 @@
 #include "edit/mix.h"
 #include "edit_fixture.h"
 #include "pc/dos.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -64,7 +65,9 @@ TEST_P(PasteTest, PasteZeroInsertsSilence) {
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PasteTest, ::testing::ValuesIn(kPastes));
+INSTANTIATE_TEST_SUITE_P(Cases, PasteTest, ::testing::ValuesIn(kPastes), [](const auto& i) {
+    return testsupport::case_name("size", i.param.size, "at", i.param.pos, "clip", i.param.clip);
+});
 
 using PasteCommandTest = EditTest;
 
