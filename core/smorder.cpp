@@ -148,7 +148,9 @@ void smremovemarked() {
             smpremove(s);
         vmtrimcurrent();
     }
+    // The focus and the selection moved even when nothing was marked: the lists show it.
     app.MemorySelection = 0;
+    app.ListsDirty = 255;
 }
 
 void smloadfile() {

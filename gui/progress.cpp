@@ -9,7 +9,7 @@ void progressbox(const char* text) {
     dialogtext(text);
     if (!screenshown()) return;
     app.DialogOpen = 1;
-    DialogLayout d = dialoglayout(0, true, 0);
+    DialogLayout d = dialoglayout(0, 0, true, 0);
     PointerOff off;
     // At the same cell the saved area still holds the screen under the box: only the text
     // changes.
