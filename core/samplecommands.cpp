@@ -23,7 +23,7 @@ bool inuse(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
 
 // The selected disk entry; an entry past the list is empty.
 std::string diskselected() {
-    return app.DiskSelection >= 0 && app.DiskSelection < DiskCount ? DiskEntries[app.DiskSelection] : std::string();
+    return app.DiskSelection >= 0 && app.DiskSelection < disk.DiskCount ? disk.DiskEntries[app.DiskSelection] : std::string();
 }
 
 // A disk entry as the user reads it: without the directory mark.
@@ -190,7 +190,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     int16_t which = index == -1 ? (box == 0 ? app.MemorySelection : app.DiskSelection) : index;
     if (box == 0 && (which < 0 || which >= kSlots)) return 1;
     std::string subject = box == 0 ? SampleTable[which].Name
-                                   : shown(which >= 0 && which < DiskCount ? DiskEntries[which] : "");
+                                   : shown(which >= 0 && which < disk.DiskCount ? disk.DiskEntries[which] : "");
     std::string text = askstring(prompt, subject.c_str(), boxword(box));
     if (text.empty()) return 1;
     if (noname_check && smpname(text.c_str()) != 0) return 1;

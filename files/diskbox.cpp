@@ -9,8 +9,7 @@
 #include "pc/dos.h"
 #include "store/samples.h"
 
-std::string DiskEntries[kDiskEntries];
-int16_t DiskCount = 0;
+DiskList disk;
 
 namespace {
 
@@ -41,7 +40,7 @@ bool isdirectory(int attributes) { return attributes >= 0 && (attributes & pc::k
 }  // namespace
 
 void diskscan() {
-    for (std::string& e : DiskEntries) e.clear();
+    for (std::string& e : disk.DiskEntries) e.clear();
     const std::string mark(1, kDirectoryMark);
     std::vector<std::string> files, directories, exits;
     for (const pc::DosEntry& e : pc::dos_finddir(".")) {
@@ -64,11 +63,11 @@ void diskscan() {
     files.resize(std::min(files.size(), room - directories.size()));
     int count = 0;
     for (const std::vector<std::string>* list : {&files, &directories, &exits})
-        for (const std::string& e : *list) DiskEntries[count++] = e;
+        for (const std::string& e : *list) disk.DiskEntries[count++] = e;
     app.ListsDirty = 3;
     app.DiskSelection = 0;
     app.DiskTop = 0;
-    DiskCount = int16_t(count);
+    disk.DiskCount = int16_t(count);
 }
 
 int diskenter(const char* name) {
@@ -78,7 +77,7 @@ int diskenter(const char* name) {
     std::string target = n == kHomeDrive ? homedirectory() : std::string(n);
     if (target.empty() || pc::dos_chdir(target) != 0) return 1;
     diskscan();
-    app.DiskSelection = int16_t(DiskCount - 1);
-    app.DiskTop = int16_t(DiskCount - 16 < 0 ? 0 : DiskCount - 16);
+    app.DiskSelection = int16_t(disk.DiskCount - 1);
+    app.DiskTop = int16_t(disk.DiskCount - 16 < 0 ? 0 : disk.DiskCount - 16);
     return 0;
 }

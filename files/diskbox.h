@@ -9,8 +9,11 @@
 constexpr int kDiskEntries = 512;
 constexpr char kDirectoryMark = 0x10;
 
-extern std::string DiskEntries[kDiskEntries];
-extern int16_t DiskCount;
+struct DiskList {
+    std::string DiskEntries[kDiskEntries];
+    int16_t DiskCount = 0;
+};
+extern DiskList disk;
 
 // Fills the entries from the current directory, selects the first and asks for both boxes.
 void diskscan();

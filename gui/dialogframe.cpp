@@ -15,8 +15,7 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 
-uint16_t dialogsaved = 0;
-int16_t statuscol = -1, statusrow = -1;
+DialogFrameState dialogframe;
 
 namespace {
 // The largest area restorearea puts back: 31 rows (248 lines).
@@ -88,13 +87,13 @@ DialogLayout dialogopen(int16_t extra, bool centred, int16_t below, int16_t reac
     app.DialogOpen = 1;
     DialogLayout d = dialoglayout(extra, below, centred, reach);
     pointerhide();
-    if (dialogsaved) {
-        restorearea(dialogsaved);
-        dialogsaved = 0;
+    if (dialogframe.dialogsaved) {
+        restorearea(dialogframe.dialogsaved);
+        dialogframe.dialogsaved = 0;
     }
     int left = std::max(std::min(d.col - 1, d.c - reach), 0);
     int right = std::min(std::max(d.col + d.W + 1, d.c + reach), 79);
-    dialogsaved = dialogsave(int16_t(left), int16_t(d.row - 1), int16_t(right), int16_t(d.row + d.H + 1 + below));
+    dialogframe.dialogsaved = dialogsave(int16_t(left), int16_t(d.row - 1), int16_t(right), int16_t(d.row + d.H + 1 + below));
     drawpanel(d.col, d.row, int16_t(d.col + d.W), int16_t(d.row + d.H + below), 7);
     textpos(d.col, d.row);
     drawtext(msgbuffer, 0x20);
@@ -140,8 +139,8 @@ void dialogclose() {
     }
     pointerhide();
     textfine(0);
-    statuscol = statusrow = -1;
-    restorearea(dialogsaved);
-    dialogsaved = 0;
+    dialogframe.statuscol = dialogframe.statusrow = -1;
+    restorearea(dialogframe.dialogsaved);
+    dialogframe.dialogsaved = 0;
     app.DialogOpen = 0;
 }

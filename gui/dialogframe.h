@@ -49,8 +49,11 @@ void dialogbutton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style,
                   const char* label);
 
 // The saved area of the dialog or status box (0 none) and the status box's cell (-1 none).
-extern uint16_t dialogsaved;
-extern int16_t statuscol, statusrow;
+struct DialogFrameState {
+    uint16_t dialogsaved = 0;
+    int16_t statuscol = -1, statusrow = -1;
+};
+extern DialogFrameState dialogframe;
 // Saves the cells for a dialog; 0 when the block cannot be had or is too big to restore.
 uint16_t dialogsave(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 

@@ -13,13 +13,13 @@ void progressbox(const char* text) {
     PointerOff off;
     // At the same cell the saved area still holds the screen under the box: only the text
     // changes.
-    if (!dialogsaved || d.col != statuscol || d.row != statusrow) {
-        restorearea(dialogsaved);
-        dialogsaved = dialogsave(int16_t(d.col - 1), int16_t(d.row - 1), int16_t(d.col + d.W + 1),
+    if (!dialogframe.dialogsaved || d.col != dialogframe.statuscol || d.row != dialogframe.statusrow) {
+        restorearea(dialogframe.dialogsaved);
+        dialogframe.dialogsaved = dialogsave(int16_t(d.col - 1), int16_t(d.row - 1), int16_t(d.col + d.W + 1),
                                  int16_t(d.row + d.H + 1));
         drawpanel(d.col, d.row, int16_t(d.col + d.W), int16_t(d.row + d.H), 7);
-        statuscol = d.col;
-        statusrow = d.row;
+        dialogframe.statuscol = d.col;
+        dialogframe.statusrow = d.row;
     }
     textpos(d.col, d.row);
     drawtext(msgbuffer, 0x20);
@@ -28,7 +28,7 @@ void progressbox(const char* text) {
 
 void progressclose() {
     PointerOff off;
-    restorearea(dialogsaved);
-    dialogsaved = 0;
-    statuscol = statusrow = -1;
+    restorearea(dialogframe.dialogsaved);
+    dialogframe.dialogsaved = 0;
+    dialogframe.statuscol = dialogframe.statusrow = -1;
 }

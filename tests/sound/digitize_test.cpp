@@ -272,7 +272,7 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
     EXPECT_EQ(engine.sndactive, 1);
     EXPECT_EQ(engine.playpos, 0);
     // The scope drew the loud input.
-    EXPECT_TRUE(tracelow < 20 || tracehigh > 44);
+    EXPECT_TRUE(trace.tracelow < 20 || trace.tracehigh > 44);
     int32_t behind = (zstate.zdmapos - zstate.zwritepos) & kRingMask;
     EXPECT_LT(behind, 512 + 4096 + 512);
     soundstop(1);
@@ -328,7 +328,7 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
         msgbox("Busy");
         EXPECT_NE(zstate.zwritepos, taken) << c.what;
         EXPECT_EQ(status_line(), std::string(31, ' ')) << c.what;
-        EXPECT_TRUE(std::none_of(scopehistory, scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; }))
+        EXPECT_TRUE(std::none_of(trace.scopehistory, trace.scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; }))
             << c.what;
         pump_ms(100);
         EXPECT_NE(status_line().find(c.line), std::string::npos) << c.what << ": " << status_line();
@@ -342,7 +342,7 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
 // Running out of memory stops the recording as STOP does, which also pops RECORD out.
 TEST_F(DigitizeTest, OutOfMemoryPopsTheRunButtonsOut) {
     buttonsinit();
-    ButtonTable[RunButtonsFirst + 1].flags = kButtonRun | kButtonDown;
+    buttons.ButtonTable[buttons.RunButtonsFirst + 1].flags = kButtonRun | kButtonDown;
     switches.digwait = 0;
     input(loud(30000));
     shown(0, {});
@@ -350,7 +350,7 @@ TEST_F(DigitizeTest, OutOfMemoryPopsTheRunButtonsOut) {
     pc::dos_set_free_bytes(0);
     pump_ms(3000);
     EXPECT_EQ(engine.sndactive, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ButtonTable[RunButtonsFirst + i].flags, kButtonRun | kButtonUp) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons.ButtonTable[buttons.RunButtonsFirst + i].flags, kButtonRun | kButtonUp) << i;
 }
 
 }  // namespace
