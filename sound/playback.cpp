@@ -165,7 +165,8 @@ void playrestart() {
     windraw(int16_t(ActiveWindow + kMarksOnly));
     int16_t cursor = fromcursor;
     fromcursor = 1;
-    playstart(ActiveWindow);
+    // A sound that cannot start again (its range became empty) is not tried after each command.
+    if (playstart(ActiveWindow) == -1) soundpaused = 0;
     fromcursor = cursor;
     stoppos = keep;
 }

@@ -137,6 +137,7 @@ void smpclamp(int s) {
     SampleSlot& slot = SampleTable[s];
     auto clamp = [&](int32_t& v) { v = v < 0 ? 0 : v > slot.Size ? slot.Size : v; };
     clamp(slot.Pos);
+    slot.Header.clampLoop(slot.Size);
     if (slot.AreaStart == -1) return;
     clamp(slot.AreaStart);
     clamp(slot.AreaEnd);

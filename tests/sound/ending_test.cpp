@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "driver/driver.h"
 #include "sound/mixer.h"
+#include "store/samples.h"
 #include "support/mixer_rig.h"
 
 namespace {
@@ -37,6 +38,21 @@ TEST(Ending, TheEndGivesUpAPendingResume) {
     ASSERT_EQ(playstart(0), 0);
     soundpaused = 1;
     m.pump_until_stopped();
+    EXPECT_EQ(sndactive, 0);
+    EXPECT_EQ(soundpaused, 0);
+}
+
+TEST(Ending, ASoundThatCannotStartAgainIsNotTriedAgain) {
+    MixerRig m;
+    int s = m.sample(std::vector<uint8_t>(1000, 0x40));
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_tap(4000);
+    // A command paused the card and emptied the sample.
+    soundpaused = 1;
+    sndactive = 0;
+    zsoundoff();
+    SampleTable[s].Size = 0;
+    playrestart();
     EXPECT_EQ(sndactive, 0);
     EXPECT_EQ(soundpaused, 0);
 }
