@@ -96,4 +96,22 @@ TEST(PlayingFlow, ASoundThatEndedIsNotResumedByALaterCommand) {
     EXPECT_EQ(runs, 2) << "before the save and after it, and no more";
 }
 
+// A rate of 0 plays at 1 Hz: on the SoundBlaster, which plays no slower than 4000 Hz, each
+// byte lasts 4096 card bytes, and with Loop off the sound ends (it once played the first byte
+// for ever).
+TEST(PlayingFlow, ARateOfZeroPlaysAtOneHertzAndEnds) {
+    TempDir dir;
+    const std::string bytes{0x10, 0x20, 0x30};
+    dir.write("three.smp", bytes);
+    auto r = run_script(dir, key('L') + key(' ') + "wait 10000\n", {"--card-tap", "tap.raw", "/S0", "three.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string played = sound(readfile(dir.file("tap.raw")));
+    std::string want;
+    for (char b : bytes) want += std::string(4096, b);
+    ASSERT_GE(played.size(), want.size());
+    EXPECT_EQ(played.substr(0, want.size()), want);
+    EXPECT_EQ(played.find_first_not_of(char(0x80), want.size()), std::string::npos);
+    EXPECT_LT(played.size(), want.size() + 16384) << "the card stopped";
+}
+
 }  // namespace
