@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/options.h"
 #include "core/smlist.h"
 #include "core/state.h"
 #include "files/samplefiles.h"
@@ -59,18 +60,12 @@ int16_t sampleentry(const char* token) {
     return int16_t(result);
 }
 
-// A pause's number, read like an integer (blanks, a sign, digits); false when it is negative
-// or more bytes than the mixer counts.
+// A pause's number, read like an integer; false when it is negative or more bytes than the
+// mixer counts.
 bool pauselength(const char* text, int32_t* bytes) {
-    while (*text == ' ' || *text == '\t') ++text;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        if ((value = value * 10 + (*text - '0')) > INT32_MAX) return false;
-    if (negative && value > 0) return false;
-    *bytes = int32_t(value);
-    return true;
+    bool held = false;
+    *bytes = decimalvalue(text, &held);
+    return !held && *bytes >= 0;
 }
 
 Step parsetoken(const char* token) {
