@@ -136,17 +136,21 @@ TEST(SmOrder, AnEmptySamplePlaysNothing) {
     }
 }
 
-TEST(SmOrder, APauseLongerThanSixteenBitsIsPlayedWhole) {
+// Every pause is as long as it says, from one byte to beyond 16 bits.
+TEST(SmOrder, PausesArePlayedWhole) {
     MixerRig m;
     std::vector<uint8_t> a(300, 0x10), b(300, 0x20);
     int16_t sa = int16_t(m.sample(a)), sb = int16_t(m.sample(b));
-    order({{sa, 0}, {kSmPause, 40000}, {sb, 0}});
-    ASSERT_EQ(playstart(-1), 0);
-    m.pump_until_stopped();
-    const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    std::vector<uint8_t> played = joined({a, std::vector<uint8_t>(40000, 0x80), b});
-    ASSERT_GT(tap.size(), 2048 + played.size());
-    EXPECT_EQ(std::vector<uint8_t>(tap.begin() + 2048, tap.begin() + 2048 + long(played.size())), played);
+    for (int32_t pause : {1, 2, 40000}) {
+        order({{sa, 0}, {kSmPause, pause}, {sb, 0}});
+        m.rig.sink.tap.clear();
+        ASSERT_EQ(playstart(-1), 0);
+        m.pump_until_stopped();
+        const std::vector<uint8_t>& tap = m.rig.sink.tap;
+        std::vector<uint8_t> played = joined({a, std::vector<uint8_t>(size_t(pause), 0x80), b});
+        ASSERT_GT(tap.size(), 2048 + played.size()) << pause;
+        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + 2048, tap.begin() + 2048 + long(played.size())), played) << pause;
+    }
 }
 
 TEST(SmOrder, ZeroLengthPausesDoNotHangThePump) {
