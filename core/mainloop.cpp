@@ -15,6 +15,7 @@
 #include "model/pump.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/info.h"
@@ -178,6 +179,7 @@ bool mouse() {
 // One pass; false when it found nothing to do.
 bool pass() {
     pump();
+    mixreport();
     pointerforce();
     bool busy = redraw();
     if (!keyboard.KeyboardLock && pc::bios_keyready()) {
