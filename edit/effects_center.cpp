@@ -1,4 +1,6 @@
 // Centring effects: MoveCenter and AutoCenter.
+#include <algorithm>
+
 #include "edit/effect_units.h"
 
 namespace {
@@ -21,14 +23,15 @@ Setup movesetup(EffectState& e) {
     return Setup::Go;
 }
 
-// The sum covers length + 1 bytes and is divided by length.
+// The mean of exactly the range's bytes; an empty range stays one the engine refuses.
 Setup autosetup(EffectState& e) {
     e.passes = 2;
+    e.A.last = std::max(rangelast(e), e.start);
     if (e.pass == 0) {
         e.sum = 0;
         return Setup::Go;
     }
-    e.a = int16_t(128 - e.sum / e.length);
+    e.a = int16_t(128 - e.sum / (e.A.last - e.start + 1));
     e.operation = movecenter;
     return Setup::Go;
 }
