@@ -6,13 +6,13 @@
 namespace {
 
 void movecenter(EffectState& e, Window& a, Window&) {
-    int offset = e.a;
-    eachbyte(a, [&](uint8_t& x) { x = clampbyte(x + offset); });
+    const int offset = e.a;
+    eachbyte(a, [offset](uint8_t x) { return clampbyte(x + offset); });
 }
 
 void addup(EffectState& e, Window& a, Window&) {
     int64_t sum = e.sum;
-    eachbyte(a, [&](uint8_t& x) { sum += x; });
+    scanbytes(a, [&sum](uint8_t x) { sum += x; });
     e.sum = sum;
 }
 

@@ -13,12 +13,12 @@ namespace {
 // B runs d bytes ahead of A in the same sample and reads back what it wrote d bytes later:
 // every echo carries its own echo.
 void echo(EffectState& e, Window& a, Window& b) {
-    int magnitude = e.a;
-    int32_t ia = 0, ib = 0;
-    for (; ia <= a.forward && ib <= b.forward; ++ia, ++ib)
-        b.p[ib] = clampbyte((a.p[ia] - 128) * magnitude / 100 + b.p[ib]);
-    a.advance = ia;
-    b.advance = ib;
+    const uint8_t* const from = a.p;
+    uint8_t* const to = b.p;
+    const int magnitude = e.a;
+    const int32_t n = std::min(a.forward, b.forward) + 1;
+    for (int32_t i = 0; i < n; ++i) to[i] = clampbyte((from[i] - 128) * magnitude / 100 + to[i]);
+    a.advance = b.advance = n;
 }
 
 // The bytes past the old end that share its chunk may hold anything: they become silence,

@@ -79,10 +79,7 @@ Setup doublesetup(EffectState& e) {
 }
 
 void swapends(EffectState&, Window& a, Window& b) {
-    int32_t ia = 0, ib = 0;
-    for (; ia <= a.forward && ib >= b.back; ++ia, --ib) std::swap(a.p[ia], b.p[ib]);
-    a.advance = ia;
-    b.advance = ib;
+    eachmirror(a, b, [](uint8_t& x, uint8_t& y) { std::swap(x, y); });
 }
 
 void finishview(EffectState& e) { viewall(e); }

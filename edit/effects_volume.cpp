@@ -8,24 +8,31 @@ namespace {
 uint8_t scaled(uint8_t x, int percent) { return clampbyte((x - 128) * percent / 100 + 128); }
 
 void setvolume(EffectState& e, Window& a, Window&) {
-    int percent = e.a;
-    eachbyte(a, [&](uint8_t& x) { x = scaled(x, percent); });
+    const int percent = e.a;
+    eachbyte(a, [percent](uint8_t x) { return scaled(x, percent); });
 }
 
 // The volume's integer part (rounded down) applies; the volume moves by step per byte.
 void slidevolume(EffectState& e, Window& a, Window&) {
-    eachbyte(a, [&](uint8_t& x) {
-        x = scaled(x, e.volume >> 16);
-        e.volume += e.step;
+    int32_t volume = e.volume;
+    const int32_t step = e.step;
+    eachbyte(a, [&volume, step](uint8_t x) {
+        uint8_t y = scaled(x, volume >> 16);
+        volume += step;
+        return y;
     });
+    e.volume = volume;
 }
 
 void peaks(EffectState& e, Window& a, Window&) {
-    eachbyte(a, [&](uint8_t& x) {
+    int high = e.a, low = e.b;
+    scanbytes(a, [&high, &low](uint8_t x) {
         int v = x - 128;
-        if (v >= 0 && v > e.a) e.a = int16_t(v);
-        if (v < 0 && v < e.b) e.b = int16_t(v);
+        high = std::max(high, v);
+        low = std::min(low, v);
     });
+    e.a = int16_t(high);
+    e.b = int16_t(low);
 }
 
 Setup setvolumesetup(EffectState& e) {
