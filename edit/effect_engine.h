@@ -94,38 +94,3 @@ void viewall(EffectState& e);
 extern const char* const kOutOfMemory;
 
 inline uint8_t clampbyte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-// The per-byte walks below take the run's pointers and lengths into locals, and f sees only
-// bytes: an operation copies its state into locals before the walk and writes it back after,
-// so no byte store can alias it and the loop keeps it in registers (and vectorises where the
-// arithmetic allows).
-
-// Replaces every byte x of stream A's run, forward, with f(x).
-template <typename F>
-void eachbyte(Window& a, F f) {
-    uint8_t* const p = a.p;
-    const int32_t n = a.forward + 1;
-    for (int32_t i = 0; i < n; ++i) p[i] = f(p[i]);
-    a.advance = n;
-}
-
-// Shows f every byte of stream A's run, forward, and changes none.
-template <typename F>
-void scanbytes(Window& a, F f) {
-    const uint8_t* const p = a.p;
-    const int32_t n = a.forward + 1;
-    for (int32_t i = 0; i < n; ++i) f(p[i]);
-    a.advance = n;
-}
-
-// f(x, y) on each byte x of stream A's run and its mirror y in stream B's, walking down, as far
-// as both runs reach.
-template <typename F>
-void eachmirror(Window& a, Window& b, F f) {
-    uint8_t* const lo = a.p;
-    uint8_t* const hi = b.p;
-    const int32_t n = (a.forward < -b.back ? a.forward : -b.back) + 1;
-    for (int32_t i = 0; i < n; ++i) f(lo[i], hi[-i]);
-    a.advance = n;
-    b.advance = -n;
-}

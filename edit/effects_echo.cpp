@@ -12,13 +12,13 @@ namespace {
 
 // B runs d bytes ahead of A in the same sample and reads back what it wrote d bytes later:
 // every echo carries its own echo.
+// 16 bits hold the centred byte times a magnitude of at most 250.
 void echo(EffectState& e, Window& a, Window& b) {
-    const uint8_t* const from = a.p;
-    uint8_t* const to = b.p;
-    const int magnitude = e.a;
-    const int32_t n = std::min(a.forward, b.forward) + 1;
-    for (int32_t i = 0; i < n; ++i) to[i] = clampbyte((from[i] - 128) * magnitude / 100 + to[i]);
-    a.advance = b.advance = n;
+    const int16_t magnitude = e.a;
+    eachpair(a, b, [magnitude](uint8_t x, uint8_t y) {
+        int16_t v = int16_t(int16_t(x - 128) * magnitude);
+        return clampbyte(int16_t(v / 100) + y);
+    });
 }
 
 // The bytes past the old end that share its chunk may hold anything: they become silence,

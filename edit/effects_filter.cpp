@@ -9,31 +9,25 @@ void signflip(EffectState&, Window& a, Window&) {
     eachbyte(a, [](uint8_t x) { return uint8_t(x + 128); });
 }
 
-// y = v - weight x p1 + p2 + 128 over the centred bytes v, p1 and p2 the two before.
+// y = v - weight x v1 + v2 + 128 over the centred input bytes, v1 and v2 the two before v
+// (p1 and p2 between runs). 16 bits hold every sum.
 void differences(EffectState& e, Window& a, int weight) {
-    int p1 = e.p1, p2 = e.p2;
-    eachbyte(a, [&p1, &p2, weight](uint8_t x) {
-        int v = x - 128;
-        uint8_t y = clampbyte(v - weight * p1 + p2 + 128);
-        p2 = p1;
-        p1 = v;
-        return y;
+    const int16_t w = int16_t(weight);
+    History h{uint8_t(e.p1 + 128), uint8_t(e.p2 + 128)};
+    h = filterbytes(a, h, [w](uint8_t x, uint8_t x1, uint8_t x2) {
+        return clampbyte(int16_t(int16_t(x) - w * int16_t(x1 - 128) + int16_t(x2 - 128)));
     });
-    e.p1 = int16_t(p1);
-    e.p2 = int16_t(p2);
+    e.p1 = int16_t(h.x1 - 128);
+    e.p2 = int16_t(h.x2 - 128);
 }
 
 void boost(EffectState& e, Window& a, Window&) { differences(e, a, 1); }
 void highpass(EffectState& e, Window& a, Window&) { differences(e, a, 2); }
 
 void lowpass(EffectState& e, Window& a, Window&) {
-    int prev = e.prev;
-    eachbyte(a, [&prev](uint8_t x) {
-        uint8_t y = uint8_t((x + prev) / 2);
-        prev = x;
-        return y;
-    });
-    e.prev = int16_t(prev);
+    History h{uint8_t(e.prev)};
+    h = filterbytes(a, h, [](uint8_t x, uint8_t x1, uint8_t) { return uint8_t((x + x1) / 2); });
+    e.prev = h.x1;
 }
 
 // A 255 after a low byte is a low sample that wrapped around: the run of 255s, the byte

@@ -5,7 +5,12 @@
 
 namespace {
 
-uint8_t scaled(uint8_t x, int percent) { return clampbyte((x - 128) * percent / 100 + 128); }
+// The centred byte times a percentage of at most 250 stays within 16 bits, where the loops
+// vectorise widest.
+uint8_t scaled(uint8_t x, int percent) {
+    int16_t v = int16_t(int16_t(x - 128) * int16_t(percent));
+    return clampbyte(int16_t(v / 100) + 128);
+}
 
 void setvolume(EffectState& e, Window& a, Window&) {
     const int percent = e.a;

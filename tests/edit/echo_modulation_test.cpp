@@ -67,6 +67,18 @@ TEST_F(EchoTest, NoDifferenceAmplifies) {
     EXPECT_EQ(bytesof(s), (Bytes{128, 143, 86, 255, 0}));
 }
 
+// Differences under and over a block of bytes, where B writes what A reads a little later.
+TEST_F(EchoTest, ShortAndLongDifferences) {
+    for (int32_t d : {1, 2, 7, 15, 16, 17, 31, 100, 16383, 16385}) {
+        Bytes b = noise(kLong, uint32_t(d));
+        int s = load(b, 5, kLong - 1 - d);
+        run(1012, {1, 130, d});
+        Bytes m = b;
+        echomodel(m, 5, kLong - 1, d, 130);
+        EXPECT_EQ(firstdiff(bytesof(s, kLong), m), -1) << d;
+    }
+}
+
 TEST_F(EchoTest, StaleBytesPastTheEndBecomeSilence) {
     Bytes b = noise(1000);
     int s = load(b, 0, 999);
@@ -194,6 +206,21 @@ TEST_F(ModulationTest, Robotize) {
             Bytes out = bytesof(s);
             EXPECT_EQ(std::count(out.begin() + 5, out.begin() + 5 + 129, 128), 63);
         }
+    }
+}
+
+TEST_F(ModulationTest, CrossFadeOfRandomAreas) {
+    std::mt19937 g(5);
+    for (int round = 0; round < 8; ++round) {
+        Bytes b = noise(kLong, uint32_t(round));
+        int32_t start = int32_t(g() % (kLong - 3));
+        int32_t most = round % 2 ? 50 : kLong - start;
+        int32_t end = std::min(kLong - 1, start + 2 + int32_t(g() % uint32_t(most)));  // 2 bytes are refused
+        int s = load(b, start, end);
+        run(1018);
+        Bytes m = b;
+        for (int32_t i = start, j = end; i <= (start + end) / 2; ++i, --j) m[i] = m[j] = uint8_t((m[i] + m[j]) / 2);
+        EXPECT_EQ(firstdiff(bytesof(s), m), -1) << start << ".." << end;
     }
 }
 

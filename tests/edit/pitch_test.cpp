@@ -191,6 +191,21 @@ TEST_F(PitchTest, Reverse) {
     EXPECT_EQ(bytesof(s), m);
 }
 
+TEST_F(PitchTest, ReverseOfRandomAreas) {
+    std::mt19937 g(3);
+    for (int round = 0; round < 8; ++round) {
+        Bytes b = noise(kLong, uint32_t(round));
+        int32_t start = int32_t(g() % (kLong - 3));
+        int32_t most = round % 2 ? 50 : kLong - start;
+        int32_t end = std::min(kLong - 1, start + 2 + int32_t(g() % uint32_t(most)));  // 2 bytes are refused
+        int s = load(b, start, end);
+        run(1011);
+        Bytes m = b;
+        std::reverse(m.begin() + start, m.begin() + end + 1);
+        EXPECT_EQ(firstdiff(bytesof(s), m), -1) << start << ".." << end;
+    }
+}
+
 TEST_F(PitchTest, MirroringTheWholeSampleKeepsEveryByte) {
     Bytes b = noise(kLong);
     int s = load(b);

@@ -1,0 +1,117 @@
+#pragma once
+// The per-byte walks over a run. They take the run's pointers and lengths into locals, and
+// the operation sees only bytes: an effect copies its state into locals before the walk and
+// writes it back after, so no byte store can alias it and the loop keeps it in registers.
+// Runs go in blocks of kLanes bytes read before any is written, loops of a fixed length that
+// the compiler turns into vector code where the arithmetic allows; the rest goes byte by byte.
+#include <cstdint>
+#include <cstring>
+
+#include "edit/effect_engine.h"
+#include "store/vm.h"
+
+constexpr int32_t kLanes = 16;
+
+// Replaces every byte x of stream A's run, forward, with f(x).
+template <typename F>
+void eachbyte(Window& a, F f) {
+    uint8_t* const p = a.p;
+    const int32_t n = a.forward + 1;
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        for (int32_t j = 0; j < kLanes; ++j) p[i + j] = f(p[i + j]);
+    for (; i < n; ++i) p[i] = f(p[i]);
+    a.advance = n;
+}
+
+// Shows f every byte of stream A's run, forward, and changes none.
+template <typename F>
+void scanbytes(Window& a, F f) {
+    const uint8_t* const p = a.p;
+    const int32_t n = a.forward + 1;
+    for (int32_t i = 0; i < n; ++i) f(p[i]);
+    a.advance = n;
+}
+
+// The two input bytes before the next one, newest first; they carry a filter from run to run.
+struct History {
+    uint8_t x1 = kSilence, x2 = kSilence;
+};
+
+// Replaces every byte x of stream A's run, forward, with f(x, x1, x2), x1 and x2 the input
+// bytes before it; returns the history for the next run.
+template <typename F>
+History filterbytes(Window& a, History h, F f) {
+    uint8_t* const p = a.p;
+    const int32_t n = a.forward + 1;
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        uint8_t in[kLanes + 2];
+        in[0] = h.x2;
+        in[1] = h.x1;
+        std::memcpy(in + 2, p + i, kLanes);
+        for (int32_t j = 0; j < kLanes; ++j) p[i + j] = f(in[j + 2], in[j + 1], in[j]);
+        h = History{in[kLanes + 1], in[kLanes]};
+    }
+    for (; i < n; ++i) {
+        uint8_t x = p[i];
+        p[i] = f(x, h.x1, h.x2);
+        h = History{x, h.x1};
+    }
+    a.advance = n;
+    return h;
+}
+
+// Replaces every byte y of stream B's run with f(x, y), x the byte of stream A's run at the
+// same index, both forward, as far as both runs reach. B may lie a few bytes ahead of A in
+// the same chunk, where it writes bytes that A reads later: then it goes byte by byte.
+template <typename F>
+void eachpair(Window& a, Window& b, F f) {
+    const uint8_t* const from = a.p;
+    uint8_t* const to = b.p;
+    const int32_t n = (a.forward < b.forward ? a.forward : b.forward) + 1;
+    const uintptr_t ahead = uintptr_t(to) - uintptr_t(from);
+    int32_t i = 0;
+    if (ahead == 0 || ahead >= uintptr_t(kLanes))
+        for (; i + kLanes <= n; i += kLanes) {
+            uint8_t in[kLanes];
+            std::memcpy(in, from + i, kLanes);
+            for (int32_t j = 0; j < kLanes; ++j) to[i + j] = f(in[j], to[i + j]);
+        }
+    for (; i < n; ++i) to[i] = f(from[i], to[i]);
+    a.advance = b.advance = n;
+}
+
+// A block of kLanes bytes back to front.
+inline void reversedblock(uint8_t* to, const uint8_t* from) {
+    uint64_t low, high;
+    std::memcpy(&low, from, 8);
+    std::memcpy(&high, from + 8, 8);
+    low = __builtin_bswap64(low);
+    high = __builtin_bswap64(high);
+    std::memcpy(to, &high, 8);
+    std::memcpy(to + 8, &low, 8);
+}
+
+// f(x, y) on each byte x of stream A's run and its mirror y in stream B's, walking down, as far
+// as both runs reach. The pairs never cross, so two mirrored blocks share at most the middle
+// byte, which then pairs with itself.
+template <typename F>
+void eachmirror(Window& a, Window& b, F f) {
+    uint8_t* const lo = a.p;
+    uint8_t* const hi = b.p;
+    const int32_t n = (a.forward < -b.back ? a.forward : -b.back) + 1;
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        uint8_t x[kLanes], y[kLanes];
+        uint8_t* const top = hi - i - (kLanes - 1);
+        std::memcpy(x, lo + i, kLanes);
+        reversedblock(y, top);
+        for (int32_t j = 0; j < kLanes; ++j) f(x[j], y[j]);
+        std::memcpy(lo + i, x, kLanes);
+        reversedblock(top, y);
+    }
+    for (; i < n; ++i) f(lo[i], hi[-i]);
+    a.advance = n;
+    b.advance = -n;
+}
