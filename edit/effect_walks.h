@@ -3,7 +3,8 @@
 // the operation sees only bytes: an effect copies its state into locals before the walk and
 // writes it back after, so no byte store can alias it and the loop keeps it in registers.
 // Runs go in blocks of kLanes bytes read before any is written, loops of a fixed length that
-// the compiler turns into vector code where the arithmetic allows; the rest goes byte by byte.
+// the compiler turns into vector code where the arithmetic allows (kept as loops, not unrolled
+// into single bytes first); the rest goes byte by byte.
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +13,13 @@
 
 constexpr int32_t kLanes = 16;
 
+// body(j) for each lane j of a block.
+template <typename Body>
+inline void eachlane(Body body) {
+#pragma GCC unroll 1
+    for (int32_t j = 0; j < kLanes; ++j) body(j);
+}
+
 // Replaces every byte x of stream A's run, forward, with f(x).
 template <typename F>
 void eachbyte(Window& a, F f) {
@@ -19,7 +27,7 @@ void eachbyte(Window& a, F f) {
     const int32_t n = a.forward + 1;
     int32_t i = 0;
     for (; i + kLanes <= n; i += kLanes)
-        for (int32_t j = 0; j < kLanes; ++j) p[i + j] = f(p[i + j]);
+        eachlane([&](int32_t j) { p[i + j] = f(p[i + j]); });
     for (; i < n; ++i) p[i] = f(p[i]);
     a.advance = n;
 }
@@ -39,27 +47,36 @@ struct History {
 };
 
 // Replaces every byte x of stream A's run, forward, with f(x, x1, x2), x1 and x2 the input
-// bytes before it; returns the history for the next run.
+// bytes before it; returns the history for the next run. The run goes from its end down, so
+// that the bytes before each block are still the input when the block reads them; the first
+// two, which read the history, are stored last.
 template <typename F>
 History filterbytes(Window& a, History h, F f) {
     uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
-    int32_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        uint8_t in[kLanes + 2];
-        in[0] = h.x2;
-        in[1] = h.x1;
-        std::memcpy(in + 2, p + i, kLanes);
-        for (int32_t j = 0; j < kLanes; ++j) p[i + j] = f(in[j + 2], in[j + 1], in[j]);
-        h = History{in[kLanes + 1], in[kLanes]};
-    }
-    for (; i < n; ++i) {
-        uint8_t x = p[i];
-        p[i] = f(x, h.x1, h.x2);
-        h = History{x, h.x1};
-    }
     a.advance = n;
-    return h;
+    const uint8_t first = f(p[0], h.x1, h.x2);
+    if (n == 1) {
+        const History next{p[0], h.x1};
+        p[0] = first;
+        return next;
+    }
+    const uint8_t second = f(p[1], p[0], h.x1);
+    const History next{p[n - 1], p[n - 2]};
+    int32_t i = n;
+    for (; i - kLanes >= 2; i -= kLanes) {
+        uint8_t x[kLanes], x1[kLanes], x2[kLanes], y[kLanes];
+        uint8_t* const at = p + i - kLanes;
+        std::memcpy(x, at, kLanes);
+        std::memcpy(x1, at - 1, kLanes);
+        std::memcpy(x2, at - 2, kLanes);
+        eachlane([&](int32_t j) { y[j] = f(x[j], x1[j], x2[j]); });
+        std::memcpy(at, y, kLanes);
+    }
+    for (--i; i >= 2; --i) p[i] = f(p[i], p[i - 1], p[i - 2]);
+    p[0] = first;
+    p[1] = second;
+    return next;
 }
 
 // Replaces every byte y of stream B's run with f(x, y), x the byte of stream A's run at the
@@ -76,7 +93,7 @@ void eachpair(Window& a, Window& b, F f) {
         for (; i + kLanes <= n; i += kLanes) {
             uint8_t in[kLanes];
             std::memcpy(in, from + i, kLanes);
-            for (int32_t j = 0; j < kLanes; ++j) to[i + j] = f(in[j], to[i + j]);
+            eachlane([&](int32_t j) { to[i + j] = f(in[j], to[i + j]); });
         }
     for (; i < n; ++i) to[i] = f(from[i], to[i]);
     a.advance = b.advance = n;
@@ -107,7 +124,7 @@ void eachmirror(Window& a, Window& b, F f) {
         uint8_t* const top = hi - i - (kLanes - 1);
         std::memcpy(x, lo + i, kLanes);
         reversedblock(y, top);
-        for (int32_t j = 0; j < kLanes; ++j) f(x[j], y[j]);
+        eachlane([&](int32_t j) { f(x[j], y[j]); });
         std::memcpy(lo + i, x, kLanes);
         reversedblock(top, y);
     }
