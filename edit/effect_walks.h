@@ -32,13 +32,49 @@ void eachbyte(Window& a, F f) {
     a.advance = n;
 }
 
-// Shows f every byte of stream A's run, forward, and changes none.
-template <typename F>
-void scanbytes(Window& a, F f) {
+// The sum of the bytes of stream A's run, which it leaves as they are: lane by lane, the lanes
+// added up at the end.
+inline int64_t bytesum(Window& a) {
     const uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
-    for (int32_t i = 0; i < n; ++i) f(p[i]);
+    uint32_t lanes[kLanes] = {};  // a run of 16,384 bytes of 255 stays far below 2^32
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) eachlane([&](int32_t j) { lanes[j] += p[i + j]; });
+    int64_t sum = 0;
+    for (uint32_t lane : lanes) sum += lane;
+    for (; i < n; ++i) sum += p[i];
     a.advance = n;
+    return sum;
+}
+
+struct ByteRange {
+    uint8_t low = 255, high = 0;
+};
+
+// The lowest and highest byte of stream A's run, which it leaves as they are.
+inline ByteRange byterange(Window& a) {
+    const uint8_t* const p = a.p;
+    const int32_t n = a.forward + 1;
+    uint8_t low[kLanes], high[kLanes];
+    std::memset(low, 255, sizeof low);
+    std::memset(high, 0, sizeof high);
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        eachlane([&](int32_t j) {
+            low[j] = p[i + j] < low[j] ? p[i + j] : low[j];
+            high[j] = p[i + j] > high[j] ? p[i + j] : high[j];
+        });
+    ByteRange r;
+    for (int32_t j = 0; j < kLanes; ++j) {
+        if (low[j] < r.low) r.low = low[j];
+        if (high[j] > r.high) r.high = high[j];
+    }
+    for (; i < n; ++i) {
+        if (p[i] < r.low) r.low = p[i];
+        if (p[i] > r.high) r.high = p[i];
+    }
+    a.advance = n;
+    return r;
 }
 
 // The two input bytes before the next one, newest first; they carry a filter from run to run.

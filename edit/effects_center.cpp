@@ -10,11 +10,7 @@ void movecenter(EffectState& e, Window& a, Window&) {
     eachbyte(a, [offset](uint8_t x) { return clampbyte(x + offset); });
 }
 
-void addup(EffectState& e, Window& a, Window&) {
-    int64_t sum = e.sum;
-    scanbytes(a, [&sum](uint8_t x) { sum += x; });
-    e.sum = sum;
-}
+void addup(EffectState& e, Window& a, Window&) { e.sum += bytesum(a); }
 
 Setup movesetup(EffectState& e) {
     int32_t offset;

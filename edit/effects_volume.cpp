@@ -29,15 +29,11 @@ void slidevolume(EffectState& e, Window& a, Window&) {
     e.volume = volume;
 }
 
+// a and b start at 0 and keep the largest positive and the most negative centred byte.
 void peaks(EffectState& e, Window& a, Window&) {
-    int high = e.a, low = e.b;
-    scanbytes(a, [&high, &low](uint8_t x) {
-        int v = x - 128;
-        high = std::max(high, v);
-        low = std::min(low, v);
-    });
-    e.a = int16_t(high);
-    e.b = int16_t(low);
+    ByteRange r = byterange(a);
+    e.a = int16_t(std::max<int>(e.a, r.high - 128));
+    e.b = int16_t(std::min<int>(e.b, r.low - 128));
 }
 
 Setup setvolumesetup(EffectState& e) {
