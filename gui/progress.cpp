@@ -46,7 +46,7 @@ void showprogress(const char* format, ...) {
     va_end(args);
     if (!screenshown()) return;
     DialogOpen = 1;
-    DialogLayout d = dialoglayout(0, true, 0);
+    DialogLayout d = dialoglayout(0, 0, true, 0);
     // At the same cell the saved area still holds the screen under the box: only the text
     // changes.
     bool inplace = dialogsaved && d.col == statuscol && d.row == statusrow;
