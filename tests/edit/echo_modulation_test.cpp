@@ -209,21 +209,6 @@ TEST_F(ModulationTest, Robotize) {
     }
 }
 
-TEST_F(ModulationTest, CrossFadeOfRandomAreas) {
-    std::mt19937 g(5);
-    for (int round = 0; round < 8; ++round) {
-        Bytes b = noise(kLong, uint32_t(round));
-        int32_t start = int32_t(g() % (kLong - 3));
-        int32_t most = round % 2 ? 50 : kLong - start;
-        int32_t end = std::min(kLong - 1, start + 2 + int32_t(g() % uint32_t(most)));  // 2 bytes are refused
-        int s = load(b, start, end);
-        run(1018);
-        Bytes m = b;
-        for (int32_t i = start, j = end; i <= (start + end) / 2; ++i, --j) m[i] = m[j] = uint8_t((m[i] + m[j]) / 2);
-        EXPECT_EQ(firstdiff(bytesof(s), m), -1) << start << ".." << end;
-    }
-}
-
 TEST_F(ModulationTest, CrossFade) {
     int s = load({0, 100, 200}, 0, 2);
     run(1018);

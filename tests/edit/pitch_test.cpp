@@ -191,19 +191,24 @@ TEST_F(PitchTest, Reverse) {
     EXPECT_EQ(bytesof(s), m);
 }
 
-TEST_F(PitchTest, ReverseOfRandomAreas) {
-    std::mt19937 g(3);
-    for (int round = 0; round < 8; ++round) {
-        Bytes b = noise(kLong, uint32_t(round));
-        int32_t start = int32_t(g() % (kLong - 3));
-        int32_t most = round % 2 ? 50 : kLong - start;
-        int32_t end = std::min(kLong - 1, start + 2 + int32_t(g() % uint32_t(most)));  // 2 bytes are refused
-        int s = load(b, start, end);
-        run(1011);
-        Bytes m = b;
-        std::reverse(m.begin() + start, m.begin() + end + 1);
-        EXPECT_EQ(firstdiff(bytesof(s), m), -1) << start << ".." << end;
-    }
+// Reverse and CrossFade walk each byte with its mirror.
+TEST_F(PitchTest, MirroredEffectsOfRandomAreas) {
+    struct {
+        int16_t id;
+        void (*model)(uint8_t& x, uint8_t& y);
+    } cases[] = {
+        {1011, [](uint8_t& x, uint8_t& y) { std::swap(x, y); }},
+        {1018, [](uint8_t& x, uint8_t& y) { x = y = uint8_t((x + y) / 2); }},
+    };
+    for (auto& c : cases)
+        for (auto [start, end] : randomareas(uint32_t(c.id), 3)) {  // two bytes are refused
+            Bytes b = noise(kLong, uint32_t(start));
+            int s = load(b, start, end);
+            run(c.id);
+            Bytes m = b;
+            for (int32_t i = start, j = end; i <= (start + end) / 2; ++i, --j) c.model(m[i], m[j]);
+            EXPECT_EQ(firstdiff(bytesof(s), m), -1) << c.id << " " << start << ".." << end;
+        }
 }
 
 TEST_F(PitchTest, MirroringTheWholeSampleKeepsEveryByte) {

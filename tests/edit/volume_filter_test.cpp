@@ -131,16 +131,10 @@ TEST_P(EffectModels, WholeSampleReachesSize) {
     EXPECT_EQ(bytesof(smp, kLong + 1), m);
 }
 
-// Areas of random places and lengths, short and long, so that every way a run splits into
-// blocks and a tail meets the model.
 TEST_P(EffectModels, RandomAreas) {
     const Case& c = GetParam();
-    std::mt19937 g(11);
-    for (int round = 0; round < 8; ++round) {
+    for (auto [s, e] : randomareas(11, 2)) {
         Bytes b = testbytes();
-        int32_t s = int32_t(g() % (kLong - 2));
-        int32_t most = round % 2 ? 40 : kLong - s;
-        int32_t e = std::min(kLong - 1, s + 1 + int32_t(g() % uint32_t(most)));
         int smp = load(b, s, e);
         run(c.id, c.numbers);
         Bytes m = b;
