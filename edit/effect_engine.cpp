@@ -19,9 +19,6 @@ constexpr uint16_t kEscape = 27;
 bool passed(const Stream& s) { return s.dir > 0 ? s.pos > s.last : s.pos < s.last; }
 
 void startpass(EffectState& e) {
-    std::memset(e.work, kSilence, sizeof e.work);
-    e.phase[0] = e.phase[1] = e.phase[2] = 0;
-    e.ring = 0;
     const SampleSlot& s = SampleTable[e.sample];
     if (s.AreaStart == -1) {
         e.start = 0;
@@ -79,7 +76,6 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
     startpass(e);
     if (unit.setup && unit.setup(e) == Setup::Stop) return Pass::Ended;
     e.prev = 128;
-    e.flag = e.p1 = e.p2 = 0;
     e.stall = 0;
     if (toosmall(e)) {
         msgbox("Selected area too small.");

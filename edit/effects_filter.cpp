@@ -6,6 +6,15 @@
 
 namespace {
 
+// The input bytes before the run, carried from run to run: the two before it (centred) for
+// Boost:hi and F:Hi-pass, the one before it for F:Lo-pass and SB/digfix, and whether SB/digfix
+// is inside a run of 255s.
+struct FilterState {
+    int16_t p1 = 0, p2 = 0;
+    int16_t prev = 128;
+    bool inrun = false;
+};
+
 void signflip(EffectState&, Window& a, Window&) {
     eachbyte(a, [](uint8_t x) { return uint8_t(x + 128); });
 }
@@ -14,21 +23,23 @@ void signflip(EffectState&, Window& a, Window&) {
 // (p1 and p2 between runs). 16 bits hold every sum.
 void differences(EffectState& e, Window& a, int weight) {
     const int16_t w = int16_t(weight);
-    History h{uint8_t(e.p1 + 128), uint8_t(e.p2 + 128)};
+    FilterState& s = e.own<FilterState>();
+    History h{uint8_t(s.p1 + 128), uint8_t(s.p2 + 128)};
     h = filterbytes(a, h, [w](uint8_t x, uint8_t x1, uint8_t x2) {
         return clampbyte(int16_t(int16_t(x) - w * int16_t(x1 - 128) + int16_t(x2 - 128)));
     });
-    e.p1 = int16_t(h.x1 - 128);
-    e.p2 = int16_t(h.x2 - 128);
+    s.p1 = int16_t(h.x1 - 128);
+    s.p2 = int16_t(h.x2 - 128);
 }
 
 void boost(EffectState& e, Window& a, Window&) { differences(e, a, 1); }
 void highpass(EffectState& e, Window& a, Window&) { differences(e, a, 2); }
 
 void lowpass(EffectState& e, Window& a, Window&) {
-    History h{uint8_t(e.prev)};
+    FilterState& s = e.own<FilterState>();
+    History h{uint8_t(s.prev)};
     h = filterbytes(a, h, [](uint8_t x, uint8_t x1, uint8_t) { return uint8_t((x + x1) / 2); });
-    e.prev = h.x1;
+    s.prev = h.x1;
 }
 
 // A 255 after a low byte is a low sample that wrapped around: the run of 255s, the byte
@@ -37,8 +48,9 @@ void digfix(EffectState& e, Window& a, Window& b) {
     uint8_t* const here = a.p;
     uint8_t* const before = b.p;
     const int32_t n = std::min(a.forward, b.forward) + 1;
-    int prev = e.prev;
-    bool inrun = e.flag != 0;
+    FilterState& s = e.own<FilterState>();
+    int prev = s.prev;
+    bool inrun = s.inrun;
     for (int32_t i = 0; i < n; ++i) {
         uint8_t x = here[i];
         if (x == 255 && prev < 128) {
@@ -55,8 +67,8 @@ void digfix(EffectState& e, Window& a, Window& b) {
             prev = x;
         }
     }
-    e.prev = int16_t(prev);
-    e.flag = inrun ? 1 : 0;
+    s.prev = int16_t(prev);
+    s.inrun = inrun;
     a.advance = b.advance = n;
 }
 
