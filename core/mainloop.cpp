@@ -4,7 +4,9 @@
 
 #include "core/dispatch.h"
 #include "core/pump.h"
+#include "core/quit.h"
 #include "core/state.h"
+#include "core/wheel.h"
 #include "edit/areadrag.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
@@ -83,7 +85,7 @@ void key(uint16_t code) {
     if (shift && code >= '0' && code <= '9') return;
     switch (code) {
     case 27:
-        if (askyesno("Are you sure you want to quit?")) QuitFlag = 1;
+        if (askquit()) QuitFlag = 1;
         break;
     case '[': ActiveWindow = 0; InfoDirty = 1; break;
     case ']': ActiveWindow = 1; InfoDirty = 1; break;
@@ -124,6 +126,12 @@ void listclick(int16_t x, int16_t y, uint16_t buttons) {
 
 // Returns false when the pointer did not change.
 bool mouse() {
+    if (video.wheel) {
+        int16_t notches = video.wheel;
+        video.wheel = 0;
+        wheelturn(video.pointerx, video.pointery, notches);
+        return true;
+    }
     Pointer now{video.pointerx, video.pointery, video.buttons};
     if (now == last) return false;
     int16_t column = now.x / 8, row = now.y / 8;
@@ -176,6 +184,7 @@ bool mouse() {
 // One pass; false when it found nothing to do.
 bool pass() {
     pump();
+    if (quitasked()) QuitFlag = 1;
     pointerforce();
     bool busy = redraw();
     if (!KeyboardLock && pc::bios_keyready()) {

@@ -86,6 +86,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         s.Header.setLoopStart(s.AreaStart < 0 ? 0 : s.AreaStart);
         s.Header.setLoopEnd(s.AreaStart < 0 ? 0 : s.AreaEnd);
         s.Header.setLoopSet(s.AreaStart >= 0);
+        smpmodified(WindowSample[window]);
         drawloop(window);
         return 0;
     case 53:

@@ -69,6 +69,7 @@ void recordfinish(int16_t window, int16_t slot) {
     ActiveWindow = window;
     SampleSlot& s = SampleTable[slot];
     s.Size = playpos - 1;
+    smpmodified(slot);
     s.Pos = 0;
     s.DispStart = 0;
     // VIEW ALL: the whole recording in the window, and its new length on the info line.

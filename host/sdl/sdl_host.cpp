@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "host/sdl/sdl_screen.h"
-#include "pc/machine.h"
+#include "pc/close_request.h"
 
 namespace host {
 
@@ -11,7 +11,7 @@ namespace {
 uint64_t counter_us() { return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency(); }
 
 void handle(const SDL_Event& e, SdlScreen& screen) {
-    if (e.type == SDL_QUIT) pc::request_close();
+    if (e.type == SDL_QUIT) pc::request_window_close();
     screen.handle(e);
 }
 }  // namespace
