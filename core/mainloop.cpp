@@ -1,6 +1,7 @@
 #include "core/mainloop.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/dispatch.h"
 #include "core/pump.h"
@@ -13,6 +14,7 @@
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
+#include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "store/samples.h"
@@ -33,6 +35,21 @@ struct Pointer {
 };
 Pointer last;
 
+// The window's caption names the active sample by its file, as its window's title does; asked
+// for only when it changes.
+void showtitle() {
+    static std::string shown;
+    int16_t s = WindowSample[ActiveWindow];
+    std::string title = "Korvante V3.0";
+    if (s != kNoSample && !SampleTable[s].FileName.empty()) {
+        const std::string& file = SampleTable[s].FileName;
+        title += " - " + file.substr(file.rfind('/') + 1);
+    }
+    if (title == shown) return;
+    shown = title;
+    pc::set_display_title(title);
+}
+
 // Serves the redraw requests; true when there was anything to draw.
 bool redraw() {
     bool drew = false;
@@ -46,6 +63,7 @@ bool redraw() {
         infoview(InfoDirty);
         pointershow();
         InfoDirty = 0;
+        showtitle();
         for (int w = 0; w < 2; ++w)
             if (WindowSample[w] != kNoSample) smpclamp(WindowSample[w]);
         drew = true;

@@ -6,7 +6,12 @@
 #include "gfx/video.h"
 #include "pc/display.h"
 
-inline uint8_t* vram() { return pc::display_memory(); }
+// Writing through vram() marks the display changed; reading goes through vramread().
+inline uint8_t* vram() {
+    pc::display_written();
+    return pc::display_memory();
+}
+inline const uint8_t* vramread() { return pc::display_memory(); }
 
 inline uint32_t pixelat(int x, int y) {
     uint32_t line = y >= 0 && y < 800 ? video.linetable[y] : uint32_t(80 * y);

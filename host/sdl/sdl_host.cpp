@@ -2,12 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "host/sdl/sdl_screen.h"
+#include "pc/card.h"
+#include "pc/clock.h"
 #include "pc/close_request.h"
 
 namespace host {
 
 namespace {
+// The longest idle wait while the card runs.
+constexpr uint64_t kSoundWaitUs = 5000;
+
 uint64_t counter_us() { return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency(); }
 
 void handle(const SDL_Event& e, SdlScreen& screen) {
@@ -16,11 +23,11 @@ void handle(const SDL_Event& e, SdlScreen& screen) {
 }
 }  // namespace
 
-SdlHost::SdlHost() {
+SdlHost::SdlHost(double scale) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM
     SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
     start_ = counter_us();
-    screen_ = std::make_unique<SdlScreen>();
+    screen_ = std::make_unique<SdlScreen>(scale);
     pc::set_screen(screen_.get());
 }
 
@@ -32,10 +39,18 @@ SdlHost::~SdlHost() {
 
 uint64_t SdlHost::now_us() { return counter_us() - start_; }
 
-// Nothing to do: takes the events there are, else sleeps two milliseconds, so an idle program
-// costs next to no CPU (SDL's own timed wait wakes every millisecond on some drivers).
+// Nothing to do: waits for an event, at most until the next timer tick or the next frame due,
+// so that an idle program costs next to no CPU. While the card runs the wait is shorter, so
+// that the program keeps its ring filled.
 void SdlHost::idle() {
-    if (!takeevents()) SDL_Delay(2);
+    if (takeevents()) return;
+    uint64_t now = now_us(), until = pc::next_tick_us();
+    if (uint64_t frame = screen_->frame_due_us()) until = std::min(until, frame);
+    if (pc::card_rate()) until = std::min(until, now + kSoundWaitUs);
+    int ms = until > now ? int((until - now + 999) / 1000) : 0;
+    SDL_Event e;
+    if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle(e, *screen_);
+    takeevents();
 }
 
 void SdlHost::poll() { takeevents(); }

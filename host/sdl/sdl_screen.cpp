@@ -1,10 +1,13 @@
 #include "host/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "host/sdl/sdl_icon.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/window_fit.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 
@@ -12,6 +15,7 @@ namespace host {
 namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
+constexpr uint8_t kHome = 0x47, kPageUp = 0x49, kPageDown = 0x51;
 
 // Decodes one UTF-8 sequence, moving p past it.
 uint32_t next_codepoint(const char*& p) {
@@ -24,7 +28,7 @@ uint32_t next_codepoint(const char*& p) {
 
 }  // namespace
 
-SdlScreen::SdlScreen() : pixels_(size_t(pc::kScreenWidth) * pc::kScreenLines) {}
+SdlScreen::SdlScreen(double scale) : pixels_(size_t(pc::kScreenWidth) * pc::kScreenLines), scale_(scale) {}
 
 SdlScreen::~SdlScreen() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -58,19 +62,35 @@ void SdlScreen::open_window() {
     if (renderer_) {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::kScreenWidth,
                                      pc::kScreenLines);
-        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     }
+    seticon(window_);
 }
 
-// The logical size of the presentation, and a window of the largest integer scale that fits.
+// The logical size of the presentation (SDL keeps its shape in any window, with bars), and
+// the window at the chosen scale, centred on its screen.
 void SdlScreen::layout() {
     int lines = full_view_ ? pc::kScreenLines : pc::frame().visible_lines;
     SDL_RenderSetLogicalSize(renderer_, pc::kScreenWidth, lines);
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+    int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable{0, 0, pc::kScreenWidth, lines};
-    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable);
-    int scale = std::max(1, std::min(usable.w / pc::kScreenWidth, (usable.h - 64) / lines));
-    SDL_SetWindowSize(window_, pc::kScreenWidth * scale, lines * scale);
+    SDL_GetDisplayUsableBounds(display, &usable);
+    Size window = fitwindow({pc::kScreenWidth, lines}, {usable.w, usable.h}, scale_);
+    SDL_SetWindowSize(window_, window.w, window.h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+// The scale keys step from the size the window has now, by a quarter.
+void SdlScreen::rescale(int quarters) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    double now = double(w) / pc::kScreenWidth;
+    scale_ = quarters ? std::max(kSmallestScale, std::round(now * 4 + quarters) / 4) : 0;
+    layout();
+}
+
+void SdlScreen::settitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlScreen::grab(bool on) {
@@ -96,30 +116,39 @@ void SdlScreen::mode_set(uint8_t bios_mode) {
     if (renderer_) layout();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    showsoon();
+}
+
+void SdlScreen::showsoon() {
+    waiting_ = true;
     last_present_us_ = 0;
 }
 
+bool SdlScreen::showing() const { return renderer_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN); }
+
 void SdlScreen::present_if_due(uint64_t now_us) {
-    if (!renderer_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;
+    if (!showing()) return;
+    if (pc::take_display_changed()) waiting_ = true;
+    if (!waiting_ && last_present_us_) return;
     if (last_present_us_ && now_us - last_present_us_ < kFrameUs) return;
-    bool forced = last_present_us_ == 0;
     last_present_us_ = now_us ? now_us : 1;
-    present(forced);
+    present();
 }
 
-void SdlScreen::present(bool forced) {
+uint64_t SdlScreen::frame_due_us() const {
+    if (!showing() || !waiting_) return 0;
+    return last_present_us_ + kFrameUs;
+}
+
+void SdlScreen::present() {
     if (!renderer_ || !texture_) return;
+    waiting_ = false;
     pc::Frame f = pc::frame();
     int first = full_view_ ? 0 : f.view_top, lines = full_view_ ? pc::kScreenLines : f.visible_lines;
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = f.enabled ? 0xFF000000u | f.rgb[i] : 0xFF000000u;
     const uint8_t* src = f.pixels + size_t(first) * pc::kScreenWidth;
     size_t n = size_t(lines) * pc::kScreenWidth;
-    bool same = !forced && shown_.size() == n && std::memcmp(shown_.data(), src, n) == 0 &&
-                std::memcmp(shown_colours_, colours, sizeof colours) == 0;
-    if (same) return;
-    shown_.assign(src, src + n);
-    std::memcpy(shown_colours_, colours, sizeof colours);
     for (size_t i = 0; i < n; ++i) pixels_[i] = colours[src[i] & 15];
     SDL_Rect area{0, 0, pc::kScreenWidth, lines};
     SDL_UpdateTexture(texture_, &area, pixels_.data(), pc::kScreenWidth * 4);
@@ -133,15 +162,17 @@ void SdlScreen::key(const SDL_KeyboardEvent& k, bool down) {
     uint8_t make = pc_scancode(k.keysym.scancode);
     SDL_Keymod mods = SDL_Keymod(k.keysym.mod);
     if (down) {
+        bool windowfull = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         bool host_key = true;
         if (make == 0x1C && (mods & KMOD_ALT) && !k.repeat) {
-            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            if (full) layout();
+            SDL_SetWindowFullscreen(window_, windowfull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (windowfull) layout();
         } else if (make == 0x57) {  // F11
-            if (!k.repeat) full_view_ = !full_view_, grab(false), layout();
+            if (!k.repeat) full_view_ = !full_view_, grab(false), layout(), showsoon();
         } else if (make == 0x58) {  // F12
             grab(false);
+        } else if ((mods & KMOD_ALT) && (make == kPageUp || make == kPageDown || make == kHome) && !windowfull) {
+            rescale(make == kPageUp ? 1 : make == kPageDown ? -1 : 0);
         } else {
             host_key = false;
         }
@@ -194,7 +225,7 @@ void SdlScreen::handle(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) grab(false);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) last_present_us_ = 0;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) showsoon();
         break;
     default: break;
     }
