@@ -2,11 +2,13 @@
 
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "driver/zstate.h"
 #include "edit/area.h"
 #include "edit/viewscroll.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
+#include "sound/devicecheck.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
@@ -55,11 +57,16 @@ int ratecheck() {
     return 0;
 }
 
+// PLAY, RECORD and ANALYZ drawn up again.
+void popout() {
+    pointerhide();
+    runbuttonsreset();
+}
+
 void stop(int16_t finish) {
     soundpaused = 0;
     soundstop(finish);
-    pointerhide();
-    runbuttonsreset();
+    popout();
 }
 
 // The card now takes input: a playback paused by an earlier command is given up, or the
@@ -95,17 +102,26 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         s.AreaEnd = s.Header.LoopSet() ? s.Header.LoopEnd() : -1;
         drawarea(window);
         return 0;
-    case 301: playstart(window); return 0;
+    case 301:
+        if (zstate.zintson) playdevicecheck();
+        // A refused PLAY must not stay drawn down.
+        if (playstart(window) != 0) popout();
+        return 0;
     case 311: stop(1); return 0;
     case 312: stop(0); return 0;
     case 315:
         if (WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
+        else if (!inputdevicecheck())
+            popout();
         else if (!ratecheck() && recordstart(window) == 0)
             inputtakesover();
         return 0;
     case 316:
-        if (!ratecheck() && analyzestart() == 0) inputtakesover();
+        if (!inputdevicecheck())
+            popout();
+        else if (!ratecheck() && analyzestart() == 0)
+            inputtakesover();
         return 0;
     default: return -1;
     }
