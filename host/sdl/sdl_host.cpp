@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "host/sdl/sdl_screen.h"
 #include "pc/card.h"
@@ -13,9 +14,16 @@ namespace host {
 
 namespace {
 // The longest idle wait while the card runs.
-constexpr uint64_t kSoundWaitUs = 5000;
+constexpr uint64_t kSoundWaitUs = 20000;
 
 uint64_t counter_us() { return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency(); }
+
+// The video drivers whose timed wait sleeps until an event comes; elsewhere (no window yet,
+// the dummy driver) SDL's wait polls every millisecond and a plain sleep costs less.
+bool driverwaits() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::string(driver) == "x11" || std::string(driver) == "wayland");
+}
 
 void handle(const SDL_Event& e, SdlScreen& screen) {
     if (e.type == SDL_QUIT) pc::request_window_close();
@@ -49,7 +57,11 @@ void SdlHost::idle() {
     if (pc::card_rate()) until = std::min(until, now + kSoundWaitUs);
     int ms = until > now ? int((until - now + 999) / 1000) : 0;
     SDL_Event e;
-    if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle(e, *screen_);
+    if (ms > 0 && driverwaits()) {
+        if (SDL_WaitEventTimeout(&e, ms)) handle(e, *screen_);
+    } else if (ms > 0) {
+        SDL_Delay(uint32_t(ms));
+    }
     takeevents();
 }
 

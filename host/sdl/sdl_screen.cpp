@@ -223,6 +223,11 @@ void SdlScreen::handle(const SDL_Event& e) {
         pc::mouse_buttons(buttons_);
         break;
     }
+    case SDL_MOUSEWHEEL:
+        // Away from the user is positive, whatever the desktop's natural-scrolling setting.
+        if (full_view_ || grabbed_)
+            pc::mouse_wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) grab(false);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) showsoon();
