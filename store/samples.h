@@ -66,6 +66,8 @@ void smpclamp(int s);
 void smpview(int s);
 int smpsame(int a, int b);
 void smpsetpos(int w, int32_t p);
+// Makes window w the active one; the current rate becomes the rate of the sample it shows.
+void activatewindow(int16_t w);
 int smpname(const char* text);
 // Every command that changes a sample's bytes, length, loop or rate calls this; the
 // clipboard is scratch space and never counts as unsaved work.
