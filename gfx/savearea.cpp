@@ -20,7 +20,8 @@ uint8_t planebyte(uint32_t at, int k) {
 
 void setplane(uint32_t at, int k, uint8_t bits) {
     for (int i = 0; i < 8; ++i) {
-        uint8_t& p = vram()[(at * 8 + i) & (pc::kDisplayPixels - 1)];
+        uint32_t pixel = (at * 8 + i) & (pc::kDisplayPixels - 1);
+        uint8_t& p = vram(pixel)[pixel];
         p = uint8_t((p & ~(1 << k)) | ((bits >> (7 - i)) & 1) << k);
     }
 }

@@ -6,9 +6,10 @@
 #include "gfx/video.h"
 #include "pc/display.h"
 
-// Writing through vram() marks the display changed; reading goes through vramread().
-inline uint8_t* vram() {
-    pc::display_written();
+// Writing goes through vram(at), which marks the line of pixel at changed (a write within
+// one line names its first pixel); reading goes through vramread().
+inline uint8_t* vram(uint32_t at) {
+    pc::display_written(at);
     return pc::display_memory();
 }
 inline const uint8_t* vramread() { return pc::display_memory(); }

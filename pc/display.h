@@ -15,11 +15,18 @@ constexpr uint32_t kDisplayPixels = 0x10000 * 8;
 
 // One colour index (0..15) per pixel, line y starting at pixel 640 y.
 uint8_t* display_memory();
-// The drawing code writes display memory directly and says so here (gfx/vram.h), so that a
-// host presents a frame only after a change; the registers that change the picture (palette,
-// DAC, view start, mode) count too. take_display_changed reads and clears the mark.
-void display_written();
-bool take_display_changed();
+// The drawing code writes display memory directly and names each pixel it writes here
+// (gfx/vram.h), so that a host presents a frame only after a change and converts only the
+// lines that changed; the registers that change the picture (palette, DAC, view start, mode)
+// change every line.
+void display_written(uint32_t pixel);
+// The lines written since the last call (first > last: none); reading clears them.
+struct LineSpan {
+    int first = 0, last = -1;
+    bool empty() const { return first > last; }
+    void add(LineSpan other);
+};
+LineSpan take_display_changed();
 
 // BIOS video function 0 (set mode): 0x10 (640 x 350), 0x12 (640 x 480), 3 (text). Clears
 // display memory and loads the mode's default palette.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/sdl/sdl_icon.h"
 #include "host/sdl/sdl_keys.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
 constexpr uint8_t kHome = 0x47, kPageUp = 0x49, kPageDown = 0x51;
+constexpr pc::LineSpan kAllLines{0, pc::kScreenLines - 1};
 
 // Decodes one UTF-8 sequence, moving p past it.
 uint32_t next_codepoint(const char*& p) {
@@ -120,7 +122,7 @@ void SdlScreen::mode_set(uint8_t bios_mode) {
 }
 
 void SdlScreen::showsoon() {
-    waiting_ = true;
+    waiting_ = kAllLines;
     last_present_us_ = 0;
 }
 
@@ -128,30 +130,38 @@ bool SdlScreen::showing() const { return renderer_ && (SDL_GetWindowFlags(window
 
 void SdlScreen::present_if_due(uint64_t now_us) {
     if (!showing()) return;
-    if (pc::take_display_changed()) waiting_ = true;
-    if (!waiting_ && last_present_us_) return;
-    if (last_present_us_ && now_us - last_present_us_ < kFrameUs) return;
+    waiting_.add(pc::take_display_changed());
+    if (last_present_us_ && (waiting_.empty() || now_us - last_present_us_ < kFrameUs)) return;
     last_present_us_ = now_us ? now_us : 1;
-    present();
+    draw(std::exchange(waiting_, pc::LineSpan{}));
 }
 
 uint64_t SdlScreen::frame_due_us() const {
-    if (!showing() || !waiting_) return 0;
+    if (!showing() || waiting_.empty()) return 0;
     return last_present_us_ + kFrameUs;
 }
 
 void SdlScreen::present() {
+    waiting_ = {};
+    draw(kAllLines);
+}
+
+// Only the shown lines that changed are converted and uploaded; a change outside the view
+// (the mode view shows part of the screen) presents nothing.
+void SdlScreen::draw(pc::LineSpan changed) {
     if (!renderer_ || !texture_) return;
-    waiting_ = false;
     pc::Frame f = pc::frame();
-    int first = full_view_ ? 0 : f.view_top, lines = full_view_ ? pc::kScreenLines : f.visible_lines;
+    int top = full_view_ ? 0 : f.view_top, lines = full_view_ ? pc::kScreenLines : f.visible_lines;
+    int first = std::max(changed.first, top), last = std::min(changed.last, top + lines - 1);
+    if (first > last) return;
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = f.enabled ? 0xFF000000u | f.rgb[i] : 0xFF000000u;
     const uint8_t* src = f.pixels + size_t(first) * pc::kScreenWidth;
-    size_t n = size_t(lines) * pc::kScreenWidth;
+    size_t n = size_t(last - first + 1) * pc::kScreenWidth;
     for (size_t i = 0; i < n; ++i) pixels_[i] = colours[src[i] & 15];
+    SDL_Rect band{0, first - top, pc::kScreenWidth, last - first + 1};
+    SDL_UpdateTexture(texture_, &band, pixels_.data(), pc::kScreenWidth * 4);
     SDL_Rect area{0, 0, pc::kScreenWidth, lines};
-    SDL_UpdateTexture(texture_, &area, pixels_.data(), pc::kScreenWidth * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, &area, nullptr);

@@ -29,7 +29,7 @@ public:
     void present_if_due(uint64_t now_us);
     // When a changed display waits for its frame (now_us time), or 0 when nothing waits.
     uint64_t frame_due_us() const;
-    // Draws and presents the display now.
+    // Draws and presents the whole display now.
     void present();
     // Keyboard, mouse and window events.
     void handle(const SDL_Event& e);
@@ -39,6 +39,7 @@ public:
 private:
     void open_window();
     bool showing() const;
+    void draw(pc::LineSpan changed);
     void showsoon();  // the picture must be drawn again at once (exposed, resized, new view)
     void layout();
     void rescale(int quarters);  // 0: back to the largest fit
@@ -56,7 +57,7 @@ private:
     uint8_t text_make_ = 0;     // the key whose character the next text input brings
     bool swallowed_[256] = {};  // host keys whose release is not the program's either
     uint64_t last_present_us_ = 0;
-    bool waiting_ = true;  // a change not yet presented
+    pc::LineSpan waiting_{0, pc::kScreenLines - 1};  // the lines changed and not yet presented
     bool display_tried_ = false;  // has_display asks SDL once
     double scale_ = 0;
 };

@@ -4,7 +4,6 @@
 // fractional one (nearest-neighbour, still sharp).
 // Pure arithmetic, so that it can be tested. A window resized by hand, and the full screen,
 // show the picture at the largest size of its shape with bars (SDL's logical size).
-#include <cstdint>
 
 namespace host {
 
