@@ -17,6 +17,7 @@
 #include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/info.h"
@@ -203,6 +204,7 @@ bool mouse() {
 bool pass() {
     pump();
     if (quitasked()) QuitFlag = 1;
+    mixreport();
     pointerforce();
     bool busy = redraw();
     if (!KeyboardLock && pc::bios_keyready()) {
