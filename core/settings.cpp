@@ -14,7 +14,7 @@ namespace {
 constexpr uint16_t kFormat = 768;
 constexpr uint8_t kExtension = 0xFE;
 
-std::string settingspath() { return Homedir + "KORVANTE.SET"; }
+std::string settingspath() { return (SettingsFolder.empty() ? Homedir : SettingsFolder) + "KORVANTE.SET"; }
 
 // The switches stored at offsets 2..10, in file order; fromcursor follows the extension mark.
 template <typename F>

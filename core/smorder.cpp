@@ -35,7 +35,7 @@ bool inuse(int s) { return SampleTable[s].Zoom != 0; }
 // is its FileName.
 int16_t samplefromfile(const char* path) {
     for (int s = 0; s < kSlots; ++s)
-        if (inuse(s) && equalnocase(SampleTable[s].FileName, path)) return int16_t(s);
+        if (inuse(s) && pc::dos_same_file(SampleTable[s].FileName, path)) return int16_t(s);
     return -1;
 }
 
@@ -100,7 +100,7 @@ size_t textmode(const char* raw, size_t length, char* out, size_t limit) {
 
 int16_t smfind(const char* name) {
     for (int s = 0; s < kSlots; ++s)
-        if (inuse(s) && equalnocase(SampleTable[s].Name, name)) return int16_t(s);
+        if (inuse(s) && SampleTable[s].Name == name) return int16_t(s);
     return -1;
 }
 

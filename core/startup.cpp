@@ -3,6 +3,7 @@
 #include "core/fatal.h"
 #include "core/mainloop.h"
 #include "core/options.h"
+#include "core/places.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "driver/driver.h"
@@ -171,7 +172,7 @@ void fillwindow(int window, const char* name) {
 
 int run(int argc, char** argv) {
     if (FindOption(argc, argv, "D")) DebugInfo = 1;
-    Homedir = pc::dos_getcwd();
+    findplaces();
     debugline("\nInfo: Homedir=<%s>", Homedir.c_str());
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;

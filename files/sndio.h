@@ -11,3 +11,12 @@ struct SndHandle {
 // Opens h's file (from its start) in mode SFM_READ or SFM_WRITE; null when libsndfile cannot,
 // for reading: when it does not take the file for sound. h must outlive the SNDFILE.
 SNDFILE* sndopen(SndHandle& h, int mode, SF_INFO* info);
+
+// Names that say a file is compressed sound (.mp3, .ogg, .oga, .opus, any case): such a file goes
+// to libsndfile on its name alone.
+bool soundbyname(const char* path);
+
+// Whether what libsndfile took the file open as handle for is sound. MPEG audio has no mark at
+// its start, only frame sync bits that plain 8-bit data can show by chance: such a stream
+// counts only behind its "ID3" tag or under a name that says it is sound.
+bool sndtrusted(int handle, const SF_INFO& info, const char* path);

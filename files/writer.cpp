@@ -10,10 +10,12 @@
 #include "files/header.h"
 #include "files/samplefiles.h"
 #include "files/sndio.h"
+#include "files/soundshape.h"
 #include "files/transfer.h"
 #include "files/writer.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -23,14 +25,44 @@ constexpr int kTempNames = 100;
 
 enum class Outcome { Done, Failed, Unreachable, Uncreatable };
 
-// A fresh file in the target's directory, named after the target.
-int createtemp(const std::string& path, std::string* temp) {
+// The new file until it is renamed over the target: removed on every other way out, also when
+// a signal ends the program in the middle of the save.
+struct TempFile {
+    std::string path;
+    bool renamed = false;
+    TempFile() = default;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (path.empty()) return;
+        pc::forget_delete_on_abort(path);
+        if (!renamed) pc::dos_delete(path);
+    }
+};
+
+// A fresh hidden file in the target's directory, named after the target within the longest
+// name a directory takes.
+int createtemp(const std::string& target, TempFile* temp) {
+    size_t slash = target.rfind('/');
+    std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string name = target.substr(directory.size());
     for (int i = 0; i < kTempNames; ++i) {
-        *temp = path + ".~" + std::to_string(i);
-        int handle = pc::dos_create_new(*temp);
-        if (handle >= 0) return handle;
+        std::string suffix = ".~" + std::to_string(i);
+        std::string path = directory + "." + name.substr(0, kNameBytes - 1 - suffix.size()) + suffix;
+        pc::delete_on_abort(path);
+        int handle = pc::dos_create_new(path);
+        if (handle >= 0) {
+            temp->path = path;
+            return handle;
+        }
+        pc::forget_delete_on_abort(path);
     }
     return -1;
+}
+
+// What a save may write over: nothing yet, or a regular file.
+bool replaceable(const pc::FileFacts& facts) {
+    return facts.kind == pc::FileKind::Missing || facts.kind == pc::FileKind::Regular;
 }
 
 bool writeall(int handle, const void* bytes, long count) {
@@ -153,12 +185,20 @@ Outcome writewav(int handle, const SaveJob& job) {
     return o;
 }
 
-// The overwrite question: false when the user keeps the existing file.
+// The overwrite question, naming what a richer sound file loses: false when the user keeps the
+// existing file. A device, FIFO, socket or directory is never written over.
 bool mayoverwrite(const std::string& path) {
-    int probe = pc::dos_open(path, pc::OpenMode::Read);
-    if (probe < 0) return true;
-    pc::dos_close(probe);
-    return askyesno("Overwrite existing file?") != 0;
+    pc::FileFacts facts = pc::dos_facts(path);
+    if (facts.kind == pc::FileKind::Missing) return true;
+    if (!replaceable(facts)) {
+        msgbox("Not a regular file: %s", path.c_str());
+        return false;
+    }
+    std::string shape = soundshape(path);
+    if (shape.empty()) return askyesno("Overwrite existing file?") != 0;
+    std::string name = path.substr(path.rfind('/') + 1);
+    return askyesno("Overwrite existing file?\n%s holds %s; it will be written as 8-bit mono.", name.c_str(),
+                    shape.c_str()) != 0;
 }
 
 bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
@@ -166,8 +206,12 @@ bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; 
 }  // namespace
 
 int writesamplefile(const SaveJob& job) {
-    std::string temp;
-    int handle = createtemp(job.path, &temp);
+    // Through a link the file it leads to is written, and the link stays.
+    std::string target = pc::dos_link_target(job.path);
+    pc::FileFacts facts = pc::dos_facts(target);
+    if (!replaceable(facts)) return -2;
+    TempFile temp;
+    int handle = createtemp(target, &temp);
     if (handle < 0) return -2;
 
     Outcome o = Outcome::Done;
@@ -183,17 +227,19 @@ int writesamplefile(const SaveJob& job) {
         }
         if (o == Outcome::Done) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
     }
-    if (pc::dos_close(handle) != 0 && o == Outcome::Done) {
+    // The file it replaces keeps its mode and owner, and its bytes are on the disk before
+    // the rename makes them the file.
+    if (o == Outcome::Done && facts.kind == pc::FileKind::Regular) pc::dos_take_facts(handle, facts);
+    bool synced = o != Outcome::Done || pc::dos_sync(handle) == 0;
+    if ((pc::dos_close(handle) != 0 || !synced) && o == Outcome::Done) {
         msgbox("File write error.");
         o = Outcome::Failed;
     }
 
     int result = job.sample;
-    if (o == Outcome::Done && pc::dos_rename(temp, job.path) != 0) o = Outcome::Uncreatable;
-    if (o != Outcome::Done) {
-        pc::dos_delete(temp);
-        result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
-    }
+    if (o == Outcome::Done && pc::dos_rename(temp.path, target) != 0) o = Outcome::Uncreatable;
+    temp.renamed = o == Outcome::Done;
+    if (o != Outcome::Done) result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
     ListsDirty = 255;
     InfoDirty = 255;
     diskscan();  // the file may be new there

@@ -63,6 +63,10 @@ void smpclamp(int s);
 void smpview(int s);
 int smpsame(int a, int b);
 void smpsetpos(int w, int32_t p);
+// A sample's name as a file name: 0 when it may be used, 1 when it breaks the file system's
+// rules (1..255 bytes, no "/", no control characters, neither "." nor ".."), 2 when a sample in
+// memory has it already (names differ in case as files do).
+constexpr size_t kNameBytes = 255;
 int smpname(const char* text);
 
 // Names and paths are compared ignoring the case of the ASCII letters only.

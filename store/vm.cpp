@@ -49,7 +49,7 @@ int emsinit() {
 
 int32_t vmdiskfree() {
     pc::DiskFree f{};
-    if (pc::dos_diskfree(Homedir, &f) != 0) return 0;
+    if (pc::dos_diskfree(SwapFolder.empty() ? Homedir : SwapFolder, &f) != 0) return 0;
     int64_t bytes = int64_t(f.available_clusters) * f.sectors_per_cluster * f.bytes_per_sector;
     return bytes > INT32_MAX ? 0 : int32_t(bytes);
 }
@@ -85,7 +85,7 @@ int vminit(bool ems) {
 
     if (ems && emsinit() != 0) return -1;
 
-    Vm.SwapPath = Homedir + "korvante.tmp";
+    Vm.SwapPath = (SwapFolder.empty() ? Homedir : SwapFolder) + "korvante.tmp";
     pc::dos_delete(Vm.SwapPath);
     pc::delete_on_abort(Vm.SwapPath);
     Vm.SwapHandle = pc::dos_create(Vm.SwapPath, true);
@@ -115,6 +115,8 @@ void vmdone() {
         }
     Vm.CacheTaken = false;
 }
+
+bool isswapfile(const std::string& path) { return Vm.SwapHandle >= 0 && pc::dos_same_file(path, Vm.SwapPath); }
 
 int32_t vmfreespace() {
     VmFree.Ems = 0;

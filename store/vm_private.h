@@ -15,7 +15,7 @@ struct VmState {
 };
 extern VmState Vm;
 
-// Free disk bytes on the home drive as DOS reports them; 0 when unknown or past 31 bits.
+// Free disk bytes on the swap file's drive as DOS reports them; 0 when unknown or past 31 bits.
 int32_t vmdiskfree();
 
 // The buffer that now holds swap chunk c, reading it from the file when it is not cached.

@@ -24,13 +24,13 @@ TEST_F(SmOrderTest, PauseLengths) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(SmOrderTest, NamesMatchIgnoringCase) {
+TEST_F(SmOrderTest, NamesMatchInTheirCaseAsFilesDo) {
     int kickslot = named("KICK", kick);
     int dotted = named("SN-1.SMP", snare);
     struct {
         const char* token;
         int slot;
-    } cases[] = {{"kick", kickslot}, {"KICK", kickslot}, {"KiCk", kickslot}, {"sn-1.smp", dotted}};
+    } cases[] = {{"KICK", kickslot}, {"SN-1.SMP", dotted}};
     for (const auto& c : cases) {
         parse(c.token);
         EXPECT_EQ(list(), (Entries{{c.slot, 0}})) << c.token;
@@ -38,8 +38,9 @@ TEST_F(SmOrderTest, NamesMatchIgnoringCase) {
     EXPECT_TRUE(dialogs.messages.empty());
     // Nothing was loaded: only the two samples and the clipboard are in memory.
     EXPECT_EQ(SampleTable[3].Zoom, 0);
-    EXPECT_EQ(smfind("kick "), -1);
-    EXPECT_EQ(smfind("<clipboard>"), 0);
+    EXPECT_EQ(smfind("kick"), -1) << "another name, as kick and KICK are two files";
+    EXPECT_EQ(smfind("KICK "), -1);
+    EXPECT_EQ(smfind("<ClipBoard>"), 0);
 }
 
 TEST_F(SmOrderTest, RestartSignAnywhereButFirst) {
@@ -87,7 +88,7 @@ TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
     parse("big ?5");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Sample not completetely loaded (not enough memory): big"});
     EXPECT_EQ(SmCount, 0);
-    int s = smfind("BIG");
+    int s = smfind("big");
     ASSERT_GT(s, 0);
     EXPECT_TRUE(SampleTable[s].Marked & 0x80);
 }
@@ -98,7 +99,7 @@ TEST_F(SmOrderTest, APathGivenAgainUsesTheSampleItLoaded) {
     parse("drums/hat drums/hat");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(list(), (Entries{{1, 0}, {1, 0}}));
-    EXPECT_EQ(SampleTable[1].Name, "HAT");
+    EXPECT_EQ(SampleTable[1].Name, "hat");
     parse("drums/hat hat");
     EXPECT_EQ(list(), (Entries{{1, 0}, {1, 0}}));
     EXPECT_EQ(SampleTable[2].Zoom, 0);
@@ -133,7 +134,7 @@ TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {
 
 TEST_F(SmOrderTest, OrderStringPrompt) {
     named("KICK", kick);
-    dialogs.texts = {"kick ?10"};
+    dialogs.texts = {"KICK ?10"};
     smcommand(61);
     EXPECT_EQ(dialogs.textprompts, std::vector<std::string>{"Enter order string to play (?#### = pause):" + std::string(31, ' ')});
     EXPECT_EQ(list(), (Entries{{1, 0}, {kSmPause, 10}}));

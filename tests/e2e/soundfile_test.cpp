@@ -74,7 +74,7 @@ TEST(SoundFiles, NameLdLoadsAFlacIntoTheLowerWindow) {
     auto r = run_script(dir, "key 108\ntype tone.flac\nkey 13\nwait 200\nshot loaded.png\n", {"/T"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     auto screen = shot(dir, "loaded.png");
-    EXPECT_TRUE(image_shows(screen, "TONE.FLAC"));
+    EXPECT_TRUE(image_shows(screen, "tone.flac"));
     EXPECT_FALSE(image_shows(screen, "File not found"));
 }
 

@@ -54,10 +54,10 @@ TEST(Startup, MissingFileIsReportedAndStartUpGoesOn) {
     testsupport::TempDir dir;
     dir.write("kick.smp", std::string(100, '\x80'));
     auto r = testsupport::run_script(dir, "shot missing.png\nkey 13\nshot twice.png\nkey 13\nwait 100\nshot up.png\n",
-                                     {"/T", "nofile.smp", "kick.smp", "KICK.SMP"});
+                                     {"/T", "nofile.smp", "kick.smp", "./kick.smp"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "missing.png"), "File not found: nofile.smp"));
-    EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "twice.png"), "File KICK.SMP is already in memory."));
+    EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "twice.png"), "File ./kick.smp is already in memory."));
     EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "up.png"), "kick.smp (1)"));
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"kick.smp", "missing.png", "script.txt", "twice.png", "up.png"}));
 }
