@@ -7,7 +7,9 @@
 #include "driver/zstate.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
+#include "files/samplefiles.h"
 #include "gui/dialogs.h"
+#include "pc/dos.h"
 
 namespace {
 
@@ -55,7 +57,11 @@ int writesettings() {
 }
 
 int readsettings() {
-    std::FILE* f = std::fopen(settingspath().c_str(), "rb");
+    // Only a regular file is read: a FIFO or a device put there must not hold the start-up.
+    std::string path = settingspath();
+    if (int refused = readrefusal(path.c_str()); refused < -2) loadreport(refused, path.c_str());
+    int handle = pc::dos_open(path, pc::OpenMode::Read);
+    std::FILE* f = handle < 0 ? nullptr : ::fdopen(handle, "rb");
     if (!f) return 1;
     int lo = std::fgetc(f);
     int hi = std::fgetc(f);

@@ -155,9 +155,13 @@ void smremovemarked() {
 void smloadfile() {
     std::string name = askstring("Enter order file to play:");
     std::memset(SmText, 0, kSmTextBytes);
-    int handle = pc::dos_open(name, pc::OpenMode::Read);
+    int refused = readrefusal(name.c_str());
+    int handle = refused ? -1 : pc::dos_open(name, pc::OpenMode::Read);
     if (handle < 0) {
-        msgbox("Orderfile '%s' not found.", name.c_str());
+        if (refused < -2)
+            loadreport(refused, name.c_str());
+        else
+            msgbox("Orderfile '%s' not found.", name.c_str());
         return;
     }
     // Each byte of text takes at most two bytes of the file (CR LF).

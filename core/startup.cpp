@@ -27,15 +27,6 @@ namespace {
 
 const char* const kTitle = "Korvante V3.0";
 
-const char* const kHelp =
-    "syntax: KORVANTE [filename(s)...] [options...]\nList of available options:\n/H\thelp (this text)\n"
-    "/E\tenable EMS usage\n/F\tforce EGA mode\n/K\tuse keyboard mouse\n/D\tprint debug info\n"
-    "/T\tDo not check for soundcard (testing mode)\n/C\tUse Covox Sound Master II (default SoundBlaster)\n"
-    "/I#\tset soundcard interrupt (default 7)\n/A###\tset soundcard address (default 220h)\n"
-    "/S####\tset default samplerate (decimal)\n/P#\tSelect palette (currently for EGA)\n"
-    "\t\t0 = Gold-Velvet (default)\n\t\t1 = Full-Metal\n\t\t2 = Cream-Metal\n\t\t3 = Wild-Neon! (VGA only)\n"
-    "\t\t4 = Arctic (VGA only)\n\t\t5 = Desert (VGA only)\n";
-
 // What the start-up has brought up so far, so that a failure undoes exactly that.
 struct Started {
     bool sound = false, keys = false, vm = false, video = false;
@@ -155,7 +146,7 @@ int starttables(int32_t default_rate) {
 void loadfiles(int argc, char** argv) {
     int shown = 0;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '/' ? isoption(argv[i]) : ishelp(argv[i])) continue;
+        if (isoption(argv[i])) continue;
         int s = loadandreport(argv[i]);
         if (s < 0) continue;
         if (shown < 2) WindowSample[1 - shown] = int16_t(s);
@@ -230,11 +221,6 @@ int run(int argc, char** argv) {
 
 int korvante_main(int argc, char** argv) {
     pc::con_printf("\n%s\n         %s\n\n", kTitle, "");
-    for (int i = 1; i < argc; ++i)
-        if (ishelp(argv[i])) {
-            pc::con_printf("%s", kHelp);
-            return 0;
-        }
     if (FindOption(argc, argv, "?") || FindOption(argc, argv, "H")) {
         pc::con_printf("%s", kHelp);
         return 0;

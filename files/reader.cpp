@@ -28,17 +28,6 @@ bool inmemory(const char* path) {
 // The last element of the path, as the file system spells it: the name the lists show.
 std::string shortname(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// Why path cannot be read as a sample, or 0 when it can be tried.
-int refusal(const char* path) {
-    switch (pc::dos_facts(path).kind) {
-    case pc::FileKind::Missing: return -2;
-    case pc::FileKind::Directory: return kLoadDirectory;
-    case pc::FileKind::Other: return kLoadNotRegular;
-    case pc::FileKind::Regular: break;
-    }
-    return isswapfile(path) ? kLoadSwapFile : 0;
-}
-
 bool hasheader(const uint8_t* b, long got) {
     return got == kHeaderBytes && b[kHeaderMarkAt] == kHeaderMark && std::memcmp(b + kHeaderMagicAt, kHeaderMagic, 4) == 0;
 }
@@ -127,11 +116,21 @@ bool readdata(int handle, int s, const char* path, int64_t filelength) {
 
 }  // namespace
 
+int readrefusal(const char* path) {
+    switch (pc::dos_facts(path).kind) {
+    case pc::FileKind::Missing: return -2;
+    case pc::FileKind::Directory: return kLoadDirectory;
+    case pc::FileKind::Other: return kLoadNotRegular;
+    case pc::FileKind::Regular: break;
+    }
+    return isswapfile(path) ? kLoadSwapFile : 0;
+}
+
 int loadsample(const char* path) {
     // An empty name (Esc at the prompt) names no file, though the clipboard's FileName is empty too.
     if (!*path) return -2;
     if (inmemory(path)) return -4;
-    if (int refused = refusal(path)) return refused;
+    if (int refused = readrefusal(path)) return refused;
     int handle = pc::dos_open(path, pc::OpenMode::Read);
     if (handle < 0) return -2;
     debugtrace("INIT ");
