@@ -146,12 +146,20 @@ int16_t chunkalloc() {
         if (VmFree.Disk <= kMinSwapFree) return -1;
         int slot = lowest(SwapSlotMap, kSwapSlots, 0);
         if (slot < 0) return -1;
+        // The disk's room is taken now, so that the chunk's write-back cannot find it full.
+        if (!swapextend(uint16_t(slot))) {
+            swapshrink();
+            return -1;
+        }
         int b = cachetake();
+        if (b < 0) {
+            swapshrink();
+            return -1;
+        }
         DiskCache[b].Uses = 0;
         DiskCache[b].Chunk = int16_t(c);
         std::memset(DiskCache[b].Data, kSilence, kChunkBytes);
         SwapSlotMap[slot] = 1;
-        swapextend(uint16_t(slot));
         // Dirty from birth: the silence must reach the slot before the buffer serves another chunk.
         e = chunk{kWhereSwap, kChunkDirty, uint16_t(slot), -1, -1};
     }
