@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "files/diskbox.h"
 #include "gfx/draw.h"
+#include "gfx/glyphs.h"
 #include "gfx/text.h"
 #include "store/samples.h"
 #include "views/info.h"
@@ -62,10 +63,10 @@ void listbox(int16_t box, int16_t column, int16_t row, int16_t barcolumn) {
         int16_t r = int16_t(row + i - b.top);
         const std::string& text = entrytext(box, i, b.count);
         uint8_t attribute = text.empty() ? kAttrText : entryattribute(box, i, b);
-        char cells[kEntryCells + 1];
-        std::snprintf(cells, sizeof cells, "%-12.12s", text.c_str());
+        std::string cells = fitcells(text, kEntryCells);
         textpos(column, r);
-        putstrn(kEntryCells, cells, attribute);
+        putstrn(kEntryCells, cells.c_str(), attribute);
+        putspaces(int16_t(kEntryCells - textcells(cells)), attribute);
         int16_t x = int16_t(8 * column + 96);
         fillbox(x, int16_t(8 * r), int16_t(x + 3), int16_t(8 * r + 8), int16_t(attribute >> 4));
     }

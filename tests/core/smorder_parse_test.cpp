@@ -148,12 +148,20 @@ TEST_F(SmOrderTest, MissingOrderFileLeavesTheListAsItWas) {
     named("KICK", kick);
     parse("KICK");
     ASSERT_EQ(mkdir((m.home.path() + "/adir").c_str(), 0755), 0);
-    for (const char* name : {"none.ord", "", "adir"}) {
+    ASSERT_EQ(mkfifo((m.home.path() + "/afifo").c_str(), 0600), 0);
+    struct {
+        const char* name;
+        std::string message;
+    } cases[] = {{"none.ord", "Orderfile 'none.ord' not found."},
+                 {"", "Orderfile '' not found."},
+                 {"adir", "Cannot load a directory!"},
+                 {"afifo", "Not a regular file: afifo"}};
+    for (const auto& c : cases) {
         dialogs.reset();
-        dialogs.texts = {name};
+        dialogs.texts = {c.name};
         smcommand(64);
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Orderfile '" + std::string(name) + "' not found."});
-        EXPECT_EQ(list(), (Entries{{1, 0}})) << name;
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(list(), (Entries{{1, 0}})) << c.name;
     }
 }
 
