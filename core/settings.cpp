@@ -37,7 +37,10 @@ void eachswitch(F f) {
 }  // namespace
 
 int writesettings() {
-    std::FILE* f = std::fopen(settingspath().c_str(), "wb");
+    // A FIFO or a device in the settings file's place would hold the program or take the bytes.
+    pc::FileKind kind = pc::dos_facts(settingspath()).kind;
+    std::FILE* f = kind == pc::FileKind::Missing || kind == pc::FileKind::Regular ? std::fopen(settingspath().c_str(), "wb")
+                                                                                  : nullptr;
     if (!f) {
         msgbox("File error while saving settings.");
         return 1;

@@ -40,6 +40,8 @@ std::vector<Refusal> refusals() {
         {"fifo", [](const TempDir& d) { return fifo(d, "fifo"); }, {"fifo"}, "", "Not a regular file: fifo"},
         {"device", device, {"dev"}, "", "Not a regular file: dev"},
         {"settings fifo", [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); }, {}, "", "/KORVANTE.SET"},
+        {"saving settings over a fifo", [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); }, {},
+         key(13) + "wait 100\nclick " + cell(10, 74) + "\nwait 100\n", "File error while saving settings."},
         {"order file fifo", [](const TempDir& d) { return fifo(d, "order.ord"); }, {},
          key(kOrderFile) + "type order.ord\n" + key(13) + "wait 100\n", "Not a regular file: order.ord"},
         {"order token is the swap file",
@@ -203,6 +205,18 @@ TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     EXPECT_TRUE(fs::is_empty(dir.file("home/.cache/korvante"))) << "the swap file is gone";
     EXPECT_TRUE(fs::exists(dir.file("home/.config/korvante/KORVANTE.SET"))) << "Save settings wrote there";
     EXPECT_GT(shot(dir, "home/up.png").width, 0);
+}
+
+// Started in a folder that was deleted under it, the program works in the user's home.
+TEST(FilesFlow, ADeletedStartFolderGivesTheUsersHome) {
+    TempDir dir;
+    fs::create_directory(dir.file("gone"));
+    fs::create_directory(dir.file("home"));
+    std::string wrapper = "env HOME='" + dir.file("home") + "' sh -c 'rm -rf \"$PWD\" && exec \"$0\" \"$@\"'";
+    auto r = testsupport::run_program({"--headless", "/D", "/T"}, dir.file("gone"), "", wrapper);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("\nInfo: Homedir=<" + dir.file("home") + "/>"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(dir.file("home"))) << "the swap file went there and is gone";
 }
 
 // A small file system of the test's own holds the swap file.
