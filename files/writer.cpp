@@ -11,54 +11,17 @@
 #include "files/samplefiles.h"
 #include "files/sndio.h"
 #include "files/soundshape.h"
+#include "files/tempfile.h"
 #include "files/transfer.h"
 #include "files/writer.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
 namespace {
 
-constexpr int kTempNames = 100;
-
 enum class Outcome { Done, Failed, Unreachable, Uncreatable };
-
-// The new file until it is renamed over the target: removed on every other way out, also when
-// a signal ends the program in the middle of the save.
-struct TempFile {
-    std::string path;
-    bool renamed = false;
-    TempFile() = default;
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        if (path.empty()) return;
-        pc::forget_delete_on_abort(path);
-        if (!renamed) pc::dos_delete(path);
-    }
-};
-
-// A fresh hidden file in the target's directory, named after the target within the longest
-// name a directory takes.
-int createtemp(const std::string& target, TempFile* temp) {
-    size_t slash = target.rfind('/');
-    std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = target.substr(directory.size());
-    for (int i = 0; i < kTempNames; ++i) {
-        std::string suffix = ".~" + std::to_string(i);
-        std::string path = directory + "." + name.substr(0, kNameBytes - 1 - suffix.size()) + suffix;
-        pc::delete_on_abort(path);
-        int handle = pc::dos_create_new(path);
-        if (handle >= 0) {
-            temp->path = path;
-            return handle;
-        }
-        pc::forget_delete_on_abort(path);
-    }
-    return -1;
-}
 
 // What a save may write over: nothing yet, or a regular file.
 bool replaceable(const pc::FileFacts& facts) {
@@ -78,7 +41,6 @@ SampleHeader buildheader(const SaveJob& job) {
     h.bytes[kHeaderLengthAt] = kHeaderParagraphs;
     h.bytes[kHeaderLengthAt + 1] = 0;
     h.set32(kHeaderSamplesAt, job.length);
-    h.setRate(Samplerate);
     h.bytes[kHeaderPackingAt] = job.packed ? kPacked : kPlain;
     if (job.area) {
         h.bytes[kHeaderLoopFlagsAt] = 0;
@@ -158,12 +120,13 @@ void putloop(SNDFILE* sf, const SampleHeader& head) {
     sf_command(sf, SFC_SET_INSTRUMENT, &instrument, sizeof instrument);
 }
 
-// Unsigned 8-bit mono PCM at the current rate: the sample's bytes go in unchanged.
+// Unsigned 8-bit mono PCM at the sample's rate: the sample's bytes go in unchanged.
 Outcome writewav(int handle, const SaveJob& job) {
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
-    info.samplerate = Samplerate > 0 ? int(Samplerate) : 1;  // a WAV has no rate of zero
+    int32_t rate = SampleTable[job.sample].Header.Rate();
+    info.samplerate = rate > 0 ? int(rate) : 1;  // a WAV has no rate of zero
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
     SNDFILE* sf = sndopen(h, SFM_WRITE, &info);

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "pc/machine.h"
+
 namespace pc {
 namespace {
 long long free_bytes_override = -1;
@@ -241,7 +243,7 @@ int con_getch() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     unsigned char c;
-    ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    ssize_t n = wait_readable(STDIN_FILENO) ? ::read(STDIN_FILENO, &c, 1) : -1;
     if (tty) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return n == 1 ? c : -1;
 }

@@ -82,7 +82,8 @@ int dos_diskfree(const std::string& path, DiskFree* out);  // 0 ok, -1
 // Tests stand in a free-space figure in bytes; a negative value goes back to the real one.
 void dos_set_free_bytes(long long bytes);
 
-// The console: formatted output, and one key (a key, or the end of input, returns).
+// The console: formatted output, and one key (-1 at the end of input or once the program is
+// asked to close).
 void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int con_getch();
 

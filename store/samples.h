@@ -63,6 +63,8 @@ void smpclamp(int s);
 void smpview(int s);
 int smpsame(int a, int b);
 void smpsetpos(int w, int32_t p);
+// Makes window w the active one; the current rate becomes the rate of the sample it shows.
+void activatewindow(int16_t w);
 // A sample's name as a file name: 0 when it may be used, 1 when it breaks the file system's
 // rules (1..255 bytes, no "/", no control characters, neither "." nor ".."), 2 when a sample in
 // memory has it already (names differ in case as files do).
