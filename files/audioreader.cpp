@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/sndio.h"
+#include "files/soundformats.h"
 #include "files/transfer.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
@@ -77,6 +78,13 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
+    // Plain signed bytes have no header to tell libsndfile their shape: the name does, at the
+    // rate of files without a header.
+    if (const SoundFormat* format = soundformat(path); format && israwformat(*format)) {
+        info.format = format->format;
+        info.channels = 1;
+        info.samplerate = int(SampleTable[s].Header.Rate());
+    }
     SNDFILE* sf = sndopen(h, SFM_READ, &info);
     if (!sf) return AudioLoad::NotAudio;
     if (!sndtrusted(handle, info, path) || info.channels < 1) {

@@ -40,13 +40,17 @@ SF_VIRTUAL_IO kDosIo = {length, seek, read, write, tell};
 
 }  // namespace
 
-bool soundbyname(const char* path) {
-    std::string_view name = path;
-    name = name.substr(name.rfind('/') + 1);
+std::string fileending(std::string_view path) {
+    std::string_view name = path.substr(path.rfind('/') + 1);
     size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return false;
+    if (dot == std::string_view::npos) return "";
     std::string ending(name.substr(dot + 1));
     for (char& c : ending) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return ending;
+}
+
+bool soundbyname(const char* path) {
+    std::string ending = fileending(path);
     for (const char* known : {"mp3", "ogg", "oga", "opus"})
         if (ending == known) return true;
     return false;
