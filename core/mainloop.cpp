@@ -1,18 +1,21 @@
 #include "core/mainloop.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/dispatch.h"
+#include "core/quit.h"
+#include "core/wheel.h"
 #include "edit/areadrag.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "model/app.h"
-#include "model/commands.h"
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "model/pump.h"
+#include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
@@ -34,6 +37,21 @@ struct Pointer {
 };
 Pointer last;
 
+// The window's caption names the active sample by its file, as its window's title does; asked
+// for only when it changes.
+void showtitle() {
+    static std::string shown;
+    int16_t s = app.WindowSample[app.ActiveWindow];
+    std::string title = "Korvante V3.0";
+    if (s != kNoSample && !SampleTable[s].FileName.empty()) {
+        const std::string& file = SampleTable[s].FileName;
+        title += " - " + file.substr(file.rfind('/') + 1);
+    }
+    if (title == shown) return;
+    shown = title;
+    pc::set_display_title(title);
+}
+
 // Serves the redraw requests; true when there was anything to draw.
 bool redraw() {
     bool drew = false;
@@ -47,6 +65,7 @@ bool redraw() {
         infoview(app.InfoDirty);
         pointershow();
         app.InfoDirty = 0;
+        showtitle();
         for (int w = 0; w < 2; ++w)
             if (app.WindowSample[w] != kNoSample) smpclamp(app.WindowSample[w]);
         drew = true;
@@ -86,7 +105,7 @@ void key(uint16_t code) {
     if (shift && code >= '0' && code <= '9') return;
     switch (code) {
     case 27:
-        if (askyesno("Are you sure you want to quit?")) app.QuitFlag = 1;
+        if (askquit()) app.QuitFlag = 1;
         break;
     case '[': activatewindow(0); app.InfoDirty = 1; break;
     case ']': activatewindow(1); app.InfoDirty = 1; break;
@@ -127,6 +146,12 @@ void listclick(int16_t x, int16_t y, uint16_t buttons) {
 
 // Returns false when the pointer did not change.
 bool mouse() {
+    if (video.wheel) {
+        int16_t notches = video.wheel;
+        video.wheel = 0;
+        wheelturn(video.pointerx, video.pointery, notches);
+        return true;
+    }
     Pointer now{video.pointerx, video.pointery, video.buttons};
     if (now == last) return false;
     int16_t column = now.x / 8, row = now.y / 8;
@@ -179,6 +204,7 @@ bool mouse() {
 // One pass; false when it found nothing to do.
 bool pass() {
     pump();
+    if (quitasked()) app.QuitFlag = 1;
     mixreport();
     pointerforce();
     bool busy = redraw();

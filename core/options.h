@@ -10,6 +10,9 @@ int FindOption(int count, char** args, const char* option);
 bool isoption(const char* arg);
 bool ishelp(const char* arg);
 
+// The help text of /? and /H.
+extern const char* const kHelp;
+
 // The sound card's choice from /C, /A and /I; fatal is the message that ends the start-up,
 // or null.
 struct CardChoice {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/quit.h"
 #include "gfx/keyboard.h"
 #include "model/app.h"
 #include "model/config.h"
@@ -17,6 +18,7 @@ long lastclock = -1;
 
 void corepump() {
     pc::poll();
+    takecloserequest();
     long now = pc::clock();
     if (now != lastclock) {
         peakdecay();

@@ -1,6 +1,5 @@
 #include "core/samplecommands.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/dispatch.h"
@@ -48,7 +47,7 @@ void removeloaded(const std::string& path) {
     app.ListFocus = 0;
     for (int s = kSlots - 1; s >= 0; --s) {
         const SampleSlot& slot = SampleTable[s];
-        if (slot.Zoom && (equalnocase(slot.Name, path) || equalnocase(slot.FileName, path))) {
+        if (slot.Zoom && (slot.Name == path || pc::dos_same_file(slot.FileName, path))) {
             app.MemorySelection = int16_t(s);
             dispatch(kCmdRemoveSample, kTypeNoAsk);
         }
@@ -110,7 +109,9 @@ int savecommand(int16_t id) {
     if (id == kCmdSave) slot.FileName = slot.Name;
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
-    savereport(savesample(s), slot.FileName.c_str());
+    int saved = savesample(s);
+    if (saved == s) smpsaved(s);
+    savereport(saved, slot.FileName.c_str());
     if (s == kClipboard) slot.Name = "<ClipBoard>";
     closeprogress();
     return 1;
@@ -193,8 +194,13 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
                                    : shown(which >= 0 && which < disk.DiskCount ? disk.DiskEntries[which] : "");
     std::string text = askstring(prompt, subject.c_str(), boxword(box));
     if (text.empty()) return 1;
-    if (noname_check && smpname(text.c_str()) != 0) return 1;
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    // The name becomes the file's name as it was typed, so it must be one the file system takes.
+    int rule = smpname(text.c_str());
+    if (noname_check && rule != 0) return 1;
+    if (rule == 1) {
+        msgbox("Illegal filename.");
+        return 1;
+    }
     if (box == 0) {
         SampleTable[which].Name = text;
         SampleTable[which].FileName = text;

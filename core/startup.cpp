@@ -2,6 +2,7 @@
 
 #include "core/mainloop.h"
 #include "core/options.h"
+#include "core/places.h"
 #include "core/pump.h"
 #include "core/settings.h"
 #include "core/smorder.h"
@@ -32,15 +33,6 @@
 namespace {
 
 const char* const kTitle = "Korvante V3.0";
-
-const char* const kHelp =
-    "syntax: KORVANTE [filename(s)...] [options...]\nList of available options:\n/H\thelp (this text)\n"
-    "/E\tenable EMS usage\n/F\tforce EGA mode\n/K\tuse keyboard mouse\n/D\tprint debug info\n"
-    "/T\tDo not check for soundcard (testing mode)\n/C\tUse Covox Sound Master II (default SoundBlaster)\n"
-    "/I#\tset soundcard interrupt (default 7)\n/A###\tset soundcard address (default 220h)\n"
-    "/S####\tset default samplerate (decimal)\n/P#\tSelect palette (currently for EGA)\n"
-    "\t\t0 = Gold-Velvet (default)\n\t\t1 = Full-Metal\n\t\t2 = Cream-Metal\n\t\t3 = Wild-Neon! (VGA only)\n"
-    "\t\t4 = Arctic (VGA only)\n\t\t5 = Desert (VGA only)\n";
 
 // What the start-up has brought up so far, so that a failure undoes exactly that.
 struct Started {
@@ -161,7 +153,7 @@ int starttables(int32_t default_rate) {
 void loadfiles(int argc, char** argv) {
     int shown = 0;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '/' ? isoption(argv[i]) : ishelp(argv[i])) continue;
+        if (isoption(argv[i])) continue;
         int s = loadandreport(argv[i]);
         if (s < 0) continue;
         if (shown < 2) app.WindowSample[1 - shown] = int16_t(s);
@@ -179,7 +171,7 @@ void fillwindow(int window, const char* name) {
 int run(int argc, char** argv) {
     installseams();
     if (FindOption(argc, argv, "D")) config.DebugInfo = 1;
-    config.Homedir = pc::dos_getcwd();
+    findplaces();
     debugline("\nInfo: Homedir=<%s>", config.Homedir.c_str());
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
@@ -243,11 +235,6 @@ void installseams() {
 
 int korvante_main(int argc, char** argv) {
     pc::con_printf("\n%s\n         %s\n\n", kTitle, "");
-    for (int i = 1; i < argc; ++i)
-        if (ishelp(argv[i])) {
-            pc::con_printf("%s", kHelp);
-            return 0;
-        }
     if (FindOption(argc, argv, "?") || FindOption(argc, argv, "H")) {
         pc::con_printf("%s", kHelp);
         return 0;

@@ -124,6 +124,7 @@ void runeffect(const EffectUnit& unit) {
         vmtrimcurrent();  // gives back what a refused set-up may have reserved
         return;
     }
+    smpmodified(e.sample);
     if (result == Pass::Done && unit.finish) unit.finish(e);
     if (result == Pass::Stopped) holdsize(e.sample);
     redrawsample(e.sample);

@@ -1,5 +1,6 @@
 #include "edit/transport.h"
 
+#include "driver/zstate.h"
 #include "edit/area.h"
 #include "edit/viewscroll.h"
 #include "gfx/mouse.h"
@@ -9,6 +10,7 @@
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "model/engine.h"
+#include "sound/devicecheck.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
@@ -57,11 +59,16 @@ int ratecheck() {
     return 0;
 }
 
+// PLAY, RECORD and ANALYZ drawn up again.
+void popout() {
+    pointerhide();
+    runbuttonsreset();
+}
+
 void stop(int16_t finish) {
     engine.soundpaused = 0;
     soundstop(finish);
-    pointerhide();
-    runbuttonsreset();
+    popout();
 }
 
 // The card now takes input: a playback paused by an earlier command is given up, or the
@@ -88,6 +95,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         s.Header.setLoopStart(s.AreaStart < 0 ? 0 : s.AreaStart);
         s.Header.setLoopEnd(s.AreaStart < 0 ? 0 : s.AreaEnd);
         s.Header.setLoopSet(s.AreaStart >= 0);
+        smpmodified(app.WindowSample[window]);
         drawloop(window);
         return 0;
     case kCmdLoopToArea:
@@ -96,17 +104,26 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         s.AreaEnd = s.Header.LoopSet() ? s.Header.LoopEnd() : -1;
         drawarea(window);
         return 0;
-    case kCmdPlay: playstart(window); return 0;
+    case kCmdPlay:
+        if (zstate.zintson) playdevicecheck();
+        // A refused PLAY must not stay drawn down.
+        if (playstart(window) != 0) popout();
+        return 0;
     case kCmdStop: stop(1); return 0;
     case kCmdHalt: stop(0); return 0;
     case kCmdRecord:
         if (app.WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
+        else if (!inputdevicecheck())
+            popout();
         else if (!ratecheck() && recordstart(window) == 0)
             inputtakesover();
         return 0;
     case kCmdAnalyze:
-        if (!ratecheck() && analyzestart() == 0) inputtakesover();
+        if (!inputdevicecheck())
+            popout();
+        else if (!ratecheck() && analyzestart() == 0)
+            inputtakesover();
         return 0;
     default: return -1;
     }

@@ -7,7 +7,10 @@
 ScopeTrace trace;
 
 namespace {
-void xorplot(int x, int y) { vram()[pixelat(x, y)] ^= 15; }
+void xorplot(int x, int y) {
+    uint32_t at = pixelat(x, y);
+    vram(at)[at] ^= 15;
+}
 }  // namespace
 
 void scopeclear() { std::memset(trace.scopehistory, 32, sizeof trace.scopehistory); }

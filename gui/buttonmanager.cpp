@@ -18,6 +18,12 @@ int16_t buttonhit(int16_t x, int16_t y) {
 }
 
 int16_t buttonpress(int16_t x, int16_t y) {
+    // A second press before the release (the other mouse button) gives up the first button:
+    // it comes up without running.
+    if (buttons.PressedButton != -1) {
+        setstate(buttons.PressedButton, kButtonUp);
+        buttondraw(buttons.PressedButton);
+    }
     int16_t i = buttons.PressedButton = buttonhit(x, y);
     if (i == -1) return -1;
     uint8_t kind = buttons.ButtonTable[i].flags;

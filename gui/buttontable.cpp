@@ -163,6 +163,7 @@ void buttonsync() {
     setflags(kCmdScopeHold, toggleflags(switches.scopehold));
     setflags(kCmdDigWait, toggleflags(switches.digwait));
     setflags(kCmdSaveHeader, toggleflags(switches.saveheader));
+    setflags(kCmdDebugmode, toggleflags(switches.debugmode));
 }
 
 void buttonscheck() {

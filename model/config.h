@@ -6,6 +6,8 @@
 struct Config {
     int16_t DebugInfo = 0;
     std::string Homedir;      // the directory current at start, ending in "/"
+    // Where the swap file and the settings file live, each ending in "/"; empty means Homedir.
+    std::string SwapFolder, SettingsFolder;
     int16_t VideoType = 0;    // 1 EGA, 2 VGA, 0 none
     int16_t PaletteNumber = 0;
     int16_t MouseValue = 0;   // 0: the keyboard mouse

@@ -42,7 +42,9 @@ uint8_t* reach(int channel, int sample, int32_t position) {
         pc::ems_map(uint8_t(channel - 1), e.Segm, Vm.EmsHandle);
         p = pc::ems_frame_page(channel - 1) + offset;
     } else if (e.Where == kWhereSwap) {
-        CacheBuffer& b = DiskCache[cacheload(c)];
+        int buffer = cacheload(c);
+        if (buffer < 0) return nullptr;
+        CacheBuffer& b = DiskCache[buffer];
         b.Lock = uint8_t(channel);
         if (b.Uses < 99) ++b.Uses;
         p = b.Data + offset;

@@ -23,7 +23,7 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool nameinuse(const std::string& name) {
     for (int s = 0; s < kSlots; ++s)
-        if (SampleTable[s].Zoom != 0 && equalnocase(SampleTable[s].Name, name)) return true;
+        if (SampleTable[s].Zoom != 0 && SampleTable[s].Name == name) return true;
     return false;
 }
 
@@ -70,6 +70,7 @@ int smpnew() {
     slot.Pos = 0;
     slot.Marked = 0;
     slot.Alias = -1;
+    slot.Modified = false;
     slot.AreaStart = -1;
     slot.AreaEnd = -1;
     slot.HiliteStart = -1;
@@ -196,16 +197,39 @@ void activatewindow(int16_t w) {
 }
 
 int smpname(const char* text) {
-    size_t length = std::strlen(text);
-    if (length == 0) return 1;
-    for (size_t i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ' ' || c == '\\' || c < 32 || c > 127) return 1;
-    }
-    const char* dot = std::strchr(text, '.');
-    size_t i = dot ? size_t(dot - text) : length;
-    if (i > 8 || length - i > 4) return 1;
-    if (dot && std::strchr(dot + 1, '.')) return 1;
+    std::string_view name = text;
+    if (name.empty() || name.size() > kNameBytes || name == "." || name == "..") return 1;
+    for (unsigned char c : name)
+        if (c == '/' || c < 32 || c == 127) return 1;
     if (nameinuse(text)) return 2;
     return 0;
+}
+
+void smpmodified(int s) {
+    if (s <= kClipboard || s >= kSlots || SampleTable[s].Zoom == 0) return;
+    if (!SampleTable[s].Modified) app.ListsDirty |= 1;
+    SampleTable[s].Modified = true;
+}
+
+void smpsaved(int s) {
+    if (s < 0 || s >= kSlots || !SampleTable[s].Modified) return;
+    SampleTable[s].Modified = false;
+    app.ListsDirty |= 1;
+}
+
+void setsamplerate(int s, int32_t rate) {
+    if (s < 0 || s >= kSlots || SampleTable[s].Header.Rate() == rate) return;
+    SampleTable[s].Header.setRate(rate);
+    smpmodified(s);
+}
+
+std::string smpunsaved() {
+    std::string names;
+    for (int s = kClipboard + 1; s < kSlots; ++s) {
+        const SampleSlot& slot = SampleTable[s];
+        if (slot.Zoom == 0 || !slot.Modified) continue;
+        if (!names.empty()) names += ", ";
+        names += slot.Name;
+    }
+    return names;
 }

@@ -142,7 +142,7 @@ bool adjustrate(int16_t kind) {
     }
     app.Samplerate = limit(v, 1, 99999);
     int16_t s = app.WindowSample[app.ActiveWindow];
-    if (s != kNoSample) SampleTable[s].Header.setRate(app.Samplerate);
+    setsamplerate(s, app.Samplerate);
     return true;
 }
 

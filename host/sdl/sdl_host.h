@@ -11,11 +11,14 @@ class SdlScreen;
 
 class SdlHost final : public pc::Host {
 public:
-    SdlHost();
+    // scale: the window's factor, 0 for the largest that fits the screen.
+    explicit SdlHost(double scale = 0);
     ~SdlHost() override;
     uint64_t now_us() override;
     void idle() override;
     void poll() override;
+    // Whether there is a display to open the window on.
+    bool has_display();
 
 private:
     // Handles the waiting events and presents a due frame; false when there was no event.
