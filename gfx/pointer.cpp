@@ -34,6 +34,6 @@ void pointererase() {
     uint32_t at = uint32_t(video.saveunderoffset);
     for (int r = 0; r < video.saveunderlines; ++r)
         for (int c = 0; c < 16 && savedx + c < 640; ++c)
-            vram()[(at + 640 * r + c) & (pc::kDisplayPixels - 1)] = saveunder[r][c];
+            vram()[(at + uint32_t(640 * r + c)) & (pc::kDisplayPixels - 1)] = saveunder[r][c];
     video.saveunderoffset = -1;
 }

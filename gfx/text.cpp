@@ -17,7 +17,8 @@ void glyph(uint8_t c, uint8_t attribute) {
     int top = 8 * video.textrow + video.textfine;
     for (int r = 0; r < 8; ++r) {
         uint32_t at = pixelat(8 * video.textcolumn, top + r);
-        for (int i = 0; i < 8; ++i) vram()[(at + i) & (pc::kDisplayPixels - 1)] = (rows[r] & (0x80 >> i)) ? fg : bg;
+        for (uint32_t i = 0; i < 8; ++i)
+            vram()[(at + i) & (pc::kDisplayPixels - 1)] = (rows[r] & (0x80 >> i)) ? fg : bg;
     }
     if (++video.textcolumn > 79) {
         video.textcolumn = 0;
@@ -75,7 +76,7 @@ void printat(uint8_t attribute, const char* format, ...) {
 
 int16_t textlines(const char* text) {
     int16_t n = 0;
-    for (; *text; ++text) n += *text == '\n';
+    for (; *text; ++text) n = int16_t(n + (*text == '\n'));
     return n;
 }
 

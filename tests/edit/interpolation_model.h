@@ -25,12 +25,12 @@ inline void forwardmodel(const Bytes& src, Bytes& dst, int32_t last_a, int32_t l
     uint32_t f = 0;
     int prev = 128;
     for (int32_t pa = 0, pb = 0; pa <= last_a && pb <= last_b; ++pb) {
-        int v = interpolated(prev, src[pa], f);
-        dst[pb] = uint8_t(averaging ? (v + dst[pb]) / 2 : v);
+        int v = interpolated(prev, src[size_t(pa)], f);
+        dst[size_t(pb)] = uint8_t(averaging ? (v + dst[size_t(pb)]) / 2 : v);
         f += s.fraction;
         if (f >= 65536) ++pa, f -= 65536;
         pa += s.integer;
-        prev = src[pa - 1];
+        prev = src[size_t(pa - 1)];
     }
 }
 
@@ -45,10 +45,10 @@ inline void backwardmodel(const Bytes& src, Bytes& dst, int32_t first_a, int32_t
     while (pa >= 0 && pb >= 0) {
         int32_t low_a = pa / kChunk * kChunk, high_a = low_a + kChunk - 1, low_b = pb / kChunk * kChunk;
         while (pa >= low_a && pb >= low_b) {
-            dst[pb--] = interpolated(prev, src[pa], f);
+            dst[size_t(pb--)] = interpolated(prev, src[size_t(pa)], f);
             f += fraction;
             if (f >= 65536) --pa, f -= 65536;
-            prev = pa == high_a ? src[pa] : src[pa + 1];
+            prev = pa == high_a ? src[size_t(pa)] : src[size_t(pa + 1)];
         }
     }
 }

@@ -63,7 +63,7 @@ TEST_F(PitchTest, ResampleHalvesTheSize) {
 
 TEST_F(PitchTest, EntireSampleNeeded) {
     Bytes b = noise(30000);
-    for (int16_t id : {1015, 1016, 1017, 1021, 1022, 1024}) {
+    for (int16_t id : std::initializer_list<int16_t>{1015, 1016, 1017, 1021, 1022, 1024}) {
         dialogs.reset();
         int s = load(b, 0, 29999);
         run(id, {11025, 0, 0});
