@@ -15,6 +15,7 @@
 #include "model/pump.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/info.h"
@@ -80,7 +81,7 @@ bool redraw() {
 }
 
 void key(uint16_t code) {
-    bool shift = KeyDown[kLeftShift] || KeyDown[kRightShift];
+    bool shift = keyboard.KeyDown[kLeftShift] || keyboard.KeyDown[kRightShift];
     // Keypad digits with Shift held must not reach the digit shortcuts.
     if (shift && code >= '0' && code <= '9') return;
     switch (code) {
@@ -178,9 +179,10 @@ bool mouse() {
 // One pass; false when it found nothing to do.
 bool pass() {
     pump();
+    mixreport();
     pointerforce();
     bool busy = redraw();
-    if (!KeyboardLock && pc::bios_keyready()) {
+    if (!keyboard.KeyboardLock && pc::bios_keyready()) {
         key(getkey());
         busy = true;
     }
@@ -192,11 +194,11 @@ bool pass() {
 int buttoninvoke(int16_t code) {
     if (code < 0) {
         int16_t i = 0;
-        while (i < ButtonCount && ButtonTable[i].key != uint16_t(-code)) ++i;
-        if (i == ButtonCount) return 0;
-        code = ButtonTable[i].cmd;
+        while (i < buttons.ButtonCount && buttons.ButtonTable[i].key != uint16_t(-code)) ++i;
+        if (i == buttons.ButtonCount) return 0;
+        code = buttons.ButtonTable[i].cmd;
     }
-    const Button& b = ButtonTable[buttoncmdseek(code)];
+    const Button& b = buttons.ButtonTable[buttoncmdseek(code)];
     buttonpress(int16_t(8 * b.x1 + 1), int16_t(8 * b.y1 + 1));
     dispatch(code, 1);
     buttonrelease();

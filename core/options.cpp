@@ -28,7 +28,6 @@ int FindOption(int count, char** args, const char* option) {
     return 0;
 }
 
-
 namespace {
 
 struct Card {

@@ -10,7 +10,6 @@ int FindOption(int count, char** args, const char* option);
 bool isoption(const char* arg);
 bool ishelp(const char* arg);
 
-
 // The sound card's choice from /C, /A and /I; fatal is the message that ends the start-up,
 // or null.
 struct CardChoice {

@@ -12,6 +12,7 @@
 #include "model/commands.h"
 #include "model/dialogs.h"
 #include "model/engine.h"
+#include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -22,12 +23,22 @@ bool inuse(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
 
 // The selected disk entry; an entry past the list is empty.
 std::string diskselected() {
-    return app.DiskSelection >= 0 && app.DiskSelection < DiskCount ? DiskEntries[app.DiskSelection] : std::string();
+    return app.DiskSelection >= 0 && app.DiskSelection < disk.DiskCount ? disk.DiskEntries[app.DiskSelection] : std::string();
 }
 
 // A disk entry as the user reads it: without the directory mark.
 std::string shown(const std::string& entry) {
     return !entry.empty() && entry[0] == kDirectoryMark ? entry.substr(1) : entry;
+}
+
+// A load's result that is a sample: a whole one, or the part that fitted (-1).
+bool madesample(int result) { return result >= 0 || result == -1; }
+
+bool readable(const std::string& path) {
+    int handle = pc::dos_open(path, pc::OpenMode::Read);
+    if (handle < 0) return false;
+    pc::dos_close(handle);
+    return true;
 }
 
 const char* boxword(int16_t box) { return box == 0 ? "memory" : "disk"; }
@@ -66,6 +77,9 @@ void loadcommand(int16_t id) {
         app.ListFocus = 0;
     } else {
         int r = loadsample(name.c_str());
+        // The copy in memory goes only for a file that can be read again (a NoName that was
+        // never saved has none): else it is reported and kept.
+        if (r == -4 && !readable(name)) r = -2;
         if (r == -4) {
             if (!askyesno("Overwrite existing %s in memory?", name.c_str())) return;
             removeloaded(name);
@@ -74,7 +88,7 @@ void loadcommand(int16_t id) {
         loadreport(r, name.c_str());
         // The reader has already selected the sample it made, also a partly loaded one.
         app.ListFocus = 0;
-        if ((id == kCmdNameLoad || id == kCmdRevert) && (r >= 0 || r == -1)) dispatch(kCmdToLower, kTypeOther);
+        if ((id == kCmdNameLoad || id == kCmdRevert) && madesample(r)) dispatch(kCmdToLower, kTypeOther);
     }
     app.InfoDirty = 255;
     closeprogress();
@@ -109,10 +123,13 @@ void placecommand() {
             msgbox("Cannot load a directory!\n");
             return;
         }
-        loadreport(loadsample(entry.c_str()), entry.c_str());
+        int r = loadsample(entry.c_str());
+        loadreport(r, entry.c_str());
         app.InfoDirty = 255;
         closeprogress();
         app.ListFocus = 0;
+        // Only a sample the load made is placed: a refused load leaves the windows alone.
+        if (!madesample(r)) return;
     }
     if (app.ListFocus != 0 || !inuse(app.MemorySelection)) {
         msgbox("You must select a sample\nfrom the memory box to place\nit into a sample window!");
@@ -173,7 +190,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     int16_t which = index == -1 ? (box == 0 ? app.MemorySelection : app.DiskSelection) : index;
     if (box == 0 && (which < 0 || which >= kSlots)) return 1;
     std::string subject = box == 0 ? SampleTable[which].Name
-                                   : shown(which >= 0 && which < DiskCount ? DiskEntries[which] : "");
+                                   : shown(which >= 0 && which < disk.DiskCount ? disk.DiskEntries[which] : "");
     std::string text = askstring(prompt, subject.c_str(), boxword(box));
     if (text.empty()) return 1;
     if (noname_check && smpname(text.c_str()) != 0) return 1;

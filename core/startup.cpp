@@ -209,7 +209,7 @@ int run(int argc, char** argv) {
     debugline("\nInit: mouse");
     config.MouseValue = FindOption(argc, argv, "K") ? 0 : mouseinit();
     debugline("\nInfo: mouse value %i (0=no mouse/keyboard mouse).", config.MouseValue);
-    KeyMouseStep = 19;
+    keyboard.KeyMouseStep = 19;
     mouselimit(-1, -1, 0, 0, 79, 99);
     pointerhide();
     diskscan();

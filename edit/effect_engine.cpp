@@ -19,9 +19,6 @@ constexpr uint16_t kEscape = 27;
 bool passed(const Stream& s) { return s.dir > 0 ? s.pos > s.last : s.pos < s.last; }
 
 void startpass(EffectState& e) {
-    std::memset(e.work, kSilence, sizeof e.work);
-    e.phase[0] = e.phase[1] = e.phase[2] = 0;
-    e.ring = 0;
     const SampleSlot& s = SampleTable[e.sample];
     if (s.AreaStart == -1) {
         e.start = 0;
@@ -79,7 +76,6 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
     startpass(e);
     if (unit.setup && unit.setup(e) == Setup::Stop) return Pass::Ended;
     e.prev = 128;
-    e.flag = e.p1 = e.p2 = 0;
     e.stall = 0;
     if (toosmall(e)) {
         msgbox("Selected area too small.");
@@ -142,10 +138,10 @@ bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_
 
 bool toosmall(const EffectState& e) { return e.A.first == e.A.last || (e.B.dir && e.B.first == e.B.last); }
 
+int32_t rangelast(const EffectState& e) { return SampleTable[e.sample].AreaStart == -1 ? e.end - 1 : e.end; }
+
 Setup mirrorstreams(EffectState& e) {
-    // Without an area the range ends at Size, one past the last byte, which must not trade
-    // places with the first.
-    int32_t last = SampleTable[e.sample].AreaStart == -1 ? e.end - 1 : e.end;
+    int32_t last = rangelast(e);
     int32_t mid = (e.start + last) / 2;
     e.A = Stream{e.sample, e.start, e.start, mid, 1};
     e.B = Stream{e.sample, last, last, mid, -1};

@@ -3,7 +3,10 @@
 // in runs that end at chunk windows, a per-byte operation applied in place, progress, ESC.
 // Each effect is a unit: a set-up (prompts, streams, parameters, passes), an operation and
 // an optional finishing step.
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 // One stream's place in a sample; dir 0 = not in use (stream B only).
 struct Stream {
@@ -41,29 +44,43 @@ struct EffectState {
     Stream A, B;
     Operation operation;
 
-    // Per-pass state of the operations.
-    uint16_t phase[3];
-    uint8_t ring;
-    uint8_t work[256];
-    int16_t prev, flag, p1, p2;
+    // Runs in a row that moved no stream: the pass gives up after a few.
     int stall;
 
-    // Parameters.
-    int16_t a, b, c;
-    int32_t volume, step;  // 16.16
-    int64_t sum;
-    int32_t counter;
-
-    // Interpolation: fraction accumulator, step parts, mode; a pending prev to read from the
-    // next run's window; and the source bytes the backward walk has overwritten but may
-    // still read (positions keptlow..kepthigh, the last kKeepBytes of them).
+    // Interpolation: the source byte below the point (128 at the start of each pass), the
+    // fraction accumulator, step parts, mode; prev still to take from stream A's first byte
+    // (the pass's first run); a pending prev to read from the next run's window; and the
+    // source bytes the backward walk has overwritten but may still read (positions
+    // keptlow..kepthigh, the last kKeepBytes of them).
+    int16_t prev;
     uint32_t f;
     int32_t stepint;
     uint32_t stepfrac;
     bool averaging;
+    bool seedpending;
     bool prevpending;
     int32_t keptlow, kepthigh;
     uint8_t keep[kKeepBytes];
+
+    // The running unit's own state: a struct of the unit's file, made with its initial values
+    // at its first use in the effect.
+    template <typename T>
+    T& own() {
+        static_assert(sizeof(T) <= kOwnBytes && alignof(T) <= alignof(std::max_align_t));
+        static_assert(std::is_trivially_destructible_v<T>);
+        if (owntype != &kOwnTag<T>) {
+            new (ownbytes) T{};
+            owntype = &kOwnTag<T>;
+        }
+        return *std::launder(reinterpret_cast<T*>(ownbytes));
+    }
+
+private:
+    static constexpr size_t kOwnBytes = 512;
+    template <typename T>
+    static constexpr char kOwnTag = 0;
+    alignas(std::max_align_t) unsigned char ownbytes[kOwnBytes];
+    const char* owntype = nullptr;
 };
 
 // Runs the unit on the active window's sample, ending with the redraw requests and the trim.
@@ -75,7 +92,9 @@ bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_
 // The streams the set-up has made are too short: the engine refuses them, so a set-up checks
 // this before it changes the sample.
 bool toosmall(const EffectState& e);
-// Stream A from the range's start forward and B from its end backward, to the middle.
+// The range's last byte: without an area the range ends at Size, one past it.
+int32_t rangelast(const EffectState& e);
+// Stream A from the range's start forward and B from its last byte backward, to the middle.
 Setup mirrorstreams(EffectState& e);
 // The range is the whole sample, else the refusal is shown.
 bool entiresample(const EffectState& e);
@@ -90,10 +109,3 @@ void viewall(EffectState& e);
 extern const char* const kOutOfMemory;
 
 inline uint8_t clampbyte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-// Applies f to every byte of stream A's run, forward.
-template <typename F>
-void eachbyte(Window& a, F f) {
-    for (int32_t i = 0; i <= a.forward; ++i) f(a.p[i]);
-    a.advance = a.forward + 1;
-}

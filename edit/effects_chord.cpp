@@ -14,11 +14,16 @@ constexpr int32_t kPeriod[13] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140,
 
 int32_t raised(int32_t length, int note) { return int32_t(int64_t(kPeriod[note]) * length / 1712); }
 
-// e.a and e.b hold the second and third notes from pass 0 on.
+// The second and third notes, from pass 0 on.
+struct ChordState {
+    int16_t second = 0, third = 0;
+};
+
 Setup chordpass(EffectState& e) {
     if (!entiresample(e)) return Setup::Stop;
     e.passes = 2;
-    int note = e.pass == 0 ? e.a : e.b;
+    const ChordState& c = e.own<ChordState>();
+    int note = e.pass == 0 ? c.second : c.third;
     interpolationratio(e, 1712, kPeriod[note], e.pass == 1);
     e.A = Stream{e.sample, 0, 0, e.end, 1};
     int target = e.pass == 0 ? kClipboard : e.sample;
@@ -34,8 +39,7 @@ bool clipboardmaygo() {
 Setup chordsetup(EffectState& e, int second, int third) {
     if (e.pass == 0) {
         if (!clipboardmaygo()) return Setup::Stop;
-        e.a = int16_t(second);
-        e.b = int16_t(third);
+        e.own<ChordState>() = {int16_t(second), int16_t(third)};
     }
     return chordpass(e);
 }
@@ -52,13 +56,12 @@ Setup customsetup(EffectState& e) {
         return Setup::Stop;
     if (!prompt(&third, 0, "First note is C: amount of half notes to add for third harmonic:", 0, 12))
         return Setup::Stop;
-    e.a = int16_t(second);
-    e.b = int16_t(third);
+    e.own<ChordState>() = {int16_t(second), int16_t(third)};
     return chordpass(e);
 }
 
 void chordfinish(EffectState& e) {
-    int32_t size = raised(SampleTable[e.sample].Size, e.b);
+    int32_t size = raised(SampleTable[e.sample].Size, e.own<ChordState>().third);
     SampleTable[e.sample].Size = size;
     SampleTable[kClipboard].Size = size;
     if (mix(kMixInternal) < 0) return;

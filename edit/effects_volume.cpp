@@ -6,33 +6,48 @@
 
 namespace {
 
-uint8_t scaled(uint8_t x, int percent) { return clampbyte((x - 128) * percent / 100 + 128); }
+struct VolumeState {
+    int16_t percent = 100;
+    int16_t high = 0, low = 0;  // the largest positive and the most negative centred byte
+    int32_t volume = 0, step = 0;  // 16.16
+};
+
+// The centred byte times a percentage of at most 250 stays within 16 bits, where the loops
+// vectorise widest.
+uint8_t scaled(uint8_t x, int percent) {
+    int16_t v = int16_t(int16_t(x - 128) * int16_t(percent));
+    return clampbyte(int16_t(v / 100) + 128);
+}
 
 void setvolume(EffectState& e, Window& a, Window&) {
-    int percent = e.a;
-    eachbyte(a, [&](uint8_t& x) { x = scaled(x, percent); });
+    const int percent = e.own<VolumeState>().percent;
+    eachbyte(a, [percent](uint8_t x) { return scaled(x, percent); });
 }
 
 // The volume's integer part (rounded down) applies; the volume moves by step per byte.
 void slidevolume(EffectState& e, Window& a, Window&) {
-    eachbyte(a, [&](uint8_t& x) {
-        x = scaled(x, e.volume >> 16);
-        e.volume += e.step;
+    VolumeState& v = e.own<VolumeState>();
+    int32_t volume = v.volume;
+    const int32_t step = v.step;
+    eachbyte(a, [&volume, step](uint8_t x) {
+        uint8_t y = scaled(x, volume >> 16);
+        volume += step;
+        return y;
     });
+    v.volume = volume;
 }
 
 void peaks(EffectState& e, Window& a, Window&) {
-    eachbyte(a, [&](uint8_t& x) {
-        int v = x - 128;
-        if (v >= 0 && v > e.a) e.a = int16_t(v);
-        if (v < 0 && v < e.b) e.b = int16_t(v);
-    });
+    ByteRange r = byterange(a);
+    VolumeState& v = e.own<VolumeState>();
+    v.high = int16_t(std::max<int>(v.high, r.high - 128));
+    v.low = int16_t(std::min<int>(v.low, r.low - 128));
 }
 
 Setup setvolumesetup(EffectState& e) {
     int32_t percent;
     if (!prompt(&percent, 100, "Relative volume (0..250%%):", 0, 250)) return Setup::Stop;
-    e.a = int16_t(percent);
+    e.own<VolumeState>().percent = int16_t(percent);
     return Setup::Go;
 }
 
@@ -40,35 +55,38 @@ Setup slidesetup(EffectState& e) {
     int32_t from, to;
     if (!prompt(&from, 100, "Relative volume on block start (0..250%%):", 0, 250)) return Setup::Stop;
     if (!prompt(&to, 100, "Relative volume on block end (0..250%%):", 0, 250)) return Setup::Stop;
-    e.volume = from * 65536;
+    VolumeState& v = e.own<VolumeState>();
+    v.volume = from * 65536;
     // A range of length 0 is refused by the engine before the step is used.
-    e.step = e.length ? (to - from) * 65536 / e.length : 0;
+    v.step = e.length ? (to - from) * 65536 / e.length : 0;
     return Setup::Go;
 }
 
 Setup smoothsetup(EffectState& e) {
     e.passes = 2;
+    VolumeState& v = e.own<VolumeState>();
     if (e.pass == 0) {
         e.A.last = std::min(e.end, e.start + 100);
-        e.volume = 0;
-        e.step = 65536;
+        v.volume = 0;
+        v.step = 65536;
     } else {
         e.A.first = std::max(e.start, e.end - 100);
-        e.volume = 100 * 65536;
-        e.step = -65536;
+        v.volume = 100 * 65536;
+        v.step = -65536;
     }
     return Setup::Go;
 }
 
 Setup maximizesetup(EffectState& e) {
     e.passes = 2;
+    VolumeState& v = e.own<VolumeState>();
     if (e.pass == 0) {
-        e.a = e.b = 0;
+        v.high = v.low = 0;
         return Setup::Go;
     }
-    int peak = std::max<int>(e.a, -e.b);
+    int peak = std::max<int>(v.high, -v.low);
     // A silent range has no peak to raise: it stays as it is.
-    e.a = int16_t(peak == 0 ? 100 : std::min(12800 / peak, 250));
+    v.percent = int16_t(peak == 0 ? 100 : std::min(12800 / peak, 250));
     e.operation = setvolume;
     return Setup::Go;
 }

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "model/app.h"
 #include "pc/dos.h"
 #include "store/samples.h"
 
-std::string DiskEntries[kDiskEntries];
-int16_t DiskCount = 0;
+DiskList disk;
 
 namespace {
 
@@ -40,30 +40,34 @@ bool isdirectory(int attributes) { return attributes >= 0 && (attributes & pc::k
 }  // namespace
 
 void diskscan() {
-    for (std::string& e : DiskEntries) e.clear();
-    int count = 0;
-    const std::vector<pc::DosEntry> found = pc::dos_finddir(".");
-    for (const pc::DosEntry& e : found) {
-        if (count >= kDiskEntries) break;
-        if (e.attributes & (kNotListed | pc::kDosDirectory) || equalnocase(e.name, kSwapName)) continue;
-        DiskEntries[count++] = e.name;
+    for (std::string& e : disk.DiskEntries) e.clear();
+    const std::string mark(1, kDirectoryMark);
+    std::vector<std::string> files, directories, exits;
+    for (const pc::DosEntry& e : pc::dos_finddir(".")) {
+        if (!(e.attributes & (kNotListed | pc::kDosDirectory))) {
+            if (!equalnocase(e.name, kSwapName)) files.push_back(e.name);
+        } else if (isdirectory(e.attributes) && e.name[0] != '.' && e.name != kSwapName) {
+            directories.push_back(mark + e.name);
+        }
     }
-    std::sort(DiskEntries, DiskEntries + count, beforenocase);
+    if (isdirectory(pc::dos_attributes(".."))) exits.push_back(mark + "..");
+    exits.push_back(mark + "/");
+    if (!homedirectory().empty()) exits.push_back(mark + std::string(kHomeDrive));
     // Linux gives directories in no useful order, so they are sorted as the files are.
-    const int firstdirectory = count;
-    for (const pc::DosEntry& e : found) {
-        if (count >= kDiskEntries) break;
-        if (!isdirectory(e.attributes) || e.name[0] == '.' || e.name == kSwapName) continue;
-        DiskEntries[count++] = kDirectoryMark + e.name;
-    }
-    std::sort(DiskEntries + firstdirectory, DiskEntries + count, beforenocase);
-    if (count < kDiskEntries && isdirectory(pc::dos_attributes(".."))) DiskEntries[count++] = std::string(1, kDirectoryMark) + "..";
-    if (count < kDiskEntries) DiskEntries[count++] = std::string(1, kDirectoryMark) + "/";
-    if (count < kDiskEntries && !homedirectory().empty()) DiskEntries[count++] = kDirectoryMark + std::string(kHomeDrive);
+    std::sort(files.begin(), files.end(), beforenocase);
+    std::sort(directories.begin(), directories.end(), beforenocase);
+    // A crowded directory must not trap the user: the ways out always have their places,
+    // the subdirectories come next, and the files take the room that is left.
+    const size_t room = kDiskEntries - exits.size();
+    directories.resize(std::min(directories.size(), room));
+    files.resize(std::min(files.size(), room - directories.size()));
+    int count = 0;
+    for (const std::vector<std::string>* list : {&files, &directories, &exits})
+        for (const std::string& e : *list) disk.DiskEntries[count++] = e;
     app.ListsDirty = 3;
     app.DiskSelection = 0;
     app.DiskTop = 0;
-    DiskCount = int16_t(count);
+    disk.DiskCount = int16_t(count);
 }
 
 int diskenter(const char* name) {
@@ -73,7 +77,7 @@ int diskenter(const char* name) {
     std::string target = n == kHomeDrive ? homedirectory() : std::string(n);
     if (target.empty() || pc::dos_chdir(target) != 0) return 1;
     diskscan();
-    app.DiskSelection = int16_t(DiskCount - 1);
-    app.DiskTop = int16_t(DiskCount - 16 < 0 ? 0 : DiskCount - 16);
+    app.DiskSelection = int16_t(disk.DiskCount - 1);
+    app.DiskTop = int16_t(disk.DiskCount - 16 < 0 ? 0 : disk.DiskCount - 16);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "files/header.h"
 #include "files/samplefiles.h"
 #include "files/sndio.h"
+#include "files/tempfile.h"
 #include "files/transfer.h"
 #include "files/writer.h"
 #include "model/app.h"
@@ -20,19 +21,7 @@
 
 namespace {
 
-constexpr int kTempNames = 100;
-
 enum class Outcome { Done, Failed, Unreachable, Uncreatable };
-
-// A fresh file in the target's directory, named after the target.
-int createtemp(const std::string& path, std::string* temp) {
-    for (int i = 0; i < kTempNames; ++i) {
-        *temp = path + ".~" + std::to_string(i);
-        int handle = pc::dos_create_new(*temp);
-        if (handle >= 0) return handle;
-    }
-    return -1;
-}
 
 bool writeall(int handle, const void* bytes, long count) {
     if (pc::dos_write(handle, bytes, unsigned(count)) == count) return true;

@@ -5,9 +5,7 @@
 #include "pc/keyboard.h"
 #include "pc/ports.h"
 
-volatile uint8_t KeyDown[128];
-int16_t KeyboardLock = 0;
-int16_t KeyMouseStep = 19;
+KeyboardState keyboard;
 
 namespace {
 
@@ -19,7 +17,7 @@ pc::Isr previous = nullptr;
 // Notes the key in the table, then lets the BIOS put it into its buffer.
 void keymanager() {
     uint8_t code = pc::inp(0x60);
-    KeyDown[code & 0x7F] = (code & 0x80) ? 0 : 1;
+    keyboard.KeyDown[code & 0x7F] = (code & 0x80) ? 0 : 1;
     if (previous) previous();
 }
 
@@ -47,23 +45,23 @@ void keystop() {
 void kbdmouse() {
     uint16_t buttons = 0;
     bool moved = false;
-    if (KeyDown[kInsert]) buttons = 1, moved = true;
-    if (KeyDown[kDelete]) buttons ^= 2, moved = true;
+    if (keyboard.KeyDown[kInsert]) buttons = 1, moved = true;
+    if (keyboard.KeyDown[kDelete]) buttons ^= 2, moved = true;
     int divisor = 10;
-    if (KeyDown[kLeftShift] || KeyDown[kRightShift]) divisor = 1, KeyMouseStep = 16;
-    int step = KeyMouseStep / divisor;
+    if (keyboard.KeyDown[kLeftShift] || keyboard.KeyDown[kRightShift]) divisor = 1, keyboard.KeyMouseStep = 16;
+    int step = keyboard.KeyMouseStep / divisor;
     int x = video.pointerx, y = video.pointery;
-    if (KeyDown[kLeft]) x -= step, moved = true;
-    if (KeyDown[kRight]) x += step, moved = true;
-    if (KeyDown[kUp]) y -= step, moved = true;
-    if (KeyDown[kDown]) y += step, moved = true;
+    if (keyboard.KeyDown[kLeft]) x -= step, moved = true;
+    if (keyboard.KeyDown[kRight]) x += step, moved = true;
+    if (keyboard.KeyDown[kUp]) y -= step, moved = true;
+    if (keyboard.KeyDown[kDown]) y += step, moved = true;
     video.pointerx = int16_t(x < 0 ? 0 : x > 632 ? 632 : x);
     video.pointery = int16_t(y < 0 ? 0 : y > 792 ? 792 : y);
     video.buttons = buttons;
-    KeyMouseStep = moved ? int16_t(KeyMouseStep + 15) : 10;
-    KeyMouseStep = KeyMouseStep > 10 ? int16_t(KeyMouseStep - 10) : 10;
-    if (moved) KeyboardLock = 1;
-    if (KeyboardLock)
+    keyboard.KeyMouseStep = moved ? int16_t(keyboard.KeyMouseStep + 15) : 10;
+    keyboard.KeyMouseStep = keyboard.KeyMouseStep > 10 ? int16_t(keyboard.KeyMouseStep - 10) : 10;
+    if (moved) keyboard.KeyboardLock = 1;
+    if (keyboard.KeyboardLock)
         while (pc::bios_keyready()) pc::bios_readkey();
-    if (!moved) KeyboardLock = 0;
+    if (!moved) keyboard.KeyboardLock = 0;
 }

@@ -3,12 +3,15 @@
 // keymanager's table of held keys, and the keyboard mouse.
 #include <cstdint>
 
-// 1 while the key with that scan code is held; written by the keymanager's interrupt routine.
-extern volatile uint8_t KeyDown[128];
-// Set while the keyboard mouse moves: the main loop reads no keys then.
-extern int16_t KeyboardLock;
-// The keyboard mouse's step in pixels a tick, growing while an arrow is held.
-extern int16_t KeyMouseStep;
+struct KeyboardState {
+    // 1 while the key with that scan code is held; written by the keymanager's interrupt routine.
+    volatile uint8_t KeyDown[128] = {};
+    // Set while the keyboard mouse moves: the main loop reads no keys then.
+    int16_t KeyboardLock = 0;
+    // The keyboard mouse's step in pixels a tick, growing while an arrow is held.
+    int16_t KeyMouseStep = 19;
+};
+extern KeyboardState keyboard;
 
 // Waits for a key and returns its key code.
 uint16_t getkey();

@@ -4,25 +4,24 @@
 
 #include "gfx/vram.h"
 
-uint8_t scopehistory[200];
-int16_t tracelow = 32, tracehigh = 32;
+ScopeTrace trace;
 
 namespace {
 void xorplot(int x, int y) { vram()[pixelat(x, y)] ^= 15; }
 }  // namespace
 
-void scopeclear() { std::memset(scopehistory, 32, sizeof scopehistory); }
+void scopeclear() { std::memset(trace.scopehistory, 32, sizeof trace.scopehistory); }
 
 void scopetrace(const uint8_t* buffer, uint16_t start) {
     VideoBusy busy;
-    tracelow = tracehigh = 32;
+    trace.tracelow = trace.tracehigh = 32;
     for (int i = 0; i < kScopeColumns; ++i) {
         int x = 416 + i;
-        xorplot(x, 360 + scopehistory[i]);
+        xorplot(x, 360 + trace.scopehistory[i]);
         uint8_t v = uint8_t(buffer[(start + i) & 0x3FFF] / 4);
-        scopehistory[i] = v;
+        trace.scopehistory[i] = v;
         xorplot(x, 360 + v);
-        if (v < tracelow) tracelow = v;
-        if (v > tracehigh) tracehigh = v;
+        if (v < trace.tracelow) trace.tracelow = v;
+        if (v > trace.tracehigh) trace.tracehigh = v;
     }
 }

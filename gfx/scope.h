@@ -3,11 +3,14 @@
 #include <cstdint>
 
 constexpr int kScopeColumns = 192;
-// The value last plotted in each column (0..63); 200 bytes as the scope keeps them.
-extern uint8_t scopehistory[200];
-// The lowest and the highest value the last trace plotted; the level meter's held values
-// are the scope view's own.
-extern int16_t tracelow, tracehigh;
+struct ScopeTrace {
+    // The value last plotted in each column (0..63); 200 bytes as the scope keeps them.
+    uint8_t scopehistory[200] = {};
+    // The lowest and the highest value the last trace plotted; the level meter's held values
+    // are the scope view's own.
+    int16_t tracelow = 32, tracehigh = 32;
+};
+extern ScopeTrace trace;
 
 void scopeclear();
 // buffer: the 16,384-byte DMA ring; start: the offset of the first sample to show.

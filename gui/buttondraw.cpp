@@ -38,10 +38,10 @@ void drawone(const Button& b) {
 
 void buttondraw(int16_t i) {
     if (i != -1) {
-        if (i >= 0 && i < ButtonCount) drawone(ButtonTable[i]);
+        if (i >= 0 && i < buttons.ButtonCount) drawone(buttons.ButtonTable[i]);
         return;
     }
-    for (int16_t j = 0; j < ButtonCount; ++j) drawone(ButtonTable[j]);
+    for (int16_t j = 0; j < buttons.ButtonCount; ++j) drawone(buttons.ButtonTable[j]);
 }
 
 const char* keylabel(uint16_t k) {

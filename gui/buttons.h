@@ -17,11 +17,14 @@ struct Button {
 };
 
 constexpr int kButtonSlots = 256;
-extern Button ButtonTable[kButtonSlots];
-extern int16_t ButtonCount;
-// The pressed button (-1 none), the first of PLAY, RECORD, ANALYZ, the first of the four
-// scroll buttons and the first list arrow.
-extern int16_t PressedButton, RunButtonsFirst, ScrollButtonsFirst, ListArrowsFirst;
+struct ButtonState {
+    Button ButtonTable[kButtonSlots] = {};
+    int16_t ButtonCount = 0;
+    // The pressed button (-1 none), the first of PLAY, RECORD, ANALYZ, the first of the four
+    // scroll buttons and the first list arrow.
+    int16_t PressedButton = -1, RunButtonsFirst = 0, ScrollButtonsFirst = 0, ListArrowsFirst = 0;
+};
+extern ButtonState buttons;
 
 // Builds the table, sets the states from the switches and checks it (start-up, before the
 // screen exists). A failed check has printed its text and throws Fatal (model/fatal.h).

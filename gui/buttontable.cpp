@@ -132,23 +132,23 @@ const Button kButtons[] = {
 };
 
 void buttonadd(const Button& b) {
-    if (ButtonCount < kButtonSlots) ButtonTable[ButtonCount] = b;
-    ++ButtonCount;
+    if (buttons.ButtonCount < kButtonSlots) buttons.ButtonTable[buttons.ButtonCount] = b;
+    ++buttons.ButtonCount;
 }
 
-void setflags(int16_t cmd, uint8_t flags) { ButtonTable[buttoncmdseek(cmd)].flags = flags; }
+void setflags(int16_t cmd, uint8_t flags) { buttons.ButtonTable[buttoncmdseek(cmd)].flags = flags; }
 
 uint8_t toggleflags(int on) { return on ? TON : T; }
 
 }  // namespace
 
 void buttonsinit() {
-    ButtonCount = 0;
-    PressedButton = -1;
+    buttons.ButtonCount = 0;
+    buttons.PressedButton = -1;
     for (const Button& b : kButtons) buttonadd(b);
-    RunButtonsFirst = 8;
-    ScrollButtonsFirst = 13;
-    ListArrowsFirst = 101;
+    buttons.RunButtonsFirst = 8;
+    buttons.ScrollButtonsFirst = 13;
+    buttons.ListArrowsFirst = 101;
     buttonsync();
     buttonscheck();
 }
@@ -166,16 +166,16 @@ void buttonsync() {
 }
 
 void buttonscheck() {
-    if (ButtonCount >= kButtonSlots) {
+    if (buttons.ButtonCount >= kButtonSlots) {
         pc::con_printf("BUTTONMANAGER: Button-overflow!");
         throw Fatal{};
     }
     bool duplicate = false;
-    for (int i = 0; i < ButtonCount; ++i) {
-        uint16_t key = ButtonTable[i].key;
+    for (int i = 0; i < buttons.ButtonCount; ++i) {
+        uint16_t key = buttons.ButtonTable[i].key;
         if (!key) continue;
-        for (int j = 0; j < ButtonCount; ++j) {
-            if (j == i || ButtonTable[j].key != key) continue;
+        for (int j = 0; j < buttons.ButtonCount; ++j) {
+            if (j == i || buttons.ButtonTable[j].key != key) continue;
             pc::con_printf("BUTTONMANAGER: Duplicate shortcut: %i (%c)\n", key, key >= 32 && key <= 255 ? key : '.');
             duplicate = true;
         }

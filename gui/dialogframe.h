@@ -21,8 +21,10 @@ struct DialogLayout {
 
 // The box's place for the text in msgbuffer with H = lines + extra: centred on the pointer's
 // row, or (the message box) with its last row on it; kept within columns 2..77, rows 2..97,
-// and with reach cells on each side of the middle column for the buttons.
-DialogLayout dialoglayout(int16_t extra, bool centred, int16_t reach);
+// and with reach cells on each side of the middle column for the buttons. The text is first
+// cut to what such a box shows and its saved area restores, with the frame reaching below
+// rows past row + H: lines to 76 characters, and no more lines than fit.
+DialogLayout dialoglayout(int16_t extra, int16_t below, bool centred, int16_t reach);
 
 // Opens a modal dialog: removes the status box, saves the area under the box and draws the
 // frame (below: rows the frame reaches past row + H) and the text. The pointer stays hidden.
@@ -47,8 +49,11 @@ void dialogbutton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style,
                   const char* label);
 
 // The saved area of the dialog or status box (0 none) and the status box's cell (-1 none).
-extern uint16_t dialogsaved;
-extern int16_t statuscol, statusrow;
+struct DialogFrameState {
+    uint16_t dialogsaved = 0;
+    int16_t statuscol = -1, statusrow = -1;
+};
+extern DialogFrameState dialogframe;
 // Saves the cells for a dialog; 0 when the block cannot be had or is too big to restore.
 uint16_t dialogsave(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 

@@ -12,7 +12,7 @@ constexpr int kSmTextBytes = 1023;
 struct SmList {
     int16_t SmCount = 0;
     int16_t SmEntry[kSmEntries] = {};
-    int16_t SmPause[kSmEntries] = {};
+    int32_t SmPause[kSmEntries] = {};
     // Zero-terminated; the parser cuts it into tokens in place and puts the separators back.
     char SmText[kSmTextBytes] = {};
 };

@@ -33,14 +33,15 @@ void shiftmarks() {
 
 int16_t smslot(int16_t index) { return index < sm.SmCount && sm.SmEntry[index] >= 0 ? sm.SmEntry[index] : -1; }
 
-void audibleposition(int32_t temppos) {
+// Positions are worked out in 64 bits: a range at the ends of the 32-bit span must not wrap.
+void audibleposition(int64_t temppos) {
     if (engine.smplaying) {
         int16_t slot = smslot(engine.smpos);
         if (slot < 0) {
             engine.truepos = 0;
             return;
         }
-        int32_t p = temppos;
+        int64_t p = temppos;
         while (p < 0) {
             int32_t size = SampleTable[slot].Size;
             if (size <= 0) {
@@ -49,14 +50,14 @@ void audibleposition(int32_t temppos) {
             }
             p += size;
         }
-        engine.truepos = p;
+        engine.truepos = int32_t(p);
         return;
     }
-    int32_t p = temppos < engine.startclamp ? engine.startclamp : temppos;
+    int64_t p = temppos < engine.startclamp ? engine.startclamp : temppos;
     if (zstate.zdmapos > 2500) engine.startclamp = -999999;
-    int32_t span = engine.rangeend - engine.rangestart;
+    int64_t span = int64_t(engine.rangeend) - engine.rangestart;
     if (p < engine.rangestart) p = span > 0 ? p + ((engine.rangestart - p + span - 1) / span) * span : engine.rangestart;
-    engine.truepos = p;
+    engine.truepos = int32_t(p);
 }
 
 void markerstep() {
@@ -87,6 +88,9 @@ int marktail() {
     return m;
 }
 
+// Whether the SM string's lap now playing has fed any byte (a pause's too).
+bool lapfed = false;
+
 // The range is used up: loop it, set up the next SM entry, or begin the silent tail.
 void rangedone() {
     if (engine.smplaying) {
@@ -97,7 +101,10 @@ void rangedone() {
         engine.markstart[m] = w;
         engine.markend[m] = e;
         engine.markidx[m] = engine.smidx;
-        if (engine.smidx >= sm.SmCount) {
+        // A lap of zero-length entries would be set up again and again and never feed a
+        // byte: at its restart sign the string is done.
+        bool restart = engine.smidx < sm.SmCount && sm.SmEntry[engine.smidx] == kSmRestart;
+        if (engine.smidx >= sm.SmCount || (restart && !lapfed)) {
             if (engine.smstop > 30000) engine.smstop = 16384;
             engine.smidx = 0;
             engine.silence = 1;
@@ -105,6 +112,7 @@ void rangedone() {
             engine.playpos = 0;
             engine.rangeend = 9999999;
         } else {
+            if (restart) lapfed = false;
             playsetup(sm.SmEntry[engine.smidx], sm.SmPause[engine.smidx]);
             engine.markidx[m] = engine.smidx;
             engine.smidx = int16_t(engine.smidx + 1);
@@ -118,34 +126,47 @@ void rangedone() {
     engine.playpos = engine.rangestart;
 }
 
-// Up to rem + 1 bytes into the ring at zwritepos.
-void feed(int32_t rem) {
+// Up to rem + 1 bytes into the ring at zwritepos: how many it stored, or -1 when a step
+// could not reach its bytes.
+int32_t feed(int32_t rem) {
+    int32_t stored = 0;
     do {
         if (engine.playsmp == -1 || engine.silence) {
             zmixfill(zstate.zbuffer + zstate.zwritepos, 0x80, uint16_t(rem), 16384);
         } else {
             // The source never runs past rangeend: with a step above 1 the dcount + 1
             // bytes stored would otherwise read up to twice as far as the range allows.
-            int32_t left = engine.rangeend + 1 - engine.playpos;
-            if (left <= 0) return;
+            int64_t left = int64_t(engine.rangeend) + 1 - engine.playpos;
+            if (left <= 0) return stored;
             int32_t count = 0;
             const uint8_t* source = chunkaccess(kSoundChannel, engine.playsmp, engine.playpos, &count);
-            if (!source) count = 0;
-            zmixcopy(zstate.zbuffer + zstate.zwritepos, source, uint16_t(rem), count < left ? count : left);
+            if (!source) return -1;
+            zmixcopy(zstate.zbuffer + zstate.zwritepos, source, uint16_t(rem), int32_t(count < left ? count : left));
         }
+        if (zstate.zwritten == 0) return -1;
         zstate.zwritepos = uint16_t((zstate.zwritepos + zstate.zwritten) & kRingMask);
         engine.playpos += zstate.zconsumed;
         rem -= zstate.zwritten;
-        if (zstate.zwritten == 0) {
-            msgbox("Unexpected mixing undeflow!");
-            return;
-        }
+        stored += zstate.zwritten;
     } while (rem > 0);
+    return stored;
 }
+
+// The sound ends by itself: nothing is left for a later command to resume.
+void endofsound() {
+    engine.soundpaused = 0;
+    soundstop(1);
+    pointerhide();
+    runbuttonsreset();
+}
+
+// A feed that could not reach its bytes stops the sound; the message waits for mixreport,
+// since a box opened here would run this pump again while it waits.
+const char* mixfault = nullptr;
 
 // The debugmode counters: the ring on the status line, the stop countdown and the positions
 // over the lower info line.
-void tracelines(int32_t want, int32_t temppos) {
+void tracelines(int32_t want, int64_t temppos) {
     pointerhide();
     statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
     textpos(1, 42);
@@ -174,7 +195,7 @@ int16_t mixpump() {
     }
     zupdate();
     int32_t fill = (zstate.zwritepos - zstate.zdmapos) & kRingMask;
-    int32_t temppos = engine.playpos - fill;
+    int64_t temppos = int64_t(engine.playpos) - fill;
     audibleposition(temppos);
     if (engine.smplaying) markerstep();
     // A half-drawn window or a dialog over the windows must not get cursor marks.
@@ -183,9 +204,7 @@ int16_t mixpump() {
             if (smpsame(app.WindowSample[w], engine.curplaysmp)) smpsetpos(w, engine.truepos);
     if (!view.windowbusy) pointershow();
     if (engine.smstop < 0) {
-        soundstop(1);
-        pointerhide();
-        runbuttonsreset();
+        endofsound();
         return 0;
     }
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - 256;
@@ -196,15 +215,31 @@ int16_t mixpump() {
     // Set-ups that give nothing to feed (empty pauses) may follow each other only so often.
     int idleturns = 0;
     while (want > 0) {
-        if (engine.playpos >= engine.rangeend) rangedone();
-        int32_t n = engine.playpos + want > engine.rangeend ? engine.rangeend - engine.playpos : want;
-        if (n <= 0) {
+        // Used up once past its last byte: a slow step reaches rangeend itself, which is played.
+        if (engine.playpos > engine.rangeend) rangedone();
+        int64_t n = int64_t(engine.playpos) + want > engine.rangeend ? int64_t(engine.rangeend) - engine.playpos : want;
+        if (n < 0) {
             if (++idleturns > kSmEntries) break;
             continue;
         }
-        feed(n);
-        want -= n;
-        if (engine.smstop >= 0 && engine.smstop < 30000) engine.smstop = int16_t(engine.smstop - n);
+        // What was stored is counted, not what was asked for: a slow step near the range
+        // end stores a byte more per feed than asked, and many feeds would overrun the ring.
+        int32_t stored = feed(int32_t(n));
+        if (stored < 0) {
+            mixfault = "Unexpected mixing undeflow!";
+            endofsound();
+            return 0;
+        }
+        want -= stored;
+        if (!engine.silence) lapfed = true;
+        if (engine.smstop >= 0 && engine.smstop < 30000) engine.smstop = int16_t(engine.smstop - stored);
     }
     return 0;
+}
+
+void mixreport() {
+    if (!mixfault) return;
+    const char* message = mixfault;
+    mixfault = nullptr;
+    msgbox("%s", message);
 }

@@ -35,7 +35,7 @@ int16_t smsetup() {
 
 int16_t soundmode() { return engine.recording ? 1 : 0; }
 
-int16_t playsetup(int16_t slot, int16_t pause) {
+int16_t playsetup(int16_t slot, int32_t pause) {
     if (engine.smplaying) {
         if (slot == kSmRestart) {
             engine.smidx = 0;
@@ -47,7 +47,8 @@ int16_t playsetup(int16_t slot, int16_t pause) {
         if (slot == kSmPause) {
             engine.rangeend = pause - 1;
         } else {
-            if (!validslot(slot) || SampleTable[slot].Size == 0) return -1;
+            if (!validslot(slot)) return -1;
+            // An empty sample, like a pause of 0, is an entry with nothing to feed.
             engine.rangeend = SampleTable[slot].Size - 1;
         }
         engine.stoppos = engine.startclamp = 0;
@@ -83,8 +84,11 @@ int16_t playsetup(int16_t slot, int16_t pause) {
             engine.rangeend = s.Size - 1;
             break;
     }
-    // Every lap ends at the last byte, whatever an area or a loop point says.
-    if (engine.rangeend > s.Size - 1) engine.rangeend = s.Size - 1;
+    // Every lap ends at the last byte at most, and the mixer reads only the sample's own
+    // bytes, whatever an area or a loop point says.
+    auto inside = [last = s.Size - 1](int32_t v) { return v < 0 ? 0 : v > last ? last : v; };
+    engine.rangestart = inside(engine.rangestart);
+    engine.rangeend = inside(engine.rangeend);
     if (pause == -999) {
         if (engine.playpos < engine.rangestart || engine.playpos > engine.rangeend) engine.playpos = engine.rangestart;
     } else {
@@ -168,7 +172,8 @@ void playrestart() {
     redrawwindow(int16_t(app.ActiveWindow + kMarksOnly));
     int16_t cursor = switches.fromcursor;
     switches.fromcursor = 1;
-    playstart(app.ActiveWindow);
+    // A sound that cannot start again (its range became empty) is not tried after each command.
+    if (playstart(app.ActiveWindow) == -1) engine.soundpaused = 0;
     switches.fromcursor = cursor;
     engine.stoppos = keep;
 }

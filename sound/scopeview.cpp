@@ -15,8 +15,7 @@
 #include "model/engine.h"
 #include "sound/mixer.h"
 
-int16_t scopelow = 32, scopehigh = 32, scopeclip = 0;
-uint8_t scoperef[16];
+ScopeMeter meter;
 
 namespace {
 
@@ -34,7 +33,7 @@ int32_t trigger(int32_t p) {
     for (int32_t c = p; c < p + kCandidates && c <= kLastCandidate; ++c) {
         int32_t d = 0;
         for (int i = 0; i < kRefPoints; ++i) {
-            int32_t diff = ringat(c + kRefSpacing * i) - scoperef[i];
+            int32_t diff = ringat(c + kRefSpacing * i) - meter.scoperef[i];
             d += diff < 0 ? -diff : diff;
         }
         if (d < best) {
@@ -42,28 +41,28 @@ int32_t trigger(int32_t p) {
             q = c;
         }
     }
-    for (int i = 0; i < kRefPoints; ++i) scoperef[i] = uint8_t((scoperef[i] + ringat(q + kRefSpacing * i)) / 2);
-    scoperef[0] = uint8_t((scoperef[0] + 128) / 2);
+    for (int i = 0; i < kRefPoints; ++i) meter.scoperef[i] = uint8_t((meter.scoperef[i] + ringat(q + kRefSpacing * i)) / 2);
+    meter.scoperef[0] = uint8_t((meter.scoperef[0] + 128) / 2);
     return q;
 }
 
 void levelmeter() {
-    if (tracelow < scopelow) scopelow = tracelow;
-    if (tracehigh > scopehigh) scopehigh = tracehigh;
+    if (trace.tracelow < meter.scopelow) meter.scopelow = trace.tracelow;
+    if (trace.tracehigh > meter.scopehigh) meter.scopehigh = trace.tracehigh;
     int16_t colour = 14;
-    if (scopelow == 0 || scopehigh == 63) {
+    if (meter.scopelow == 0 || meter.scopehigh == 63) {
         colour = 13;
-        scopeclip = 4;
+        meter.scopeclip = 4;
     }
-    fillbox(611, 361, 612, int16_t(360 + scopelow), 0);
-    fillbox(611, int16_t(360 + scopehigh), 612, 422, 0);
-    fillbox(611, int16_t(360 + scopelow), 612, int16_t(360 + scopehigh), colour);
-    if (scopehigh > 32) --scopehigh;
-    if (scopelow < 32) ++scopelow;
+    fillbox(611, 361, 612, int16_t(360 + meter.scopelow), 0);
+    fillbox(611, int16_t(360 + meter.scopehigh), 612, 422, 0);
+    fillbox(611, int16_t(360 + meter.scopelow), 612, int16_t(360 + meter.scopehigh), colour);
+    if (meter.scopehigh > 32) --meter.scopehigh;
+    if (meter.scopelow < 32) ++meter.scopelow;
     int16_t marks = 13;
-    if (scopeclip != 0) {
+    if (meter.scopeclip != 0) {
         marks = 4;
-        --scopeclip;
+        --meter.scopeclip;
     }
     hline(610, 612, 360, marks);
     hline(610, 612, 423, marks);
@@ -72,8 +71,8 @@ void levelmeter() {
 }  // namespace
 
 void scopemeterreset() {
-    scopelow = scopehigh = 32;
-    scopeclip = 0;
+    meter.scopelow = meter.scopehigh = 32;
+    meter.scopeclip = 0;
 }
 
 void scopeview(int32_t p) {
@@ -81,7 +80,7 @@ void scopeview(int32_t p) {
     if (video.pointerx > 396 && video.pointery > 336 && video.pointery < 427) pointerhide();
     if (p == -1) {
         scopemeterreset();
-        tracelow = tracehigh = 32;
+        trace.tracelow = trace.tracehigh = 32;
     } else {
         p &= kRingMask;
         if (switches.scopehold) p = trigger(p);

@@ -3,11 +3,14 @@
 // DMA ring with its level meter, and the seven-band spectrum analyzer with its decaying peaks.
 #include <cstdint>
 
-// The level meter's held lowest and highest trace value (0..63, 32 after a reset), and the
-// calls left in which its end marks flash after the signal reached 0 or 63.
-extern int16_t scopelow, scopehigh, scopeclip;
-// The reference waveform "Scope hold" locks on to; never reset.
-extern uint8_t scoperef[16];
+struct ScopeMeter {
+    // The level meter's held lowest and highest trace value (0..63, 32 after a reset), and the
+    // calls left in which its end marks flash after the signal reached 0 or 63.
+    int16_t scopelow = 32, scopehigh = 32, scopeclip = 0;
+    // The reference waveform "Scope hold" locks on to; never reset.
+    uint8_t scoperef[16] = {};
+};
+extern ScopeMeter meter;
 
 // The level meter back to its rest, as every start of playing, recording or analysing does.
 void scopemeterreset();

@@ -5,17 +5,21 @@
 #include "model/config.h"
 #include "sound/mixer.h"
 
+// A step of 0 would never move through the sample: a rate below 1 Hz plays at 1 Hz.
+constexpr int32_t kSlowestRate = 1;
+
 void setstep() {
     if (config.maxplayrate <= 0) return;  // no card: nothing to play at
-    if (app.Samplerate > config.maxplayrate) {
+    int32_t rate = app.Samplerate < kSlowestRate ? kSlowestRate : app.Samplerate;
+    if (rate > config.maxplayrate) {
         zstate.zrate = uint16_t(config.maxplayrate);
         // The two lowest bits of the fraction stay 0, as the 32-bit formula gives them.
-        zstate.zstep = uint32_t((int64_t(app.Samplerate) * 16384) / config.maxplayrate) * 4;
-    } else if (app.Samplerate < config.minplayrate) {
+        zstate.zstep = uint32_t((int64_t(rate) * 16384) / config.maxplayrate) * 4;
+    } else if (rate < config.minplayrate) {
         zstate.zrate = uint16_t(config.minplayrate);
-        zstate.zstep = uint32_t((int64_t(app.Samplerate) * 65536) / config.minplayrate);
+        zstate.zstep = uint32_t((int64_t(rate) * 65536) / config.minplayrate);
     } else {
-        zstate.zrate = uint16_t(app.Samplerate);
+        zstate.zrate = uint16_t(rate);
         zstate.zstep = 0x10000;
     }
 }

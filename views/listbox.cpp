@@ -25,14 +25,14 @@ struct Box {
 
 Box boxstate(int16_t box) {
     if (box == 0) return {app.MemorySelection, app.MemoryTop, view.MemoryCount};
-    return {app.DiskSelection, app.DiskTop, DiskCount};
+    return {app.DiskSelection, app.DiskTop, disk.DiskCount};
 }
 
 // Rows past the entries stay blank.
 const std::string& entrytext(int16_t box, int i, int16_t count) {
     static const std::string empty;
     if (i >= count) return empty;
-    return box == 0 ? SampleTable[i].Name : DiskEntries[i];
+    return box == 0 ? SampleTable[i].Name : disk.DiskEntries[i];
 }
 
 uint8_t entryattribute(int16_t box, int i, const Box& b) {
@@ -83,13 +83,13 @@ void listview(int16_t which) {
     if (which & 1) {
         view.MemoryCount = countmemory();
         listbox(0, 45, 81, 58);
-        buttondraw(ListArrowsFirst);
-        buttondraw(int16_t(ListArrowsFirst + 1));
+        buttondraw(buttons.ListArrowsFirst);
+        buttondraw(int16_t(buttons.ListArrowsFirst + 1));
     }
     if (which & 2) {
         listbox(1, 62, 81, 75);
-        buttondraw(int16_t(ListArrowsFirst + 2));
-        buttondraw(int16_t(ListArrowsFirst + 3));
+        buttondraw(int16_t(buttons.ListArrowsFirst + 2));
+        buttondraw(int16_t(buttons.ListArrowsFirst + 3));
         textpos(62, 79);
         putstr("*.*", kAttrText);
     }

@@ -21,7 +21,7 @@ protected:
         pc::set_host(&host);
         pc::boot();
         video = VideoState{};
-        for (auto& k : KeyDown) k = 0;
+        for (auto& k : keyboard.KeyDown) k = 0;
         keystart();
         app.ClickCounter = 0;
     }

@@ -35,7 +35,7 @@ inline std::string key(int code) { return "key " + std::to_string(code) + "\n"; 
 inline std::string buttoncell(CommandId command) {
     static const bool built = (buttonsinit(), true);
     (void)built;
-    const Button& b = ButtonTable[buttoncmdseek(command)];
+    const Button& b = buttons.ButtonTable[buttoncmdseek(command)];
     return cell((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
 }
 inline std::string button(CommandId command) { return "click " + buttoncell(command) + "\n"; }

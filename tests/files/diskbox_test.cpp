@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files_fixture.h"
@@ -26,7 +27,7 @@ protected:
         FilesTest::TearDown();
     }
     void mkdir(const std::string& name) const { ASSERT_EQ(::mkdir(files.file(name).c_str(), 0755), 0); }
-    static std::vector<std::string> entries() { return std::vector<std::string>(DiskEntries, DiskEntries + DiskCount); }
+    static std::vector<std::string> entries() { return std::vector<std::string>(disk.DiskEntries, disk.DiskEntries + disk.DiskCount); }
     // The drive entries that end every list that has room for them.
     static std::vector<std::string> drives() {
         std::vector<std::string> d = {kMark + "/"};
@@ -56,47 +57,58 @@ TEST_F(DiskBox, FilesSortedIgnoringCaseThenDirectoriesParentAndDrives) {
     EXPECT_EQ(app.DiskSelection, 0);
     EXPECT_EQ(app.DiskTop, 0);
     EXPECT_EQ(app.ListsDirty, 3);
-    EXPECT_TRUE(DiskEntries[DiskCount].empty()) << "the rest of the table is cleared";
+    EXPECT_TRUE(disk.DiskEntries[disk.DiskCount].empty()) << "the rest of the table is cleared";
 }
 
-TEST_F(DiskBox, SixHundredFilesFillTheTableWithTheFirstFiveHundredTwelve) {
-    for (int i = 0; i < 600; ++i) {
+// A directory with more entries than the table holds still lists the ways out of it: "..",
+// the drives, then its subdirectories, and the first files (sorted) in the room left. (The
+// files used to fill the table first, leaving no way out.)
+TEST_F(DiskBox, ACrowdedDirectoryKeepsItsWaysOut) {
+    struct Case {
+        int files, directories;
+    } cases[] = {{600, 1}, {510, 0}, {5, 600}};
+    auto filename = [](int i) {
         char name[16];
-        std::snprintf(name, sizeof name, "f%03i.smp", 599 - i);
-        files.write(name, "");
+        std::snprintf(name, sizeof name, "f%03i.smp", i);
+        return std::string(name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.files) + " files, " + std::to_string(c.directories) + " directories");
+        testsupport::TempDir dir;
+        ASSERT_EQ(pc::dos_chdir(dir.path()), 0);
+        for (int i = c.files - 1; i >= 0; --i) dir.write(filename(i), "");
+        for (int i = 0; i < c.directories; ++i) ASSERT_EQ(::mkdir(dir.file("d" + std::to_string(1000 + i)).c_str(), 0755), 0);
+        diskscan();
+        ASSERT_EQ(pc::dos_chdir(files.path()), 0);
+        std::vector<std::string> ways = {kMark + ".."};
+        for (const std::string& d : drives()) ways.push_back(d);
+        const int room = kDiskEntries - int(ways.size());
+        const int directories = std::min(c.directories, room);
+        const int listed = std::min(c.files, room - directories);
+        ASSERT_EQ(disk.DiskCount, std::min(kDiskEntries, c.files + c.directories + int(ways.size())));
+        const std::vector<std::string> all = entries();
+        for (int i = 0; i < listed; ++i) ASSERT_EQ(all[size_t(i)], filename(i));
+        for (int i = 0; i < directories; ++i) ASSERT_EQ(all[size_t(listed + i)], kMark + "d" + std::to_string(1000 + i));
+        EXPECT_EQ(std::vector<std::string>(all.end() - int(ways.size()), all.end()), ways);
     }
-    mkdir("sub");
-    diskscan();
-    ASSERT_EQ(DiskCount, 512);
-    EXPECT_EQ(DiskEntries[0], "f000.smp");
-    EXPECT_EQ(DiskEntries[511], "f511.smp");
-    for (const std::string& e : entries()) EXPECT_NE(e[0], kDirectoryMark) << e;
-}
-
-TEST_F(DiskBox, RoomForSomeDrivesOnly) {
-    for (int i = 0; i < 510; ++i) files.write("f" + std::to_string(1000 + i), "");
-    diskscan();
-    ASSERT_EQ(DiskCount, 512);
-    EXPECT_EQ(DiskEntries[510], kMark + "..");
-    EXPECT_EQ(DiskEntries[511], kMark + "/");
 }
 
 TEST_F(DiskBox, EnteringADirectoryScansItAndSelectsTheLastEntry) {
     mkdir("sub");
     for (int i = 0; i < 20; ++i) files.write("sub/s" + std::to_string(10 + i) + ".smp", "");
     diskscan();
-    ASSERT_EQ(DiskEntries[0], kMark + "sub");
-    EXPECT_EQ(diskenter(DiskEntries[0].c_str()), 0);
+    ASSERT_EQ(disk.DiskEntries[0], kMark + "sub");
+    EXPECT_EQ(diskenter(disk.DiskEntries[0].c_str()), 0);
     EXPECT_EQ(pc::dos_getcwd(), files.path() + "/sub/");
     int count = 20 + 1 + int(drives().size());
-    EXPECT_EQ(DiskCount, count);
+    EXPECT_EQ(disk.DiskCount, count);
     EXPECT_EQ(app.DiskSelection, count - 1);
     EXPECT_EQ(app.DiskTop, count - 16);
-    EXPECT_EQ(DiskEntries[20], kMark + "..");
+    EXPECT_EQ(disk.DiskEntries[20], kMark + "..");
     EXPECT_EQ(diskenter((kMark + "..").c_str()), 0);
     EXPECT_EQ(pc::dos_getcwd(), files.path() + "/");
     EXPECT_EQ(app.DiskTop, 0) << "few entries: the box starts at the top";
-    EXPECT_EQ(app.DiskSelection, DiskCount - 1);
+    EXPECT_EQ(app.DiskSelection, disk.DiskCount - 1);
 }
 
 TEST_F(DiskBox, TypedNames) {
@@ -125,7 +137,7 @@ TEST_F(DiskBox, TypedNames) {
 TEST_F(DiskBox, DriveEntriesGoToTheRootAndHome) {
     EXPECT_EQ(diskenter((kMark + "/").c_str()), 0);
     EXPECT_EQ(pc::dos_getcwd(), "/");
-    EXPECT_EQ(DiskEntries[DiskCount - int(drives().size())], kMark + "/") << "the root lists no \"..\" above it";
+    EXPECT_EQ(disk.DiskEntries[disk.DiskCount - int(drives().size())], kMark + "/") << "the root lists no \"..\" above it";
     if (drives().size() > 1) {
         EXPECT_EQ(diskenter("~"), 0);
         std::string homedir = pc::dos_homedir();
@@ -136,14 +148,14 @@ TEST_F(DiskBox, DriveEntriesGoToTheRootAndHome) {
 TEST_F(DiskBox, LoadingAndSavingRescan) {
     files.write("old.smp", std::string(10, '\x80'));
     diskscan();
-    ASSERT_EQ(DiskEntries[0], "old.smp");
+    ASSERT_EQ(disk.DiskEntries[0], "old.smp");
     int s = loadsample("old.smp");
     ASSERT_GT(s, 0);
     SampleTable[s].FileName = "new.smp";
     app.DiskSelection = 1;
     ASSERT_EQ(savesample(s), s);
-    EXPECT_EQ(DiskEntries[0], "new.smp");
-    EXPECT_EQ(DiskEntries[1], "old.smp");
+    EXPECT_EQ(disk.DiskEntries[0], "new.smp");
+    EXPECT_EQ(disk.DiskEntries[1], "old.smp");
     EXPECT_EQ(app.DiskSelection, 0);
 }
 

@@ -11,9 +11,9 @@ class KeyboardTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        for (auto& k : KeyDown) k = 0;
-        KeyboardLock = 0;
-        KeyMouseStep = 19;
+        for (auto& k : keyboard.KeyDown) k = 0;
+        keyboard.KeyboardLock = 0;
+        keyboard.KeyMouseStep = 19;
         keystart();
     }
     void TearDown() override {
@@ -52,13 +52,13 @@ TEST_F(KeyboardTest, GetkeyCodes) {
 
 TEST_F(KeyboardTest, KeymanagerTracksHeldKeysAndPassesThemOn) {
     press(0x1E, 0x1E61);
-    EXPECT_EQ(KeyDown[0x1E], 1);
+    EXPECT_EQ(keyboard.KeyDown[0x1E], 1);
     release(0x1E);
-    EXPECT_EQ(KeyDown[0x1E], 0);
+    EXPECT_EQ(keyboard.KeyDown[0x1E], 0);
     EXPECT_EQ(getkey(), 'a');  // the BIOS still buffered it
     keystop();
     press(0x30, 0x3062);
-    EXPECT_EQ(KeyDown[0x30], 0);  // removed: the BIOS alone takes keys again
+    EXPECT_EQ(keyboard.KeyDown[0x30], 0);  // removed: the BIOS alone takes keys again
     EXPECT_EQ(getkey(), 'b');
     keystart();
 }
@@ -101,23 +101,23 @@ TEST_F(KeyboardTest, InsertAndDeleteAreTheButtons) {
         uint16_t buttons;
     };
     for (Case c : {Case{true, false, 1}, {false, true, 2}, {true, true, 3}, {false, false, 0}}) {
-        KeyDown[0x52] = c.insert;
-        KeyDown[0x53] = c.del;
+        keyboard.KeyDown[0x52] = c.insert;
+        keyboard.KeyDown[0x53] = c.del;
         ticks(1);
         EXPECT_EQ(video.buttons, c.buttons);
-        EXPECT_EQ(KeyboardLock, c.buttons ? 1 : 0);
+        EXPECT_EQ(keyboard.KeyboardLock, c.buttons ? 1 : 0);
     }
 }
 
 TEST_F(KeyboardTest, HeldKeysNeverReachTheProgram) {
     press(0x52, 0x5200);  // Insert, with its BIOS key
     ticks(1);
-    EXPECT_EQ(KeyboardLock, 1);
+    EXPECT_EQ(keyboard.KeyboardLock, 1);
     EXPECT_FALSE(pc::bios_keyready());
     pc::keyboard_input(0x52, 0x5200);  // a repeat just before the release
     release(0x52);
     ticks(1);
-    EXPECT_EQ(KeyboardLock, 0);
+    EXPECT_EQ(keyboard.KeyboardLock, 0);
     EXPECT_FALSE(pc::bios_keyready());  // drained once more before the lock came off
     press(0x1E, 0x1E61);
     ticks(1);

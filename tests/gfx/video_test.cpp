@@ -94,13 +94,13 @@ TEST_F(VideoTest, ScopeTraceXorsItsDotsAndRepeatsExactly) {
     auto blank = snapshot();
     scopetrace(silence, 0);  // the midline's dots are removed and drawn again
     EXPECT_EQ(snapshot(), blank);
-    EXPECT_EQ(tracelow, 32);
-    EXPECT_EQ(tracehigh, 32);
+    EXPECT_EQ(trace.tracelow, 32);
+    EXPECT_EQ(trace.tracehigh, 32);
     scopetrace(ring, 16383);  // wraps to the ring's start
     EXPECT_EQ(testsupport::pixel(416, 360 + 63), 15);  // a larger value lies lower
     EXPECT_EQ(testsupport::pixel(417, 360), 15);
-    EXPECT_EQ(tracelow, 0);
-    EXPECT_EQ(tracehigh, 63);
+    EXPECT_EQ(trace.tracelow, 0);
+    EXPECT_EQ(trace.tracehigh, 63);
     auto once = snapshot();
     scopetrace(ring, 16383);
     EXPECT_EQ(snapshot(), once);

@@ -204,21 +204,21 @@ protected:
         buttonsinit();
     }
     static int find(int cmd) { return buttoncmdseek(int16_t(cmd)); }
-    static uint8_t flags(int cmd) { return ButtonTable[find(cmd)].flags; }
+    static uint8_t flags(int cmd) { return buttons.ButtonTable[find(cmd)].flags; }
     // A point inside the button's first cell.
-    static int16_t px(int cmd) { return int16_t(8 * ButtonTable[find(cmd)].x1 + 3); }
-    static int16_t py(int cmd) { return int16_t(8 * ButtonTable[find(cmd)].y1 + 3); }
+    static int16_t px(int cmd) { return int16_t(8 * buttons.ButtonTable[find(cmd)].x1 + 3); }
+    static int16_t py(int cmd) { return int16_t(8 * buttons.ButtonTable[find(cmd)].y1 + 3); }
     static int16_t press(int cmd) { return buttonpress(px(cmd), py(cmd)); }
 };
 
 TEST_F(ButtonTest, TableHoldsEveryButtonInItsPlace) {
     std::vector<Expected> rows = expected_table();
     ASSERT_EQ(rows.size(), 105u);
-    ASSERT_EQ(ButtonCount, 105);
+    ASSERT_EQ(buttons.ButtonCount, 105);
     for (const Expected& e : rows) {
         SCOPED_TRACE("button " + std::to_string(e.index));
         ASSERT_EQ(e.index, &e - rows.data());
-        const Button& b = ButtonTable[e.index];
+        const Button& b = buttons.ButtonTable[e.index];
         EXPECT_EQ(std::string(b.label), e.label);
         EXPECT_EQ(b.cmd, e.cmd);
         EXPECT_EQ(b.key, e.key);
@@ -229,16 +229,16 @@ TEST_F(ButtonTest, TableHoldsEveryButtonInItsPlace) {
         // Creation states, but for Save header, which the start value of its switch turns on.
         EXPECT_EQ(b.flags, e.index == 78 ? 0xA1 : e.flags);
     }
-    EXPECT_EQ(RunButtonsFirst, 8);
-    EXPECT_EQ(ScrollButtonsFirst, 13);
-    EXPECT_EQ(ListArrowsFirst, 101);
-    EXPECT_EQ(PressedButton, -1);
+    EXPECT_EQ(buttons.RunButtonsFirst, 8);
+    EXPECT_EQ(buttons.ScrollButtonsFirst, 13);
+    EXPECT_EQ(buttons.ListArrowsFirst, 101);
+    EXPECT_EQ(buttons.PressedButton, -1);
 }
 
 TEST_F(ButtonTest, NoTwoHitRectanglesOverlap) {
-    for (int i = 0; i < ButtonCount; ++i)
-        for (int j = i + 1; j < ButtonCount; ++j) {
-            const Button &a = ButtonTable[i], &b = ButtonTable[j];
+    for (int i = 0; i < buttons.ButtonCount; ++i)
+        for (int j = i + 1; j < buttons.ButtonCount; ++j) {
+            const Button &a = buttons.ButtonTable[i], &b = buttons.ButtonTable[j];
             bool apart = 8 * a.x2 + 10 < 8 * b.x1 - 2 || 8 * b.x2 + 10 < 8 * a.x1 - 2 || 8 * a.y2 + 10 < 8 * b.y1 - 2 ||
                          8 * b.y2 + 10 < 8 * a.y1 - 2;
             EXPECT_TRUE(apart) << i << " and " << j;
@@ -281,7 +281,7 @@ TEST_F(ButtonTest, SyncFollowsTheSwitches) {
 TEST_F(ButtonTest, PlainButtonRunsOnReleaseWherever) {
     EXPECT_EQ(press(401), -1);
     EXPECT_EQ(flags(401), 0x02);
-    EXPECT_EQ(PressedButton, find(401));
+    EXPECT_EQ(buttons.PressedButton, find(401));
     EXPECT_EQ(buttonrelease(), 401);  // the pointer may be anywhere by now
     EXPECT_EQ(flags(401), 0x01);
     EXPECT_EQ(buttonrelease(), -1);
@@ -348,12 +348,12 @@ TEST_F(ButtonTest, InvokeByKeyOrCommand) {
     EXPECT_EQ(flags(309), 0xA1);
     buttoninvoke(-'Z');
     EXPECT_EQ(flags(405), 0x01);
-    EXPECT_EQ(PressedButton, -1);
+    EXPECT_EQ(buttons.PressedButton, -1);
     buttoninvoke(-' ');
     EXPECT_EQ(flags(301), 0x42);  // PLAY stays down while it plays
     auto all = [] {
         std::vector<uint8_t> f;
-        for (int i = 0; i < ButtonCount; ++i) f.push_back(ButtonTable[i].flags);
+        for (int i = 0; i < buttons.ButtonCount; ++i) f.push_back(buttons.ButtonTable[i].flags);
         return f;
     };
     std::vector<uint8_t> states = all();
@@ -366,8 +366,8 @@ TEST_F(ButtonTest, InvokeByKeyOrCommand) {
 
 TEST_F(ButtonTest, ShortcutLookupTellsCaseApart) {
     auto bykey = [](int key) {
-        for (int i = 0; i < ButtonCount; ++i)
-            if (ButtonTable[i].key == key) return int(ButtonTable[i].cmd);
+        for (int i = 0; i < buttons.ButtonCount; ++i)
+            if (buttons.ButtonTable[i].key == key) return int(buttons.ButtonTable[i].cmd);
         return -1;
     };
     EXPECT_EQ(bykey('Z'), 405);
@@ -422,8 +422,8 @@ TEST_F(ButtonTest, ShortcutInfoShowsKeyNamesOnlyOnButtonsWithKeys) {
     app.KeyInfo = 1;
     buttondraw(-1);
     Screen info = snapshot();
-    for (int i = 0; i < ButtonCount; ++i) {
-        const Button& b = ButtonTable[i];
+    for (int i = 0; i < buttons.ButtonCount; ++i) {
+        const Button& b = buttons.ButtonTable[i];
         bool changed = false;
         for (int y = 8 * b.y1 - 3; y <= 8 * b.y2 + 10; ++y)
             for (int x = 8 * b.x1 - 3; x <= 8 * b.x2 + 10; ++x)
@@ -445,8 +445,8 @@ TEST_F(ButtonTest, UnknownCommandIsFatal) {
 }
 
 TEST_F(ButtonTest, DuplicateShortcutsAreListedFromBothSidesThenFatal) {
-    ButtonTable[0].key = 'c';     // as CUT
-    ButtonTable[1].key = 1085;    // as Memory
+    buttons.ButtonTable[0].key = 'c';     // as CUT
+    buttons.ButtonTable[1].key = 1085;    // as Memory
     testing::internal::CaptureStdout();
     EXPECT_THROW(buttonscheck(), Fatal);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -461,7 +461,7 @@ TEST_F(ButtonTest, DuplicateShortcutsAreListedFromBothSidesThenFatal) {
 }
 
 TEST_F(ButtonTest, OverflowIsFatal) {
-    ButtonCount = 256;
+    buttons.ButtonCount = 256;
     testing::internal::CaptureStdout();
     EXPECT_THROW(buttonscheck(), Fatal);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "BUTTONMANAGER: Button-overflow!");

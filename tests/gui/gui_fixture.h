@@ -80,9 +80,9 @@ protected:
     }
 
     // The pointer there with those buttons, before a dialog opens.
-    static void pointer(int x, int y, int buttons = 0) {
+    static void pointer(int x, int y, int pressed = 0) {
         pc::mouse_position(x, y);
-        pc::mouse_buttons(uint16_t(buttons));
+        pc::mouse_buttons(uint16_t(pressed));
         pc::checkpoint();
     }
     // The user's input from now on; a long wait at the end keeps the program from being closed

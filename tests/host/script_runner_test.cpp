@@ -25,7 +25,7 @@ class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::boot_vga(host);
-        for (auto& k : KeyDown) k = 0;
+        for (auto& k : keyboard.KeyDown) k = 0;
         keystart();
     }
     void TearDown() override {
@@ -95,7 +95,7 @@ TEST_F(ScriptRunnerTest, HoldDrivesTheKeyboardMouse) {
     // Shift and the right arrow: 16 pixels a tick for about a second.
     EXPECT_GE(video.pointerx, 100 + 16 * 17);
     EXPECT_LE(video.pointerx, 100 + 16 * 20);
-    EXPECT_EQ(KeyDown[0x4D], 0);
+    EXPECT_EQ(keyboard.KeyDown[0x4D], 0);
 }
 
 TEST_F(ScriptRunnerTest, KeyTakenByTheKeyboardMouseCounts) {

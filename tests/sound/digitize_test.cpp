@@ -177,7 +177,8 @@ TEST_F(DigitizeTest, WithoutWaitingTheFirst384BytesAreSilenceThenTheInputByteFor
     for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
 }
 
-TEST_F(DigitizeTest, StoppingAfterNBytesLeavesNMinusOneShownWhole) {
+// Every byte taken is kept (the length once dropped the last one).
+TEST_F(DigitizeTest, StoppingAfterNBytesKeepsAllNShownWhole) {
     struct Case {
         int16_t finish;
         bool bothwindows;
@@ -197,10 +198,10 @@ TEST_F(DigitizeTest, StoppingAfterNBytesLeavesNMinusOneShownWhole) {
         int32_t n = engine.playpos;
         ASSERT_GT(n, 5000);
         soundstop(c.finish);
-        EXPECT_EQ(SampleTable[s].Size, n - 1);
+        EXPECT_EQ(SampleTable[s].Size, n);
         EXPECT_EQ(SampleTable[s].Pos, 0);
         EXPECT_EQ(SampleTable[s].DispStart, 0);
-        EXPECT_EQ(SampleTable[s].Zoom, (n - 1 + 591) / 592);
+        EXPECT_EQ(SampleTable[s].Zoom, (n + 591) / 592);
         EXPECT_EQ(app.WindowDirty, c.bothwindows ? 6 : 4);
         EXPECT_EQ(app.ActiveWindow, 0);
         EXPECT_EQ(engine.sndactive, 0);
@@ -254,7 +255,7 @@ TEST_F(DigitizeTest, OutOfMemoryStopsKeepingWhatWasRecorded) {
     pc::dos_set_free_bytes(0);  // the sample's first chunk is all there is
     pump_ms(3000);
     EXPECT_EQ(engine.sndactive, 0);
-    EXPECT_EQ(SampleTable[s].Size, kChunkBytes - 1);
+    EXPECT_EQ(SampleTable[s].Size, kChunkBytes) << "every byte the one chunk took";
     std::vector<uint8_t> got = contents(s);
     for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
 }
@@ -272,7 +273,7 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
     EXPECT_EQ(engine.sndactive, 1);
     EXPECT_EQ(engine.playpos, 0);
     // The scope drew the loud input.
-    EXPECT_TRUE(tracelow < 20 || tracehigh > 44);
+    EXPECT_TRUE(trace.tracelow < 20 || trace.tracehigh > 44);
     int32_t behind = (zstate.zdmapos - zstate.zwritepos) & kRingMask;
     EXPECT_LT(behind, 512 + 4096 + 512);
     soundstop(1);
@@ -328,7 +329,7 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
         msgbox("Busy");
         EXPECT_NE(zstate.zwritepos, taken) << c.what;
         EXPECT_EQ(status_line(), std::string(31, ' ')) << c.what;
-        EXPECT_TRUE(std::none_of(scopehistory, scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; }))
+        EXPECT_TRUE(std::none_of(trace.scopehistory, trace.scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; }))
             << c.what;
         pump_ms(100);
         EXPECT_NE(status_line().find(c.line), std::string::npos) << c.what << ": " << status_line();
@@ -342,7 +343,7 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
 // Running out of memory stops the recording as STOP does, which also pops RECORD out.
 TEST_F(DigitizeTest, OutOfMemoryPopsTheRunButtonsOut) {
     buttonsinit();
-    ButtonTable[RunButtonsFirst + 1].flags = kButtonRun | kButtonDown;
+    buttons.ButtonTable[buttons.RunButtonsFirst + 1].flags = kButtonRun | kButtonDown;
     switches.digwait = 0;
     input(loud(30000));
     shown(0, {});
@@ -350,7 +351,7 @@ TEST_F(DigitizeTest, OutOfMemoryPopsTheRunButtonsOut) {
     pc::dos_set_free_bytes(0);
     pump_ms(3000);
     EXPECT_EQ(engine.sndactive, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ButtonTable[RunButtonsFirst + i].flags, kButtonRun | kButtonUp) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons.ButtonTable[buttons.RunButtonsFirst + i].flags, kButtonRun | kButtonUp) << i;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
         switches.scopehold = 0;
         app.SelectedPanel = 6;
         engine.sndactive = engine.recording = engine.analyzing = 0;
-        std::memset(scoperef, 0, sizeof scoperef);
+        std::memset(meter.scoperef, 0, sizeof meter.scoperef);
         scopeclear();
         scopeview(-1);
     }
@@ -50,8 +50,8 @@ protected:
 };
 
 TEST_F(ScopeTest, ResetDrawsTheMeterAtRest) {
-    EXPECT_EQ(scopelow, 32);
-    EXPECT_EQ(scopehigh, 32);
+    EXPECT_EQ(meter.scopelow, 32);
+    EXPECT_EQ(meter.scopehigh, 32);
     EXPECT_EQ(bar(32), 14);
     EXPECT_EQ(bar(31), 0);
     EXPECT_EQ(bar(33), 0);
@@ -66,8 +66,8 @@ TEST_F(ScopeTest, MeterHoldsTheExtremesAndSinksBackOneStepACall) {
     EXPECT_EQ(bar(50), 14);
     EXPECT_EQ(bar(9), 0);
     EXPECT_EQ(bar(51), 0);
-    EXPECT_EQ(scopelow, 11);
-    EXPECT_EQ(scopehigh, 49);
+    EXPECT_EQ(meter.scopelow, 11);
+    EXPECT_EQ(meter.scopehigh, 49);
     scopeview(5000);  // silence
     EXPECT_EQ(bar(11), 14);
     EXPECT_EQ(bar(10), 0);
@@ -108,9 +108,9 @@ TEST_F(ScopeTest, HeldScrollButtonKeepsTheScopeStill) {
         buttonsinit();
         scopeclear();
         scopeview(-1);
-        if (c.button >= 0) ButtonTable[ScrollButtonsFirst + c.button].flags = c.flags;
+        if (c.button >= 0) buttons.ButtonTable[buttons.ScrollButtonsFirst + c.button].flags = c.flags;
         scopeview(1000);
-        EXPECT_EQ(scopehistory[0] != 32, c.drawn) << c.button << " " << int(c.flags);
+        EXPECT_EQ(trace.scopehistory[0] != 32, c.drawn) << c.button << " " << int(c.flags);
         EXPECT_EQ(bar(10) == 14, c.drawn) << c.button << " " << int(c.flags);
     }
     buttonsinit();
@@ -119,7 +119,7 @@ TEST_F(ScopeTest, HeldScrollButtonKeepsTheScopeStill) {
 TEST_F(ScopeTest, WithoutHoldTheTraceStartsAtTheGivenOffset) {
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint8_t(i);
     scopeview(300);
-    for (int i = 0; i < kScopeColumns; ++i) ASSERT_EQ(scopehistory[i], ((300 + i) & 255) / 4) << i;
+    for (int i = 0; i < kScopeColumns; ++i) ASSERT_EQ(trace.scopehistory[i], ((300 + i) & 255) / 4) << i;
 }
 
 // A steady sine: after a few calls with Scope hold the trace shows the same phase wherever
@@ -130,19 +130,19 @@ TEST_F(ScopeTest, HoldLocksOnToASteadyWave) {
     std::vector<std::vector<uint8_t>> traces;
     for (int call = 0; call < 12; ++call) {
         scopeview(1000 + 373 * call);
-        traces.emplace_back(scopehistory, scopehistory + kScopeColumns);
+        traces.emplace_back(trace.scopehistory, trace.scopehistory + kScopeColumns);
     }
     for (int call = 6; call < 12; ++call) EXPECT_EQ(traces[size_t(call)], traces[5]) << call;
     switches.scopehold = 0;
     scopeview(1000 + 373 * 12);
-    EXPECT_NE(std::vector<uint8_t>(scopehistory, scopehistory + kScopeColumns), traces[5]);
+    EXPECT_NE(std::vector<uint8_t>(trace.scopehistory, trace.scopehistory + kScopeColumns), traces[5]);
 }
 
 TEST_F(ScopeTest, HoldSearchStopsBeforeTheRingEnd) {
     switches.scopehold = 1;
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint8_t(i * 37);
     scopeview(16370);  // no candidate: the trace starts where asked
-    for (int i = 0; i < kScopeColumns; ++i) ASSERT_EQ(scopehistory[i], ring[(16370 + i) & kRingMask] / 4) << i;
+    for (int i = 0; i < kScopeColumns; ++i) ASSERT_EQ(trace.scopehistory[i], ring[(16370 + i) & kRingMask] / 4) << i;
 }
 
 TEST_F(ScopeTest, TitleFollowsTheSoundsDirection) {

@@ -215,10 +215,10 @@ TEST_F(InfoView, SelectionBeyondTheEntriesResetsTheFocus) {
 }
 
 TEST_F(InfoView, DiskBoxShowsEntriesCutToTwelveCells) {
-    DiskCount = 3;
-    DiskEntries[0] = "averyveryverylongname.smp";
-    DiskEntries[1] = std::string(1, kDirectoryMark) + "sub";
-    DiskEntries[2] = std::string(1, kDirectoryMark) + "/";
+    disk.DiskCount = 3;
+    disk.DiskEntries[0] = "averyveryverylongname.smp";
+    disk.DiskEntries[1] = std::string(1, kDirectoryMark) + "sub";
+    disk.DiskEntries[2] = std::string(1, kDirectoryMark) + "/";
     app.DiskSelection = 1;
     app.ListFocus = 1;
     listview(2);
