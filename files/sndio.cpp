@@ -22,7 +22,7 @@ sf_count_t seek(sf_count_t offset, int whence, void* user) {
 sf_count_t tell(void* user) { return pc::dos_seek(of(user).handle, 0, SEEK_CUR); }
 
 sf_count_t read(void* ptr, sf_count_t count, void* user) {
-    long got = pc::dos_read(of(user).handle, ptr, (unsigned long)count);
+    long got = pc::dos_read(of(user).handle, ptr, static_cast<unsigned long>(count));
     if (got < 0) {
         of(user).failed = true;
         return 0;
@@ -31,7 +31,7 @@ sf_count_t read(void* ptr, sf_count_t count, void* user) {
 }
 
 sf_count_t write(const void* ptr, sf_count_t count, void* user) {
-    long put = pc::dos_write(of(user).handle, ptr, (unsigned long)count);
+    long put = pc::dos_write(of(user).handle, ptr, static_cast<unsigned long>(count));
     if (put != count) of(user).failed = true;
     return put < 0 ? 0 : put;
 }

@@ -37,7 +37,7 @@ void pointererase() {
     uint32_t at = uint32_t(video.saveunderoffset);
     for (int r = 0; r < video.saveunderlines; ++r)
         for (int c = 0; c < 16 && savedx + c < 640; ++c) {
-            uint32_t p = (at + 640 * r + c) & (pc::kDisplayPixels - 1);
+            uint32_t p = (at + uint32_t(640 * r + c)) & (pc::kDisplayPixels - 1);
             vram(p)[p] = saveunder[r][c];
         }
     video.saveunderoffset = -1;

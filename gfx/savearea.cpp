@@ -14,12 +14,12 @@ uint16_t getword(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 // Plane k of display byte `at`: bit k of its eight pixels, leftmost in bit 7.
 uint8_t planebyte(uint32_t at, int k) {
     uint8_t b = 0;
-    for (int i = 0; i < 8; ++i) b = uint8_t(b << 1 | ((vramread()[(at * 8 + i) & (pc::kDisplayPixels - 1)] >> k) & 1));
+    for (uint32_t i = 0; i < 8; ++i) b = uint8_t(b << 1 | ((vramread()[(at * 8 + i) & (pc::kDisplayPixels - 1)] >> k) & 1));
     return b;
 }
 
 void setplane(uint32_t at, int k, uint8_t bits) {
-    for (int i = 0; i < 8; ++i) {
+    for (uint32_t i = 0; i < 8; ++i) {
         uint32_t pixel = (at * 8 + i) & (pc::kDisplayPixels - 1);
         uint8_t& p = vram(pixel)[pixel];
         p = uint8_t((p & ~(1 << k)) | ((bits >> (7 - i)) & 1) << k);
@@ -30,7 +30,7 @@ void setplane(uint32_t at, int k, uint8_t bits) {
 
 uint16_t savearea(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     VideoBusy busy;
-    uint16_t start = uint16_t(pixelat(0, 8 * y1) / 8 + x1);
+    uint16_t start = uint16_t(pixelat(0, 8 * y1) / 8 + uint32_t(x1));
     int lines = (y2 - y1 + 1) * 8, width = x2 - x1 + 1;
     if (lines <= 0 || width <= 0) return 0;
     long bytes = long(width) * lines * 4 + 6 + 15;

@@ -19,7 +19,7 @@ void glyph(uint8_t c, uint8_t attribute) {
     for (int r = 0; r < 8; ++r) {
         uint32_t at = pixelat(8 * video.textcolumn, top + r);
         uint8_t* m = vram(at);
-        for (int i = 0; i < 8; ++i) m[(at + i) & (pc::kDisplayPixels - 1)] = (rows[r] & (0x80 >> i)) ? fg : bg;
+        for (uint32_t i = 0; i < 8; ++i) m[(at + i) & (pc::kDisplayPixels - 1)] = (rows[r] & (0x80 >> i)) ? fg : bg;
     }
     if (++video.textcolumn > 79) {
         video.textcolumn = 0;
@@ -79,7 +79,7 @@ void printat(uint8_t attribute, const char* format, ...) {
 
 int16_t textlines(const char* text) {
     int16_t n = 0;
-    for (; *text; ++text) n += *text == '\n';
+    for (; *text; ++text) n = int16_t(n + (*text == '\n'));
     return n;
 }
 

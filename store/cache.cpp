@@ -66,7 +66,8 @@ int cacheload(int16_t c) {
         got = pc::dos_read(Vm.SwapHandle, buf.Data, kChunkBytes);
     }
     // A slot the file could not give back reads as silence rather than another chunk's bytes.
-    if (got != kChunkBytes) std::memset(buf.Data + (got > 0 ? got : 0), kSilence, kChunkBytes - (got > 0 ? got : 0));
+    size_t filled = got > 0 ? size_t(got) : 0;
+    if (got != kChunkBytes) std::memset(buf.Data + filled, kSilence, kChunkBytes - filled);
     ChunkTable[c].Flags &= uint8_t(~kChunkDirty);
     buf.Chunk = c;
     buf.Uses = 1;

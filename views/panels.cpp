@@ -45,9 +45,9 @@ void cachelines() {
     std::string line = chunkdebug();
     textpos(64, 46);
     putstrn(int16_t(kPrefix), line.c_str(), kAttrText);
-    for (int b = 0; b < kCacheBuffers && kPrefix + kEntry * b < line.size(); ++b) {
+    for (int b = 0; b < kCacheBuffers && kPrefix + kEntry * size_t(b) < line.size(); ++b) {
         textpos(64, int16_t(47 + b));
-        putstrn(int16_t(kEntry), line.c_str() + kPrefix + kEntry * b, kAttrText);
+        putstrn(int16_t(kEntry), line.c_str() + kPrefix + kEntry * size_t(b), kAttrText);
     }
 }
 

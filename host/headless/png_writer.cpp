@@ -20,7 +20,7 @@ bool write_png(const std::string& path, int width, int height, const uint8_t* rg
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        for (int y = 0; y < height; ++y) png_write_row(png, rgb + size_t(y) * width * 3);
+        for (int y = 0; y < height; ++y) png_write_row(png, rgb + size_t(y) * size_t(width) * 3);
         png_write_end(png, nullptr);
         ok = true;
     }

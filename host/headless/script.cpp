@@ -98,8 +98,8 @@ bool parse_script(const std::string& script, std::vector<ScriptStep>& steps, std
             s.kind = ScriptStep::Key, s.a = v;
             steps.push_back(s);
         } else if (cmd == "type") {
-            for (unsigned char c : rest) {
-                s.kind = ScriptStep::Key, s.a = c;
+            for (char c : rest) {
+                s.kind = ScriptStep::Key, s.a = uint8_t(c);
                 steps.push_back(s);
             }
         } else if (cmd == "hold" || cmd == "release") {

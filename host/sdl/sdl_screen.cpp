@@ -23,7 +23,7 @@ constexpr pc::LineSpan kAllLines{0, pc::kScreenLines - 1};
 uint32_t next_codepoint(const char*& p) {
     auto b = static_cast<unsigned char>(*p++);
     int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    uint32_t c = extra ? b & (0x3F >> extra) : b;
+    uint32_t c = extra ? uint32_t(b & (0x3F >> extra)) : b;
     for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i) c = c << 6 | (*p++ & 0x3F);
     return c;
 }

@@ -30,7 +30,7 @@ protected:
 // While digitizing, SAVE and SaveC ask first; a no abandons them with the result 0, and SaveC
 // has made its selection before it asked.
 TEST_F(DispatchTest, SaveRefusedByTheStopQuestionReturnsZero) {
-    for (int16_t id : {211, 220}) {
+    for (int16_t id : std::initializer_list<int16_t>{211, 220}) {
         int s = sample(100);
         SampleTable[s].Name = SampleTable[s].FileName = "KICK.SMP";
         app.WindowSample[1] = int16_t(s);
@@ -86,7 +86,7 @@ TEST_F(DispatchTest, TheRateFollowsTheActiveWindow) {
 TEST_F(DispatchTest, RemoveAndRenameOnAFreeSlotDoNothing) {
     const int free = 5;
     SampleTable[free].Name = "OLD.SMP";  // what a removed sample may leave behind
-    for (int16_t id : {215, 216}) {
+    for (int16_t id : std::initializer_list<int16_t>{215, 216}) {
         app.ListFocus = 0;
         app.MemorySelection = free;
         dialogs.reset();

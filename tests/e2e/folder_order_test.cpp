@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FolderOrder,
                                            OrderCase{"Up", "#include \"model/m.h\"\n#include \"gui/g.h\"\n", 1},
                                            OrderCase{"UpWithSpaces", "  #  include \"gui/g.h\"\n", 1},
                                            OrderCase{"SystemHeader", "#include <gui/g.h>\n", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FolderOrderOfTheProgram, HoldsForTheWholeTree) {
     EXPECT_EQ(check(KORVANTE_SOURCE_DIR, KORVANTE_LAYERS), 0);

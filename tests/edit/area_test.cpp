@@ -97,7 +97,7 @@ TEST_F(AreaTest, MarkedAreasEndAtTheLastByte) {
 
 TEST_F(AreaTest, OtherIds) {
     load(noise(10));
-    for (int16_t id : {30, 35, 52, 54, 401}) EXPECT_EQ(areacommand(id), -1) << id;
+    for (int16_t id : std::initializer_list<int16_t>{30, 35, 52, 54, 401}) EXPECT_EQ(areacommand(id), -1) << id;
 }
 
 // [F], modelled on the bytes as a plain vector (silence past its end).

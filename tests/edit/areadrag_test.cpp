@@ -116,7 +116,7 @@ TEST_F(DragTest, DraggingANewAreaKeepsExactlyItsColumnsInverted) {
     press(1, 100);
     EXPECT_EQ(app.DragWindow, 2);
     EXPECT_EQ(band(1, plain), Band(100, 100));
-    for (int16_t x : {150, 420, 60, 99, 100, 101, 0, 591}) {
+    for (int16_t x : std::initializer_list<int16_t>{150, 420, 60, 99, 100, 101, 0, 591}) {
         move(1, x);
         int end = std::min(x * z, kLong - 1);  // never beyond the last byte
         EXPECT_EQ(SampleTable[s].AreaEnd, end);

@@ -20,7 +20,7 @@ protected:
         forwardmodel(src, own, end, kPeriod[third] * end / 1712, ModelStep::ratio(1712, kPeriod[third]), true);
         int32_t size = end * kPeriod[third] / 1712;
         Bytes out(size_t(size), 0);
-        for (int32_t i = 0; i < size; ++i)
+        for (size_t i = 0; i < out.size(); ++i)
             out[i] = uint8_t(std::clamp((own[i] - 128) * 50 / 100 + (clip[i] - 128) * 50 / 100, -128, 127) + 128);
         return out;
     }
@@ -118,7 +118,7 @@ TEST_F(MixTest, InternalFormAcrossChunks) {
     switches.mixvolsample = 7;
     ASSERT_EQ(mix(kMixInternal), 0);
     Bytes m = b;
-    for (int32_t i = 0; i < kLong; ++i) m[i] = uint8_t(std::clamp((b[i] - 128) / 2 + (c[i] - 128) / 2, -128, 127) + 128);
+    for (size_t i = 0; i < kLong; ++i) m[i] = uint8_t(std::clamp((b[i] - 128) / 2 + (c[i] - 128) / 2, -128, 127) + 128);
     EXPECT_EQ(bytesof(s), m);
     EXPECT_EQ(switches.mixvolsample, 7);
     EXPECT_EQ(switches.mixvolpaste, 100);

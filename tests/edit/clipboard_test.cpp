@@ -206,7 +206,7 @@ TEST_F(EditCommandTest, TheChecksComeFirst) {
     load(noise(100), 0, 50);
     app.WindowSample[app.ActiveWindow] = kClipboard;
     SampleTable[kClipboard].AreaStart = -1;
-    for (int16_t id : {401, 402, 403, 404, 405, 407, 408, 54, 1002}) {
+    for (int16_t id : std::initializer_list<int16_t>{401, 402, 403, 404, 405, 407, 408, 54, 1002}) {
         dialogs.reset();
         ASSERT_EQ(edit(id), 0);
         EXPECT_EQ(dialogs.messages, Strings{"This command can not\nbe used while in clipboard."}) << id;
@@ -227,7 +227,8 @@ TEST_F(EditCommandTest, TheChecksComeFirst) {
 
 TEST_F(EditCommandTest, IdsThatAreNotEditing) {
     load(noise(100));
-    for (int16_t id : {-1, 30, 50, 301, 400, 410, 1000, 1026}) EXPECT_EQ(edit(id), -1) << id;
+    for (int16_t id : std::initializer_list<int16_t>{-1, 30, 50, 301, 400, 410, 1000, 1026})
+        EXPECT_EQ(edit(id), -1) << id;
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(app.InfoDirty, 0);
 }

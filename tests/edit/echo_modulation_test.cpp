@@ -10,7 +10,8 @@ protected:
     // B = d ahead of A, reading back what it wrote.
     static void echomodel(Bytes& m, int32_t start, int32_t last_b, int32_t d, int magnitude) {
         if (m.size() < size_t(last_b) + 1) m.resize(size_t(last_b) + 1, 128);
-        for (int32_t a = start; a + d <= last_b; ++a) m[a + d] = uint8_t(clampbyte((m[a] - 128) * magnitude / 100 + m[a + d]));
+        for (size_t a = size_t(start), b = a + size_t(d); b <= size_t(last_b); ++a, ++b)
+            m[b] = uint8_t(clampbyte((m[a] - 128) * magnitude / 100 + m[b]));
     }
 };
 
@@ -129,7 +130,7 @@ protected:
         uint8_t r[256];
         std::fill(r, r + 256, 128);
         uint8_t at = 0;
-        for (int32_t i = s; i <= e; ++i, ++at) {
+        for (size_t i = size_t(s); i <= size_t(e); ++i, ++at) {
             r[at] = m[i];
             int sum = m[i];
             if (sweep) {
@@ -159,7 +160,7 @@ TEST_F(ModulationTest, Reverb) {
     run(1025, {16});
     Bytes out = bytesof(s);
     EXPECT_EQ(out[0], 128 + 5);
-    for (int back : {208, 224, 240}) EXPECT_EQ(out[back], 128 + 5) << back;
+    for (int back : {208, 224, 240}) EXPECT_EQ(out[size_t(back)], 128 + 5) << back;
     EXPECT_EQ(out[241], 128);
     EXPECT_EQ(out[256], 128);
 }
@@ -193,7 +194,7 @@ TEST_F(ModulationTest, Robotize) {
         run(1009, {v});
         Bytes m = b;
         int counter = 0;
-        for (int32_t i = 5; i < kLong; ++i) {
+        for (size_t i = 5; i < kLong; ++i) {
             ++counter;
             if (counter < v) m[i] = 128;
             else if (counter > 2 * v) counter = 0;
@@ -217,7 +218,7 @@ TEST_F(ModulationTest, CrossFade) {
     s = load(b, 17, kLong - 3);
     run(1018);
     Bytes m = b;
-    for (int32_t i = 17, j = kLong - 3; i <= (17 + kLong - 3) / 2; ++i, --j) m[i] = m[j] = uint8_t((m[i] + m[j]) / 2);
+    for (size_t i = 17, j = kLong - 3; i <= (17 + kLong - 3) / 2; ++i, --j) m[i] = m[j] = uint8_t((m[i] + m[j]) / 2);
     EXPECT_EQ(firstdiff(bytesof(s), m), -1);
 }
 

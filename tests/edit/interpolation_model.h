@@ -25,8 +25,8 @@ struct ModelStep {
 inline void forwardmodel(const Bytes& src, Bytes& dst, int32_t last_a, int32_t last_b, ModelStep s, bool averaging) {
     uint32_t f = 0;
     for (int32_t pa = 0, pb = 0; pa + 1 <= last_a && pb <= last_b; ++pb) {
-        int v = interpolated(src[pa], src[pa + 1], f);
-        dst[pb] = uint8_t(averaging ? (v + dst[pb]) / 2 : v);
+        int v = interpolated(src[size_t(pa)], src[size_t(pa + 1)], f);
+        dst[size_t(pb)] = uint8_t(averaging ? (v + dst[size_t(pb)]) / 2 : v);
         f += s.fraction;
         pa += s.integer + int32_t(f >> 16);
         f &= 65535;
@@ -36,10 +36,10 @@ inline void forwardmodel(const Bytes& src, Bytes& dst, int32_t last_a, int32_t l
 // Downwards from the source's last byte first_a, which also stands in for the one above it.
 inline void backwardmodel(const Bytes& src, Bytes& dst, int32_t first_a, int32_t first_b, uint32_t fraction) {
     uint32_t f = 0;
-    int prev = src[first_a];
+    int prev = src[size_t(first_a)];
     for (int32_t pa = first_a, pb = first_b; pa >= 0 && pb >= 0;) {
-        dst[pb--] = interpolated(prev, src[pa], f);
+        dst[size_t(pb--)] = interpolated(prev, src[size_t(pa)], f);
         f += fraction;
-        if (f >= 65536) f -= 65536, prev = src[pa--];
+        if (f >= 65536) f -= 65536, prev = src[size_t(pa--)];
     }
 }

@@ -59,7 +59,7 @@ TEST_F(PitchTest, ResampleHalvesTheSize) {
 
 TEST_F(PitchTest, EntireSampleNeeded) {
     Bytes b = noise(30000);
-    for (int16_t id : {1015, 1016, 1017, 1021, 1022, 1024}) {
+    for (int16_t id : std::initializer_list<int16_t>{1015, 1016, 1017, 1021, 1022, 1024}) {
         dialogs.reset();
         int s = load(b, 0, 29999);
         run(id, {11025, 0, 0});
@@ -206,7 +206,7 @@ TEST_F(PitchTest, MirroredEffectsOfRandomAreas) {
             int s = load(b, start, end);
             run(c.id);
             Bytes m = b;
-            for (int32_t i = start, j = end; i <= (start + end) / 2; ++i, --j) c.model(m[i], m[j]);
+            for (int32_t i = start, j = end; i <= (start + end) / 2; ++i, --j) c.model(m[size_t(i)], m[size_t(j)]);
             EXPECT_EQ(firstdiff(bytesof(s), m), -1) << c.id << " " << start << ".." << end;
         }
 }

@@ -13,13 +13,13 @@ using Model = std::function<void(Bytes&, int32_t start, int32_t end)>;
 int scaled(int x, int percent) { return clampbyte((x - 128) * percent / 100 + 128); }
 
 void setvolume(Bytes& m, int32_t s, int32_t e, int percent) {
-    for (int32_t i = s; i <= e; ++i) m[i] = uint8_t(scaled(m[i], percent));
+    for (size_t i = size_t(s); i <= size_t(e); ++i) m[i] = uint8_t(scaled(m[i], percent));
 }
 void slide(Bytes& m, int32_t s, int32_t e, int32_t volume, int32_t step) {
-    for (int32_t i = s; i <= e; ++i, volume += step) m[i] = uint8_t(scaled(m[i], volume >> 16));
+    for (size_t i = size_t(s); i <= size_t(e); ++i, volume += step) m[i] = uint8_t(scaled(m[i], volume >> 16));
 }
 void movecenter(Bytes& m, int32_t s, int32_t e, int a) {
-    for (int32_t i = s; i <= e; ++i) m[i] = uint8_t(clampbyte(m[i] + a));
+    for (size_t i = size_t(s); i <= size_t(e); ++i) m[i] = uint8_t(clampbyte(m[i] + a));
 }
 
 struct Case {
@@ -32,11 +32,11 @@ struct Case {
 
 const Case kCases[] = {
     {"AmigaPc", 1004, {}, [](Bytes& m, int32_t s, int32_t e) {
-         for (int32_t i = s; i <= e; ++i) m[i] = uint8_t((m[i] + 128) % 256);
+         for (size_t i = size_t(s); i <= size_t(e); ++i) m[i] = uint8_t((m[i] + 128) % 256);
      }},
     {"BoostHigh", 1006, {}, [](Bytes& m, int32_t s, int32_t e) {
          int p1 = 0, p2 = 0;
-         for (int32_t i = s; i <= e; ++i) {
+         for (size_t i = size_t(s); i <= size_t(e); ++i) {
              int v = m[i] - 128;
              m[i] = uint8_t(clampbyte(v - p1 + p2 + 128));
              p2 = p1, p1 = v;
@@ -44,7 +44,7 @@ const Case kCases[] = {
      }},
     {"HighPass", 1007, {}, [](Bytes& m, int32_t s, int32_t e) {
          int p1 = 0, p2 = 0;
-         for (int32_t i = s; i <= e; ++i) {
+         for (size_t i = size_t(s); i <= size_t(e); ++i) {
              int v = m[i] - 128;
              m[i] = uint8_t(clampbyte(v - 2 * p1 + p2 + 128));
              p2 = p1, p1 = v;
@@ -52,7 +52,7 @@ const Case kCases[] = {
      }},
     {"LowPass", 1005, {}, [](Bytes& m, int32_t s, int32_t e) {
          int prev = 128;
-         for (int32_t i = s; i <= e; ++i) {
+         for (size_t i = size_t(s); i <= size_t(e); ++i) {
              int x = m[i];
              m[i] = uint8_t((x + prev) / 2);
              prev = x;
@@ -72,18 +72,18 @@ const Case kCases[] = {
      }},
     {"MaximizeVol", 1001, {}, [](Bytes& m, int32_t s, int32_t e) {
          int hi = 0, lo = 0;
-         for (int32_t i = s; i <= e; ++i) hi = std::max(hi, m[i] - 128), lo = std::min(lo, m[i] - 128);
+         for (size_t i = size_t(s); i <= size_t(e); ++i) hi = std::max(hi, m[i] - 128), lo = std::min(lo, m[i] - 128);
          setvolume(m, s, e, std::min(12800 / std::max(hi, -lo), 250));
      }},
     {"MoveCenter", 1019, {-37}, [](Bytes& m, int32_t s, int32_t e) { movecenter(m, s, e, -37); }},
     {"AutoCenter", 1014, {}, [](Bytes& m, int32_t s, int32_t e) {
          long long sum = 0;
-         for (int32_t i = s; i <= e; ++i) sum += m[i];
+         for (size_t i = size_t(s); i <= size_t(e); ++i) sum += m[i];
          movecenter(m, s, e, int(128 - sum / (e - s + 1)));
      }, 0},
     {"DigFix", 1013, {}, [](Bytes& m, int32_t s, int32_t e) {
          int prev = 128, flag = 0;
-         for (int32_t i = s + 1; i <= e; ++i) {
+         for (size_t i = size_t(s) + 1; i <= size_t(e); ++i) {
              int x = m[i];
              if (x == 255 && prev < 128) {
                  if (!flag) m[i - 1] = 0, flag = 1;
@@ -100,7 +100,7 @@ const Case kCases[] = {
 Bytes testbytes() {
     Bytes b = noise(kLong);
     for (int32_t at = 500; at + 8 < kLong; at += 997) {
-        b[at] = 20;
+        b[size_t(at)] = 20;
         std::fill(b.begin() + at + 1, b.begin() + at + 1 + at % 5, 255);
     }
     for (uint8_t& x : b) x = uint8_t(128 + (x - 128) / 3);
@@ -177,7 +177,7 @@ TEST_F(EngineTest, SetVolumeEdges) {
 
 TEST_F(EngineTest, CancelledPromptChangesNothing) {
     Bytes b = noise(40000);
-    for (int16_t id : {1002, 1003, 1019}) {
+    for (int16_t id : std::initializer_list<int16_t>{1002, 1003, 1019}) {
         int s = load(b);
         run(id, {});
         EXPECT_EQ(bytesof(s), b);

@@ -140,8 +140,8 @@ TEST_F(DiskBox, DriveEntriesGoToTheRootAndHome) {
     EXPECT_EQ(disk.DiskEntries[disk.DiskCount - int(drives().size())], kMark + "/") << "the root lists no \"..\" above it";
     if (drives().size() > 1) {
         EXPECT_EQ(diskenter("~"), 0);
-        std::string home = pc::dos_homedir();
-        EXPECT_EQ(pc::dos_getcwd(), home.back() == '/' ? home : home + "/");
+        std::string homedir = pc::dos_homedir();
+        EXPECT_EQ(pc::dos_getcwd(), homedir.back() == '/' ? homedir : homedir + "/");
     }
 }
 

@@ -58,7 +58,7 @@ protected:
         h[14] = uint8_t(paragraphs);
         h[15] = uint8_t(paragraphs >> 8);
         h[29] = packing;
-        for (int i = 0; i < 4; ++i) h[32 + i] = uint8_t(rate >> (8 * i));
+        for (size_t i = 0; i < 4; ++i) h[32 + i] = uint8_t(rate >> (8 * i));
         h[76] = 'S', h[77] = 'C', h[78] = 'R', h[79] = 'S';
         return h;
     }

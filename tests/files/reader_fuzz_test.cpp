@@ -18,7 +18,7 @@ TEST_F(ReaderFuzzTest, RandomFilesLoadSafely) {
         if (file.size() >= 80 && pick(4) != 0) {
             file[0] = 1;
             file[76] = 'S', file[77] = 'C', file[78] = 'R', file[79] = 'S';
-            file[29] = uint8_t(pick(3) == 0 ? rng() : pick(2) * 2);
+            file[29] = uint8_t(pick(3) == 0 ? rng() : unsigned(pick(2) * 2));
             if (pick(2)) file[15] = 0, file[14] = uint8_t(pick(8));
         }
         put("fuzz", file);

@@ -136,7 +136,7 @@ TEST_F(DrawTest, SaveAreaRestoresTheCellsOnce) {
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 640; ++x) {
             bool inside = x >= 16 && x <= 47 && y >= 24 && y <= 55;
-            ASSERT_EQ(after[640 * y + x], inside ? before[640 * y + x] : 0) << x << "," << y;
+            ASSERT_EQ(after[size_t(640 * y + x)], inside ? before[size_t(640 * y + x)] : 0) << x << "," << y;
         }
     uint16_t segment;
     ASSERT_EQ(pc::dos_allocmem(1, &segment), 0);

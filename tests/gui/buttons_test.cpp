@@ -430,7 +430,8 @@ TEST_F(ButtonTest, ShortcutInfoShowsKeyNamesOnlyOnButtonsWithKeys) {
         const Button& b = buttons.ButtonTable[i];
         bool changed = false;
         for (int y = 8 * b.y1 - 3; y <= 8 * b.y2 + 10; ++y)
-            for (int x = 8 * b.x1 - 3; x <= 8 * b.x2 + 10; ++x) changed |= plain[640 * y + x] != info[640 * y + x];
+            for (int x = 8 * b.x1 - 3; x <= 8 * b.x2 + 10; ++x)
+                changed |= plain[size_t(640 * y + x)] != info[size_t(640 * y + x)];
         EXPECT_EQ(changed, b.key != 0) << "button " << i;
     }
     // CUT's C right-aligned in its last cell, colour 0 on the face: x 340..342, y 352..356.

@@ -289,11 +289,11 @@ TEST_F(DialogTest, AsknumberdefShowsTheDefaultOnceWithItsMarker) {
     // scale = 250 x 100 / (8 x 23 - 11) + 1 = 145; x = 8 x 29 + 9 + 100 x 100 / 145 = 309.
     int y0 = 8 * kBarRow;
     for (int y = y0; y < y0 + 8; ++y) {
-        EXPECT_EQ(s[640 * y + 308], 1);
-        EXPECT_EQ(s[640 * y + 309], 0);
-        EXPECT_EQ(s[640 * y + 310], 1);
-        EXPECT_EQ(s[640 * y + 307], 2);
-        EXPECT_EQ(s[640 * y + 311], 2);
+        EXPECT_EQ(s[size_t(640 * y + 308)], 1);
+        EXPECT_EQ(s[size_t(640 * y + 309)], 0);
+        EXPECT_EQ(s[size_t(640 * y + 310)], 1);
+        EXPECT_EQ(s[size_t(640 * y + 307)], 2);
+        EXPECT_EQ(s[size_t(640 * y + 311)], 2);
     }
     frames.clear();
     script("wait 10\nkey 27");
@@ -327,8 +327,8 @@ TEST_F(DialogTest, DraggingTheSliderToItsEnds) {
     EXPECT_EQ(shown.back(), "250_");
     // The marker at the right end: scale = 240 x 100 / 173 + 1 = 139, x = 241 + 24000 / 139.
     int y0 = 8 * kBarRow;
-    EXPECT_EQ(frames.back()[640 * y0 + 413], 0);
-    EXPECT_EQ(frames.back()[640 * y0 + 412], 1);
+    EXPECT_EQ(frames.back()[size_t(640 * y0 + 413)], 0);
+    EXPECT_EQ(frames.back()[size_t(640 * y0 + 412)], 1);
 }
 
 TEST_F(DialogTest, SliderOutsideItsZoneDoesNothing) {

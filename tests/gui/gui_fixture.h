@@ -67,8 +67,8 @@ protected:
             if (a[i] != b[i]) n += 1, first = first < 0 ? int(i) : first;
         if (!n) return "";
         return std::to_string(n) + " pixels differ, the first at (" + std::to_string(first % 640) + ", " +
-               std::to_string(first / 640) + "): " + std::to_string(a[first]) + " instead of " +
-               std::to_string(b[first]);
+               std::to_string(first / 640) + "): " + std::to_string(a[size_t(first)]) + " instead of " +
+               std::to_string(b[size_t(first)]);
     }
     // The text of count cells at (column, row) on a recorded screen.
     static std::string text_on(const Screen& s, int column, int row, int count, int fine = 0) {
@@ -80,9 +80,9 @@ protected:
     }
 
     // The pointer there with those buttons, before a dialog opens.
-    static void pointer(int x, int y, int buttons = 0) {
+    static void pointer(int x, int y, int pressed = 0) {
         pc::mouse_position(x, y);
-        pc::mouse_buttons(uint16_t(buttons));
+        pc::mouse_buttons(uint16_t(pressed));
         pc::checkpoint();
     }
     // The user's input from now on; a long wait at the end keeps the program from being closed

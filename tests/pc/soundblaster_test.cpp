@@ -62,7 +62,7 @@ TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
 
 TEST(SoundBlasterCard, SpeakerOffIsSilentButTheTransferGoesOn) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    for (int i = 0; i < 100; ++i) *pc::physical(0x30000 + i) = 0x10;
+    for (uint32_t i = 0; i < 100; ++i) *pc::physical(0x30000 + i) = 0x10;
     program_dma_channel1(0x59, 0x3FFF);
     dsp(0xD3);
     dsp(0x40);

@@ -125,8 +125,8 @@ TEST_P(SignalWindow, OnlyTheSixteenBytesAtTheReadPositionAreExamined) {
     TearDown();
     SetUp();
     std::vector<uint8_t> in(20000, 0x80);
-    for (int i = 0; i < c.loudinwindow; ++i) in[w + 2 + 3 * i] = 0x10;
-    for (int i = 0; i < c.loudafter; ++i) in[w + 16 + i] = 0xF0;
+    for (int i = 0; i < c.loudinwindow; ++i) in[size_t(w + 2 + 3 * i)] = 0x10;
+    for (int i = 0; i < c.loudafter; ++i) in[size_t(w + 16 + i)] = 0xF0;
     input(in);
     int s = shown(0, {});
     ASSERT_EQ(recordstart(0), 0);

@@ -96,7 +96,7 @@ TEST(Playback, FastSampleIsSteppedDownToTheCardsLimit) {
     std::vector<int32_t> positions = stepped_positions(125656, 39999);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
     ASSERT_GE(tap.size(), 2048 + positions.size());
-    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[2048 + k], bytes[positions[k]]) << k;
+    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[2048 + k], bytes[size_t(positions[k])]) << k;
     for (size_t i = 2048 + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
     EXPECT_EQ(SampleTable[s].Size, 40000);
 }
@@ -106,7 +106,7 @@ TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
     app.Samplerate = 44100;
     engine.rangemode = 1;
     std::vector<uint8_t> bytes(20000, 0xFF);  // 0xFF marks what lies outside the area
-    for (int i = 100; i <= 4999; ++i) bytes[i] = pattern(5000)[i];
+    for (size_t i = 100; i <= 4999; ++i) bytes[i] = pattern(5000)[i];
     int s = m.sample(bytes);
     SampleTable[s].AreaStart = 100;
     SampleTable[s].AreaEnd = 4999;
@@ -117,7 +117,7 @@ TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
     EXPECT_EQ(said.find("undeflow"), std::string::npos);
     std::vector<int32_t> positions = stepped_positions(125656, 4999 - 100);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[2048 + k], bytes[100 + positions[k]]) << k;
+    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[2048 + k], bytes[size_t(100 + positions[k])]) << k;
     for (size_t i = 2048 + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
 }
 
@@ -216,7 +216,7 @@ TEST(Playback, StartFillsTheRingWithSilenceAndWritesFrom2048) {
 }
 
 TEST(Playback, StopReturnsTheCursorHaltLeavesIt) {
-    for (int16_t finish : {1, 0}) {
+    for (int16_t finish : std::initializer_list<int16_t>{1, 0}) {
         MixerRig m;
         int s = m.sample(pattern(50000));
         SampleTable[s].Pos = 10000;

@@ -10,7 +10,7 @@ struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;  // 3 bytes a pixel, row by row
     uint32_t at(int x, int y) const {
-        const uint8_t* p = rgb.data() + (size_t(y) * width + x) * 3;
+        const uint8_t* p = rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
         return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
 };

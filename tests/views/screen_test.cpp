@@ -224,7 +224,7 @@ TEST_F(Panels, VarsAdjustOnAnotherPanelOnlyAsksForRedraws) {
 
 TEST_F(Panels, AnEmptyAnswerChangesNothing) {
     app.SelectedPanel = 4;
-    for (int16_t line : {0, 1, 2}) {
+    for (int16_t line : std::initializer_list<int16_t>{0, 1, 2}) {
         view.panelindex = line;
         app.Samplerate = 13000;
         app.InfoDirty = app.PanelDirty = 0;
