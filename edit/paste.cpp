@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr int32_t kStoreBytes = int32_t(kChunks) * kChunkBytes;
 constexpr long kAskAbove = 100000;
 
 // The chunks for the grown sample are taken before anything changes, so that running out
 // of memory leaves the sample as it was and never with a Size its chunks do not reach.
 bool reserve(int sample, int32_t size, long n) {
     int32_t remaining;
-    if (n <= kStoreBytes - size && chunkaccess(1, sample + kWrite, size + int32_t(n) - 1, &remaining)) return true;
+    if (n <= kMaxSampleBytes - size && chunkaccess(1, sample + kWrite, size + int32_t(n) - 1, &remaining)) return true;
     showprogress("%s", kOutOfMemoryAbort);
     return false;
 }
