@@ -1,15 +1,13 @@
-// Loading and saving a 16 MiB sample as a plain file and as a packed one, beside a plain copy
-// of the same file in chunk-sized pieces.
+// Loading and saving samples of 15 MiB to 1 GiB as plain files (and 16 MiB packed), each beside
+// the plain operation it is measured against: a read of the file for a load, a write of the
+// bytes for a save, cp for a load followed by a save. The x_ counters are the ratios.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "files/samplefiles.h"
@@ -18,27 +16,30 @@
 
 namespace {
 
-constexpr int32_t kSampleBytes = kChunks * kChunkBytes;  // every chunk the store has
-
 struct Files {
     BenchStoreRig rig;
+    int64_t made = 0;  // the bytes of plain.smp
 
     Files() {
-        std::vector<uint8_t> bytes(kSampleBytes);
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(128 + (i % 64 < 32 ? i % 32 : 32 - i % 32));
-        writefile(path("plain.smp"), bytes.data(), bytes.size());
-        // A packed file of the same length in samples: header, then codes.
-        std::vector<uint8_t> packed(80 + kSampleBytes / 2, 0x19);
-        std::fill(packed.begin(), packed.begin() + 80, 0);
-        packed[0] = 1, packed[14] = 5, packed[29] = 2;
-        packed[76] = 'S', packed[77] = 'C', packed[78] = 'R', packed[79] = 'S';
-        writefile(path("packed.smp"), packed.data(), packed.size());
+        if (smpclip() != 0) std::abort();  // loads then take the slots that can be removed
     }
     std::string path(const std::string& name) const { return rig.dir + "/" + name; }
-    static void writefile(const std::string& p, const uint8_t* b, size_t n) {
-        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || ::write(fd, b, n) != ssize_t(n)) std::abort();
-        ::close(fd);
+    // plain.smp of bytes bytes, made once for each size.
+    std::string plain(int64_t bytes) {
+        if (made != bytes) writewave(path("plain.smp"), bytes);
+        made = bytes;
+        return path("plain.smp");
+    }
+    // A packed file of the same length in samples: header, then codes.
+    std::string packed(int64_t samples) {
+        std::vector<uint8_t> file(size_t(80 + samples / 2), 0x19);
+        std::fill(file.begin(), file.begin() + 80, 0);
+        file[0] = 1, file[14] = 5, file[29] = 2;
+        file[76] = 'S', file[77] = 'C', file[78] = 'R', file[79] = 'S';
+        FILE* f = std::fopen(path("packed.smp").c_str(), "wb");
+        if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size()) std::abort();
+        std::fclose(f);
+        return path("packed.smp");
     }
 };
 
@@ -47,70 +48,116 @@ Files& files() {
     return f;
 }
 
-// Gives the loaded sample's chunks back, so the next load finds the store empty.
-void unload(int s) {
-    for (int16_t c = SampleTable[s].FChunk; c >= 0;) {
-        int16_t next = ChunkTable[c].Next;
-        chunkfree(c);
-        c = next;
-    }
-    SampleTable[s].Zoom = 0;
+// Loads the file, the sample's number; aborts the run when the load fails.
+int load(benchmark::State& state, const std::string& file, int64_t bytes) {
+    int s = loadsample(file.c_str());
+    if (s < 0 || SampleTable[s].Size != bytes) state.SkipWithError("load failed");
+    return s;
 }
 
-void BM_Load(benchmark::State& state, const char* name) {
-    Files& f = files();
-    std::string p = f.path(name);
+void report(benchmark::State& state, int64_t bytes, const char* against, double ours, double plain) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters[against] = plain > 0 ? ours / plain : 0;
+}
+
+void BM_Load(benchmark::State& state) {
+    const int64_t bytes = state.range(0) * kMiB;
+    std::string file = files().plain(bytes);
+    double ours = 0, plain = 0;
     for (auto _ : state) {
-        int s = loadsample(p.c_str());
-        if (s < 0 || SampleTable[s].Size != kSampleBytes) {
-            state.SkipWithError("load failed");
-            break;
-        }
-        state.PauseTiming();
-        unload(s);
-        state.ResumeTiming();
+        int s = -1;
+        double t = seconds([&] { s = load(state, file, bytes); });
+        state.SetIterationTime(t);
+        ours += t;
+        if (s >= 0) smpremove(s);
+        plain += plainread(file);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    report(state, bytes, "x_read", ours, plain);
 }
 
-void BM_Save(benchmark::State& state, bool packed) {
+void BM_Save(benchmark::State& state) {
+    const int64_t bytes = state.range(0) * kMiB;
     Files& f = files();
-    int s = loadsample(f.path("plain.smp").c_str());
+    int s = load(state, f.plain(bytes), bytes);
     SampleTable[s].FileName = f.path("saved.smp");
-    savepacked = packed;
+    saveheader = 0;
+    double ours = 0, plain = 0;
     for (auto _ : state) {
-        if (savesample(s) != s) {
-            state.SkipWithError("save failed");
-            break;
-        }
-        state.PauseTiming();
-        std::filesystem::remove(f.path("saved.smp"));
-        state.ResumeTiming();
+        double t = seconds([&] {
+            if (savesample(s) != s) state.SkipWithError("save failed");
+        });
+        state.SetIterationTime(t);
+        ours += t;
+        std::remove(f.path("saved.smp").c_str());
+        plain += plainwrite(f.path("written.smp"), bytes);
+    }
+    smpremove(s);
+    report(state, bytes, "x_write", ours, plain);
+}
+
+// What cp does, through the program: the file loaded, then saved under another name.
+void BM_LoadSave(benchmark::State& state) {
+    const int64_t bytes = state.range(0) * kMiB;
+    Files& f = files();
+    std::string file = f.plain(bytes);
+    saveheader = 0;
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        double t = seconds([&] {
+            int s = load(state, file, bytes);
+            SampleTable[s].FileName = f.path("saved.smp");
+            if (savesample(s) != s) state.SkipWithError("save failed");
+            smpremove(s);
+        });
+        state.SetIterationTime(t);
+        ours += t;
+        std::remove(f.path("saved.smp").c_str());
+        plain += cp(file, f.path("copy.smp"));
+    }
+    report(state, bytes, "x_cp", ours, plain);
+}
+
+// Packed files decode and encode every sample: beside the plain load and save of 16 MiB.
+void BM_LoadPacked(benchmark::State& state) {
+    const int64_t bytes = 16 * kMiB;
+    std::string file = files().packed(bytes);
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        int s = -1;
+        double t = seconds([&] { s = load(state, file, bytes); });
+        state.SetIterationTime(t);
+        ours += t;
+        if (s >= 0) smpremove(s);
+        plain += plainread(file);
+    }
+    report(state, bytes, "x_read", ours, plain);
+}
+
+void BM_SavePacked(benchmark::State& state) {
+    const int64_t bytes = 16 * kMiB;
+    Files& f = files();
+    int s = load(state, f.plain(bytes), bytes);
+    SampleTable[s].FileName = f.path("saved.smp");
+    savepacked = 1;
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        double t = seconds([&] {
+            if (savesample(s) != s) state.SkipWithError("save failed");
+        });
+        state.SetIterationTime(t);
+        ours += t;
+        std::remove(f.path("saved.smp").c_str());
+        plain += plainwrite(f.path("written.smp"), bytes / 2);
     }
     savepacked = 0;
-    unload(s);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    smpremove(s);
+    report(state, bytes, "x_write", ours, plain);
 }
 
-void BM_PlainCopy(benchmark::State& state) {
-    Files& f = files();
-    std::vector<uint8_t> buffer(kChunkBytes);
-    for (auto _ : state) {
-        int in = ::open(f.path("plain.smp").c_str(), O_RDONLY);
-        int out = ::open(f.path("copy.smp").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ssize_t n;
-        while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
-            if (::write(out, buffer.data(), size_t(n)) != n) state.SkipWithError("copy failed");
-        ::close(in);
-        ::close(out);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
-}
-
-BENCHMARK_CAPTURE(BM_Load, plain, "plain.smp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Load, packed, "packed.smp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Save, plain, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Save, packed, true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPacked)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePacked)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,15 +54,6 @@ void askdisk() {
     sumfigures();
 }
 
-}  // namespace
-
-void diskused(int64_t bytes) {
-    VmFree.Disk -= bytes;
-    sumfigures();
-}
-
-namespace {
-
 // A swap slot for chunk entry c, the swap file grown to hold it; false when the disk is full.
 bool swapslot(int32_t c, bool cached) {
     if (pc::now_us() - Vm.DiskAskedUs > kDiskAskUs || VmFree.Disk - kMinSwapFree <= kNearlyFull) askdisk();
@@ -84,7 +75,7 @@ bool swapslot(int32_t c, bool cached) {
     return true;
 }
 
-// Where sample's Chunks holds chunk c, or null.
+// The sample whose Chunks hold chunk c, or null.
 SampleSlot* ownerof(int32_t c) {
     int32_t at = ChunkTable[size_t(c)].Index;
     for (SampleSlot& s : SampleTable)
@@ -93,6 +84,11 @@ SampleSlot* ownerof(int32_t c) {
 }
 
 }  // namespace
+
+void diskused(int64_t bytes) {
+    VmFree.Disk -= bytes;
+    sumfigures();
+}
 
 int vminit(bool ems) {
     Vm = VmState{};
