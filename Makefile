@@ -1,9 +1,9 @@
-# The two commands a newcomer needs: `make run` and `make test`.
-JOBS   ?= $(shell nproc)
+# For those who have make; the work is done by the scripts, which need only the base shell.
 PREFIX ?= /usr/local
 ARGS   ?=
+export JOBS  # the build's parallel jobs; the scripts take every core without it
 
-.PHONY: all deps build run install test test-plain test-sanitize bench clean
+.PHONY: all deps build run install test test-plain test-sanitize test-thread bench clean
 
 all: build
 
@@ -11,30 +11,24 @@ deps:
 	@./scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build -j $(JOBS)
+	@./scripts/build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # The demo made at build time: a kick and a snare in the two windows, the order file demo.ord.
-run: build
-	cd build/demo-samples && ../korvante kick.wav snare.wav $(ARGS)
+run:
+	@./scripts/run $(ARGS)
 
 install: build
 	cmake --install build --prefix $(PREFIX)
 
-test: test-plain test-sanitize
+test:
+	@./scripts/test
 
-test-plain: build
-	cd build && ctest --output-on-failure --timeout 300 -j $(JOBS)
-
-test-sanitize: deps
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVANTE_SANITIZE=ON >/dev/null
-	@cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure --timeout 300 -j $(JOBS)
+test-plain test-sanitize test-thread:
+	@./scripts/test $(@:test-%=%)
 
 bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANTE_BENCH=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS)
+	@./scripts/build build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANTE_BENCH=ON
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-tsan build-bench

@@ -85,8 +85,8 @@ void key(uint16_t code) {
     case 27:
         if (askyesno("Are you sure you want to quit?")) QuitFlag = 1;
         break;
-    case '[': ActiveWindow = 0; InfoDirty = 1; break;
-    case ']': ActiveWindow = 1; InfoDirty = 1; break;
+    case '[': activatewindow(0); InfoDirty = 1; break;
+    case ']': activatewindow(1); InfoDirty = 1; break;
     case 1084:
         KeyInfo = int16_t(KeyInfo ^ 1);
         pointerhide();

@@ -11,7 +11,8 @@ bool isoption(const char* arg);
 bool ishelp(const char* arg);
 
 // A decimal number as the C library reads one: blanks and tabs skipped, a sign, digits up to
-// the first non-digit; no digits gives 0. The value wraps to 32 bits.
+// the first non-digit; no digits gives 0. A value beyond 32 bits is held at the 32-bit limit
+// of its sign.
 int32_t decimalvalue(const char* text);
 
 // The sound card's choice from /C, /A and /I; fatal is the message that ends the start-up,

@@ -1,5 +1,6 @@
 #include "core/shell.h"
 
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "gfx/mouse.h"
 #include "gfx/video.h"
 #include "gui/dialogs.h"
+#include "pc/machine.h"
 #include "views/screen.h"
 
 namespace {
@@ -33,6 +35,13 @@ void runshell() {
         _exit(127);
     }
     if (child > 0) {
+        // Asked to close meanwhile, the program hangs up on the shell as a closed terminal
+        // would, and ends once it has gone.
+        int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+        if (exited >= 0) {
+            if (!pc::wait_readable(exited)) kill(child, SIGHUP);
+            close(exited);
+        }
         int status;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }

@@ -149,7 +149,9 @@ void smremovemarked() {
             smpremove(s);
         vmtrimcurrent();
     }
+    // The focus and the selection moved even when nothing was marked: the lists show it.
     MemorySelection = 0;
+    ListsDirty = 255;
 }
 
 void smloadfile() {

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "pc/machine.h"
+
 namespace pc {
 namespace {
 
@@ -30,11 +32,13 @@ constexpr unsigned long long kSectorBytes = 512;
 
 int dos_open(const std::string& path, OpenMode mode) {
     int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    // Without waiting: a FIFO would otherwise hold the open until its other end is opened.
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0 && dos_is_directory(path)) {
         ::close(fd);
         return -1;
     }
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -194,7 +198,7 @@ int con_getch() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     unsigned char c;
-    ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    ssize_t n = wait_readable(STDIN_FILENO) ? ::read(STDIN_FILENO, &c, 1) : -1;
     if (tty) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return n == 1 ? c : -1;
 }

@@ -61,7 +61,8 @@ int dos_diskfree(const std::string& path, DiskFree* out);  // 0 ok, -1
 // to the real disk.
 void dos_set_free_bytes(long long bytes, long long total = -1);
 
-// The console: formatted output, and one key (a key, or the end of input, returns).
+// The console: formatted output, and one key (-1 at the end of input or once the program is
+// asked to close).
 void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int con_getch();
 

@@ -1,8 +1,11 @@
 #include "pc/machine.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -23,6 +26,10 @@ std::atomic<bool> closing{false};
 bool shutting_down = false;
 // A fixed buffer, so the signal handler reads it without allocating.
 char abort_path[4096] = "";
+// Written once the program is asked to close, and left full: a blocking wait polls it beside
+// its own descriptor, so a request that lands just before the wait begins still wakes it.
+int wake_pipe[2] = {-1, -1};
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void throw_if_closed() {
     if (closing.load() && !shutting_down) {
@@ -31,11 +38,27 @@ void throw_if_closed() {
     }
 }
 
+// Async-signal-safe: from a handler on any thread.
+void wake_waits() {
+    int saved = errno;
+    char byte = 1;
+    if (wake_pipe[1] >= 0) (void)!::write(wake_pipe[1], &byte, 1);
+    errno = saved;
+}
+
 void on_signal(int) {
     if (closing.exchange(true)) {
         if (abort_path[0]) ::unlink(abort_path);
         ::_exit(3);
     }
+    wake_waits();
+}
+
+void drain_wake_pipe() {
+    char bytes[64];
+    if (wake_pipe[0] >= 0)
+        while (::read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+        }
 }
 
 }  // namespace
@@ -51,16 +74,29 @@ void wait_step() {
     checkpoint();
 }
 
-void request_close() { closing = true; }
+void request_close() {
+    closing = true;
+    wake_waits();
+}
 bool close_requested() { return closing.load(); }
 void begin_shutdown() { shutting_down = true; }
 
+bool wait_readable(int fd) {
+    pollfd fds[] = {{fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    while (!closing.load()) {
+        int n = ::poll(fds, wake_pipe[0] >= 0 ? 2 : 1, -1);
+        if (n < 0 && errno != EINTR) return true;  // let the caller's own call report it
+        if (n > 0 && fds[0].revents) return true;
+    }
+    return false;
+}
+
 void install_signal_handlers() {
+    if (wake_pipe[0] < 0 && ::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     struct sigaction sa {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    for (int s : kCloseSignals) sigaction(s, &sa, nullptr);
 }
 
 void delete_on_abort(const std::string& path) {
@@ -74,6 +110,7 @@ void forget_delete_on_abort(const std::string&) { abort_path[0] = 0; }
 namespace pc {
 void boot() {
     closing = false;
+    drain_wake_pipe();
     shutting_down = false;
     reset_interrupts();
     reset_memory();

@@ -5,7 +5,7 @@
 
 namespace pc {
 
-// Thrown from poll() once the user has closed the window, sent SIGINT or SIGTERM, or the
+// Thrown from poll() once the user has closed the window, sent a signal to end it, or the
 // headless script asked to quit. The entry point catches it and runs the program's normal
 // shutdown. The idle step never throws, so a driver's wait for its card always completes.
 struct Closed {};
@@ -13,13 +13,16 @@ struct Closed {};
 void poll();       // host events, then the interrupts that are due
 void wait_step();  // nothing to do: idle the host, then the interrupts that are due
 
-void request_close();  // safe from a signal handler
+void request_close();  // safe from a signal handler and from any thread
 bool close_requested();
+// A blocking wait for input on fd: true once fd is readable, false (at once, or as soon as it
+// comes) when the program is asked to close.
+bool wait_readable(int fd);
 // The shutdown has begun: poll() no longer throws.
 void begin_shutdown();
 
-// SIGINT and SIGTERM close the program; a second one ends it at once, deleting the files
-// registered here first.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT close the program; a second one ends it at once,
+// deleting the file registered here first.
 void install_signal_handlers();
 void delete_on_abort(const std::string& path);
 void forget_delete_on_abort(const std::string& path);

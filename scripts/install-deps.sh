@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the build needs, only when one is missing.
+# Installs the Debian packages the build and the tests need, only when one is missing: as root
+# directly, else through sudo; without either it names the command to run and stops.
 set -e
 PKGS="g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsndfile1-dev"
 missing=""
@@ -7,8 +8,14 @@ for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+  as_root="sudo"
+else
+  echo "korvante: packages missing; as root, run: apt-get update && apt-get install -y$missing" >&2
+  exit 1
+fi
 echo "Installing:$missing"
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+$as_root apt-get update -qq
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing

@@ -75,24 +75,28 @@ int16_t playsetup(int16_t slot, int16_t pause) {
     }
     const SampleSlot& s = SampleTable[slot];
     if (s.Size == 0) return -1;
+    // Without an area or a loop, Area and Loop play the screen; DispEnd is the first byte past it.
+    const int32_t screenend = s.DispEnd - 1;
     switch (rangemode) {
         case 1:
             rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
-            rangeend = s.AreaStart != -1 ? s.AreaEnd : s.DispEnd;
+            rangeend = s.AreaStart != -1 ? s.AreaEnd : screenend;
             break;
         case 2:
             rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
-            rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : s.DispEnd;
+            rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : screenend;
             break;
         case 3:
             rangestart = s.DispStart;
-            rangeend = s.DispEnd - 1;
+            rangeend = screenend;
             break;
         default:
             rangestart = 0;
             rangeend = s.Size - 1;
             break;
     }
+    // Every lap ends at the last byte, whatever an area or a loop point says.
+    if (rangeend > s.Size - 1) rangeend = s.Size - 1;
     if (pause == -999) {
         if (playpos < rangestart || playpos > rangeend) playpos = rangestart;
     } else {

@@ -65,6 +65,8 @@ void smpclamp(int s);
 void smpview(int s);
 int smpsame(int a, int b);
 void smpsetpos(int w, int32_t p);
+// Makes window w the active one; the current rate becomes the rate of the sample it shows.
+void activatewindow(int16_t w);
 int smpname(const char* text);
 
 // Names and paths are compared ignoring the case of the ASCII letters only.

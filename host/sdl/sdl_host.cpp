@@ -17,7 +17,7 @@ void handle(const SDL_Event& e, SdlScreen& screen) {
 }  // namespace
 
 SdlHost::SdlHost() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles SIGINT and SIGTERM
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles the signals that end it
     SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
     start_ = counter_us();
     screen_ = std::make_unique<SdlScreen>();

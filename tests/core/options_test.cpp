@@ -1,4 +1,5 @@
 #include "core/options.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CardCase{{"/C", "/A280"}, 4, 0x280, 7, nullptr}, CardCase{{"/C", "/I6"}, 4, 0x220, 6, nullptr},
                       CardCase{{"/C", "/I2"}, 4, 0, 0, kCovoxIrq},
                       // An illegal address is reported before the interrupt is looked at.
-                      CardCase{{"/A299", "/I9"}, 3, 0, 0, kSbAddress}));
+                      CardCase{{"/A299", "/I9"}, 3, 0, 0, kSbAddress}),
+    [](const auto& i) { return testsupport::case_name(i.param.args); });
 
 TEST(CardChoice, RateLimitsFollowTheCard) {
     Args sb({});
@@ -95,6 +97,22 @@ TEST(DecimalValue, ReadsAsTheLibraryDoes) {
     EXPECT_EQ(decimalvalue(" \t-12x"), -12);
     EXPECT_EQ(decimalvalue("+7"), 7);
     EXPECT_EQ(decimalvalue(""), 0);
+}
+
+// A number too long for 32 bits is held at the limit instead of wrapping round: 4294980296 is
+// 2^32 + 13000, which read as 13000 before.
+TEST(DecimalValue, BeyondThirtyTwoBitsHoldsAtTheLimit) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"4294980296", INT32_MAX},
+        {"99999999999999999999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"-4294967297", INT32_MIN},
+        {"-99999999999999999999999999", INT32_MIN},
+    };
+    for (auto [text, value] : cases) EXPECT_EQ(decimalvalue(text), value) << text;
 }
 
 TEST(PaletteChoice, OutOfRangeGivesTheFirstPalette) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/flow.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ TEST_P(CovoxPlay, TheTapHoldsTheSampleAtTheCardsRate) {
     EXPECT_EQ(played, sample.substr(0, played.size())) << "the sample's bytes, one for one";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, CovoxPlay, ::testing::Values(8000, 22050));
+INSTANTIATE_TEST_SUITE_P(Rates, CovoxPlay, ::testing::Values(8000, 22050),
+                         [](const auto& i) { return testsupport::case_name("rate", i.param); });
 
 }  // namespace

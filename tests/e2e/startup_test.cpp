@@ -4,6 +4,7 @@
 #include "support/run_program.h"
 #include "support/screen_text.h"
 #include "support/script_run.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         CardLine{{"/C", "/a2c0"},
                  3,
                  {"FATAL: illegal address for Covox Sound Master II.\n(220,240,280 and 2C0 allowed)\n"},
-                 {"mode:"}}));
+                 {"mode:"}}),
+    [](const auto& i) { return testsupport::case_name(i.param.args); });
 
 }  // namespace
 

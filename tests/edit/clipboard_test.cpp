@@ -1,6 +1,7 @@
 // COPY, CUT, REMOVE and DUPLICATE over areas that cross chunk boundaries, against a plain
 // vector model of each edit.
 #include "edit_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST_P(ClipboardTest, CopyFillsTheClipboardWithTheArea) {
     EXPECT_EQ(firstdiff(bytesof(kClipboard), want), -1);
     EXPECT_EQ(SampleTable[kClipboard].AreaStart, -1);
     EXPECT_EQ(SampleTable[kClipboard].Pos, 0);
+    EXPECT_EQ(SampleTable[kClipboard].Header.Rate(), 11025) << "the area's rate, as a save writes it";
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
     EXPECT_EQ(SampleTable[s].AreaStart, c.start);
     EXPECT_EQ(dialogs.progress.front(), "Processing...\n" + std::to_string(100 / want.size()) + "% done");
@@ -77,7 +79,9 @@ TEST_P(ClipboardTest, RemoveAsksAndLeavesTheClipboardAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, ClipboardTest, ::testing::ValuesIn(kAreas));
+INSTANTIATE_TEST_SUITE_P(Areas, ClipboardTest, ::testing::ValuesIn(kAreas), [](const auto& i) {
+    return testsupport::case_name("from", i.param.start, "to", i.param.end);
+});
 
 using EditCommandTest = EditTest;
 
@@ -130,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Points, RemoveLoopTest,
                                            LoopCase{100, 45000, 100, 20999},         // around the area
                                            LoopCase{16000, 40000, 16000, 16000},     // on its ends
                                            LoopCase{20000, 30000, 16000, 16000},     // inside: to AreaStart
-                                           LoopCase{15000, 39999, 15000, 16000}));
+                                           LoopCase{15000, 39999, 15000, 16000}),
+                         [](const auto& i) { return testsupport::case_name("loop", i.param.start, "to", i.param.end); });
 
 TEST_F(EditCommandTest, CutMovesInnerLoopPointsToo) {
     int s = load(noise(kLong), 16000, 40000);
@@ -178,6 +183,7 @@ TEST_F(EditCommandTest, DuplicateMakesANewSampleOfTheArea) {
     EXPECT_EQ(dialogs.textprompts, Strings{"Enter new name for the area:"});
     int d = s + 1;
     EXPECT_EQ(SampleTable[d].Name, "PART");
+    EXPECT_EQ(SampleTable[d].Header.Rate(), 11025);
     EXPECT_EQ(firstdiff(bytesof(d), Bytes(b.begin() + 16000, b.begin() + 40001)), -1);
     EXPECT_EQ(SampleTable[kClipboard].Size, 0);  // emptied all the same
     EXPECT_EQ(ListsDirty, 255);

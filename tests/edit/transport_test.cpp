@@ -4,6 +4,7 @@
 
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -53,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Scrolls by a third of the window, stopping at the ends
         ViewCase{36, 100000, 1000, 1592, -1, -1, 1, 803, 1}, ViewCase{36, 100000, 100, 692, -1, -1, 1, 0, 1},
         ViewCase{37, 100000, 1000, 1592, -1, -1, 1, 1197, 1}, ViewCase{37, 1000, 300, 892, -1, -1, 1, 408, 1},
-        ViewCase{37, 400, 0, 400, -1, -1, 1, 0, 1}));
+        ViewCase{37, 400, 0, 400, -1, -1, 1, 0, 1}),
+    [](const auto& i) {
+        const ViewCase& c = i.param;
+        return testsupport::case_name("command", c.id, "size", c.size, "shown", c.dispstart, c.dispend, "area",
+                                      c.areastart, c.areaend, "zoom", c.zoom);
+    });
 
 class TransportChecksTest : public StoreTest {};
 

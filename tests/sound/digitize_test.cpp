@@ -12,6 +12,7 @@
 #include "gui/dialogs.h"
 #include "pc/keyboard.h"
 #include "sound/scopeview.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -144,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignalWindow,
                          ::testing::Values(WindowCase{"four loud bytes", 4, 0, true},
                                            WindowCase{"three loud bytes", 3, 0, false},
                                            WindowCase{"loud bytes only in the dropped block", 0, 400, false},
-                                           WindowCase{"three in the window, more after it", 3, 400, false}));
+                                           WindowCase{"three in the window, more after it", 3, 400, false}),
+                         [](const auto& i) { return testsupport::case_name(i.param.what); });
 
 TEST_F(DigitizeTest, WithoutWaitingTheFirst384BytesAreSilenceThenTheInputByteForByte) {
     digwait = 0;

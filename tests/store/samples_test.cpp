@@ -117,7 +117,11 @@ TEST_F(SamplesTest, Clamp) {
     smpclamp(kClipboard);
     EXPECT_EQ(s.Pos, 0);
     EXPECT_EQ(s.AreaStart, 0);
-    EXPECT_EQ(s.AreaEnd, 100);
+    EXPECT_EQ(s.AreaEnd, 99);  // the last byte: once 100, a byte the sample does not hold
+    s.Size = 0;
+    smpclamp(kClipboard);
+    EXPECT_EQ(s.AreaStart, -1) << "no bytes, no area";
+    EXPECT_EQ(s.AreaEnd, -1);
 }
 
 TEST_F(SamplesTest, ViewFitsTheWindow) {
@@ -165,15 +169,20 @@ TEST_F(SamplesTest, NameRules) {
     for (const Case& c : cases) EXPECT_EQ(smpname(c.text), c.result) << c.text;
 }
 
-TEST_F(SamplesTest, SetposMovesOnlyAcrossColumns) {
+// The position is taken whether or not the marker changes column: once it stayed behind
+// within a column, and the area keys then marked the old byte.
+TEST_F(SamplesTest, SetposAlwaysTakesThePosition) {
+    struct Case {
+        int32_t from, to;
+    } cases[] = {{25, 29}, {29, 30}, {0, 10}, {10, 0}, {500, 10000}};
     int s = sample(10000);
     SampleTable[s].Zoom = 10;
-    SampleTable[s].Pos = 25;
     WindowSample[1] = int16_t(s);
-    smpsetpos(1, 29);
-    EXPECT_EQ(SampleTable[s].Pos, 25);
-    smpsetpos(1, 30);
-    EXPECT_EQ(SampleTable[s].Pos, 30);
+    for (const Case& c : cases) {
+        SampleTable[s].Pos = c.from;
+        smpsetpos(1, c.to);
+        EXPECT_EQ(SampleTable[s].Pos, c.to) << c.from << " to " << c.to;
+    }
     WindowSample[0] = kNoSample;
     smpsetpos(0, 500);  // no sample shown: nothing to move
     EXPECT_EQ(SampleTable[kNoSample].Pos, 0);

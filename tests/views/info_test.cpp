@@ -3,6 +3,7 @@
 #include "gfx/draw.h"
 #include "views/info.h"
 #include "views/screen.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -53,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{2, true, true, " Pos:5        Size:1000      AreaLen:10        LoopLen:101        1:1  "},
         LayoutCase{2, false, false, " Pos:5        Size:1000      AreaLen:0         LoopLen:0          1:1  "},
         LayoutCase{3, true, true, " Pos:5        Size:1000      LoopStart:100      LoopEnd:200       1:1  "},
-        LayoutCase{3, false, false, " Pos:5        Size:1000           <no loop set>             1:1  "}));
+        LayoutCase{3, false, false, " Pos:5        Size:1000           <no loop set>             1:1  "}),
+    [](const auto& i) {
+        return testsupport::case_name("mode", i.param.mode, i.param.area ? "area" : "no_area", i.param.loop ? "loop" : "no_loop");
+    });
 
 struct RulerCase {
     int32_t rate, dispstart;
@@ -92,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                                        "\\01:40.00", "\\01:50.00"}},
         // A sample without a usable rate keeps the marks and shows no times.
         RulerCase{0, 5000, 10, {"\\", "\\", "\\", "\\", "\\", "\\", "\\"}},
-        RulerCase{-13000, 0, 1, {"\\", "\\", "\\", "\\", "\\", "\\", "\\"}}));
+        RulerCase{-13000, 0, 1, {"\\", "\\", "\\", "\\", "\\", "\\", "\\"}}),
+    [](const auto& i) {
+        return testsupport::case_name("rate", i.param.rate, "from", i.param.dispstart, "zoom", i.param.zoom);
+    });
 
 TEST_F(InfoView, RulerOfAHugePositionStaysInItsLine) {
     int s = sample(100);

@@ -7,6 +7,7 @@
 #include "views/info.h"
 #include "views/screen.h"
 #include "views/windows.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -222,7 +223,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VarsAdjust,
                                            AdjustCase{0, 4, 99500, 99999}, AdjustCase{1, 3, 100, 110},
                                            AdjustCase{1, 4, 100, 150}, AdjustCase{1, -2, 100, 95},
                                            AdjustCase{1, -4, 20, 0}, AdjustCase{2, 4, 980, 999},
-                                           AdjustCase{2, 1, 100, 101}, AdjustCase{2, -3, 100, 90}));
+                                           AdjustCase{2, 1, 100, 101}, AdjustCase{2, -3, 100, 90}),
+                         [](const auto& i) {
+                             return testsupport::case_name("line", i.param.line, "step", i.param.kind, "from", i.param.before);
+                         });
 
 TEST_F(Panels, VarsAdjustOnAnotherPanelOnlyAsksForRedraws) {
     SelectedPanel = 1;
