@@ -60,9 +60,8 @@ void report(benchmark::State& state, int64_t bytes, const char* against, double 
     state.counters[against] = plain > 0 ? ours / plain : 0;
 }
 
-void BM_Load(benchmark::State& state) {
-    const int64_t bytes = state.range(0) * kMiB;
-    std::string file = files().plain(bytes);
+// Loads of the file beside plain reads of it.
+void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
     double ours = 0, plain = 0;
     for (auto _ : state) {
         int s = -1;
@@ -75,12 +74,13 @@ void BM_Load(benchmark::State& state) {
     report(state, bytes, "x_read", ours, plain);
 }
 
-void BM_Save(benchmark::State& state) {
-    const int64_t bytes = state.range(0) * kMiB;
+// Saves of a sample of bytes bytes beside plain writes of what the file gets.
+void saves(benchmark::State& state, int64_t bytes, bool packed) {
     Files& f = files();
     int s = load(state, f.plain(bytes), bytes);
     SampleTable[s].FileName = f.path("saved.smp");
     saveheader = 0;
+    savepacked = packed;
     double ours = 0, plain = 0;
     for (auto _ : state) {
         double t = seconds([&] {
@@ -89,11 +89,19 @@ void BM_Save(benchmark::State& state) {
         state.SetIterationTime(t);
         ours += t;
         std::remove(f.path("saved.smp").c_str());
-        plain += plainwrite(f.path("written.smp"), bytes);
+        plain += plainwrite(f.path("written.smp"), packed ? bytes / 2 : bytes);
     }
+    savepacked = 0;
     smpremove(s);
     report(state, bytes, "x_write", ours, plain);
 }
+
+void BM_Load(benchmark::State& state) {
+    const int64_t bytes = state.range(0) * kMiB;
+    loads(state, files().plain(bytes), bytes);
+}
+
+void BM_Save(benchmark::State& state) { saves(state, state.range(0) * kMiB, false); }
 
 // What cp does, through the program: the file loaded, then saved under another name.
 void BM_LoadSave(benchmark::State& state) {
@@ -117,42 +125,10 @@ void BM_LoadSave(benchmark::State& state) {
     report(state, bytes, "x_cp", ours, plain);
 }
 
-// Packed files decode and encode every sample: beside the plain load and save of 16 MiB.
-void BM_LoadPacked(benchmark::State& state) {
-    const int64_t bytes = 16 * kMiB;
-    std::string file = files().packed(bytes);
-    double ours = 0, plain = 0;
-    for (auto _ : state) {
-        int s = -1;
-        double t = seconds([&] { s = load(state, file, bytes); });
-        state.SetIterationTime(t);
-        ours += t;
-        if (s >= 0) smpremove(s);
-        plain += plainread(file);
-    }
-    report(state, bytes, "x_read", ours, plain);
-}
-
-void BM_SavePacked(benchmark::State& state) {
-    const int64_t bytes = 16 * kMiB;
-    Files& f = files();
-    int s = load(state, f.plain(bytes), bytes);
-    SampleTable[s].FileName = f.path("saved.smp");
-    savepacked = 1;
-    double ours = 0, plain = 0;
-    for (auto _ : state) {
-        double t = seconds([&] {
-            if (savesample(s) != s) state.SkipWithError("save failed");
-        });
-        state.SetIterationTime(t);
-        ours += t;
-        std::remove(f.path("saved.smp").c_str());
-        plain += plainwrite(f.path("written.smp"), bytes / 2);
-    }
-    savepacked = 0;
-    smpremove(s);
-    report(state, bytes, "x_write", ours, plain);
-}
+// Packed files decode and encode every sample: beside the plain read and write of 16 MiB.
+constexpr int64_t kPackedBytes = 16 * kMiB;
+void BM_LoadPacked(benchmark::State& state) { loads(state, files().packed(kPackedBytes), kPackedBytes); }
+void BM_SavePacked(benchmark::State& state) { saves(state, kPackedBytes, true); }
 
 BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
