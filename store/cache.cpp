@@ -96,16 +96,29 @@ int cachetake() {
 }
 
 bool swapextend(int32_t slot) {
-    if (slot < Vm.SwapFileSlots) return true;
-    if (pc::dos_setlength(Vm.SwapHandle, long(slotoffset(slot + 1))) != 0) return false;
-    diskused(slotoffset(slot + 1 - Vm.SwapFileSlots));
-    Vm.SwapFileSlots = slot + 1;
+    if (slot >= Vm.SwapFileSlots) {
+        if (pc::dos_setlength(Vm.SwapHandle, long(slotoffset(slot + 1))) != 0) return false;
+        Vm.SwapFileSlots = slot + 1;
+    }
+    if (slot >= Vm.SwapCountedSlots) {
+        diskused(slotoffset(slot + 1 - Vm.SwapCountedSlots));
+        Vm.SwapCountedSlots = slot + 1;
+    }
     return true;
+}
+
+void swapreserve(int32_t count) {
+    int32_t beyond = count - Vm.Pages.free() - (Vm.Slots.top() - Vm.Slots.inuse());
+    if (beyond <= 1) return;
+    int32_t target = Vm.Slots.top() + beyond;
+    if (target <= Vm.SwapFileSlots || VmFree.Disk - slotoffset(beyond) <= kMinSwapFree) return;
+    if (pc::dos_setlength(Vm.SwapHandle, long(slotoffset(target))) == 0) Vm.SwapFileSlots = target;
 }
 
 void swapshrink() {
     int32_t top = Vm.Slots.top();
-    if (top >= Vm.SwapFileSlots || pc::dos_setlength(Vm.SwapHandle, long(slotoffset(top))) != 0) return;
-    diskused(-slotoffset(Vm.SwapFileSlots - top));
-    Vm.SwapFileSlots = top;
+    if (top < Vm.SwapFileSlots && pc::dos_setlength(Vm.SwapHandle, long(slotoffset(top))) == 0) Vm.SwapFileSlots = top;
+    if (top >= Vm.SwapCountedSlots) return;
+    diskused(-slotoffset(Vm.SwapCountedSlots - top));
+    Vm.SwapCountedSlots = top;
 }

@@ -197,14 +197,17 @@ int32_t chunkat(int sample, int32_t position, bool cached) {
     SampleSlot& s = SampleTable[sample];
     if (s.Zoom == 0 || s.Chunks.empty()) return -1;
     size_t k = size_t(position / kChunkBytes);
+    if (s.Chunks.size() > k) return s.Chunks[k];
+    swapreserve(int32_t(k + 1 - s.Chunks.size()));
     while (s.Chunks.size() <= k) {
         int32_t grown = chunknew(cached);
-        if (grown < 0) return -1;
+        if (grown < 0) break;
         ChunkTable[size_t(s.Chunks.back())].Next = grown;
         ChunkTable[size_t(grown)].Index = int32_t(s.Chunks.size());
         s.Chunks.push_back(grown);
     }
-    return s.Chunks[k];
+    swapshrink();  // what the reservation held beyond the chunks made
+    return s.Chunks.size() > k ? s.Chunks[k] : -1;
 }
 
 void chunkcut(int sample, size_t keep) {

@@ -15,7 +15,8 @@ struct VmState {
     uint16_t CacheSegment[4] = {};
     int SwapHandle = -1;
     std::string SwapPath;
-    int32_t SwapFileSlots = 0;  // the swap file's length in slots
+    int32_t SwapFileSlots = 0;     // the swap file's length in slots
+    int32_t SwapCountedSlots = 0;  // the slots the free disk figure has taken off
     NumberPool Entries;         // of the ChunkTable
     NumberPool Slots;           // of the swap file
     NumberPool Pages{0};        // of the EMS handle
@@ -44,10 +45,14 @@ int cachefind(int32_t c);
 int cachetake();
 // Writes buffer b back when its chunk is dirty, then empties it.
 void cacheflush(int b);
-// The swap file reaches to the end of slot s (taking the disk space) / ends after its highest
+// The swap file reaches to the end of slot s, taking the disk space / ends after its highest
 // slot in use; both keep the free disk figure.
 bool swapextend(int32_t slot);
 void swapshrink();
+// Grows the swap file in one call for count new chunks, as far as EMS and the free slots below
+// its end cannot hold them and the disk figure allows them all; the slots then need no call
+// each. Anything else is left to the slots one by one.
+void swapreserve(int32_t count);
 // The swap file took bytes of the disk (gave them back when negative): the kept figure follows.
 void diskused(int64_t bytes);
 // Whole transfers of count bytes at byte offset of the swap file, tried a few times.
