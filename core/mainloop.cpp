@@ -13,6 +13,7 @@
 #include "gui/dialogs.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/info.h"
@@ -176,6 +177,7 @@ bool mouse() {
 // One pass; false when it found nothing to do.
 bool pass() {
     pump();
+    mixreport();
     pointerforce();
     bool busy = redraw();
     if (!KeyboardLock && pc::bios_keyready()) {

@@ -134,6 +134,7 @@ void smpclamp(int s) {
     auto clamp = [](int32_t& v, int32_t last) { v = v < 0 ? 0 : v > last ? last : v; };
     // The cursor may stand after the last byte; an area covers bytes, so it ends at the last.
     clamp(slot.Pos, slot.Size);
+    slot.Header.clampLoop(slot.Size);
     if (slot.AreaStart == -1) return;
     if (slot.Size == 0) {
         slot.AreaStart = slot.AreaEnd = -1;

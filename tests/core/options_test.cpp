@@ -115,6 +115,18 @@ TEST(DecimalValue, BeyondThirtyTwoBitsHoldsAtTheLimit) {
     for (auto [text, value] : cases) EXPECT_EQ(decimalvalue(text), value) << text;
 }
 
+TEST(DecimalValue, SaysWhenItHeldTheValue) {
+    const std::pair<const char*, bool> cases[] = {
+        {"2147483647", false}, {"2147483648", true},  {"99999999999999999999", true},
+        {"-2147483648", false}, {"-2147483649", true}, {"12x", false},
+    };
+    for (auto [text, wanted] : cases) {
+        bool held = !wanted;
+        decimalvalue(text, &held);
+        EXPECT_EQ(held, wanted) << text;
+    }
+}
+
 TEST(PaletteChoice, OutOfRangeGivesTheFirstPalette) {
     for (auto [arg, expected] : std::vector<std::pair<std::string, int>>{{"/P3", 3}, {"/P5", 5}, {"/P6", 0}, {"/P", 0}, {"/Px", 0}}) {
         Args a({arg});

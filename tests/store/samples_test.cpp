@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "support/screen_text.h"
@@ -100,6 +102,25 @@ TEST_F(SamplesTest, ClearKeepsTheFirstChunkSilent) {
     EXPECT_EQ(byteat(kClipboard, 0), kSilence);
     EXPECT_EQ(byteat(kClipboard, 16383), kSilence);
     EXPECT_EQ(WindowDirty, 2);
+}
+
+// A sample that became shorter keeps its loop on its own bytes, whatever changed it.
+TEST_F(SamplesTest, ClampKeepsTheLoopOnTheSamplesBytes) {
+    SampleSlot& s = SampleTable[kClipboard];
+    struct Case {
+        int32_t size, loopstart, loopend, start, end;
+    } cases[] = {
+        {100, 20, 80, 20, 80},       {100, 20, 5000, 20, 99},   {100, -7, 40000000, 0, 99},
+        {100, INT32_MIN, INT32_MAX, 0, 99}, {0, 20, 80, 0, 0},
+    };
+    for (const Case& c : cases) {
+        s.Size = c.size;
+        s.Header.setLoopStart(c.loopstart);
+        s.Header.setLoopEnd(c.loopend);
+        smpclamp(kClipboard);
+        EXPECT_EQ(s.Header.LoopStart(), c.start) << c.size << " " << c.loopstart;
+        EXPECT_EQ(s.Header.LoopEnd(), c.end) << c.size << " " << c.loopend;
+    }
 }
 
 TEST_F(SamplesTest, Clamp) {
