@@ -195,7 +195,7 @@ int32_t chunkfree(int32_t c) {
 int32_t chunkat(int sample, int32_t position, bool cached) {
     if (sample < 0 || sample > kNoSample || position < 0) return -1;
     SampleSlot& s = SampleTable[sample];
-    if (s.Zoom == 0 || s.Chunks.empty()) return -1;
+    if (s.Zoom == 0 || s.FChunk < 0 || s.Chunks.empty()) return -1;
     size_t k = size_t(position / kChunkBytes);
     if (s.Chunks.size() > k) return s.Chunks[k];
     swapreserve(int32_t(k + 1 - s.Chunks.size()));
