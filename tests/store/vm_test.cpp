@@ -3,6 +3,8 @@
 #include <fstream>
 #include <vector>
 
+#include "pc/clock.h"
+#include "pc/machine.h"
 #include "pc/memory.h"
 #include "store/vm_private.h"
 #include "support/store_fixture.h"
@@ -181,6 +183,19 @@ TEST_F(VmTest, TheDiskFigureIsTheDisksAndKeepsUpWithTheSwapFile) {
     smpremove(s);
     EXPECT_EQ(VmFree.Disk, kPlentyFree - kChunkBytes);
     EXPECT_EQ(swaplength(), kChunkBytes);
+}
+
+TEST_F(VmTest, TheKeptDiskFigureIsAskedAgainAfterASecond) {
+    start();
+    sample(0);
+    constexpr long long kLess = 1ll << 28;  // other programs took most of the disk
+    pc::dos_set_free_bytes(kLess);
+    chunkalloc();
+    EXPECT_GT(VmFree.Disk, kLess) << "kept between asks";
+    uint64_t from = pc::now_us();
+    while (pc::now_us() - from <= 1000000) pc::wait_step();
+    chunkalloc();
+    EXPECT_EQ(VmFree.Disk, kLess - 2 * kChunkBytes) << "as the disk tells, with both new chunks on it";
 }
 
 TEST_F(VmTest, SwapNeedsMoreThan65535BytesFree) {
