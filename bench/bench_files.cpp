@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
@@ -55,23 +56,22 @@ int load(benchmark::State& state, const std::string& file, int64_t bytes) {
     return s;
 }
 
-void report(benchmark::State& state, int64_t bytes, const char* against, double ours, double plain) {
+// plain: the wall-clock seconds of the plain operation over all iterations.
+void report(benchmark::State& state, int64_t bytes, const char* against, double plain) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
-    state.counters[against] = plain > 0 ? ours / plain : 0;
+    besideplain(state, against, plain / double(std::max<int64_t>(1, state.iterations())));
 }
 
 // Loads of the file beside plain reads of it.
 void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
-    double ours = 0, plain = 0;
+    double plain = 0;
     for (auto _ : state) {
         int s = -1;
-        double t = seconds([&] { s = load(state, file, bytes); });
-        state.SetIterationTime(t);
-        ours += t;
+        state.SetIterationTime(seconds([&] { s = load(state, file, bytes); }));
         if (s >= 0) smpremove(s);
         plain += plainread(file);
     }
-    report(state, bytes, "x_read", ours, plain);
+    report(state, bytes, "x_read", plain);
 }
 
 // Saves of a sample of bytes bytes beside plain writes of what the file gets.
@@ -81,19 +81,17 @@ void saves(benchmark::State& state, int64_t bytes, bool packed) {
     SampleTable[s].FileName = f.path("saved.smp");
     saveheader = 0;
     savepacked = packed;
-    double ours = 0, plain = 0;
+    double plain = 0;
     for (auto _ : state) {
-        double t = seconds([&] {
+        state.SetIterationTime(seconds([&] {
             if (savesample(s) != s) state.SkipWithError("save failed");
-        });
-        state.SetIterationTime(t);
-        ours += t;
+        }));
         std::remove(f.path("saved.smp").c_str());
         plain += plainwrite(f.path("written.smp"), packed ? bytes / 2 : bytes);
     }
     savepacked = 0;
     smpremove(s);
-    report(state, bytes, "x_write", ours, plain);
+    report(state, bytes, "x_write", plain);
 }
 
 void BM_Load(benchmark::State& state) {
@@ -109,20 +107,18 @@ void BM_LoadSave(benchmark::State& state) {
     Files& f = files();
     std::string file = f.plain(bytes);
     saveheader = 0;
-    double ours = 0, plain = 0;
+    double plain = 0;
     for (auto _ : state) {
-        double t = seconds([&] {
+        state.SetIterationTime(seconds([&] {
             int s = load(state, file, bytes);
             SampleTable[s].FileName = f.path("saved.smp");
             if (savesample(s) != s) state.SkipWithError("save failed");
             smpremove(s);
-        });
-        state.SetIterationTime(t);
-        ours += t;
+        }));
         std::remove(f.path("saved.smp").c_str());
         plain += cp(file, f.path("copy.smp"));
     }
-    report(state, bytes, "x_cp", ours, plain);
+    report(state, bytes, "x_cp", plain);
 }
 
 // Packed files decode and encode every sample: beside the plain read and write of 16 MiB.

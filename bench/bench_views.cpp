@@ -1,8 +1,10 @@
-// The whole-screen redraw, and the full redraw of a sample window at VIEW ALL (592 columns
-// over every chunk) of a sample of 16 MiB, 256 MiB and 1 GiB on the swap file, on a warm
-// cache, beside a plain read of as many bytes (x_read: the ratio).
+// The whole-screen redraw beside a memset of the frame (x_memset), and the full redraw of a
+// sample window at VIEW ALL (592 columns over every chunk) of a sample of 16 MiB, 256 MiB and
+// 1 GiB on the swap file, on a warm cache, beside a plain read of a file of as many bytes
+// (x_read).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
@@ -15,6 +17,8 @@
 #include "views/windows.h"
 
 namespace {
+
+constexpr int64_t kFrameBytes = 640 * 800;  // the VGA screen, a byte a pixel
 
 // A VGA screen and the store in a temporary home, the sample shown in the lower window.
 struct Screen {
@@ -57,6 +61,7 @@ void BM_redrawall(benchmark::State& state) {
     Screen& s = screen();
     if (s.bytes == 0) s.grow(16 * kMiB);
     for (auto _ : state) redrawall();
+    besideplain(state, "x_memset", plainbytes(Plain::Memset, kFrameBytes));
 }
 BENCHMARK(BM_redrawall)->Unit(benchmark::kMillisecond);
 
@@ -67,17 +72,15 @@ void BM_windraw_view_all(benchmark::State& state) {
     std::string file = s.rig.dir + "/plain.bin";
     writewave(file, bytes);
     windraw(1);  // the cache warm
-    double ours = 0, plain = 0;
+    double plain = 0;
     for (auto _ : state) {
-        double t = seconds([&] { windraw(1); });
-        state.SetIterationTime(t);
-        ours += t;
+        state.SetIterationTime(seconds([&] { windraw(1); }));
         benchmark::DoNotOptimize(SampleTable[s.sample].DispEnd);
         plain += plainread(file);
     }
     ::unlink(file.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
-    state.counters["x_read"] = plain > 0 ? ours / plain : 0;
+    besideplain(state, "x_read", plain / double(std::max<int64_t>(1, state.iterations())));
 }
 BENCHMARK(BM_windraw_view_all)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
 
