@@ -16,7 +16,7 @@ constexpr double kFade = 2.2;
 
 std::vector<uint32_t> iconpixels() {
     std::vector<uint32_t> p(size_t(kIconSize) * kIconSize, kGold);
-    auto at = [&p](int x, int y) -> uint32_t& { return p[size_t(y) * kIconSize + x]; };
+    auto at = [&p](int x, int y) -> uint32_t& { return p[size_t(y) * kIconSize + size_t(x)]; };
     const int inner = kIconSize - 2 * kBorder, middle = kIconSize / 2;
     for (int i = 0; i < kIconSize; ++i) at(i, 0) = at(0, i) = kGoldLight;  // the bevel's light edges
     for (int y = kBorder; y < kBorder + inner; ++y)

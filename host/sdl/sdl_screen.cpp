@@ -81,7 +81,9 @@ void SdlScreen::layout() {
     SDL_GetDisplayUsableBounds(display, &usable);
     Size window = fitwindow({pc::kScreenWidth, lines}, {usable.w, usable.h}, scale_);
     SDL_SetWindowSize(window_, window.w, window.h);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    // SDL's centring macro mixes signed and unsigned.
+    const int centred = int(SDL_WINDOWPOS_CENTERED_MASK | unsigned(display));
+    SDL_SetWindowPosition(window_, centred, centred);
 }
 
 // The scale keys step from the size the window has now, by a quarter.

@@ -3,6 +3,7 @@
 #include "edit/transport.h"
 #include "edit_fixture.h"
 #include "store/samples.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -45,12 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModifiedCase{"Set volume cancelled", 1002, {}, {}, {}, false},
                       ModifiedCase{"VIEW ALL", 30, {}, {}, {}, false},
                       ModifiedCase{"loop from the area", 52, {}, {}, {}, true}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& i) { return testsupport::name_from_text(i.param.name); });
 
 TEST_F(ModifiedTest, DuplicateMarksTheNewSampleOnlyAndASaveClears) {
     int s = load(noise(3000), 100, 199);

@@ -123,7 +123,7 @@ TEST_F(TransportChecksTest, MissingSoundDevicesAreToldInTheWindow) {
     zstate.zintson = 1;
     config.minrecrate = 1, config.maxrecrate = 99999;
     dialogs.reset();
-    for (int16_t id : {315, 316}) {
+    for (int16_t id : std::initializer_list<int16_t>{315, 316}) {
         buttons.ButtonTable[buttoncmdseek(id)].flags = kButtonRun | kButtonDown;
         transportcommand(id, 1);
         EXPECT_EQ(buttons.ButtonTable[buttoncmdseek(id)].flags, kButtonRun | kButtonUp) << id;

@@ -65,7 +65,7 @@ protected:
     }
     int chainlength(int s) {
         int n = 0;
-        for (int16_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++n;
+        for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next) ++n;
         return n;
     }
     std::string swappath() const { return config.Homedir + "korvante.tmp"; }
