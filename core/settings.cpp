@@ -1,7 +1,6 @@
 #include "core/settings.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "driver/zstate.h"
@@ -68,23 +67,23 @@ int readsettings() {
     std::string path = settingspath();
     if (int refused = readrefusal(path.c_str()); refused < -2) loadreport(refused, path.c_str());
     int handle = pc::dos_open(path, pc::OpenMode::Read);
-    std::FILE* f = handle < 0 ? nullptr : ::fdopen(handle, "rb");
-    if (!f) return 1;
-    int lo = std::fgetc(f);
-    int hi = std::fgetc(f);
-    if (lo == EOF || hi == EOF || (lo | hi << 8) != kFormat) {
+    if (handle < 0) return 1;
+    uint8_t bytes[kFileBytes] = {};
+    long got = pc::dos_read(handle, bytes, kFileBytes);
+    pc::dos_close(handle);
+    if (got < kSwitchesAt || (bytes[0] | bytes[1] << 8) != kFormat) {
         msgbox("Illegal settings file.");
     } else {
         // A shorter file (an older one, or one cut off) leaves the switches it does not reach
         // as they were, rather than turning them on.
-        auto readswitch = [f](int16_t& s) {
-            int b = std::fgetc(f);
-            if (b != EOF) s = int16_t(b);
-        };
-        eachswitch(readswitch);
-        if (std::fgetc(f) != EOF) readswitch(switches.fromcursor);
+        int n = kSwitchesAt;
+        eachswitch([&](int16_t& s) {
+            if (n < got) s = bytes[n];
+            ++n;
+        });
+        // The extension mark, then fromcursor.
+        if (n + 1 < got) switches.fromcursor = bytes[n + 1];
     }
-    std::fclose(f);
     buttonsync();
     pointerhide();
     buttondraw(-1);
