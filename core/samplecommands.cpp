@@ -6,6 +6,7 @@
 #include "core/dispatch.h"
 #include "core/state.h"
 #include "files/diskbox.h"
+#include "edit/history.h"
 #include "files/samplefiles.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
@@ -150,7 +151,7 @@ void removecommand(int16_t type) {
     else if (MemorySelection == kClipboard)
         smpclear(kClipboard);
     else
-        smpremove(MemorySelection);
+        removesample(MemorySelection);
     vmtrimcurrent();
 }
 

@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/smlist.h"
 #include "core/state.h"
+#include "edit/history.h"
 #include "files/samplefiles.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
@@ -146,7 +147,7 @@ void smremovemarked() {
         if (s == kClipboard)
             smpclear(s);
         else
-            smpremove(s);
+            removesample(s);
         vmtrimcurrent();
     }
     MemorySelection = 0;

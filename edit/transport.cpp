@@ -3,6 +3,7 @@
 #include "core/dispatch.h"
 #include "core/state.h"
 #include "edit/area.h"
+#include "edit/history.h"
 #include "edit/viewscroll.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
@@ -82,11 +83,13 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         return 0;
     }
     case 52:
+        changebegin(WindowSample[window], 0, 0, buttonname(id));
         drawloop(window);
         s.Header.setLoopStart(s.AreaStart < 0 ? 0 : s.AreaStart);
         s.Header.setLoopEnd(s.AreaStart < 0 ? 0 : s.AreaEnd);
         s.Header.setLoopSet(s.AreaStart >= 0);
         drawloop(window);
+        changeend();
         return 0;
     case 53:
         drawarea(window);
@@ -100,8 +103,11 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case 315:
         if (WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
-        else if (!ratecheck() && recordstart(window) == 0)
+        else if (!ratecheck() && recordstart(window) == 0) {
+            // The step stays open until the recording stops.
+            changebegin(WindowSample[window], 0, kToEnd, buttonname(id));
             inputtakesover();
+        }
         return 0;
     case 316:
         if (!ratecheck() && analyzestart() == 0) inputtakesover();

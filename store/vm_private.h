@@ -27,3 +27,8 @@ void cacheflush(int b);
 // The swap file reaches to the end of slot s / ends after its highest slot in use.
 void swapextend(uint16_t slot);
 void swapshrink();
+
+// Frees the cache buffer that channel 1..3 held a pointer into; false for any other channel.
+bool channelunlock(int channel);
+// The start of chunk c's bytes for an unlocked channel, its cache buffer then locked to it.
+uint8_t* chunkpointer(int channel, int16_t c, bool write);

@@ -1,0 +1,73 @@
+#include "edit/historystep.h"
+
+#include <algorithm>
+
+#include "core/state.h"
+#include "edit/effect_engine.h"
+#include "edit/stepbytes.h"
+#include "gui/dialogs.h"
+#include "store/vm.h"
+
+namespace {
+
+const char* const kOutOfMemoryUndo = "Out of memory!\nThe step was left as it is.";
+
+void restore(int s, const SampleState& state) {
+    SampleSlot& slot = SampleTable[s];
+    slot.Size = state.Size;
+    slot.Pos = state.Pos;
+    slot.AreaStart = state.AreaStart;
+    slot.AreaEnd = state.AreaEnd;
+    slot.DispStart = state.DispStart;
+    slot.Zoom = state.Zoom;
+    slot.Header = state.Header;
+}
+
+void redraw(int s) {
+    if (smpsame(WindowSample[0], s)) WindowDirty |= 2;
+    if (smpsame(WindowSample[1], s)) WindowDirty |= 4;
+    if (smpsame(WindowSample[ActiveWindow], s)) {
+        Samplerate = SampleTable[s].Header.Rate();
+        PanelDirty = 1;
+    }
+    InfoDirty = 2;
+}
+
+}  // namespace
+
+SampleState stateof(int s) {
+    const SampleSlot& slot = SampleTable[s];
+    return SampleState{slot.Size, slot.Pos, slot.AreaStart, slot.AreaEnd, slot.DispStart, slot.Zoom, slot.Header};
+}
+
+bool applystep(Step& st) {
+    const int s = st.sample;
+    const int32_t present = st.tail ? std::max(SampleTable[s].Size - st.first, int32_t(0)) : st.length;
+    const int32_t common = std::min(present, st.length), from = chainstart(st);
+    // Room on both sides first, so that running out leaves everything as it was.
+    int32_t remaining;
+    if (!chainreserve(st.bytes, chainend(st, present))) {
+        msgbox("%s", kOutOfMemoryUndo);
+        return false;
+    }
+    if (st.length > present && !chunkaccess(1, s + kWrite, st.first + st.length - 1, &remaining)) {
+        chaintrim(st.bytes, chainend(st, st.length));
+        msgbox("%s", kOutOfMemoryUndo);
+        return false;
+    }
+    bool moved = transfer(Transfer::Exchange, s, st.first, st.bytes, from, common);
+    if (present > st.length)
+        moved = moved && transfer(Transfer::Keep, s, st.first + common, st.bytes, from + common, present - common);
+    else
+        moved = moved && transfer(Transfer::Give, s, st.first + common, st.bytes, from + common, st.length - common);
+    chaintrim(st.bytes, chainend(st, present));
+    st.length = present;
+    const SampleState now = stateof(s);
+    restore(s, st.other);
+    st.other = now;
+    vmtrim(s);
+    closeprogress();
+    redraw(s);
+    if (!moved) msgbox("%s", kOutOfMemory);
+    return true;
+}
