@@ -3,36 +3,14 @@
 // redo the file saved after it; the info line shows the same position, size and area.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
-#include "e2e/flow.h"
+#include "e2e/undo_flow.h"
 
 namespace {
 
 using namespace flow;
+using namespace undoflow;
 
 constexpr size_t kBytes = 40000;  // past two chunk edges (16384, 32768)
-constexpr int kCtrlZ = 26, kCtrlY = 25;
-
-// Bytes that never repeat in a way a misplaced copy could hide behind.
-std::string noise(size_t n) {
-    std::string s;
-    uint32_t r = 2463534242u;
-    for (size_t i = 0; i < n; ++i) {
-        r ^= r << 13, r ^= r >> 17, r ^= r << 5;
-        s += char(r >> 24);
-    }
-    return s;
-}
-
-std::string answer(const std::string& text) { return "wait 100\ntype " + text + "\n" + key(13) + "wait 100\n"; }
-std::string position(long p) { return key('P') + answer(std::to_string(p)); }
-std::string area(long first, long last) { return position(first) + key(',') + position(last) + key('.'); }
-// A preset of up to five digits cleared with Backspace, then the answer.
-std::string replace(const std::string& text) {
-    return "wait 100\n" + key(8) + key(8) + key(8) + key(8) + key(8) + "type " + text + "\n" + key(13) + "wait 200\n";
-}
-std::string yes() { return "wait 100\ntype y\nwait 200\n"; }
 // A pointer line over the lower window, x pixels into the waveform.
 std::string lower(int x, int buttons) { return "mouse " + std::to_string(24 + x) + " 250 " + std::to_string(buttons) + "\n"; }
 
@@ -113,9 +91,9 @@ TEST_P(UndoEachChange, UndoGivesBackTheBeforeAndRedoTheAfter) {
     const Outcome redone = run(c, c.change + key(kCtrlZ) + key(kCtrlY));
     ASSERT_GT(before.file.size(), kHeader);
     ASSERT_NE(after.file, before.file) << "the change changed the saved file";
-    EXPECT_EQ(undone.file, before.file);
+    EXPECT_TRUE(undone.file == before.file);
     EXPECT_EQ(undone.info, before.info);
-    EXPECT_EQ(redone.file, after.file);
+    EXPECT_TRUE(redone.file == after.file);
     EXPECT_EQ(redone.info, after.info);
     EXPECT_NE(undone.status.find("Undo: "), std::string::npos) << undone.status;
     EXPECT_NE(redone.status.find("Redo: "), std::string::npos) << redone.status;
@@ -123,5 +101,42 @@ TEST_P(UndoEachChange, UndoGivesBackTheBeforeAndRedoTheAfter) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, UndoEachChange, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const Change kCut = kChanges[0];
+
+TEST(UndoFlow, StepsBackAndForthThroughThreeChanges) {
+    const Change c = kCut;
+    const std::string cut = c.change, all = cut + kReverse + kHalfVolume;
+    const Outcome first = run(c, cut), second = run(c, cut + kReverse), third = run(c, all);
+    EXPECT_TRUE(run(c, "").file == run(c, all + kUndo + kUndo + kUndo).file);
+    EXPECT_TRUE(first.file == run(c, all + kUndo + kUndo).file);
+    EXPECT_TRUE(second.file == run(c, all + kUndo + kUndo + kRedo).file);
+    EXPECT_TRUE(third.file == run(c, all + kUndo + kUndo + kUndo + kRedo + kRedo + kRedo).file);
+    // One undo more than there are steps changes nothing and says so.
+    const Outcome beyond = run(c, all + kUndo + kUndo + kUndo + kUndo);
+    EXPECT_TRUE(run(c, "").file == beyond.file);
+    EXPECT_NE(beyond.status.find("Nothing to undo."), std::string::npos) << beyond.status;
+}
+
+TEST(UndoFlow, ANewChangeClearsTheStepsToRedo) {
+    const Change c = kCut;
+    const Outcome redone = run(c, c.change + kReverse + kUndo + kHalfVolume + kRedo);
+    EXPECT_TRUE(run(c, c.change + kHalfVolume).file == redone.file);
+    EXPECT_NE(redone.status.find("Nothing to redo."), std::string::npos) << redone.status;
+}
+
+TEST(UndoFlow, TheStatusLineNamesTheCommandAndTheSample) {
+    const std::pair<std::string, std::string> kCases[] = {
+        {kReverse + kUndo, "Undo: Reverse (NOISE.SMP)"},
+        {kReverse + kUndo + kRedo, "Redo: Reverse (NOISE.SMP)"},
+        {kCut.change + kUndo, "Undo: CUT (NOISE.SMP)"},
+        {kUndo, "Nothing to undo."},
+        {kRedo, "Nothing to redo."},
+    };
+    for (const auto& [steps, shown] : kCases) {
+        const Outcome o = run(kCut, steps);
+        EXPECT_EQ(o.status.substr(0, shown.size()), shown) << o.status;
+    }
+}
 
 }  // namespace
