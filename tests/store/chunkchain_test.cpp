@@ -1,0 +1,63 @@
+// Chains of chunks outside the sample table: they grow and shrink by whole chunks, hold their
+// bytes across chunk edges, count in the free figures, and never half-grow.
+#include <gtest/gtest.h>
+
+#include "store/chunkchain.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+class ChunkChainTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        start();
+        ASSERT_EQ(smpclip(), 0);
+    }
+    void TearDown() override {
+        chaintrim(chain, 0);
+        StoreTest::TearDown();
+    }
+    ChunkChain chain;
+};
+
+TEST_F(ChunkChainTest, HoldsItsBytesAcrossChunkEdgesAndCountsInTheFreeFigures) {
+    const int32_t free = vmfreespace();
+    const int32_t n = 2 * kChunkBytes + 5;
+    ASSERT_TRUE(chainreserve(chain, n));
+    EXPECT_EQ(chain.capacity(), 3 * kChunkBytes);
+    EXPECT_EQ(vmfreespace(), free - 3 * kChunkBytes);
+    for (int32_t at = 0; at < n; ++at) {
+        int32_t remaining;
+        uint8_t* p = chainaccess(1, chain, at, true, &remaining);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(remaining, kChunkBytes - at % kChunkBytes);
+        *p = uint8_t(at * 13);
+    }
+    // A sample's chunks come and go between, and the cache serves them all.
+    const int s = sample(5 * kChunkBytes, 7);
+    for (int32_t at = 0; at < n; ++at) {
+        int32_t remaining;
+        const uint8_t* p = chainaccess(2, chain, at, false, &remaining);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(*p, uint8_t(at * 13)) << at;
+    }
+    EXPECT_EQ(byteat(s, 3 * kChunkBytes), 7);
+    chaintrim(chain, kChunkBytes);
+    EXPECT_EQ(chain.capacity(), kChunkBytes);
+    int32_t remaining;
+    EXPECT_EQ(chainaccess(1, chain, kChunkBytes, false, &remaining), nullptr);
+    chaintrim(chain, 0);
+    smpremove(s);
+    EXPECT_EQ(vmfreespace(), free);
+}
+
+TEST_F(ChunkChainTest, AStoreThatRunsOutLeavesTheChainAsItWas) {
+    ASSERT_TRUE(chainreserve(chain, kChunkBytes));
+    const int32_t free = vmfreespace();
+    EXPECT_FALSE(chainreserve(chain, int32_t(kChunks + 1) * kChunkBytes));
+    EXPECT_EQ(chain.capacity(), kChunkBytes);
+    EXPECT_EQ(vmfreespace(), free);
+}
+
+}  // namespace
