@@ -33,6 +33,18 @@ void redraw(int s) {
     InfoDirty = 2;
 }
 
+// Exchanges the first n bytes of the range: the whole chunks by trading them, the ends that
+// share a chunk with bytes outside the range byte by byte.
+bool exchange(Step& st, int32_t n) {
+    const int s = st.sample, from = chainstart(st);
+    const int32_t whole = (st.first + kChunkBytes - 1) / kChunkBytes, end = (st.first + n) / kChunkBytes;
+    if (end <= whole) return transfer(Transfer::Exchange, s, st.first, st.bytes, from, n);
+    const int32_t head = whole * kChunkBytes - st.first, tail = end * kChunkBytes;
+    return transfer(Transfer::Exchange, s, st.first, st.bytes, from, head) &&
+           chaintrade(s, whole, end - whole, st.bytes, size_t(whole - st.first / kChunkBytes)) &&
+           transfer(Transfer::Exchange, s, tail, st.bytes, from + (tail - st.first), st.first + n - tail);
+}
+
 }  // namespace
 
 SampleState stateof(int s) {
@@ -55,7 +67,7 @@ bool applystep(Step& st) {
         msgbox("%s", kOutOfMemoryUndo);
         return false;
     }
-    bool moved = transfer(Transfer::Exchange, s, st.first, st.bytes, from, common);
+    bool moved = exchange(st, common);
     if (present > st.length)
         moved = moved && transfer(Transfer::Keep, s, st.first + common, st.bytes, from + common, present - common);
     else

@@ -23,3 +23,7 @@ void chaintrim(ChunkChain& chain, int32_t n);
 // Byte position of the chain through channel 1..3 and the bytes left in its chunk; null past
 // the chain's end.
 uint8_t* chainaccess(int channel, const ChunkChain& chain, int32_t position, bool write, int32_t* remaining);
+// Trades count whole chunks of the sample, from its chunk number first on, for the chain's
+// chunks from index at, one for one: each side then holds the other's bytes, and no byte
+// moved. False (and nothing traded) when the sample's chain does not reach that far.
+bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at);

@@ -47,7 +47,9 @@ const Change kChanges[] = {
     {"Zero", area(10000, 30000), key('Z') + yes()},
     {"Remove", area(10000, 30000), key('D') + yes()},
     {"PasteZero", position(20000), key('X') + answer("20000")},
-    {"ReverseArea", area(10000, 30000), click(37, 76) + "wait 200\n"},
+    {"ReverseArea", area(10000, 30000), kReverse},
+    // The area holds the chunk 16384..32767 whole: it is traded, its neighbours copied.
+    {"ReverseAreaOverAWholeChunk", area(5000, 36000), kReverse},
     {"SetVolumeWhole", "", click(25, 78) + replace("50")},
     {"EchoGrowingTheSample", area(30000, 39000), click(37, 80) + replace("2") + replace("50") + replace("4096")},
     {"Resample", "", click(37, 69) + replace("6000")},

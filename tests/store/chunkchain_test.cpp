@@ -60,4 +60,28 @@ TEST_F(ChunkChainTest, AStoreThatRunsOutLeavesTheChainAsItWas) {
     EXPECT_EQ(vmfreespace(), free);
 }
 
+TEST_F(ChunkChainTest, TradingWholeChunksExchangesTheirBytesWithoutMovingThem) {
+    const int s = sample(4 * kChunkBytes, 7);
+    ASSERT_TRUE(chainreserve(chain, 2 * kChunkBytes));
+    for (int32_t at = 0; at < 2 * kChunkBytes; at += kChunkBytes) {
+        int32_t remaining;
+        uint8_t* p = chainaccess(1, chain, at, true, &remaining);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 9, size_t(remaining));
+    }
+    const int32_t free = vmfreespace();
+    // Past the sample's end: refused whole.
+    EXPECT_FALSE(chaintrade(s, 3, 2, chain, 0));
+    EXPECT_EQ(byteat(s, 3 * kChunkBytes), 7);
+    ASSERT_TRUE(chaintrade(s, 1, 2, chain, 0));
+    EXPECT_EQ(chainlength(s), 4);
+    EXPECT_EQ(vmfreespace(), free);
+    for (int32_t at : {0, kChunkBytes - 1, 3 * kChunkBytes, 4 * kChunkBytes - 1}) EXPECT_EQ(byteat(s, at), 7) << at;
+    for (int32_t at : {kChunkBytes, 2 * kChunkBytes, 3 * kChunkBytes - 1}) EXPECT_EQ(byteat(s, at), 9) << at;
+    for (int32_t at : {0, 2 * kChunkBytes - 1}) {
+        int32_t remaining;
+        EXPECT_EQ(*chainaccess(2, chain, at, false, &remaining), 7) << at;
+    }
+}
+
 }  // namespace
