@@ -42,7 +42,8 @@ const char* const kQuickHelp =
     "      instruction, otherwise the task is finished.\n"
     "7.    Select the area you want to save (by dragging with mouse)\n"
     "8.    Press SMOOTH END if the area ends aren't 'nice'.\n"
-    "9.    Press SAVE AREA and enter filename\n\n";
+    "9.    Press SAVE AREA and enter filename\n\n"
+    "Ctrl+Z undoes the last change to a sample, Ctrl+Y redoes it.\n";
 
 constexpr int16_t kFirstVarsCommand = 22, kSampleRateCommand = 27;
 
