@@ -81,7 +81,7 @@ int appcommand(int16_t id, int16_t type) {
     case 3: redrawall(); return 1;
     case 5:
     case 6:
-        ActiveWindow = int16_t(id - 5);
+        activatewindow(int16_t(id - 5));
         mouselimit(47, 80, 0, 0, 79, 99);
         return 1;
     case 8: return dosshell();
@@ -119,7 +119,7 @@ int appcommand(int16_t id, int16_t type) {
     case 215: removecommand(type); return 1;
     case 216: renamecommand(); return 1;
     case 217:
-        ActiveWindow = int16_t(ActiveWindow ^ 1);
+        activatewindow(int16_t(ActiveWindow ^ 1));
         PendingWindow = ActiveWindow;
         placecommand();
         return 1;

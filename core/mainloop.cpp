@@ -14,6 +14,7 @@
 #include "gui/dialogs.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/info.h"
@@ -86,8 +87,8 @@ void key(uint16_t code) {
     case 27:
         if (askyesno("Are you sure you want to quit?")) QuitFlag = 1;
         break;
-    case '[': ActiveWindow = 0; InfoDirty = 1; break;
-    case ']': ActiveWindow = 1; InfoDirty = 1; break;
+    case '[': activatewindow(0); InfoDirty = 1; break;
+    case ']': activatewindow(1); InfoDirty = 1; break;
     case 1084:
         KeyInfo = int16_t(KeyInfo ^ 1);
         pointerhide();
@@ -179,6 +180,7 @@ bool mouse() {
 // One pass; false when it found nothing to do.
 bool pass() {
     pump();
+    mixreport();
     pointerforce();
     bool busy = redraw();
     if (!KeyboardLock && pc::bios_keyready()) {

@@ -11,8 +11,9 @@ bool isoption(const char* arg);
 bool ishelp(const char* arg);
 
 // A decimal number as the C library reads one: blanks and tabs skipped, a sign, digits up to
-// the first non-digit; no digits gives 0. The value wraps to 32 bits.
-int32_t decimalvalue(const char* text);
+// the first non-digit; no digits gives 0. A value beyond 32 bits is held at the 32-bit limit
+// of its sign, and *held, when asked for, says whether it was.
+int32_t decimalvalue(const char* text, bool* held = nullptr);
 
 // The sound card's choice from /C, /A and /I; fatal is the message that ends the start-up,
 // or null.

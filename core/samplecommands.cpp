@@ -11,6 +11,7 @@
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
+#include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -27,6 +28,16 @@ std::string diskselected() {
 // A disk entry as the user reads it: without the directory mark.
 std::string shown(const std::string& entry) {
     return !entry.empty() && entry[0] == kDirectoryMark ? entry.substr(1) : entry;
+}
+
+// A load's result that is a sample: a whole one, or the part that fitted (-1).
+bool madesample(int result) { return result >= 0 || result == -1; }
+
+bool readable(const std::string& path) {
+    int handle = pc::dos_open(path, pc::OpenMode::Read);
+    if (handle < 0) return false;
+    pc::dos_close(handle);
+    return true;
 }
 
 const char* boxword(int16_t box) { return box == 0 ? "memory" : "disk"; }
@@ -65,6 +76,9 @@ void loadcommand(int16_t id) {
         ListFocus = 0;
     } else {
         int r = loadsample(name.c_str());
+        // The copy in memory goes only for a file that can be read again (a NoName that was
+        // never saved has none): else it is reported and kept.
+        if (r == -4 && !readable(name)) r = -2;
         if (r == -4) {
             if (!askyesno("Overwrite existing %s in memory?", name.c_str())) return;
             removeloaded(name);
@@ -73,7 +87,7 @@ void loadcommand(int16_t id) {
         loadreport(r, name.c_str());
         // The reader has already selected the sample it made, also a partly loaded one.
         ListFocus = 0;
-        if ((id == 219 || id == 221) && (r >= 0 || r == -1)) dispatch(214, kTypeOther);
+        if ((id == 219 || id == 221) && madesample(r)) dispatch(214, kTypeOther);
     }
     InfoDirty = 255;
     closeprogress();
@@ -108,10 +122,13 @@ void placecommand() {
             msgbox("Cannot load a directory!\n");
             return;
         }
-        loadreport(loadsample(entry.c_str()), entry.c_str());
+        int r = loadsample(entry.c_str());
+        loadreport(r, entry.c_str());
         InfoDirty = 255;
         closeprogress();
         ListFocus = 0;
+        // Only a sample the load made is placed: a refused load leaves the windows alone.
+        if (!madesample(r)) return;
     }
     if (ListFocus != 0 || !inuse(MemorySelection)) {
         msgbox("You must select a sample\nfrom the memory box to place\nit into a sample window!");
@@ -119,8 +136,8 @@ void placecommand() {
     }
     if (PendingWindow == -1) return;
     mouselimit(PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
-    ActiveWindow = PendingWindow;
-    WindowSample[ActiveWindow] = MemorySelection;
+    WindowSample[PendingWindow] = MemorySelection;
+    activatewindow(PendingWindow);
     WindowDirty = 1;
     InfoDirty = 1;
     PanelDirty = 1;

@@ -2,17 +2,23 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/state.h"
 #include "driver/zstate.h"
+#include "files/tempfile.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
+#include "pc/dos.h"
 
 namespace {
 
 constexpr uint16_t kFormat = 768;
 constexpr uint8_t kExtension = 0xFE;
+// The format word, the nine switches from offset 2, the extension mark and fromcursor.
+constexpr int kSwitchesAt = 2;
+constexpr int kFileBytes = 13;
 
 std::string settingspath() { return Homedir + "KORVANTE.SET"; }
 
@@ -35,23 +41,23 @@ void eachswitch(F f) {
 }  // namespace
 
 int writesettings() {
-    std::FILE* f = std::fopen(settingspath().c_str(), "wb");
-    if (!f) {
-        msgbox("File error while saving settings.");
-        return 1;
+    uint8_t bytes[kFileBytes] = {kFormat & 0xFF, kFormat >> 8};
+    int n = kSwitchesAt;
+    eachswitch([&](int16_t& s) { bytes[n++] = uint8_t(s & 0xFF); });
+    bytes[n++] = kExtension;
+    bytes[n++] = uint8_t(fromcursor & 0xFF);
+    // The old file stays until the new one is complete: a failed write keeps the saved switches.
+    const std::string path = settingspath();
+    std::string temp;
+    int handle = createtemp(path, &temp);
+    if (handle >= 0) {
+        bool written = pc::dos_write(handle, bytes, kFileBytes) == kFileBytes;
+        written = pc::dos_close(handle) == 0 && written;
+        if (written && pc::dos_rename(temp, path) == 0) return 0;
+        pc::dos_delete(temp);
     }
-    std::fputc(kFormat & 0xFF, f);
-    std::fputc(kFormat >> 8, f);
-    eachswitch([f](int16_t& s) { std::fputc(s & 0xFF, f); });
-    std::fputc(kExtension, f);
-    std::fputc(fromcursor & 0xFF, f);
-    // A write that did not reach the file is not a saved setting.
-    bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        msgbox("File error while saving settings.");
-        return 1;
-    }
-    return 0;
+    msgbox("File error while saving settings.");
+    return 1;
 }
 
 int readsettings() {
@@ -62,9 +68,14 @@ int readsettings() {
     if (lo == EOF || hi == EOF || (lo | hi << 8) != kFormat) {
         msgbox("Illegal settings file.");
     } else {
-        // A byte missing at the end reads as -1 and is kept, so that switch counts as on.
-        eachswitch([f](int16_t& s) { s = int16_t(std::fgetc(f)); });
-        if (std::fgetc(f) != EOF) fromcursor = int16_t(std::fgetc(f));
+        // A shorter file (an older one, or one cut off) leaves the switches it does not reach
+        // as they were, rather than turning them on.
+        auto readswitch = [f](int16_t& s) {
+            int b = std::fgetc(f);
+            if (b != EOF) s = int16_t(b);
+        };
+        eachswitch(readswitch);
+        if (std::fgetc(f) != EOF) readswitch(fromcursor);
     }
     std::fclose(f);
     buttonsync();

@@ -9,4 +9,4 @@ constexpr int16_t kSmRestart = -2;
 
 extern int16_t SmCount;
 extern int16_t SmEntry[kSmEntries];
-extern int16_t SmPause[kSmEntries];
+extern int32_t SmPause[kSmEntries];

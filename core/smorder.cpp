@@ -2,6 +2,7 @@
 // a pause "?####" or the restart sign "*", become the entries of the SM order list.
 #include "core/smorder.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -20,7 +21,7 @@
 char SmText[kSmTextBytes];
 int16_t SmCount = 0;
 int16_t SmEntry[kSmEntries];
-int16_t SmPause[kSmEntries];
+int32_t SmPause[kSmEntries];
 
 const char* const kSmTooLong = "SM order string too long:\nonly its first 256 entries are used.";
 
@@ -60,13 +61,21 @@ int16_t sampleentry(const char* token) {
     return int16_t(result);
 }
 
+// A pause's number, read like an integer; false when it is negative or more bytes than the
+// mixer counts.
+bool pauselength(const char* text, int32_t* bytes) {
+    bool held = false;
+    *bytes = decimalvalue(text, &held);
+    return !held && *bytes >= 0;
+}
+
 Step parsetoken(const char* token) {
     if (SmCount == kSmEntries) {
         msgbox("%s", kSmTooLong);
         return Step::End;
     }
     int16_t entry;
-    int16_t pause = 0;
+    int32_t pause = 0;
     if (token[0] == '*') {
         if (SmCount == 0) {
             msgbox("SM order string can not start\nwith a restart sign (*)!");
@@ -75,7 +84,10 @@ Step parsetoken(const char* token) {
         entry = kSmRestart;
     } else if (token[0] == '?') {
         entry = kSmPause;
-        pause = int16_t(decimalvalue(token + 1));  // its low 16 bits
+        if (!pauselength(token + 1, &pause)) {
+            msgbox("Pause length out of range: %s\n(0 to %li bytes)", token, long(INT32_MAX));
+            return Step::End;
+        }
     } else {
         entry = sampleentry(token);
         if (entry < 0) return Step::End;
@@ -150,7 +162,9 @@ void smremovemarked() {
             removesample(s);
         vmtrimcurrent();
     }
+    // The focus and the selection moved even when nothing was marked: the lists show it.
     MemorySelection = 0;
+    ListsDirty = 255;
 }
 
 void smloadfile() {

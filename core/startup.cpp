@@ -212,8 +212,7 @@ int run(int argc, char** argv) {
     fillwindow(1, "NoName");
     fillwindow(0, "NoName2");
     InfoDirty = 1;
-    ActiveWindow = 1;
-    Samplerate = SampleTable[WindowSample[1]].Header.Rate();
+    activatewindow(1);
     WindowDirty = 0;
     windraw(0);
     windraw(1);

@@ -86,9 +86,9 @@ void mirrorarea() {
     SampleSlot& from = SampleTable[a];
     SampleSlot& to = SampleTable[b];
     drawarea(other);
-    auto limit = [&](int32_t v) { return std::clamp(v, int32_t(0), to.Size); };
-    to.AreaStart = from.AreaStart == -1 ? -1 : limit(from.AreaStart);
-    to.AreaEnd = from.AreaStart == -1 ? -1 : limit(from.AreaEnd);
+    to.AreaStart = from.AreaStart;
+    to.AreaEnd = from.AreaStart == -1 ? -1 : from.AreaEnd;
+    smpclamp(b);
     drawarea(other);
 }
 
@@ -97,7 +97,8 @@ int areacommand(int16_t id) {
     int16_t window = ActiveWindow;
     // The checks before have refused a window without a sample; the null record stays as it is.
     if (WindowSample[window] == kNoSample) return 0;
-    SampleSlot& s = SampleTable[WindowSample[window]];
+    const int sample = WindowSample[window];
+    SampleSlot& s = SampleTable[sample];
     switch (id) {
     case kBegin:
         s.AreaStart = s.Pos;
@@ -110,8 +111,9 @@ int areacommand(int16_t id) {
         order(s);
         break;
     case kMarkScreen:
-        s.AreaStart = std::max(s.DispStart, int32_t(0));
-        s.AreaEnd = std::min(s.DispEnd, s.Size);
+        s.AreaStart = s.DispStart;
+        s.AreaEnd = s.DispEnd;
+        smpclamp(sample);
         WindowDirty |= 1;
         mirrorarea();
         break;
@@ -122,7 +124,10 @@ int areacommand(int16_t id) {
         break;
     default: return -1;
     }
-    if (id == kBegin || id == kEnd) WindowDirty |= 1;
+    if (id == kBegin || id == kEnd) {
+        smpclamp(sample);  // BEG or END at the cursor after the last byte marks up to the last
+        WindowDirty |= 1;
+    }
     InfoDirty = 2;
     vmtrimcurrent();
     return 0;

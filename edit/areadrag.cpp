@@ -84,10 +84,8 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
     if (x >= kWindowColumns) x = kWindowColumns, side = 1;
 
     if ((left || right) && DragWindow == 0 && window != ActiveWindow) {
-        ActiveWindow = window;
+        activatewindow(window);
         InfoDirty = 2;
-        Samplerate = SampleTable[WindowSample[window]].Header.Rate();
-        PanelDirty = 1;
     }
     if (WindowSample[window] == kNoSample) return;
     SampleSlot& s = SampleTable[WindowSample[window]];
@@ -133,8 +131,9 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
             scrollthird(1);
             mouseput(kScrolledRightX, row);
         }
-        s.AreaEnd = std::min(s.DispStart + int32_t(s.Zoom) * x, s.Size);
-        s.AreaStart = std::min(s.AreaStart, s.Size);
+        // The drag began on a sample with bytes; the area ends at its last one.
+        s.AreaEnd = std::min(s.DispStart + int32_t(s.Zoom) * x, s.Size - 1);
+        s.AreaStart = std::min(s.AreaStart, s.Size - 1);
         hilite(window, s);
     }
 }

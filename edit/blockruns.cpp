@@ -10,9 +10,9 @@
 
 const char* const kAbortedCorrupted = "Operation aborted.\nSample may be partially corrupted!";
 const char* const kAbortedCorruptedS = "Operation aborted.\nSample may be partially corrupted";
-const char* const kOutOfMemoryAbort = "Out of memory!\nOperation aborted.\nSample may be partially corrupted!";
-
 namespace {
+
+const char* const kOutOfMemoryAbort = "Out of memory!\nOperation aborted.\nSample may be partially corrupted!";
 
 constexpr uint16_t kEscape = 27;
 

@@ -6,7 +6,6 @@
 
 extern const char* const kAbortedCorrupted;   // "...corrupted!", the copy loops'
 extern const char* const kAbortedCorruptedS;  // "...corrupted", the shift and fill loops'
-extern const char* const kOutOfMemoryAbort;
 
 // The status box percentage of a forward loop: base + (done + 1) x span / total.
 struct Progress {

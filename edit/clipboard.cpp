@@ -77,6 +77,7 @@ bool copyarea(int16_t id) {
     d.Size = n;
     d.Pos = 0;
     d.AreaStart = -1;
+    d.Header.setRate(s.Header.Rate());  // the bytes keep the rate they were taken at
     if (id == kCut) {
         if (!removebytes(sample)) return false;
         redrawsample(sample);

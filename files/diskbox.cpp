@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "core/state.h"
 #include "pc/dos.h"
@@ -41,25 +42,29 @@ bool isdirectory(int attributes) { return attributes >= 0 && (attributes & pc::k
 
 void diskscan() {
     for (std::string& e : DiskEntries) e.clear();
-    int count = 0;
-    const std::vector<pc::DosEntry> found = pc::dos_finddir(".");
-    for (const pc::DosEntry& e : found) {
-        if (count >= kDiskEntries) break;
-        if (e.attributes & (kNotListed | pc::kDosDirectory) || equalnocase(e.name, kSwapName)) continue;
-        DiskEntries[count++] = e.name;
+    const std::string mark(1, kDirectoryMark);
+    std::vector<std::string> files, directories, exits;
+    for (const pc::DosEntry& e : pc::dos_finddir(".")) {
+        if (!(e.attributes & (kNotListed | pc::kDosDirectory))) {
+            if (!equalnocase(e.name, kSwapName)) files.push_back(e.name);
+        } else if (isdirectory(e.attributes) && e.name[0] != '.' && e.name != kSwapName) {
+            directories.push_back(mark + e.name);
+        }
     }
-    std::sort(DiskEntries, DiskEntries + count, beforenocase);
+    if (isdirectory(pc::dos_attributes(".."))) exits.push_back(mark + "..");
+    exits.push_back(mark + "/");
+    if (!homedirectory().empty()) exits.push_back(mark + std::string(kHomeDrive));
     // Linux gives directories in no useful order, so they are sorted as the files are.
-    const int firstdirectory = count;
-    for (const pc::DosEntry& e : found) {
-        if (count >= kDiskEntries) break;
-        if (!isdirectory(e.attributes) || e.name[0] == '.' || e.name == kSwapName) continue;
-        DiskEntries[count++] = kDirectoryMark + e.name;
-    }
-    std::sort(DiskEntries + firstdirectory, DiskEntries + count, beforenocase);
-    if (count < kDiskEntries && isdirectory(pc::dos_attributes(".."))) DiskEntries[count++] = std::string(1, kDirectoryMark) + "..";
-    if (count < kDiskEntries) DiskEntries[count++] = std::string(1, kDirectoryMark) + "/";
-    if (count < kDiskEntries && !homedirectory().empty()) DiskEntries[count++] = kDirectoryMark + std::string(kHomeDrive);
+    std::sort(files.begin(), files.end(), beforenocase);
+    std::sort(directories.begin(), directories.end(), beforenocase);
+    // A crowded directory must not trap the user: the ways out always have their places,
+    // the subdirectories come next, and the files take the room that is left.
+    const size_t room = kDiskEntries - exits.size();
+    directories.resize(std::min(directories.size(), room));
+    files.resize(std::min(files.size(), room - directories.size()));
+    int count = 0;
+    for (const std::vector<std::string>* list : {&files, &directories, &exits})
+        for (const std::string& e : *list) DiskEntries[count++] = e;
     ListsDirty = 3;
     DiskSelection = 0;
     DiskTop = 0;

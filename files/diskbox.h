@@ -1,7 +1,8 @@
 #pragma once
 // The disk box's entries: the files of the current directory (sorted ignoring case), then its
 // subdirectories, "..", and the drive entries (the file-system root "/" and the home "~").
-// A directory or drive entry begins with the byte 10h.
+// A directory or drive entry begins with the byte 10h. When they do not all fit, ".." and the
+// drives are always listed, then as many subdirectories as fit, then files.
 #include <cstdint>
 #include <string>
 

@@ -144,6 +144,7 @@ int loadsample(const char* path) {
     slot.Name = shortname(path);
 
     bool complete = readdata(handle, s, path, filelength);
+    slot.Header.clampLoop(slot.Size);
 
     pc::dos_close(handle);
     vmfreespace();

@@ -10,6 +10,7 @@
 #include "files/header.h"
 #include "files/samplefiles.h"
 #include "files/sndio.h"
+#include "files/tempfile.h"
 #include "files/transfer.h"
 #include "files/writer.h"
 #include "gui/dialogs.h"
@@ -19,19 +20,7 @@
 
 namespace {
 
-constexpr int kTempNames = 100;
-
 enum class Outcome { Done, Failed, Unreachable, Uncreatable };
-
-// A fresh file in the target's directory, named after the target.
-int createtemp(const std::string& path, std::string* temp) {
-    for (int i = 0; i < kTempNames; ++i) {
-        *temp = path + ".~" + std::to_string(i);
-        int handle = pc::dos_create_new(*temp);
-        if (handle >= 0) return handle;
-    }
-    return -1;
-}
 
 bool writeall(int handle, const void* bytes, long count) {
     if (pc::dos_write(handle, bytes, unsigned(count)) == count) return true;
@@ -46,7 +35,6 @@ SampleHeader buildheader(const SaveJob& job) {
     h.bytes[kHeaderLengthAt] = kHeaderParagraphs;
     h.bytes[kHeaderLengthAt + 1] = 0;
     h.set32(kHeaderSamplesAt, job.length);
-    h.setRate(Samplerate);
     h.bytes[kHeaderPackingAt] = job.packed ? kPacked : kPlain;
     if (job.area) {
         h.bytes[kHeaderLoopFlagsAt] = 0;
@@ -126,12 +114,13 @@ void putloop(SNDFILE* sf, const SampleHeader& head) {
     sf_command(sf, SFC_SET_INSTRUMENT, &instrument, sizeof instrument);
 }
 
-// Unsigned 8-bit mono PCM at the current rate: the sample's bytes go in unchanged.
+// Unsigned 8-bit mono PCM at the sample's rate: the sample's bytes go in unchanged.
 Outcome writewav(int handle, const SaveJob& job) {
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
-    info.samplerate = Samplerate > 0 ? int(Samplerate) : 1;  // a WAV has no rate of zero
+    int32_t rate = SampleTable[job.sample].Header.Rate();
+    info.samplerate = rate > 0 ? int(rate) : 1;  // a WAV has no rate of zero
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
     SNDFILE* sf = sndopen(h, SFM_WRITE, &info);

@@ -21,6 +21,32 @@ int16_t statuscol = -1, statusrow = -1;
 namespace {
 // The largest area restorearea puts back: 31 rows (248 lines).
 constexpr int kMaxSavedRows = 31;
+// A box's text stays within these columns, which leaves room for its frame and the saved
+// cells round it.
+constexpr int kFirstTextColumn = 2, kLastTextColumn = 77;
+constexpr int kTextColumns = kLastTextColumn - kFirstTextColumn + 1;
+// The saved area's rows besides the text's lines and the extra rows: the frame's above and below.
+constexpr int kFrameRows = 2;
+
+// Cuts the text in msgbuffer to what a box can show and put back: each line to the columns a
+// box has, and no more lines than the saved area holds besides the box's other rows. Without
+// this a wide line wraps round the screen's edge and the frame with it, past what was saved.
+void fittext(int extrarows) {
+    const int lines = kMaxSavedRows - kFrameRows - extrarows;
+    char* out = msgbuffer;
+    int line = 1, column = 0;
+    for (const char* in = msgbuffer; *in; ++in) {
+        if (*in == '\n') {
+            if (line == lines) break;
+            ++line;
+            column = 0;
+        } else if (column++ >= kTextColumns) {
+            continue;
+        }
+        *out++ = *in;
+    }
+    *out = 0;
+}
 }  // namespace
 
 PointerOff::PointerOff() : visible_(!video.pointerhidden) { pointerhide(); }
@@ -41,13 +67,14 @@ bool dialogonconsole() {
     return true;
 }
 
-DialogLayout dialoglayout(int16_t extra, bool centred, int16_t reach) {
+DialogLayout dialoglayout(int16_t extra, int16_t below, bool centred, int16_t reach) {
+    fittext(extra + below);
     int W = textwidth(msgbuffer) - 1, H = textlines(msgbuffer) + extra;
     int col = video.pointerx / 8 - W / 2;
     int row = centred ? video.pointery / 8 - H / 2 - H + 1 : video.pointery / 8 - H;
     // A short text's buttons reach past its box: they too stay on the screen.
-    col = std::min({col, 77 - W, 79 - reach - W / 2});
-    col = std::max({col, 2, reach - W / 2});
+    col = std::min({col, kLastTextColumn - W, 79 - reach - W / 2});
+    col = std::max({col, kFirstTextColumn, reach - W / 2});
     row = std::max(std::min(row, 97 - H), 2);
     return {int16_t(col), int16_t(row), int16_t(W), int16_t(H), int16_t(col + W / 2)};
 }
@@ -59,7 +86,7 @@ uint16_t dialogsave(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 DialogLayout dialogopen(int16_t extra, bool centred, int16_t below, int16_t reach) {
     DialogOpen = 1;
-    DialogLayout d = dialoglayout(extra, centred, reach);
+    DialogLayout d = dialoglayout(extra, below, centred, reach);
     pointerhide();
     if (dialogsaved) {
         restorearea(dialogsaved);

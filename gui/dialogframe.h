@@ -22,8 +22,10 @@ struct DialogLayout {
 
 // The box's place for the text in msgbuffer with H = lines + extra: centred on the pointer's
 // row, or (the message box) with its last row on it; kept within columns 2..77, rows 2..97,
-// and with reach cells on each side of the middle column for the buttons.
-DialogLayout dialoglayout(int16_t extra, bool centred, int16_t reach);
+// and with reach cells on each side of the middle column for the buttons. The text is first
+// cut to what such a box shows and its saved area restores, with the frame reaching below
+// rows past row + H: lines to 76 characters, and no more lines than fit.
+DialogLayout dialoglayout(int16_t extra, int16_t below, bool centred, int16_t reach);
 
 // Opens a modal dialog: removes the status box, saves the area under the box and draws the
 // frame (below: rows the frame reaches past row + H) and the text. The pointer stays hidden.

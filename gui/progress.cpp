@@ -11,7 +11,7 @@ void showprogress(const char* format, ...) {
     va_end(args);
     if (!screenshown()) return;
     DialogOpen = 1;
-    DialogLayout d = dialoglayout(0, true, 0);
+    DialogLayout d = dialoglayout(0, 0, true, 0);
     PointerOff off;
     // At the same cell the saved area still holds the screen under the box: only the text
     // changes.

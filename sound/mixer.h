@@ -36,11 +36,14 @@ int16_t allocdmabuffer();
 int32_t bufcheck();
 void setstep();
 int16_t playstart(int16_t window);
-int16_t playsetup(int16_t slot, int16_t pause);
+int16_t playsetup(int16_t slot, int32_t pause);
 void playrange();
 void playrestart();
 void soundstop(int16_t finish);
 int16_t mixpump();
+// Shows, once, the message of a feed that stopped the sound; the main loop calls it outside
+// the pump.
+void mixreport();
 int16_t soundmode();
 // The engine's line at cell (46, 58) in the status attribute; left alone while a dialog is open.
 void statusline(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -31,14 +31,15 @@ void shiftmarks() {
 
 int16_t smslot(int16_t index) { return index < SmCount && SmEntry[index] >= 0 ? SmEntry[index] : -1; }
 
-void audibleposition(int32_t temppos) {
+// Positions are worked out in 64 bits: a range at the ends of the 32-bit span must not wrap.
+void audibleposition(int64_t temppos) {
     if (smplaying) {
         int16_t slot = smslot(smpos);
         if (slot < 0) {
             truepos = 0;
             return;
         }
-        int32_t p = temppos;
+        int64_t p = temppos;
         while (p < 0) {
             int32_t size = SampleTable[slot].Size;
             if (size <= 0) {
@@ -47,14 +48,14 @@ void audibleposition(int32_t temppos) {
             }
             p += size;
         }
-        truepos = p;
+        truepos = int32_t(p);
         return;
     }
-    int32_t p = temppos < startclamp ? startclamp : temppos;
+    int64_t p = temppos < startclamp ? startclamp : temppos;
     if (zstate.zdmapos > 2500) startclamp = -999999;
-    int32_t span = rangeend - rangestart;
+    int64_t span = int64_t(rangeend) - rangestart;
     if (p < rangestart) p = span > 0 ? p + ((rangestart - p + span - 1) / span) * span : rangestart;
-    truepos = p;
+    truepos = int32_t(p);
 }
 
 void markerstep() {
@@ -85,6 +86,9 @@ int marktail() {
     return m;
 }
 
+// Whether the SM string's lap now playing has fed any byte (a pause's too).
+bool lapfed = false;
+
 // The range is used up: loop it, set up the next SM entry, or begin the silent tail.
 void rangedone() {
     if (smplaying) {
@@ -95,7 +99,10 @@ void rangedone() {
         markstart[m] = w;
         markend[m] = e;
         markidx[m] = smidx;
-        if (smidx >= SmCount) {
+        // A lap of zero-length entries would be set up again and again and never feed a
+        // byte: at its restart sign the string is done.
+        bool restart = smidx < SmCount && SmEntry[smidx] == kSmRestart;
+        if (smidx >= SmCount || (restart && !lapfed)) {
             if (smstop > 30000) smstop = 16384;
             smidx = 0;
             silence = 1;
@@ -103,6 +110,7 @@ void rangedone() {
             playpos = 0;
             rangeend = 9999999;
         } else {
+            if (restart) lapfed = false;
             playsetup(SmEntry[smidx], SmPause[smidx]);
             markidx[m] = smidx;
             smidx = int16_t(smidx + 1);
@@ -116,34 +124,47 @@ void rangedone() {
     playpos = rangestart;
 }
 
-// Up to rem + 1 bytes into the ring at zwritepos.
-void feed(int32_t rem) {
+// Up to rem + 1 bytes into the ring at zwritepos: how many it stored, or -1 when a step
+// could not reach its bytes.
+int32_t feed(int32_t rem) {
+    int32_t stored = 0;
     do {
         if (playsmp == -1 || silence) {
             zmixfill(zstate.zbuffer + zstate.zwritepos, 0x80, uint16_t(rem), 16384);
         } else {
             // The source never runs past rangeend: with a step above 1 the dcount + 1
             // bytes stored would otherwise read up to twice as far as the range allows.
-            int32_t left = rangeend + 1 - playpos;
-            if (left <= 0) return;
+            int64_t left = int64_t(rangeend) + 1 - playpos;
+            if (left <= 0) return stored;
             int32_t count = 0;
             const uint8_t* source = chunkaccess(kSoundChannel, playsmp, playpos, &count);
-            if (!source) count = 0;
-            zmixcopy(zstate.zbuffer + zstate.zwritepos, source, uint16_t(rem), count < left ? count : left);
+            if (!source) return -1;
+            zmixcopy(zstate.zbuffer + zstate.zwritepos, source, uint16_t(rem), int32_t(count < left ? count : left));
         }
+        if (zstate.zwritten == 0) return -1;
         zstate.zwritepos = uint16_t((zstate.zwritepos + zstate.zwritten) & kRingMask);
         playpos += zstate.zconsumed;
         rem -= zstate.zwritten;
-        if (zstate.zwritten == 0) {
-            msgbox("Unexpected mixing undeflow!");
-            return;
-        }
+        stored += zstate.zwritten;
     } while (rem > 0);
+    return stored;
 }
+
+// The sound ends by itself: nothing is left for a later command to resume.
+void endofsound() {
+    soundpaused = 0;
+    soundstop(1);
+    pointerhide();
+    runbuttonsreset();
+}
+
+// A feed that could not reach its bytes stops the sound; the message waits for mixreport,
+// since a box opened here would run this pump again while it waits.
+const char* mixfault = nullptr;
 
 // The debugmode counters: the ring on the status line, the stop countdown and the positions
 // over the lower info line.
-void tracelines(int32_t want, int32_t temppos) {
+void tracelines(int32_t want, int64_t temppos) {
     pointerhide();
     statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
     textpos(1, 42);
@@ -172,7 +193,7 @@ int16_t mixpump() {
     }
     zupdate();
     int32_t fill = (zstate.zwritepos - zstate.zdmapos) & kRingMask;
-    int32_t temppos = playpos - fill;
+    int64_t temppos = int64_t(playpos) - fill;
     audibleposition(temppos);
     if (smplaying) markerstep();
     // A half-drawn window or a dialog over the windows must not get cursor marks.
@@ -181,9 +202,7 @@ int16_t mixpump() {
             if (smpsame(WindowSample[w], curplaysmp)) smpsetpos(w, truepos);
     if (!windowbusy) pointershow();
     if (smstop < 0) {
-        soundstop(1);
-        pointerhide();
-        runbuttonsreset();
+        endofsound();
         return 0;
     }
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - 256;
@@ -194,15 +213,31 @@ int16_t mixpump() {
     // Set-ups that give nothing to feed (empty pauses) may follow each other only so often.
     int idleturns = 0;
     while (want > 0) {
-        if (playpos >= rangeend) rangedone();
-        int32_t n = playpos + want > rangeend ? rangeend - playpos : want;
-        if (n <= 0) {
+        // Used up once past its last byte: a slow step reaches rangeend itself, which is played.
+        if (playpos > rangeend) rangedone();
+        int64_t n = int64_t(playpos) + want > rangeend ? int64_t(rangeend) - playpos : want;
+        if (n < 0) {
             if (++idleturns > kSmEntries) break;
             continue;
         }
-        feed(n);
-        want -= n;
-        if (smstop >= 0 && smstop < 30000) smstop = int16_t(smstop - n);
+        // What was stored is counted, not what was asked for: a slow step near the range
+        // end stores a byte more per feed than asked, and many feeds would overrun the ring.
+        int32_t stored = feed(int32_t(n));
+        if (stored < 0) {
+            mixfault = "Unexpected mixing undeflow!";
+            endofsound();
+            return 0;
+        }
+        want -= stored;
+        if (!silence) lapfed = true;
+        if (smstop >= 0 && smstop < 30000) smstop = int16_t(smstop - stored);
     }
     return 0;
+}
+
+void mixreport() {
+    if (!mixfault) return;
+    const char* message = mixfault;
+    mixfault = nullptr;
+    msgbox("%s", message);
 }

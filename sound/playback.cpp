@@ -47,7 +47,7 @@ int16_t smsetup() {
 
 int16_t soundmode() { return recording ? 1 : 0; }
 
-int16_t playsetup(int16_t slot, int16_t pause) {
+int16_t playsetup(int16_t slot, int32_t pause) {
     if (smplaying) {
         if (slot == kSmRestart) {
             smidx = 0;
@@ -59,7 +59,8 @@ int16_t playsetup(int16_t slot, int16_t pause) {
         if (slot == kSmPause) {
             rangeend = pause - 1;
         } else {
-            if (!validslot(slot) || SampleTable[slot].Size == 0) return -1;
+            if (!validslot(slot)) return -1;
+            // An empty sample, like a pause of 0, is an entry with nothing to feed.
             rangeend = SampleTable[slot].Size - 1;
         }
         stoppos = startclamp = 0;
@@ -75,24 +76,31 @@ int16_t playsetup(int16_t slot, int16_t pause) {
     }
     const SampleSlot& s = SampleTable[slot];
     if (s.Size == 0) return -1;
+    // Without an area or a loop, Area and Loop play the screen; DispEnd is the first byte past it.
+    const int32_t screenend = s.DispEnd - 1;
     switch (rangemode) {
         case 1:
             rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
-            rangeend = s.AreaStart != -1 ? s.AreaEnd : s.DispEnd;
+            rangeend = s.AreaStart != -1 ? s.AreaEnd : screenend;
             break;
         case 2:
             rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
-            rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : s.DispEnd;
+            rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : screenend;
             break;
         case 3:
             rangestart = s.DispStart;
-            rangeend = s.DispEnd - 1;
+            rangeend = screenend;
             break;
         default:
             rangestart = 0;
             rangeend = s.Size - 1;
             break;
     }
+    // Every lap ends at the last byte at most, and the mixer reads only the sample's own
+    // bytes, whatever an area or a loop point says.
+    auto inside = [last = s.Size - 1](int32_t v) { return v < 0 ? 0 : v > last ? last : v; };
+    rangestart = inside(rangestart);
+    rangeend = inside(rangeend);
     if (pause == -999) {
         if (playpos < rangestart || playpos > rangeend) playpos = rangestart;
     } else {
@@ -160,7 +168,8 @@ void playrestart() {
     windraw(int16_t(ActiveWindow + kMarksOnly));
     int16_t cursor = fromcursor;
     fromcursor = 1;
-    playstart(ActiveWindow);
+    // A sound that cannot start again (its range became empty) is not tried after each command.
+    if (playstart(ActiveWindow) == -1) soundpaused = 0;
     fromcursor = cursor;
     stoppos = keep;
 }

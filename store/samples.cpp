@@ -135,11 +135,17 @@ void smpclear(int s) {
 
 void smpclamp(int s) {
     SampleSlot& slot = SampleTable[s];
-    auto clamp = [&](int32_t& v) { v = v < 0 ? 0 : v > slot.Size ? slot.Size : v; };
-    clamp(slot.Pos);
+    auto clamp = [](int32_t& v, int32_t last) { v = v < 0 ? 0 : v > last ? last : v; };
+    // The cursor may stand after the last byte; an area covers bytes, so it ends at the last.
+    clamp(slot.Pos, slot.Size);
+    slot.Header.clampLoop(slot.Size);
     if (slot.AreaStart == -1) return;
-    clamp(slot.AreaStart);
-    clamp(slot.AreaEnd);
+    if (slot.Size == 0) {
+        slot.AreaStart = slot.AreaEnd = -1;
+        return;
+    }
+    clamp(slot.AreaStart, slot.Size - 1);
+    clamp(slot.AreaEnd, slot.Size - 1);
 }
 
 void smpview(int s) {
@@ -158,12 +164,19 @@ int smpsame(int a, int b) {
 
 void smpsetpos(int w, int32_t p) {
     SampleSlot& slot = SampleTable[WindowSample[w]];
-    // A window without a sample has no marker and no Zoom to divide by.
-    if (slot.Zoom == 0) return;
-    if (p / slot.Zoom == slot.Pos / slot.Zoom) return;
-    drawcursor(int16_t(w));
+    // A window without a sample has no position to set.
+    if (WindowSample[w] == kNoSample || slot.Zoom == 0) return;
+    // The XOR marker is moved only when its column changes; the position always is.
+    bool moves = cursorcolumn(int16_t(w), p) != cursorcolumn(int16_t(w), slot.Pos);
+    if (moves) drawcursor(int16_t(w));
     slot.Pos = p;
-    drawcursor(int16_t(w));
+    if (moves) drawcursor(int16_t(w));
+}
+
+void activatewindow(int16_t w) {
+    ActiveWindow = w;
+    Samplerate = SampleTable[WindowSample[w]].Header.Rate();
+    PanelDirty |= 1;  // the panels show the rate
 }
 
 int smpname(const char* text) {

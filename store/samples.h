@@ -31,6 +31,14 @@ struct SampleHeader {
     void setLoopEnd(int32_t v) { set32(24, v); }
     void setLoopSet(bool on) { bytes[31] = uint8_t((bytes[31] & ~1) | (on ? 1 : 0)); }
     void setRate(int32_t v) { set32(32, v); }
+    // Both loop points onto bytes of a sample of size bytes (0 when it has none), so that a
+    // loop read from a file or left behind by a shorter sample never reaches past it.
+    void clampLoop(int32_t size) {
+        int32_t last = size > 0 ? size - 1 : 0;
+        auto inside = [last](int32_t v) { return v < 0 ? 0 : v > last ? last : v; };
+        setLoopStart(inside(LoopStart()));
+        setLoopEnd(inside(LoopEnd()));
+    }
 };
 
 struct SampleSlot {
@@ -63,6 +71,8 @@ void smpclamp(int s);
 void smpview(int s);
 int smpsame(int a, int b);
 void smpsetpos(int w, int32_t p);
+// Makes window w the active one; the current rate becomes the rate of the sample it shows.
+void activatewindow(int16_t w);
 int smpname(const char* text);
 
 // Names and paths are compared ignoring the case of the ASCII letters only.

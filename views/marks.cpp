@@ -35,12 +35,19 @@ void drawarea(int16_t w) {
     xorbox(int16_t(kWindowLeft + limit(a)), top, int16_t(kWindowLeft + limit(b)), int16_t(top + kWindowLines - 1), 1);
 }
 
+int cursorcolumn(int16_t w, int32_t p) {
+    if (WindowSample[w] == kNoSample) return -1;
+    const SampleSlot& slot = SampleTable[WindowSample[w]];
+    if (slot.Zoom == 0) return -1;
+    return column(slot, p > slot.Size ? slot.Size : p);
+}
+
 void drawcursor(int16_t w) {
     if (WindowSample[w] == kNoSample) return;
     SampleSlot& slot = SampleTable[WindowSample[w]];
     if (slot.Zoom == 0) return;
     if (slot.Pos > slot.Size) slot.Pos = slot.Size;
-    int c = column(slot, slot.Pos);
+    int c = cursorcolumn(w, slot.Pos);
     if (c < 0) return;
     int16_t x = int16_t(kWindowLeft + c), top = windowtop(w);
     clearpointer(x);

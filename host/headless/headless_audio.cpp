@@ -1,14 +1,19 @@
 #include "host/headless/headless_audio.h"
 
 #include <SDL.h>
+#include <samplerate.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "pc/clock.h"
 
 namespace host {
 namespace {
+
+constexpr size_t kFlushBytes = 4096;  // speaker bytes gathered before they are resampled
+constexpr float kLevelScale = 128.0f;  // an unsigned 8-bit level about 0x80, as -1..1
 
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -146,7 +151,8 @@ void HeadlessAudio::started(uint32_t rate, int direction) {
     }
     if (!out_) return;
     silence_until_now();
-    to_out_ = SDL_NewAudioStream(AUDIO_U8, 1, int(rate), AUDIO_S16LSB, 1, kOutRate);
+    int failed = 0;
+    if (rate && src_is_valid_ratio(double(kOutRate) / rate)) to_out_ = src_new(SRC_SINC_FASTEST, 1, &failed);
     stream_in_ = stream_out_ = 0;
 }
 
@@ -156,24 +162,38 @@ void HeadlessAudio::stopped() {
 
 void HeadlessAudio::flush_speaker(bool final) {
     stream_in_ += pending_.size();
-    if (final) {
-        // The resampler holds back its last input frames: push them out with silence and
-        // keep exactly the stream's length.
-        pending_.insert(pending_.end(), rate_ / 10 + 64, 0x80);
-    }
-    SDL_AudioStreamPut(to_out_, pending_.data(), int(pending_.size()));
+    std::vector<float> in(pending_.size());
+    for (size_t i = 0; i < in.size(); ++i) in[i] = (float(pending_[i]) - kLevelScale) / kLevelScale;
     pending_.clear();
-    if (final) SDL_AudioStreamFlush(to_out_);
-    std::vector<int16_t> got(size_t(SDL_AudioStreamAvailable(to_out_)) / 2);
-    SDL_AudioStreamGet(to_out_, got.data(), int(got.size() * 2));
-    uint64_t length = stream_in_ * kOutRate / (rate_ ? rate_ : 1);
+    const double ratio = double(kOutRate) / rate_;
+    std::vector<float> out(size_t(double(in.size()) * ratio) + 256);
+    std::vector<int16_t> got;
+    SRC_DATA step{};
+    step.data_in = in.data();
+    step.input_frames = long(in.size());
+    step.src_ratio = ratio;
+    step.end_of_input = final;
+    // The last call of a stream drains what the filter still holds.
+    for (;;) {
+        step.data_out = out.data();
+        step.output_frames = long(out.size());
+        if (src_process(to_out_, &step) != 0) break;
+        for (long i = 0; i < step.output_frames_gen; ++i)
+            got.push_back(int16_t(std::lround(std::clamp(out[size_t(i)] * 32768.0f, -32768.0f, 32767.0f))));
+        step.data_in += step.input_frames_used;
+        step.input_frames -= step.input_frames_used;
+        if (step.input_frames_used == 0 && step.output_frames_gen == 0) break;
+        if (step.input_frames == 0 && !final) break;
+    }
+    // Exactly the stream's length, whatever the filter's rounding.
+    uint64_t length = stream_in_ * kOutRate / rate_;
     size_t keep = got.size();
     if (final || stream_out_ + keep > length) keep = size_t(length > stream_out_ ? length - stream_out_ : 0);
-    if (keep > got.size()) keep = got.size();
+    got.resize(keep, 0);
     write_out(got.data(), keep);
     stream_out_ += keep;
     if (!final) return;
-    SDL_FreeAudioStream(to_out_);
+    src_delete(to_out_);
     to_out_ = nullptr;
     out_until_us_ = pc::now_us();
 }
@@ -185,7 +205,7 @@ void HeadlessAudio::moved(uint8_t byte) {
 void HeadlessAudio::speaker(uint8_t level) {
     if (!to_out_) return;
     pending_.push_back(level);
-    if (pending_.size() >= 4096) flush_speaker(false);
+    if (pending_.size() >= kFlushBytes) flush_speaker(false);
 }
 
 uint8_t HeadlessAudio::input() {

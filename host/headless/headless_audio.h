@@ -9,7 +9,7 @@
 
 #include "pc/audio.h"
 
-struct _SDL_AudioStream;
+struct SRC_STATE_tag;
 
 namespace host {
 
@@ -46,7 +46,8 @@ private:
     FILE* out_ = nullptr;
     uint32_t out_samples_ = 0;
     uint64_t out_until_us_ = 0;  // the time up to which the WAV holds sound
-    _SDL_AudioStream* to_out_ = nullptr;
+    // The speaker's resampler keeps its phase from one flush to the next for the whole stream.
+    SRC_STATE_tag* to_out_ = nullptr;
     uint32_t rate_ = 0;
     std::vector<uint8_t> pending_;
     uint64_t stream_in_ = 0, stream_out_ = 0;  // speaker bytes and WAV samples of this stream

@@ -49,6 +49,35 @@ TEST_F(DispatchTest, SaveRefusedByTheStopQuestionReturnsZero) {
     }
 }
 
+// Every command that changes the active window brings the current rate to the sample it
+// shows: Upper:, Lower:, the two To buttons and ToO (which place the selected sample first).
+TEST_F(DispatchTest, TheRateFollowsTheActiveWindow) {
+    struct Case {
+        int16_t id, from, active;
+        int32_t rate;
+    } cases[] = {{5, 1, 0, 44100}, {6, 0, 1, 22050}, {213, 1, 0, 8000}, {214, 0, 1, 8000}, {217, 1, 0, 8000}};
+    for (const Case& c : cases) {
+        int rates[] = {44100, 22050, 8000}, shown[3];
+        for (int i = 0; i < 3; ++i) {
+            shown[i] = sample(10);
+            SampleTable[shown[i]].Name = "S" + std::to_string(i);
+            SampleTable[shown[i]].Header.setRate(rates[i]);
+        }
+        WindowSample[0] = int16_t(shown[0]);
+        WindowSample[1] = int16_t(shown[1]);
+        ActiveWindow = c.from;
+        Samplerate = rates[c.from];
+        ListFocus = 0;
+        MemorySelection = int16_t(shown[2]);
+        PanelDirty = 0;
+        EXPECT_EQ(dispatch(c.id, kTypeLeft), 1) << c.id;
+        EXPECT_EQ(ActiveWindow, c.active) << c.id;
+        EXPECT_EQ(Samplerate, c.rate) << c.id;
+        EXPECT_NE(PanelDirty, 0) << c.id << ": the panels show the rate";
+        for (int i = 2; i >= 0; --i) smpremove(shown[i]);  // from the last: removing shifts those after
+    }
+}
+
 }  // namespace
 
 // A memory box row below the last sample names no sample: REMOVE and RENAME on it neither ask

@@ -99,6 +99,34 @@ TEST(DecimalValue, ReadsAsTheLibraryDoes) {
     EXPECT_EQ(decimalvalue(""), 0);
 }
 
+// A number too long for 32 bits is held at the limit instead of wrapping round: 4294980296 is
+// 2^32 + 13000, which read as 13000 before.
+TEST(DecimalValue, BeyondThirtyTwoBitsHoldsAtTheLimit) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"4294980296", INT32_MAX},
+        {"99999999999999999999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"-4294967297", INT32_MIN},
+        {"-99999999999999999999999999", INT32_MIN},
+    };
+    for (auto [text, value] : cases) EXPECT_EQ(decimalvalue(text), value) << text;
+}
+
+TEST(DecimalValue, SaysWhenItHeldTheValue) {
+    const std::pair<const char*, bool> cases[] = {
+        {"2147483647", false}, {"2147483648", true},  {"99999999999999999999", true},
+        {"-2147483648", false}, {"-2147483649", true}, {"12x", false},
+    };
+    for (auto [text, wanted] : cases) {
+        bool held = !wanted;
+        decimalvalue(text, &held);
+        EXPECT_EQ(held, wanted) << text;
+    }
+}
+
 TEST(PaletteChoice, OutOfRangeGivesTheFirstPalette) {
     for (auto [arg, expected] : std::vector<std::pair<std::string, int>>{{"/P3", 3}, {"/P5", 5}, {"/P6", 0}, {"/P", 0}, {"/Px", 0}}) {
         Args a({arg});

@@ -9,19 +9,34 @@ namespace {
 
 using Entries = std::vector<std::pair<int, int>>;
 
+// Pauses take the whole 32-bit count (they once kept the low 16 bits: ?70000 paused 4464).
 TEST_F(SmOrderTest, PauseLengths) {
     struct {
         const char* token;
         int pause;
     } cases[] = {
-        {"?2000", 2000}, {"?abc", 0}, {"?", 0},      {"?12x", 12},        {"?-5", -5},
-        {"?+7", 7},      {"?70000", 4464} /* its low 16 bits */, {"?32767", 32767},
+        {"?2000", 2000},   {"?abc", 0},       {"?", 0},           {"?12x", 12},
+        {"?+7", 7},        {"?70000", 70000}, {"?40000", 40000},  {"?2147483647", 2147483647},
+        {"?-0", 0},
     };
     for (const auto& c : cases) {
         parse(c.token);
         EXPECT_EQ(list(), (Entries{{kSmPause, c.pause}})) << c.token;
     }
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A pause that cannot be counted is refused, never played as some other length: the string
+// ends before it, as at a name that cannot be loaded.
+TEST_F(SmOrderTest, APauseOutOfRangeEndsTheStringWithAMessage) {
+    named("KICK", kick);
+    for (const char* pause : {"?-5", "?2147483648", "?4294967296", "?99999999999999999999"}) {
+        dialogs.reset();
+        parse(std::string("KICK ") + pause + " KICK");
+        EXPECT_EQ(list(), (Entries{{1, 0}})) << pause;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << pause;
+        EXPECT_EQ(dialogs.messages[0], std::string("Pause length out of range: ") + pause + "\n(0 to 2147483647 bytes)");
+    }
 }
 
 TEST_F(SmOrderTest, NamesMatchIgnoringCase) {

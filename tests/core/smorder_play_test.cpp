@@ -101,14 +101,19 @@ TEST_F(SmOrderTest, RemoveMarkedAnsweredNoKeepsEverything) {
     EXPECT_EQ(ListFocus, -1);
 }
 
+// The selection and the focus move, and the lists are redrawn to show it (they were not, as
+// no removal asked for it).
 TEST_F(SmOrderTest, RemoveMarkedWithNothingMarkedSelectsTheClipboard) {
     named("KICK", kick);
     MemorySelection = 1;
+    ListFocus = 1;
+    ListsDirty = 0;
     dialogs.answers = {1};
     smcommand(63);
     EXPECT_EQ(smfind("KICK"), 1);
     EXPECT_EQ(MemorySelection, 0);
     EXPECT_EQ(ListFocus, 0);
+    EXPECT_EQ(ListsDirty & 3, 3) << "both boxes: the memory box's selection and the disk box's focus";
 }
 
 TEST_F(SmOrderTest, RemovingAnUnlistedSampleRenumbersTheList) {

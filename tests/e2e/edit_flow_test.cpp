@@ -42,4 +42,17 @@ TEST(EditFlow, DraggedAreaIsCutAndPastedAtTheRightClickedCursor) {
     EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), rest.substr(0, 500) + clip + rest.substr(500));
 }
 
+// At Zoom 68 bytes 10 and 20 share the cursor's first column: the positions typed still
+// reach the cursor, so BEG and END mark them and CUT takes exactly 10..20.
+TEST(EditFlow, TypedPositionsWithinOneColumnMarkTheirBytes) {
+    TempDir dir;
+    const std::string sample = ramp(40000);
+    dir.write("ramp.smp", sample);
+    auto pos = [](const std::string& at) { return key('P') + "type " + at + "\n" + key(13) + "wait 100\n"; };
+    auto r = run_script(dir, pos("10") + key(',') + pos("20") + key('.') + "wait 100\n" + key('c') + "wait 200\n" + savesample(1),
+                        {"ramp.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), sample.substr(0, 10) + sample.substr(21));
+}
+
 }  // namespace

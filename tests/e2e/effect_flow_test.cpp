@@ -66,4 +66,13 @@ TEST(EffectFlow, VolumeThenReverseOfADraggedAreaChangeOnlyTheArea) {
     EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), sample.substr(0, 100) + area + sample.substr(301));
 }
 
+// MARK SCRN over a sample shown whole marks up to its last byte, not the one after it.
+TEST(EffectFlow, ReverseOfTheMarkedScreenTakesNoBytePastTheEnd) {
+    TempDir dir;
+    dir.write("five.smp", std::string{10, 20, 30, 40, 50});
+    auto r = run_script(dir, key('m') + "wait 100\n" + kReverse + "wait 300\n" + savesample(1), {"five.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(samplebytes(dir.file("FIVE.SMP")), (std::string{50, 40, 30, 20, 10}));
+}
+
 }  // namespace

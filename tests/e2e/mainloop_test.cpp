@@ -45,7 +45,9 @@ TEST(MainLoop, QuitButtonQuitsWithoutAsking) {
 }
 
 TEST(MainLoop, SampleRateIsClampedToItsRange) {
-    for (auto [typed, shown] : {std::pair{"0", "Samplerate: 1 Hz"}, std::pair{"123456", "Samplerate: 99999 Hz"}}) {
+    // 4294980296 is 2^32 + 13000: too long for 32 bits, so at the top of the range.
+    for (auto [typed, shown] : {std::pair{"0", "Samplerate: 1 Hz"}, std::pair{"123456", "Samplerate: 99999 Hz"},
+                                std::pair{"4294980296", "Samplerate: 99999 Hz"}, std::pair{"-4294967295", "Samplerate: 1 Hz"}}) {
         TempDir dir;
         // Shift+F3 shows the Vars panel; "?" is SampleRate.
         auto r = run_script(dir, std::string("key 1086\nkey 63\ntype ") + typed + "\nkey 13\nwait 100\nshot vars.png\n", {"/T"});
@@ -102,12 +104,23 @@ TEST(MainLoop, SettingsAreSavedAndRestoredAcrossARestart) {
     EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), saved);
 }
 
-TEST(MainLoop, AnElevenByteSettingsFileLeavesCOff) {
-    TempDir dir;
-    dir.write("KORVANTE.SET", std::string("\x00\x03\x01\x01\x01\x00\x00\x01\x01\x01\x01", 11));
-    auto r = run_script(dir, kSaveSettings, {"/T"});
-    EXPECT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), std::string("\x00\x03\x01\x01\x01\x00\x00\x01\x01\x01\x01\xFE\x00", 13));
+// A shorter file sets the switches it holds and leaves the others at their start values: an
+// older 11-byte file leaves C off, and one that ends after the first switch turns no other
+// switch on (Debugmode, Save packed and the rest used to read the missing bytes as on).
+TEST(MainLoop, AShortSettingsFileKeepsTheStartValuesOfTheSwitchesItLacks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("\x00\x03\x01\x01\x01\x00\x00\x01\x01\x01\x01", 11),
+         std::string("\x00\x03\x01\x01\x01\x00\x00\x01\x01\x01\x01\xFE\x00", 13)},
+        {std::string("\x00\x03\x00", 3), std::string("\x00\x03\x00\x01\x00\x00\x00\x00\x01\x01\x00\xFE\x00", 13)},
+    };
+    for (const auto& [file, saved] : cases) {
+        SCOPED_TRACE(file.size());
+        TempDir dir;
+        dir.write("KORVANTE.SET", file);
+        auto r = run_script(dir, kSaveSettings, {"/T"});
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), saved);
+    }
 }
 
 TEST(MainLoop, AWrongFormatWordIsRefused) {

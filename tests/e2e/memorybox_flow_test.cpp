@@ -48,6 +48,53 @@ TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     EXPECT_NE(lower.find("(0)"), std::string::npos) << lower;
 }
 
+// Revert loads the active window's sample from its file again, after asking; a sample whose
+// file cannot be read (a NoName never saved) is reported and kept, where it used to be removed
+// before the load failed.
+TEST(MemoryBoxFlow, RevertReloadsAFileAndKeepsASampleThatHasNone) {
+    const std::string kRevert = key('e') + "wait 100\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown, answer;
+        int row;  // the memory box row of the sample afterwards
+        std::string name, lower;  // its name there, and the lower window's title
+    } cases[] = {
+        {{"/T"}, "File not found: NoName", key(13), 1, "NoName   ", "NoName (1)"},
+        {{"a.smp"}, "Overwrite existing a.smp in memory?", "type y\nwait 100\n", 2, "A.SMP    ", "a.smp (2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TempDir dir;
+        dir.write("a.smp", ramp(300));
+        auto r = run_script(dir, kRevert + "shot shown.png\n" + c.answer + "wait 100\nshot after.png\n", c.args);
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        auto shown = shot(dir, "shown.png");
+        EXPECT_TRUE(image_shows(shown, c.shown));
+        EXPECT_FALSE(image_shows(shown, "Overwrite existing NoName in memory?"));
+        auto after = shot(dir, "after.png");
+        EXPECT_EQ(memorybox(after, c.row), c.name);
+        EXPECT_NE(title(after, 1).find(c.lower), std::string::npos) << title(after, 1);
+    }
+}
+
+// "To" with a file of the disk box loads it and places the new sample; when the load is
+// refused (the file is in memory already) it says so and the windows stay as they were, where
+// the old selection used to be placed and a window emptied.
+TEST(MemoryBoxFlow, PlacingAFileAlreadyInMemoryLeavesTheWindows) {
+    TempDir dir;
+    dir.write("a.smp", ramp(300));
+    const std::string toupper = click(46, 77) + "wait 100\n";
+    auto r = run_script(dir, "wait 100\nshot before.png\n" + click(66, 81) + toupper + "shot refused.png\n" + key(13) +
+                                 "wait 100\nshot after.png\n",
+                        {"a.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "File a.smp is already in memory."));
+    auto before = shot(dir, "before.png"), after = shot(dir, "after.png");
+    ASSERT_GT(after.width, 0);
+    EXPECT_FALSE(image_shows(after, "Can't display same sample twice."));
+    for (int window : {0, 1}) EXPECT_EQ(title(after, window), title(before, window)) << window;
+}
+
 struct Refusal {
     std::string select, button, asked, answer, refused;
 };

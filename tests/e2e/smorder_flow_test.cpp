@@ -73,4 +73,25 @@ TEST(SmOrderFlow, ARestartSignFirstLeavesNoStringToPlay) {
     EXPECT_EQ(sound(run.tap), "");
 }
 
+// A pause takes its whole number (?40000 once paused 40000 - 65536 bytes, that is none), and
+// a number no pause can hold ends the string with a message instead of playing as nothing.
+TEST(SmOrderFlow, APauseIsPlayedWholeOrRefused) {
+    TempDir dir;
+    auto run = order(dir, "a.smp ?40000 b.smp", key('y') + "wait 4000\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
+    const std::string want = kA + std::string(40000, char(0x80)) + kB;
+    const std::string played = sound(run.tap);
+    ASSERT_GE(played.size(), want.size());
+    EXPECT_EQ(played.substr(0, want.size()), want);
+
+    TempDir refused;
+    run = order(refused, "a.smp ?4294967296 b.smp", key(13) + "wait 100\n" + key('y') + "wait 500\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
+    auto loaded = shot(refused, "loaded.png");
+    EXPECT_TRUE(image_shows(loaded, "Pause length out of range: ?4294967296"));
+    const std::string alone = sound(run.tap);
+    EXPECT_EQ(alone.substr(0, kA.size()), kA);
+    EXPECT_EQ(alone.find_first_not_of(char(0x80), kA.size()), std::string::npos) << "a alone";
+}
+
 }  // namespace

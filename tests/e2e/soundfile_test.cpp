@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "e2e/flow.h"
 #include "support/screen_text.h"
 #include "support/script_run.h"
 
@@ -63,8 +64,63 @@ TEST(SoundFiles, SaveCWritesTheStereoWavItLoadedAsEightBitMono) {
     Sound saved = readsound(dir.file("stereo.wav"));
     EXPECT_EQ(saved.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
     EXPECT_EQ(saved.channels, 1);
-    EXPECT_EQ(saved.rate, 44100) << "the rate of the sample in the active window";
+    EXPECT_EQ(saved.rate, 44100) << "the sample's own rate";
     EXPECT_EQ(saved.bytes, want);
+}
+
+// A file keeps its own rate when saved, whichever window is active: once "[" left the current
+// rate at the lower window's, and SaveC and SAVE wrote that into the upper one's file.
+TEST(SoundFiles, EverySaveWritesTheSavedSamplesOwnRate) {
+    // SaveC writes over the file the sample came from, so it asks first; SAVE writes the
+    // sample's name, which is new here.
+    const std::string savec = flow::key('s') + "wait 100\ntype y\n";
+    struct Case {
+        std::string name, script, file;
+        int rate;
+        size_t bytes;
+    } cases[] = {
+        {"[ then SaveC", flow::key('[') + savec, "lo.wav", 22050, 2000},
+        {"[ and ] then SaveC", flow::key('[') + flow::key(']') + savec, "hi.wav", 44100, 3000},
+        {"SAVE of the upper window's sample", flow::memoryrow(2) + flow::click(60, 92), "LO.WAV", 22050, 2000},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        makesound(dir.file("hi.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, std::vector<short>(3000, 8192));
+        makesound(dir.file("lo.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, std::vector<short>(2000, -8192));
+        // The first file goes to the lower window, the second to the upper.
+        auto r = run_script(dir, c.script + "wait 200\n", {"/T", "hi.wav", "lo.wav"});
+        EXPECT_EQ(r.exit_code, 0) << c.name << ": " << r.output;
+        Sound saved = readsound(dir.file(c.file));
+        EXPECT_EQ(saved.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8) << c.name << ": written as 8-bit";
+        EXPECT_EQ(saved.rate, c.rate) << c.name;
+        EXPECT_EQ(saved.bytes.size(), c.bytes) << c.name;
+    }
+}
+
+// The current rate, shown on the memory panel, is the active window's sample's from the start
+// and after every change of window by key, button or click.
+TEST(SoundFiles, TheShownRateFollowsTheActiveWindow) {
+    struct Step {
+        std::string name, script;
+        int rate;
+    } steps[] = {
+        {"start", "", 44100},
+        {"[", flow::key('['), 22050},
+        {"]", flow::key(']'), 44100},
+        {"click in the upper window", "mouse 300 100 1\nmouse 300 100 0\n", 22050},
+        {"Lower:", flow::click(43, 22), 44100},
+    };
+    TempDir dir;
+    makesound(dir.file("hi.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, std::vector<short>(3000, 8192));
+    makesound(dir.file("lo.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, std::vector<short>(2000, -8192));
+    std::string script;
+    for (const Step& s : steps) script += s.script + "wait 100\nshot " + std::to_string(&s - steps) + ".png\n";
+    auto r = run_script(dir, script, {"/T", "hi.wav", "lo.wav"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    for (const Step& s : steps) {
+        std::string shown = testsupport::image_text(shot(dir, std::to_string(&s - steps) + ".png"), 53, 51, 20);
+        EXPECT_EQ(shown, "Samplerate: " + std::to_string(s.rate) + " Hz") << s.name;
+    }
 }
 
 TEST(SoundFiles, NameLdLoadsAFlacIntoTheLowerWindow) {

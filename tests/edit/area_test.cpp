@@ -56,9 +56,10 @@ TEST_F(AreaTest, MarkScreenAndUnmarkMirror) {
     ASSERT_EQ(areacommand(33), 0);
     EXPECT_EQ(active().AreaStart, 16000);
     EXPECT_EQ(active().AreaEnd, 16000 + 1184);
-    // The other sample is shorter: its ends are held within its length.
-    EXPECT_EQ(SampleTable[b].AreaStart, 300);
-    EXPECT_EQ(SampleTable[b].AreaEnd, 300);
+    // The other sample is shorter: its ends are held within its bytes (once at 300, one
+    // past its last byte).
+    EXPECT_EQ(SampleTable[b].AreaStart, 299);
+    EXPECT_EQ(SampleTable[b].AreaEnd, 299);
     ASSERT_EQ(areacommand(34), 0);
     EXPECT_EQ(active().AreaStart, -1);
     EXPECT_EQ(SampleTable[b].AreaStart, -1);
@@ -66,6 +67,29 @@ TEST_F(AreaTest, MarkScreenAndUnmarkMirror) {
     area(b, 1, 2);
     ASSERT_EQ(areacommand(33), 0);
     EXPECT_EQ(SampleTable[b].AreaStart, 1);
+}
+
+// An area covers bytes: marked by any command, it ends at the sample's last byte (DispEnd and
+// a cursor after the last byte are one past it), and an empty sample gets none.
+TEST_F(AreaTest, MarkedAreasEndAtTheLastByte) {
+    struct Case {
+        int16_t id;
+        int32_t size, dispstart, dispend, pos, start, end;
+    } cases[] = {
+        {kMarkScreen, 5, 0, 5, 0, 0, 4},          {kMarkScreen, 1000, 100, 400, 0, 100, 400},
+        {kMarkScreen, 1000, -10, 2000, 0, 0, 999}, {kMarkScreen, 0, 0, 0, 0, -1, -1},
+        {kBegin, 100, 0, 100, 100, 99, 99},       {kEnd, 100, 0, 100, 100, 99, 99},
+        {kBegin, 0, 0, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        int s = load(noise(size_t(c.size)));
+        SampleTable[s].DispStart = c.dispstart;
+        SampleTable[s].DispEnd = c.dispend;
+        SampleTable[s].Pos = c.pos;
+        ASSERT_EQ(areacommand(c.id), 0);
+        EXPECT_EQ(active().AreaStart, c.start) << c.id << " on " << c.size;
+        EXPECT_EQ(active().AreaEnd, c.end) << c.id << " on " << c.size;
+    }
 }
 
 TEST_F(AreaTest, OtherIds) {

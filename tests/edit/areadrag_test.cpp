@@ -115,7 +115,7 @@ TEST_F(DragTest, DraggingANewAreaKeepsExactlyItsColumnsInverted) {
     EXPECT_EQ(band(1, plain), Band(100, 100));
     for (int16_t x : {150, 420, 60, 99, 100, 101, 0, 591}) {
         move(1, x);
-        int end = std::min(x * z, kLong);  // never beyond Size
+        int end = std::min(x * z, kLong - 1);  // never beyond the last byte
         EXPECT_EQ(SampleTable[s].AreaEnd, end);
         EXPECT_EQ(band(1, plain), Band(std::min(end / z, 100), std::max(end / z, 100))) << x;
     }
@@ -222,7 +222,7 @@ TEST_F(DragTest, DraggingPastTheRightEdgeStopsAtTheEnd) {
     for (int i = 0; i < 10; ++i) move(1, 700);
     EXPECT_EQ(SampleTable[s].DispStart, kLong - 11840);
     EXPECT_EQ(SampleTable[s].DispEnd, kLong);
-    EXPECT_EQ(SampleTable[s].AreaEnd, kLong);  // at most Size
+    EXPECT_EQ(SampleTable[s].AreaEnd, kLong - 1);  // the last byte (once Size, one past it)
     std::vector<uint8_t> plain = unbanded(1);
     move(1, 591);
     EXPECT_EQ(band(1, plain), Band(0, 591));
@@ -250,7 +250,7 @@ TEST_F(DragTest, ReleaseMirrorsTheArea) {
     move(1, 400);
     release(1, 400);
     EXPECT_EQ(SampleTable[up].AreaStart, 100);
-    EXPECT_EQ(SampleTable[up].AreaEnd, 200);
+    EXPECT_EQ(SampleTable[up].AreaEnd, 199);  // its last byte (once 200, one past it)
     EXPECT_EQ(SampleTable[s].AreaEnd, 400);
 }
 

@@ -33,6 +33,7 @@ TEST_P(ClipboardTest, CopyFillsTheClipboardWithTheArea) {
     EXPECT_EQ(firstdiff(bytesof(kClipboard), want), -1);
     EXPECT_EQ(SampleTable[kClipboard].AreaStart, -1);
     EXPECT_EQ(SampleTable[kClipboard].Pos, 0);
+    EXPECT_EQ(SampleTable[kClipboard].Header.Rate(), 11025) << "the area's rate, as a save writes it";
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
     EXPECT_EQ(SampleTable[s].AreaStart, c.start);
     EXPECT_EQ(dialogs.progress.front(), "Processing...\n" + std::to_string(100 / want.size()) + "% done");
@@ -182,6 +183,7 @@ TEST_F(EditCommandTest, DuplicateMakesANewSampleOfTheArea) {
     EXPECT_EQ(dialogs.textprompts, Strings{"Enter new name for the area:"});
     int d = s + 1;
     EXPECT_EQ(SampleTable[d].Name, "PART");
+    EXPECT_EQ(SampleTable[d].Header.Rate(), 11025);
     EXPECT_EQ(firstdiff(bytesof(d), Bytes(b.begin() + 16000, b.begin() + 40001)), -1);
     EXPECT_EQ(SampleTable[kClipboard].Size, 0);  // emptied all the same
     EXPECT_EQ(ListsDirty, 255);

@@ -111,13 +111,15 @@ TEST_F(PasteCommandTest, OutOfMemoryLeavesTheSampleAsItWas) {
     loop(s, 200, 300);
     clip(noise(16000));  // fits the clipboard's one chunk
     pc::dos_set_free_bytes(0);
+    // The message says the sample was left alone (it used to say it may be corrupted).
+    const std::string unchanged = "Out of memory!\nOperation aborted.\nThe sample is unchanged.";
     for (std::string huge : {"50000", "99999999999999999999"}) {
         dialogs.reset();
         ASSERT_EQ(edit(407, {huge}, {1}), 0);
-        EXPECT_EQ(dialogs.progress.back(), "Out of memory!\nOperation aborted.\nSample may be partially corrupted!");
+        EXPECT_EQ(dialogs.progress.back(), unchanged);
     }
     ASSERT_EQ(edit(403), 0);
-    EXPECT_EQ(dialogs.progress.back(), "Out of memory!\nOperation aborted.\nSample may be partially corrupted!");
+    EXPECT_EQ(dialogs.progress.back(), unchanged);
     const SampleSlot& slot = SampleTable[s];
     EXPECT_EQ(slot.Size, kLong);
     EXPECT_LE(slot.Size, chainlength(s) * 16384);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files_fixture.h"
@@ -58,26 +59,37 @@ TEST_F(DiskBox, FilesSortedIgnoringCaseThenDirectoriesParentAndDrives) {
     EXPECT_TRUE(DiskEntries[DiskCount].empty()) << "the rest of the table is cleared";
 }
 
-TEST_F(DiskBox, SixHundredFilesFillTheTableWithTheFirstFiveHundredTwelve) {
-    for (int i = 0; i < 600; ++i) {
+// A directory with more entries than the table holds still lists the ways out of it: "..",
+// the drives, then its subdirectories, and the first files (sorted) in the room left. (The
+// files used to fill the table first, leaving no way out.)
+TEST_F(DiskBox, ACrowdedDirectoryKeepsItsWaysOut) {
+    struct Case {
+        int files, directories;
+    } cases[] = {{600, 1}, {510, 0}, {5, 600}};
+    auto filename = [](int i) {
         char name[16];
-        std::snprintf(name, sizeof name, "f%03i.smp", 599 - i);
-        files.write(name, "");
+        std::snprintf(name, sizeof name, "f%03i.smp", i);
+        return std::string(name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.files) + " files, " + std::to_string(c.directories) + " directories");
+        testsupport::TempDir dir;
+        ASSERT_EQ(pc::dos_chdir(dir.path()), 0);
+        for (int i = c.files - 1; i >= 0; --i) dir.write(filename(i), "");
+        for (int i = 0; i < c.directories; ++i) ASSERT_EQ(::mkdir(dir.file("d" + std::to_string(1000 + i)).c_str(), 0755), 0);
+        diskscan();
+        ASSERT_EQ(pc::dos_chdir(files.path()), 0);
+        std::vector<std::string> ways = {kMark + ".."};
+        for (const std::string& d : drives()) ways.push_back(d);
+        const int room = kDiskEntries - int(ways.size());
+        const int directories = std::min(c.directories, room);
+        const int listed = std::min(c.files, room - directories);
+        ASSERT_EQ(DiskCount, std::min(kDiskEntries, c.files + c.directories + int(ways.size())));
+        const std::vector<std::string> all = entries();
+        for (int i = 0; i < listed; ++i) ASSERT_EQ(all[size_t(i)], filename(i));
+        for (int i = 0; i < directories; ++i) ASSERT_EQ(all[size_t(listed + i)], kMark + "d" + std::to_string(1000 + i));
+        EXPECT_EQ(std::vector<std::string>(all.end() - int(ways.size()), all.end()), ways);
     }
-    mkdir("sub");
-    diskscan();
-    ASSERT_EQ(DiskCount, 512);
-    EXPECT_EQ(DiskEntries[0], "f000.smp");
-    EXPECT_EQ(DiskEntries[511], "f511.smp");
-    for (const std::string& e : entries()) EXPECT_NE(e[0], kDirectoryMark) << e;
-}
-
-TEST_F(DiskBox, RoomForSomeDrivesOnly) {
-    for (int i = 0; i < 510; ++i) files.write("f" + std::to_string(1000 + i), "");
-    diskscan();
-    ASSERT_EQ(DiskCount, 512);
-    EXPECT_EQ(DiskEntries[510], kMark + "..");
-    EXPECT_EQ(DiskEntries[511], kMark + "/");
 }
 
 TEST_F(DiskBox, EnteringADirectoryScansItAndSelectsTheLastEntry) {

@@ -97,8 +97,9 @@ protected:
 TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
     for (const char* name : {"kick.wav", "KICK2.WAV", "Mixed.Wav"}) {
         SCOPED_TRACE(name);
-        Samplerate = 22050;
+        Samplerate = 8000;  // the current rate of another window is not the file's
         int s = withbytes(everybyte(kChunkBytes + 1000));
+        SampleTable[s].Header.setRate(22050);
         SampleTable[s].FileName = path(name);
         ASSERT_EQ(savesample(s), s);
         Opened o = opened(path(name));
@@ -289,10 +290,10 @@ TEST_F(SoundFileTest, SampleFilesWithHeaderAreNeverTakenForSound) {
 }
 
 TEST_F(SoundFileTest, AreaToAWavNameHasNoLoop) {
-    Samplerate = 16000;
     saveheader = 0;  // a WAV always has its header
     savepacked = 1;  // and is never packed
     int s = withbytes(everybyte(1000));
+    SampleTable[s].Header.setRate(16000);
     SampleTable[s].Header.setLoopStart(100);
     SampleTable[s].Header.setLoopEnd(900);
     SampleTable[s].Header.setLoopSet(true);

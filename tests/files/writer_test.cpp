@@ -44,7 +44,7 @@ TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     h.setLoopSet(true);
     h.setRate(8000);
     h.bytes[13] = 0x5A, h.bytes[30] = 0x33, h.bytes[50] = 0x77;
-    Samplerate = 22050;  // the current rate is written, not the sample's own
+    Samplerate = 22050;  // the sample's own rate is written, not the current one (once this)
     SampleTable[s].FileName = path("out.smp");
     ASSERT_EQ(savesample(s), s);
     Bytes f = contents("out.smp");
@@ -61,7 +61,7 @@ TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     EXPECT_EQ(f[29], 0);
     EXPECT_EQ(f[30], 0x33);
     EXPECT_EQ(f[31], 1);
-    EXPECT_EQ(le32(f, 32), 22050);
+    EXPECT_EQ(le32(f, 32), 8000);
     EXPECT_EQ(f[50], 0x77);
     EXPECT_EQ(std::string(f.begin() + 76, f.begin() + 80), "SCRS");
     EXPECT_EQ(Bytes(f.begin() + 80, f.end()), smooth(300));
@@ -140,8 +140,9 @@ TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
 
 TEST_F(WriterTempTest, AreaIsPlainWithoutLoop) {
     savepacked = 1;
-    Samplerate = 11025;
+    Samplerate = 22050;  // another window's rate: the area keeps its sample's
     int s = withbytes(smooth(1000));
+    SampleTable[s].Header.setRate(11025);
     SampleTable[s].Header.setLoopStart(100);
     SampleTable[s].Header.setLoopEnd(900);
     SampleTable[s].Header.setLoopSet(true);

@@ -389,25 +389,51 @@ TEST_F(DialogTest, WithoutMemoryForTheSavedAreaTheDialogStillWorks) {
     closeprogress();
 }
 
-TEST_F(DialogTest, OverlongLinesStartAtTheLeftEdge) {
-    std::string text(200, 'x');
-    pointer(320, 400);
-    frames.clear();
-    record();
-    script("key 13");
-    msgbox("%s", text.c_str());
-    ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(text_on(frames.front(), 2, 48, 78), std::string(78, 'x'));
-}
-
-TEST_F(DialogTest, TooTallABoxIsNotSavedButStillWorks) {
-    std::string text;
-    for (int i = 0; i < 40; ++i) text += "line\n";
-    pointer(320, 400);
-    script("key 13");
-    msgbox("%s", text.c_str());
-    EXPECT_EQ(screen_text(39, 8, 4), "line");
-    EXPECT_EQ(screen_text(39, 47, 4), "line");
+// A text wider or taller than a box can be on the screen is cut to fit, so that the box
+// never wraps round the screen's edge or outgrows its saved area, and closing it always puts
+// back what was under it. (Such boxes used to run to column 79 and past it, or stay drawn.)
+TEST_F(DialogTest, OverlongTextIsCutToTheScreenAndTheBoxRestoresWhatWasUnder) {
+    std::string tall;
+    for (int i = 0; i < 40; ++i) tall += "line\n";
+    const std::string missing = "File not found: " + std::string(70, 'x');
+    struct Case {
+        std::string name, text;
+        int col, row;              // where the text's first line is drawn
+        std::string first;         // the first line as the box shows it
+        int lines;                 // the lines shown
+        std::string last;          // the start of the last
+    } cases[] = {
+        {"msgbox", std::string(200, 'x'), 2, 48, std::string(76, 'x'), 1, "xxxx"},
+        {"msgbox", missing, 2, 48, missing.substr(0, 76), 1, "File"},
+        {"askyesno", missing, 2, 48, missing.substr(0, 76), 1, "File"},
+        {"showprogress", missing + "\n50% done", 2, 50, missing.substr(0, 76), 2, "50% "},
+        {"msgbox", tall, 39, 23, "line", 26, "line"},  // with the frame and OK: 31 saved rows
+        {"showprogress", tall, 39, 9, "line", 29, "line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.text.substr(0, 20));
+        pointer(320, 400);
+        frames.clear();
+        Screen before = snapshot();
+        Screen shown;
+        if (c.name == "showprogress") {
+            showprogress("%s", c.text.c_str());
+            shown = snapshot();
+            closeprogress();
+        } else {
+            record();
+            script("key 13");
+            if (c.name == "msgbox") msgbox("%s", c.text.c_str());
+            if (c.name == "askyesno") askyesno("%s", c.text.c_str());
+            ASSERT_FALSE(frames.empty());
+            shown = frames.front();
+        }
+        EXPECT_EQ(text_on(shown, c.col, c.row, int(c.first.size())), c.first);
+        EXPECT_NE(text_on(shown, c.col + int(c.first.size()), c.row, 1), "x") << "cut at column 77";
+        EXPECT_EQ(text_on(shown, c.col, c.row + c.lines - 1, 4), c.last);
+        EXPECT_NE(text_on(shown, c.col, c.row + c.lines, 4), c.last) << "no line past the last that fits";
+        EXPECT_EQ(differences(snapshot(), before), "");
+    }
 }
 
 TEST_F(DialogTest, WithoutTheGraphicsScreenTheTextGoesToTheConsole) {

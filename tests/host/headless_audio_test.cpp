@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -79,6 +80,39 @@ TEST_F(HeadlessAudioTest, SpeakerWavIsSixteenBitAt44100) {
     int loud = 0;
     for (size_t i = 44100; i < 66150; ++i) loud += std::abs(at(i)) > 8000;
     EXPECT_GT(loud, 15000);
+}
+
+// The speaker WAV follows the card's sound without a jump wherever its bytes are handed to
+// the resampler: a tone at rates that are no whole fraction of 44,100 Hz (the SoundBlaster's
+// nearest to 22,050, and the Covox's) stays on its ideal curve for two seconds.
+TEST_F(HeadlessAudioTest, SpeakerWavStaysInPhaseAtAnyRate) {
+    constexpr double kTone = 500, kLevel = 100;
+    for (uint32_t rate : {22222u, 21739u, 22096u, 10000u, 22050u}) {
+        TempDir out;
+        host::HeadlessAudio wav;
+        ASSERT_TRUE(wav.open_out(out.file("out.wav")));
+        wav.started(rate, 0);
+        const size_t bytes = 2 * rate;
+        for (size_t i = 0; i < bytes; ++i) wav.speaker(uint8_t(std::lround(128 + kLevel * std::sin(2 * M_PI * kTone * double(i) / rate))));
+        wav.stopped();
+        wav.close();
+        std::string file = slurp(out.file("out.wav"));
+        size_t samples = (file.size() - 44) / 2;
+        size_t length = size_t(uint64_t(bytes) * 44100 / rate);
+        ASSERT_GE(samples, length) << rate;
+        size_t first = samples - length;  // the silence before the stream
+        auto at = [&](size_t i) { return int16_t(uint8_t(file[44 + 2 * i]) | uint8_t(file[45 + 2 * i]) << 8); };
+        double worst = 0;
+        size_t where = 0;
+        // Away from the two ends, where the resampler's filter meets silence.
+        for (size_t j = 200; j + 200 < length; ++j) {
+            double ideal = kLevel * 256 * std::sin(2 * M_PI * kTone * double(j) / 44100);
+            double off = std::fabs(at(first + j) - ideal);
+            if (off > worst) worst = off, where = j;
+        }
+        // Rounding the tone to 8 bits alone is off by up to 128.
+        EXPECT_LT(worst, 300) << rate << " Hz, at output sample " << where;
+    }
 }
 
 TEST_F(HeadlessAudioTest, InputWavIsTheRecordedSignalThenSilence) {

@@ -174,7 +174,8 @@ TEST_F(DigitizeTest, WithoutWaitingTheFirst384BytesAreSilenceThenTheInputByteFor
     for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
 }
 
-TEST_F(DigitizeTest, StoppingAfterNBytesLeavesNMinusOneShownWhole) {
+// Every byte taken is kept (the length once dropped the last one).
+TEST_F(DigitizeTest, StoppingAfterNBytesKeepsAllNShownWhole) {
     struct Case {
         int16_t finish;
         bool bothwindows;
@@ -194,10 +195,10 @@ TEST_F(DigitizeTest, StoppingAfterNBytesLeavesNMinusOneShownWhole) {
         int32_t n = playpos;
         ASSERT_GT(n, 5000);
         soundstop(c.finish);
-        EXPECT_EQ(SampleTable[s].Size, n - 1);
+        EXPECT_EQ(SampleTable[s].Size, n);
         EXPECT_EQ(SampleTable[s].Pos, 0);
         EXPECT_EQ(SampleTable[s].DispStart, 0);
-        EXPECT_EQ(SampleTable[s].Zoom, (n - 1 + 591) / 592);
+        EXPECT_EQ(SampleTable[s].Zoom, (n + 591) / 592);
         EXPECT_EQ(WindowDirty, c.bothwindows ? 6 : 4);
         EXPECT_EQ(ActiveWindow, 0);
         EXPECT_EQ(sndactive, 0);
@@ -251,7 +252,7 @@ TEST_F(DigitizeTest, OutOfMemoryStopsKeepingWhatWasRecorded) {
     pc::dos_set_free_bytes(0);  // the sample's first chunk is all there is
     pump_ms(3000);
     EXPECT_EQ(sndactive, 0);
-    EXPECT_EQ(SampleTable[s].Size, kChunkBytes - 1);
+    EXPECT_EQ(SampleTable[s].Size, kChunkBytes) << "every byte the one chunk took";
     std::vector<uint8_t> got = contents(s);
     for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
 }

@@ -53,6 +53,22 @@ TEST(Playback, LoopRepeatsWithoutAGap) {
     EXPECT_EQ(sndactive, 1);
 }
 
+// A lap of a sample whose chunk still holds a removed byte past its end: Loop mode without a
+// loop repeats exactly the sample's bytes.
+TEST(Playback, LoopModeWithoutALoopLeavesOutTheBytePastTheEnd) {
+    MixerRig m;
+    loopplay = 1;
+    rangemode = 2;
+    std::vector<uint8_t> bytes = pattern(1001);
+    int s = m.sample(bytes);
+    SampleTable[s].Size = SampleTable[s].DispEnd = 1000;
+    ASSERT_EQ(playstart(0), 0);
+    m.pump_until_tap(2048 + 5000);
+    const std::vector<uint8_t>& tap = m.rig.sink.tap;
+    ASSERT_GE(tap.size(), 2048u + 5000u);
+    for (size_t k = 0; k < 5000; ++k) ASSERT_EQ(tap[2048 + k], bytes[k % 1000]) << k;
+}
+
 // The source positions that the stepping visits from position 0, up to last.
 std::vector<int32_t> stepped_positions(uint32_t step, int32_t last) {
     std::vector<int32_t> positions;
@@ -115,24 +131,29 @@ TEST(Playback, FastFeedStaysInsideTheSampleAndItsChain) {
     EXPECT_EQ(chain, 1);
 }
 
+// Without an area (or a loop) Area (Loop) mode plays the screen, which ends before DispEnd
+// (once it took DispEnd in); no range reaches past the last byte, 1999.
 TEST(Playback, RangeModes) {
     struct Case {
         int16_t mode;
         bool area, loop;
-        int32_t start, end;
+        int32_t dispend, areaend, loopend, start, end;
     } cases[] = {
-        {1, true, false, 200, 300},  {1, false, false, 100, 900}, {2, false, true, 400, 600},
-        {2, false, false, 100, 900}, {3, true, true, 100, 899},   {4, true, true, 0, 1999},
+        {1, true, false, 900, 300, 600, 200, 300},    {1, false, false, 900, 300, 600, 100, 899},
+        {2, false, true, 900, 300, 600, 400, 600},    {2, false, false, 900, 300, 600, 100, 899},
+        {3, true, true, 900, 300, 600, 100, 899},     {4, true, true, 900, 300, 600, 0, 1999},
+        {1, false, false, 2000, 300, 600, 100, 1999}, {2, false, false, 2000, 300, 600, 100, 1999},
+        {1, true, false, 900, 2000, 600, 200, 1999},  {2, false, true, 900, 300, 2000, 400, 1999},
     };
     for (const Case& c : cases) {
         MixerRig m;
         int s = m.sample(pattern(2000));
         SampleSlot& slot = SampleTable[s];
         slot.DispStart = 100;
-        slot.DispEnd = 900;
-        if (c.area) slot.AreaStart = 200, slot.AreaEnd = 300;
+        slot.DispEnd = c.dispend;
+        if (c.area) slot.AreaStart = 200, slot.AreaEnd = c.areaend;
         slot.Header.setLoopStart(400);
-        slot.Header.setLoopEnd(600);
+        slot.Header.setLoopEnd(c.loopend);
         slot.Header.setLoopSet(c.loop);
         rangemode = c.mode;
         ASSERT_EQ(playstart(0), 0) << c.mode;

@@ -25,6 +25,10 @@ TEST(Setstep, ThreeCases) {
         {13000, 4000, 23000, 13000, 65536},
         {44100, 1000, 44100, 44100, 65536},
         {500, 1000, 44100, 1000, 32768},
+        // Below 1 Hz the sample plays at 1 Hz: a step of 0 would never end.
+        {0, 4000, 23000, 4000, 16},
+        {-13000, 4000, 23000, 4000, 16},
+        {0, 1000, 44100, 1000, 65},
     };
     for (const Case& c : cases) {
         zstate = ZState{};

@@ -12,7 +12,13 @@ namespace {
 
 using testsupport::MixerRig;
 
-void order(std::initializer_list<std::pair<int16_t, int16_t>> entries) {
+std::vector<uint8_t> joined(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const std::vector<uint8_t>& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+void order(const std::vector<std::pair<int16_t, int32_t>>& entries) {
     SmCount = 0;
     for (auto [slot, pause] : entries) {
         SmEntry[SmCount] = slot;
@@ -104,17 +110,47 @@ TEST(SmOrder, StringEndsWithTheSilentTail) {
     for (int i = 0; i < kMarks; ++i) EXPECT_EQ(markkind[i], 0);
 }
 
-TEST(SmOrder, EmptySampleRepeatsThePreviousRange) {
+// An empty sample is an entry with nothing to play (it once played the entry before it again).
+TEST(SmOrder, AnEmptySamplePlaysNothing) {
     MixerRig m;
-    int sa = m.sample(std::vector<uint8_t>(1000, 0x10));
-    int empty = m.sample({});
-    order({{int16_t(sa), 0}, {int16_t(empty), 0}});
-    ASSERT_EQ(playstart(-1), 0);
-    m.pump_until_stopped();
-    const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    // The empty entry plays a's range again from its start.
-    for (size_t k = 0; k < 2000; ++k) ASSERT_EQ(tap[2048 + k], 0x10) << k;
-    EXPECT_EQ(tap[2048 + 2000], 0x80);
+    std::vector<uint8_t> a(1000, 0x10), b(700, 0x20);
+    int16_t sa = int16_t(m.sample(a)), sb = int16_t(m.sample(b)), empty = int16_t(m.sample({}));
+    struct Case {
+        std::vector<std::pair<int16_t, int32_t>> entries;
+        std::vector<uint8_t> played;
+    } cases[] = {
+        {{{sa, 0}, {empty, 0}}, a},
+        {{{empty, 0}, {sa, 0}}, a},
+        {{{sa, 0}, {empty, 0}, {sb, 0}}, joined({a, b})},
+    };
+    for (const Case& c : cases) {
+        order(c.entries);
+        m.rig.sink.tap.clear();
+        ASSERT_EQ(playstart(-1), 0);
+        m.pump_until_stopped();
+        EXPECT_EQ(sndactive, 0);
+        const std::vector<uint8_t>& tap = m.rig.sink.tap;
+        ASSERT_GT(tap.size(), 2048 + c.played.size());
+        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + 2048, tap.begin() + 2048 + long(c.played.size())), c.played);
+        for (size_t k = 2048 + c.played.size(); k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
+    }
+}
+
+// Every pause is as long as it says, from one byte to beyond 16 bits.
+TEST(SmOrder, PausesArePlayedWhole) {
+    MixerRig m;
+    std::vector<uint8_t> a(300, 0x10), b(300, 0x20);
+    int16_t sa = int16_t(m.sample(a)), sb = int16_t(m.sample(b));
+    for (int32_t pause : {1, 2, 40000}) {
+        order({{sa, 0}, {kSmPause, pause}, {sb, 0}});
+        m.rig.sink.tap.clear();
+        ASSERT_EQ(playstart(-1), 0);
+        m.pump_until_stopped();
+        const std::vector<uint8_t>& tap = m.rig.sink.tap;
+        std::vector<uint8_t> played = joined({a, std::vector<uint8_t>(size_t(pause), 0x80), b});
+        ASSERT_GT(tap.size(), 2048 + played.size()) << pause;
+        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + 2048, tap.begin() + 2048 + long(played.size())), played) << pause;
+    }
 }
 
 TEST(SmOrder, ZeroLengthPausesDoNotHangThePump) {
@@ -126,6 +162,26 @@ TEST(SmOrder, ZeroLengthPausesDoNotHangThePump) {
         pc::wait_step();
     }
     SUCCEED();
+}
+
+// Zero-length entries around a restart sign feed nothing lap after lap: the string ends as
+// one without the sign does, in silence, instead of being set up again on every call.
+TEST(SmOrder, AStringOfOnlyZeroLengthEntriesEnds) {
+    MixerRig m;
+    int16_t empty = int16_t(m.sample({}));
+    const std::vector<std::pair<int16_t, int32_t>> strings[] = {
+        {{kSmPause, 0}, {kSmPause, 0}, {kSmRestart, 0}},
+        {{empty, 0}, {kSmRestart, 0}},
+        {{empty, 0}, {kSmPause, 0}, {empty, 0}, {kSmRestart, 0}},
+    };
+    for (const auto& entries : strings) {
+        order(entries);
+        m.rig.sink.tap.clear();
+        ASSERT_EQ(playstart(-1), 0);
+        m.pump_until_stopped(10000);
+        EXPECT_EQ(sndactive, 0) << entries.size();
+        for (uint8_t b : m.rig.sink.tap) ASSERT_EQ(b, 0x80);
+    }
 }
 
 TEST(SmOrder, MarkerWaitsForThePositionToLeaveItsHalfFirst) {

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "support/screen_text.h"
@@ -102,6 +104,25 @@ TEST_F(SamplesTest, ClearKeepsTheFirstChunkSilent) {
     EXPECT_EQ(WindowDirty, 2);
 }
 
+// A sample that became shorter keeps its loop on its own bytes, whatever changed it.
+TEST_F(SamplesTest, ClampKeepsTheLoopOnTheSamplesBytes) {
+    SampleSlot& s = SampleTable[kClipboard];
+    struct Case {
+        int32_t size, loopstart, loopend, start, end;
+    } cases[] = {
+        {100, 20, 80, 20, 80},       {100, 20, 5000, 20, 99},   {100, -7, 40000000, 0, 99},
+        {100, INT32_MIN, INT32_MAX, 0, 99}, {0, 20, 80, 0, 0},
+    };
+    for (const Case& c : cases) {
+        s.Size = c.size;
+        s.Header.setLoopStart(c.loopstart);
+        s.Header.setLoopEnd(c.loopend);
+        smpclamp(kClipboard);
+        EXPECT_EQ(s.Header.LoopStart(), c.start) << c.size << " " << c.loopstart;
+        EXPECT_EQ(s.Header.LoopEnd(), c.end) << c.size << " " << c.loopend;
+    }
+}
+
 TEST_F(SamplesTest, Clamp) {
     SampleSlot& s = SampleTable[kClipboard];
     s.Size = 100;
@@ -117,7 +138,11 @@ TEST_F(SamplesTest, Clamp) {
     smpclamp(kClipboard);
     EXPECT_EQ(s.Pos, 0);
     EXPECT_EQ(s.AreaStart, 0);
-    EXPECT_EQ(s.AreaEnd, 100);
+    EXPECT_EQ(s.AreaEnd, 99);  // the last byte: once 100, a byte the sample does not hold
+    s.Size = 0;
+    smpclamp(kClipboard);
+    EXPECT_EQ(s.AreaStart, -1) << "no bytes, no area";
+    EXPECT_EQ(s.AreaEnd, -1);
 }
 
 TEST_F(SamplesTest, ViewFitsTheWindow) {
@@ -165,15 +190,20 @@ TEST_F(SamplesTest, NameRules) {
     for (const Case& c : cases) EXPECT_EQ(smpname(c.text), c.result) << c.text;
 }
 
-TEST_F(SamplesTest, SetposMovesOnlyAcrossColumns) {
+// The position is taken whether or not the marker changes column: once it stayed behind
+// within a column, and the area keys then marked the old byte.
+TEST_F(SamplesTest, SetposAlwaysTakesThePosition) {
+    struct Case {
+        int32_t from, to;
+    } cases[] = {{25, 29}, {29, 30}, {0, 10}, {10, 0}, {500, 10000}};
     int s = sample(10000);
     SampleTable[s].Zoom = 10;
-    SampleTable[s].Pos = 25;
     WindowSample[1] = int16_t(s);
-    smpsetpos(1, 29);
-    EXPECT_EQ(SampleTable[s].Pos, 25);
-    smpsetpos(1, 30);
-    EXPECT_EQ(SampleTable[s].Pos, 30);
+    for (const Case& c : cases) {
+        SampleTable[s].Pos = c.from;
+        smpsetpos(1, c.to);
+        EXPECT_EQ(SampleTable[s].Pos, c.to) << c.from << " to " << c.to;
+    }
     WindowSample[0] = kNoSample;
     smpsetpos(0, 500);  // no sample shown: nothing to move
     EXPECT_EQ(SampleTable[kNoSample].Pos, 0);

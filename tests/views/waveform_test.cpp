@@ -184,16 +184,29 @@ TEST_F(Waveform, CursorBeyondTheSizeIsPulledBack) {
     EXPECT_EQ(lines_of(124, 3, kTop, kTop + 127).size(), 127u) << "one column after the last byte";
 }
 
+// The cursor stands in exactly one column after each move, the column of the new position
+// counted from DispStart, which need not be a multiple of Zoom.
 TEST_F(Waveform, SetposMovesTheCursorWhenItChangesColumn) {
-    int s = shown(0, std::vector<uint8_t>(1000, 0x80), 2);
-    windraw(0);
-    EXPECT_EQ(pixel(24, kTop), 3);
-    smpsetpos(0, 1);  // same column: nothing drawn
-    EXPECT_EQ(SampleTable[s].Pos, 0);
-    smpsetpos(0, 20);
-    EXPECT_EQ(SampleTable[s].Pos, 20);
-    EXPECT_EQ(pixel(24, kTop), 0);
-    EXPECT_EQ(pixel(34, kTop), 3);
+    struct Case {
+        int16_t zoom;
+        int32_t dispstart, from, to;
+        int column;
+    } cases[] = {
+        {2, 0, 0, 1, 0},     {2, 0, 0, 20, 10},    {2, 0, 21, 20, 10},  {10, 5, 14, 15, 1},
+        {10, 5, 15, 14, 0},  {10, 5, 24, 16, 1},   {2, 0, 1000, 999, 499},
+    };
+    for (const Case& c : cases) {
+        int s = shown(0, std::vector<uint8_t>(1000, 0x80), c.zoom);
+        SampleTable[s].DispStart = c.dispstart;
+        SampleTable[s].Pos = c.from;
+        windraw(0);
+        smpsetpos(0, c.to);
+        EXPECT_EQ(SampleTable[s].Pos, c.to) << c.from << " to " << c.to;
+        std::vector<int> drawn;
+        for (int x = 24; x <= 615; ++x)
+            if (pixel(x, kTop) == 3) drawn.push_back(x - 24);
+        EXPECT_EQ(drawn, std::vector<int>{c.column}) << c.from << " to " << c.to;
+    }
 }
 
 struct AreaCase {
