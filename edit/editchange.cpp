@@ -42,13 +42,10 @@ void editchangebegin(int16_t id) {
     switch (id) {
     case kCut:
     case kRemove:
-        r = area(s);
-        // The bytes after the area move down.
-        if (r.last > r.first) r.last = kToEnd;
-        break;
     case kZero: r = area(s); break;
+    // The new bytes go in before Pos: none of those there change.
     case kPaste:
-    case kPasteZero: r = Range{pos, kToEnd}; break;
+    case kPasteZero: r = Range{pos, pos}; break;
     case kMix: r = Range{pos, int32_t(std::min<int64_t>(kToEnd, int64_t(pos) + SampleTable[kClipboard].Size))}; break;
     default:
         if (!iseffect(id)) return;

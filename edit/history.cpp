@@ -116,7 +116,7 @@ void changebegin(int sample, int32_t first, int32_t last, const std::string& nam
     first = std::clamp(first, int32_t(0), s.Size);
     last = std::clamp(last, first, s.Size);
     Pending& p = history.pending;
-    p = Pending{true, true, 0, Step{sample, name, first, last - first, last == s.Size, stateof(sample), {}}};
+    p = Pending{true, true, 0, Step{sample, name, first, last - first, stateof(sample), {}}};
     const int64_t need = chainspan(chainend(p.step, p.step.length));
     p.kept = need <= budget();
     if (p.kept) {

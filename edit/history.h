@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <string>
 
-// A range that reaches the sample's end: for changes that move the tail.
+// A range that reaches the sample's end: for changes that write past where they start and
+// may lengthen the sample there.
 constexpr int32_t kToEnd = INT32_MAX;
 // The command ids of Ctrl+Z and Ctrl+Y, and the keys.
 enum : int16_t { kUndo = 28, kRedo = 29 };
 enum : uint16_t { kCtrlY = 25, kCtrlZ = 26 };
 
 // Keeps what the change may alter: the sample's bytes first..last - 1 (cut at its Size), its
-// Size, header, position and area. The clipboard and the null record have no history.
+// Size, header, position, area and view. The bytes after the range may only move, by as much
+// as the Size changes. The clipboard and the null record have no history.
 void changebegin(int sample, int32_t first, int32_t last, const std::string& name);
 // Makes the change a step, unless nothing changed. A recording stays open until it stops.
 void changeend();

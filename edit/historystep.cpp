@@ -54,24 +54,29 @@ SampleState stateof(int s) {
 
 bool applystep(Step& st) {
     const int s = st.sample;
-    const int32_t present = st.tail ? std::max(SampleTable[s].Size - st.first, int32_t(0)) : st.length;
-    const int32_t common = std::min(present, st.length), from = chainstart(st);
+    const int32_t size = SampleTable[s].Size, grown = st.other.Size - size;
+    // The range as it stands now: the bytes after it are the same in both states, moved.
+    const int32_t present = st.length - grown, common = std::min(present, st.length), from = chainstart(st);
+    const int32_t after = st.first + present, tail = size - after;
     // Room on both sides first, so that running out leaves everything as it was.
     int32_t remaining;
     if (!chainreserve(st.bytes, chainend(st, present))) {
         msgbox("%s", kOutOfMemoryUndo);
         return false;
     }
-    if (st.length > present && !chunkaccess(1, s + kWrite, st.first + st.length - 1, &remaining)) {
+    if (grown > 0 && !chunkaccess(1, s + kWrite, st.other.Size - 1, &remaining)) {
         chaintrim(st.bytes, chainend(st, st.length));
         msgbox("%s", kOutOfMemoryUndo);
         return false;
     }
     bool moved = exchange(st, common);
-    if (present > st.length)
-        moved = moved && transfer(Transfer::Keep, s, st.first + common, st.bytes, from + common, present - common);
-    else
-        moved = moved && transfer(Transfer::Give, s, st.first + common, st.bytes, from + common, st.length - common);
+    if (grown < 0) {
+        moved = moved && transfer(Transfer::Keep, s, st.first + common, st.bytes, from + common, present - common) &&
+                shift(s, after, after + grown, tail);
+    } else {
+        moved = moved && shift(s, after, after + grown, tail) &&
+                transfer(Transfer::Give, s, st.first + common, st.bytes, from + common, st.length - common);
+    }
     chaintrim(st.bytes, chainend(st, present));
     st.length = present;
     const SampleState now = stateof(s);

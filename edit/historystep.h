@@ -7,7 +7,8 @@
 #include "store/chunkchain.h"
 #include "store/samples.h"
 
-// What a step gives back besides the bytes.
+// What a step gives back besides the bytes (stateof and restore carry a sample's modified
+// flag too, once samples have one).
 struct SampleState {
     int32_t Size = 0, Pos = 0, AreaStart = -1, AreaEnd = -1;
     int32_t DispStart = 0;
@@ -19,8 +20,7 @@ struct Step {
     int sample = kNoSample;
     std::string name;    // the command's, for the status line
     int32_t first = 0;   // the sample position of the first kept byte
-    int32_t length = 0;  // the bytes kept, from first
-    bool tail = false;   // the range reaches the sample's end, in either state
+    int32_t length = 0;  // the bytes kept, from first; those after them only move
     SampleState other;
     ChunkChain bytes;
 };
