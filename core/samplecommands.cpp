@@ -5,8 +5,8 @@
 
 #include "core/dispatch.h"
 #include "core/state.h"
-#include "files/diskbox.h"
 #include "edit/history.h"
+#include "files/diskbox.h"
 #include "files/samplefiles.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
