@@ -1,11 +1,13 @@
 // The digitizer's cost: one second of 25 kHz input (the Covox's fastest recording rate) taken
-// from the ring into a sample by digipump, as a share of one core, with its worst call; and
-// one zbands call over a ring of noise.
+// from the ring into a sample by digipump, as a share of one core, with its worst call and
+// beside one memcpy of the second's 25,000 bytes (x_memcpy); and one zbands call over a ring
+// of noise, beside a plain read of the whole ring (x_read).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_pump_timing.h"
 #include "core/state.h"
 #include "driver/driver.h"
@@ -22,6 +24,7 @@
 namespace {
 
 host::HeadlessHost clock_host;
+constexpr int64_t kInputBytes = 25000;  // one second at the recording rate
 
 // A loud input, so that nothing waits for a signal.
 class Noise final : public pc::AudioSink {
@@ -64,6 +67,7 @@ void BM_DigipumpSecondAt25k(benchmark::State& state) {
     }
     state.counters["core_share"] = pumping / double(state.iterations());
     state.counters["worst_call_us"] = worst * 1e6;
+    state.counters["x_memcpy"] = pumping / double(state.iterations()) / plainbytes(Plain::Memcpy, kInputBytes);
 }
 BENCHMARK(BM_DigipumpSecondAt25k)->Unit(benchmark::kMillisecond);
 
@@ -76,6 +80,7 @@ void BM_Zbands(benchmark::State& state) {
         benchmark::DoNotOptimize(zstate.zpeaks);
         p = (p + 997) & kRingMask;
     }
+    besideplain(state, "x_read", plainbytes(Plain::Read, kDmaBufferBytes));
 }
 BENCHMARK(BM_Zbands);
 

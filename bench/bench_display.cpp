@@ -1,9 +1,12 @@
-// The display's costs: a full-screen clear with 2,000 characters of text, and one frame
-// presented by the SDL host's window (SDL's offscreen or dummy video driver).
+// The display's costs: a full-screen clear with 2,000 characters of text, beside a memset of
+// the frame (x_memset), and one frame presented by the SDL host's window (SDL's offscreen or
+// dummy video driver), beside a memcpy of the frame (x_memcpy).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
+#include "bench/bench_baseline.h"
 
 #include "gfx/draw.h"
 #include "gfx/text.h"
@@ -13,6 +16,8 @@
 #include "pc/machine.h"
 
 namespace {
+
+constexpr int64_t kFrameBytes = 640 * 800;  // the VGA screen, a byte a pixel
 
 void BM_ClearAndText(benchmark::State& state) {
     host::HeadlessHost h;
@@ -25,6 +30,7 @@ void BM_ClearAndText(benchmark::State& state) {
         for (int i = 0; i < 2000; ++i) putch(uint8_t('A' + i % 26), 0x68);
         benchmark::ClobberMemory();
     }
+    besideplain(state, "x_memset", plainbytes(Plain::Memset, kFrameBytes));
     pc::set_host(nullptr);
 }
 BENCHMARK(BM_ClearAndText)->Unit(benchmark::kMicrosecond);
@@ -44,6 +50,7 @@ void BM_SdlPresent(benchmark::State& state) {
             state.SkipWithError("no SDL video driver");
         } else {
             for (auto _ : state) screen.present();
+            besideplain(state, "x_memcpy", plainbytes(Plain::Memcpy, kFrameBytes));
         }
         pc::set_screen(nullptr);
     }

@@ -1,12 +1,13 @@
 // COPY, PASTE at the start and CUT of 2 MiB inside an 8 MiB sample on the swap file (the
 // store holding 16 MiB in all), each in bytes moved per second beside one memmove of as many
-// bytes.
+// bytes (x_memmove).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "edit/editing.h"
@@ -51,12 +52,17 @@ void run(int16_t id) {
     if (editcommand(id) != 0) std::abort();
 }
 
+void moved(benchmark::State& state, int64_t bytes) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    besideplain(state, "x_memmove", plainbytes(Plain::Memmove, bytes));
+}
+
 void BM_Copy(benchmark::State& state) {
     Store& s = store();
     for (auto _ : state) run(402);
     if (SampleTable[kClipboard].Size != kAreaBytes) state.SkipWithError("the clipboard is not the area");
     s.reset();
-    state.SetBytesProcessed(int64_t(state.iterations()) * kAreaBytes);
+    moved(state, kAreaBytes);
 }
 
 // Moves the whole sample up by 2 MiB and copies the clipboard into the gap.
@@ -70,7 +76,7 @@ void BM_PasteAtStart(benchmark::State& state) {
         s.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * (kSampleBytes + kAreaBytes));
+    moved(state, kSampleBytes + kAreaBytes);
 }
 
 // Copies 2 MiB to the clipboard and moves the 3 MiB after the area down over it.
@@ -83,7 +89,7 @@ void BM_Cut(benchmark::State& state) {
         s.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * (kSampleBytes - kAreaStart));
+    moved(state, kSampleBytes - kAreaStart);
 }
 
 void BM_Memmove(benchmark::State& state) {

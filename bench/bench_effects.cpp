@@ -1,6 +1,6 @@
 // Each effect over a 16 MiB sample on the swap file (the store's whole capacity less the
-// clipboard's chunk and the byte a range without an area reaches past the end), beside one
-// memcpy pass over as many bytes.
+// clipboard's chunk and the byte a range without an area reaches past the end), in the bytes
+// it walks per second and beside one memcpy of as many bytes (x_memcpy).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "edit/effects.h"
@@ -40,7 +41,12 @@ Store& store() {
     return s;
 }
 
-void BM_Effect(benchmark::State& state, int16_t id, std::vector<int32_t> numbers, int32_t area_end) {
+// The bytes most effects walk: every byte of the range.
+constexpr int64_t kWholeRange = kSampleBytes;
+// Smooth ends walks the 101 bytes at each end of the range.
+constexpr int64_t kSmoothedBytes = 2 * 101;
+
+void BM_Effect(benchmark::State& state, int16_t id, std::vector<int32_t> numbers, int32_t area_end, int64_t bytes) {
     Store& s = store();
     SampleSlot& slot = SampleTable[s.sample];
     for (auto _ : state) {
@@ -50,7 +56,8 @@ void BM_Effect(benchmark::State& state, int16_t id, std::vector<int32_t> numbers
         effectcommand(id);
     }
     if (slot.Size != kSampleBytes) state.SkipWithError("the sample changed its size");
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    besideplain(state, "x_memcpy", plainbytes(Plain::Memcpy, bytes));
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -73,17 +80,18 @@ extern "C" int32_t __wrap__Z12asknumberdefiPKcii(int32_t, const char*, int32_t, 
 }
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, AmigaPc, 1004, {}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, SbDigfix, 1013, {}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, BoostHi, 1006, {}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, HiPass, 1007, {}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, LoPass, 1005, {}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, SetVolume, 1002, {100}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, SlideVolume, 1003, {100, 100}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, SmoothEnds, 1010, {}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, MaximizeVol, 1001, {}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, MoveCenter, 1019, {0}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, AutoCenter, 1014, {}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, Resample, 1015, {11025}, -1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, Echo, 1012, {1, 50, 4096}, kSampleBytes - 1 - 4096)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Effect, Reverb, 1025, {4}, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, AmigaPc, 1004, {}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, SbDigfix, 1013, {}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, BoostHi, 1006, {}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, HiPass, 1007, {}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, LoPass, 1005, {}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, SetVolume, 1002, {100}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, SlideVolume, 1003, {100, 100}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, SmoothEnds, 1010, {}, -1, kSmoothedBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, MaximizeVol, 1001, {}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, MoveCenter, 1019, {0}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, AutoCenter, 1014, {}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, Resample, 1015, {11025}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, Reverse, 1011, {}, -1, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, Echo, 1012, {1, 50, 4096}, kSampleBytes - 1 - 4096, kWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Effect, Reverb, 1025, {4}, -1, kWholeRange)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
 // Loading and saving a 16 MiB sample as a plain file and as a packed one, beside a plain copy
-// of the same file in chunk-sized pieces.
+// of the same file in chunk-sized pieces (x_cp).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "files/samplefiles.h"
@@ -57,6 +58,24 @@ void unload(int s) {
     SampleTable[s].Zoom = 0;
 }
 
+// The file copied as cp does it, in chunk-sized reads and writes.
+void plaincopy(const Files& f) {
+    std::vector<uint8_t> buffer(kChunkBytes);
+    int in = ::open(f.path("plain.smp").c_str(), O_RDONLY);
+    int out = ::open(f.path("copy.smp").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ssize_t n;
+    while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
+        if (::write(out, buffer.data(), size_t(n)) != n) std::abort();
+    ::close(in);
+    ::close(out);
+}
+
+void besidecp(benchmark::State& state) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    const Files& f = files();
+    besideplain(state, "x_cp", plainseconds([&] { plaincopy(f); }));
+}
+
 void BM_Load(benchmark::State& state, const char* name) {
     Files& f = files();
     std::string p = f.path(name);
@@ -70,7 +89,7 @@ void BM_Load(benchmark::State& state, const char* name) {
         unload(s);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    besidecp(state);
 }
 
 void BM_Save(benchmark::State& state, bool packed) {
@@ -89,21 +108,12 @@ void BM_Save(benchmark::State& state, bool packed) {
     }
     savepacked = 0;
     unload(s);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    besidecp(state);
 }
 
 void BM_PlainCopy(benchmark::State& state) {
     Files& f = files();
-    std::vector<uint8_t> buffer(kChunkBytes);
-    for (auto _ : state) {
-        int in = ::open(f.path("plain.smp").c_str(), O_RDONLY);
-        int out = ::open(f.path("copy.smp").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ssize_t n;
-        while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
-            if (::write(out, buffer.data(), size_t(n)) != n) state.SkipWithError("copy failed");
-        ::close(in);
-        ::close(out);
-    }
+    for (auto _ : state) plaincopy(f);
     state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
 }
 

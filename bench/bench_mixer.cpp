@@ -1,10 +1,12 @@
 // The mixer's cost: one second of 23 kHz output fed through mixpump (the stepped copy of a
-// 44.1 kHz sample), and the pump's worst single call, each as a share of one core.
+// 44.1 kHz sample), and the pump's worst single call, each as a share of one core; the
+// second's pumping also beside one memcpy of its 23,000 output bytes (x_memcpy).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_pump_timing.h"
 #include "core/state.h"
 #include "driver/driver.h"
@@ -19,6 +21,7 @@
 namespace {
 
 host::HeadlessHost clock_host;
+constexpr int64_t kOutputBytes = 23000;  // one second at the card's rate
 
 int setup() {
     pc::set_host(&clock_host);
@@ -65,6 +68,7 @@ void BM_MixerSecondAt23k(benchmark::State& state) {
     state.counters["core_share"] = pumping / double(state.iterations());
     state.counters["worst_call_share"] = worst / 1e-3;
     state.counters["worst_call_us"] = worst * 1e6;
+    state.counters["x_memcpy"] = pumping / double(state.iterations()) / plainbytes(Plain::Memcpy, kOutputBytes);
 }
 BENCHMARK(BM_MixerSecondAt23k)->Unit(benchmark::kMillisecond);
 

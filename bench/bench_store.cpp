@@ -1,5 +1,6 @@
 // Sequential chunkaccess over a 16 MiB sample on the swap file, reading and writing, beside a
-// plain memcpy and a plain file read and write of the same bytes.
+// plain memcpy of the same bytes (x_memcpy); and the plain file read and write of them in
+// chunk-sized pieces, beside the memcpy too.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "store/samples.h"
@@ -37,6 +39,11 @@ Store& store() {
     return s;
 }
 
+void besidememcpy(benchmark::State& state) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    besideplain(state, "x_memcpy", plainbytes(Plain::Memcpy, kSampleBytes));
+}
+
 void BM_ChunkaccessWrite(benchmark::State& state) {
     Store& s = store();
     for (auto _ : state) {
@@ -47,7 +54,7 @@ void BM_ChunkaccessWrite(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    besidememcpy(state);
 }
 
 void BM_ChunkaccessRead(benchmark::State& state) {
@@ -60,7 +67,7 @@ void BM_ChunkaccessRead(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    besidememcpy(state);
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -86,7 +93,7 @@ void filetransfer(benchmark::State& state, bool write) {
         }
     ::close(fd);
     ::unlink(path.c_str());
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    besidememcpy(state);
 }
 
 void BM_FileWrite(benchmark::State& state) { filetransfer(state, true); }

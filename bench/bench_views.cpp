@@ -1,7 +1,9 @@
-// The whole-screen redraw, and the full redraw of a sample window showing a 16 MiB sample on
-// the swap file at VIEW ALL (592 columns over every chunk), in milliseconds.
+// The whole-screen redraw, in milliseconds beside a memset of the frame (x_memset), and the
+// full redraw of a sample window showing a 16 MiB sample on the swap file at VIEW ALL (592
+// columns over every chunk), beside a plain read of the sample's bytes (x_read).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_baseline.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "files/diskbox.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int32_t kSampleBytes = kChunks * kChunkBytes;
+constexpr int64_t kFrameBytes = 640 * 800;  // the VGA screen, a byte a pixel
 
 // A VGA screen and the store in a temporary home, one sample spanning every chunk (the
 // chunk table holds 16 MiB, so that sample takes the first slot) shown in the lower window.
@@ -48,6 +51,7 @@ Screen& screen() {
 void BM_redrawall(benchmark::State& state) {
     screen();
     for (auto _ : state) redrawall();
+    besideplain(state, "x_memset", plainbytes(Plain::Memset, kFrameBytes));
 }
 BENCHMARK(BM_redrawall)->Unit(benchmark::kMillisecond);
 
@@ -57,6 +61,7 @@ void BM_windraw_16MiB_swap_view_all(benchmark::State& state) {
         windraw(1);
         benchmark::DoNotOptimize(SampleTable[s.sample].DispEnd);
     }
+    besideplain(state, "x_read", plainbytes(Plain::Read, kSampleBytes));
 }
 BENCHMARK(BM_windraw_16MiB_swap_view_all)->Unit(benchmark::kMillisecond);
 

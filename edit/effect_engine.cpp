@@ -143,10 +143,10 @@ bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_
 
 bool toosmall(const EffectState& e) { return e.A.first == e.A.last || (e.B.dir && e.B.first == e.B.last); }
 
+int32_t rangelast(const EffectState& e) { return SampleTable[e.sample].AreaStart == -1 ? e.end - 1 : e.end; }
+
 Setup mirrorstreams(EffectState& e) {
-    // Without an area the range ends at Size, one past the last byte, which must not trade
-    // places with the first.
-    int32_t last = SampleTable[e.sample].AreaStart == -1 ? e.end - 1 : e.end;
+    int32_t last = rangelast(e);
     int32_t mid = (e.start + last) / 2;
     e.A = Stream{e.sample, e.start, e.start, mid, 1};
     e.B = Stream{e.sample, last, last, mid, -1};

@@ -54,13 +54,15 @@ struct EffectState {
     int64_t sum;
     int32_t counter;
 
-    // Interpolation: fraction accumulator, step parts, mode; a pending prev to read from the
-    // next run's window; and the source bytes the backward walk has overwritten but may
-    // still read (positions keptlow..kepthigh, the last kKeepBytes of them).
+    // Interpolation: fraction accumulator, step parts, mode; prev still to take from stream
+    // A's first byte (the pass's first run); a pending prev to read from the next run's
+    // window; and the source bytes the backward walk has overwritten but may still read
+    // (positions keptlow..kepthigh, the last kKeepBytes of them).
     uint32_t f;
     int32_t stepint;
     uint32_t stepfrac;
     bool averaging;
+    bool seedpending;
     bool prevpending;
     int32_t keptlow, kepthigh;
     uint8_t keep[kKeepBytes];
@@ -75,7 +77,9 @@ bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_
 // The streams the set-up has made are too short: the engine refuses them, so a set-up checks
 // this before it changes the sample.
 bool toosmall(const EffectState& e);
-// Stream A from the range's start forward and B from its end backward, to the middle.
+// The range's last byte: without an area the range ends at Size, one past it.
+int32_t rangelast(const EffectState& e);
+// Stream A from the range's start forward and B from its last byte backward, to the middle.
 Setup mirrorstreams(EffectState& e);
 // The range is the whole sample, else the refusal is shown.
 bool entiresample(const EffectState& e);
@@ -90,10 +94,3 @@ void viewall(EffectState& e);
 extern const char* const kOutOfMemory;
 
 inline uint8_t clampbyte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-// Applies f to every byte of stream A's run, forward.
-template <typename F>
-void eachbyte(Window& a, F f) {
-    for (int32_t i = 0; i <= a.forward; ++i) f(a.p[i]);
-    a.advance = a.forward + 1;
-}

@@ -1,6 +1,6 @@
 #pragma once
 // The effect units, one per effect button, each defined in the file of its family.
-#include "edit/effect_engine.h"
+#include "edit/effect_walks.h"
 
 // Volume, centring and filters.
 extern const EffectUnit kSetVolume, kSlideVolume, kSmoothEnds, kMaximizeVolume;

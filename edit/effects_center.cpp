@@ -1,18 +1,16 @@
 // Centring effects: MoveCenter and AutoCenter.
+#include <algorithm>
+
 #include "edit/effect_units.h"
 
 namespace {
 
 void movecenter(EffectState& e, Window& a, Window&) {
-    int offset = e.a;
-    eachbyte(a, [&](uint8_t& x) { x = clampbyte(x + offset); });
+    const int offset = e.a;
+    eachbyte(a, [offset](uint8_t x) { return clampbyte(x + offset); });
 }
 
-void addup(EffectState& e, Window& a, Window&) {
-    int64_t sum = e.sum;
-    eachbyte(a, [&](uint8_t& x) { sum += x; });
-    e.sum = sum;
-}
+void addup(EffectState& e, Window& a, Window&) { e.sum += bytesum(a); }
 
 Setup movesetup(EffectState& e) {
     int32_t offset;
@@ -21,14 +19,15 @@ Setup movesetup(EffectState& e) {
     return Setup::Go;
 }
 
-// The sum covers length + 1 bytes and is divided by length.
+// The mean of exactly the range's bytes; an empty range stays one the engine refuses.
 Setup autosetup(EffectState& e) {
     e.passes = 2;
+    e.A.last = std::max(rangelast(e), e.start);
     if (e.pass == 0) {
         e.sum = 0;
         return Setup::Go;
     }
-    e.a = int16_t(128 - e.sum / e.length);
+    e.a = int16_t(128 - e.sum / (e.A.last - e.start + 1));
     e.operation = movecenter;
     return Setup::Go;
 }

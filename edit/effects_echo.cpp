@@ -12,13 +12,13 @@ namespace {
 
 // B runs d bytes ahead of A in the same sample and reads back what it wrote d bytes later:
 // every echo carries its own echo.
+// 16 bits hold the centred byte times a magnitude of at most 250.
 void echo(EffectState& e, Window& a, Window& b) {
-    int magnitude = e.a;
-    int32_t ia = 0, ib = 0;
-    for (; ia <= a.forward && ib <= b.forward; ++ia, ++ib)
-        b.p[ib] = clampbyte((a.p[ia] - 128) * magnitude / 100 + b.p[ib]);
-    a.advance = ia;
-    b.advance = ib;
+    const int16_t magnitude = e.a;
+    eachpair(a, b, [magnitude](uint8_t x, uint8_t y) {
+        int16_t v = int16_t(int16_t(x - 128) * magnitude);
+        return clampbyte(int16_t(v / 100) + y);
+    });
 }
 
 // The bytes past the old end that share its chunk may hold anything: they become silence,

@@ -1,53 +1,66 @@
 // Reverb, Flanging, Robotize and CrossFade.
+#include <cstring>
+
 #include "edit/effect_units.h"
 #include "edit/programrand.h"
 
 namespace {
 
 // The byte goes into the 256-byte ring; three taps from the ring are added and the sum halved.
+// The ring is copied out for the run: stores into it and into the run could alias otherwise.
 template <typename Taps>
 void ringtaps(EffectState& e, Window& a, Taps taps) {
-    eachbyte(a, [&](uint8_t& x) {
-        e.work[e.ring] = x;
-        int s = x + taps();
-        x = clampbyte(s / 2 - 128);
-        ++e.ring;
+    uint8_t work[sizeof e.work];
+    std::memcpy(work, e.work, sizeof work);
+    uint8_t ring = e.ring;
+    eachbyte(a, [&](uint8_t x) {
+        work[ring] = x;
+        int s = x + taps(work, ring);
+        ++ring;
+        return clampbyte(s / 2 - 128);
     });
+    std::memcpy(e.work, work, sizeof work);
+    e.ring = ring;
 }
 
 // Taps a fixed m, 2m and 3m slots ahead in the ring: 256 - k m bytes back.
 void reverb(EffectState& e, Window& a, Window&) {
-    ringtaps(e, a, [&] {
-        return e.work[uint8_t(e.ring + e.a)] + e.work[uint8_t(e.ring + e.b)] + e.work[uint8_t(e.ring + e.c)];
+    const uint8_t m1 = uint8_t(e.a), m2 = uint8_t(e.b), m3 = uint8_t(e.c);
+    ringtaps(e, a, [=](const uint8_t* work, uint8_t ring) {
+        return work[uint8_t(ring + m1)] + work[uint8_t(ring + m2)] + work[uint8_t(ring + m3)];
     });
 }
 
 // Taps whose read points move through the ring slower than the write point, so the delays sweep.
 void flanging(EffectState& e, Window& a, Window&) {
-    ringtaps(e, a, [&] {
-        int s = e.work[e.phase[2] >> 8] + e.work[e.phase[0] >> 8] + e.work[e.phase[1] >> 8];
-        e.phase[0] = uint16_t(e.phase[0] + e.a);
-        e.phase[1] = uint16_t(e.phase[1] + e.b);
-        e.phase[2] = uint16_t(e.phase[2] + e.c);
+    uint16_t p0 = e.phase[0], p1 = e.phase[1], p2 = e.phase[2];
+    const uint16_t d0 = uint16_t(e.a), d1 = uint16_t(e.b), d2 = uint16_t(e.c);
+    ringtaps(e, a, [&](const uint8_t* work, uint8_t) {
+        int s = work[p2 >> 8] + work[p0 >> 8] + work[p1 >> 8];
+        p0 = uint16_t(p0 + d0);
+        p1 = uint16_t(p1 + d1);
+        p2 = uint16_t(p2 + d2);
         return s;
     });
+    e.phase[0] = p0, e.phase[1] = p1, e.phase[2] = p2;
 }
 
 // Of every 2v + 1 bytes, the first v - 1 are silenced.
 void robotize(EffectState& e, Window& a, Window&) {
-    eachbyte(a, [&](uint8_t& x) {
-        ++e.counter;
-        if (e.counter < e.a) x = 128;
-        else if (e.counter > e.b) e.counter = 0;
+    int32_t counter = e.counter;
+    const int32_t cut = e.a, period = e.b;
+    eachbyte(a, [&counter, cut, period](uint8_t x) {
+        ++counter;
+        if (counter < cut) return uint8_t(128);
+        if (counter > period) counter = 0;
+        return x;
     });
+    e.counter = counter;
 }
 
 // Each byte and its mirror both take their mean.
 void crossfade(EffectState&, Window& a, Window& b) {
-    int32_t ia = 0, ib = 0;
-    for (; ia <= a.forward && ib >= b.back; ++ia, --ib) a.p[ia] = b.p[ib] = uint8_t((a.p[ia] + b.p[ib]) / 2);
-    a.advance = ia;
-    b.advance = ib;
+    eachmirror(a, b, [](uint8_t& x, uint8_t& y) { x = y = uint8_t((x + y) / 2); });
 }
 
 Setup reverbsetup(EffectState& e) {

@@ -16,17 +16,24 @@ void forwardstreams(EffectState& e, int32_t last_a, int32_t last_b) {
     e.operation = forwardinterpolation;
 }
 
-void backwardstreams(EffectState& e, int32_t first_a, int32_t first_b) {
+// A from the sample's last byte (an empty one stays a range the engine refuses).
+void backwardstreams(EffectState& e, int32_t first_b) {
+    int32_t first_a = std::max(e.end - 1, 0);
     e.A = Stream{e.sample, first_a, first_a, 0, -1};
     e.B = Stream{e.sample, first_b, first_b, 0, -1};
     e.operation = backwardinterpolation;
 }
 
-// The sample's new length and rate, and the cursor as the right button at the left edge sets it.
-void retime(EffectState& e, int32_t size, int64_t rate) {
+// The sample's length, rate and loop points scaled by num / den (the loop points kept within
+// the sample), and the cursor as the right button at the left edge sets it.
+void retime(EffectState& e, int64_t num, int64_t den) {
     SampleSlot& s = SampleTable[e.sample];
-    s.Size = size;
-    s.Header.setRate(int32_t(std::clamp<int64_t>(rate, 0, INT32_MAX)));
+    auto scaled = [&](int64_t v) { return v * num / den; };
+    s.Size = int32_t(scaled(e.end));
+    s.Header.setRate(int32_t(std::clamp<int64_t>(scaled(s.Header.Rate()), 0, INT32_MAX)));
+    int32_t last = std::max(s.Size - 1, 0);
+    s.Header.setLoopStart(int32_t(std::clamp<int64_t>(scaled(s.Header.LoopStart()), 0, last)));
+    s.Header.setLoopEnd(int32_t(std::clamp<int64_t>(scaled(s.Header.LoopEnd()), 0, last)));
     leftedgestep(e.sample);
 }
 
@@ -44,11 +51,11 @@ Setup resamplesetup(EffectState& e) {
     int64_t newend = int64_t(rate) * e.end / old;
     if (newend > kChunks * kChunkBytes) newend = INT32_MAX;  // more than the store can hold
     interpolationratio(e, old, rate, false);
-    if (rate > old) backwardstreams(e, e.end, int32_t(newend));
+    if (rate > old) backwardstreams(e, int32_t(newend));
     else forwardstreams(e, e.end, int32_t(newend));
     if (toosmall(e)) return Setup::Go;
     if (rate > old && !reservechunks(e.sample, int32_t(newend))) return Setup::Stop;
-    retime(e, int32_t(newend), rate);
+    retime(e, rate, old);
     return Setup::Go;
 }
 
@@ -57,25 +64,22 @@ Setup halvesetup(EffectState& e) {
     interpolationstart(e, 2, 0, false);
     forwardstreams(e, e.end, e.end / 2);
     if (toosmall(e)) return Setup::Go;
-    retime(e, e.end / 2, SampleTable[e.sample].Header.Rate() / 2);
+    retime(e, 1, 2);
     return Setup::Go;
 }
 
 Setup doublesetup(EffectState& e) {
     if (!entiresample(e)) return Setup::Stop;
     interpolationstart(e, 0, 32768, false);
-    backwardstreams(e, e.end, 2 * e.end);
+    backwardstreams(e, 2 * e.end);
     if (toosmall(e)) return Setup::Go;
     if (!reservechunks(e.sample, 2 * e.end)) return Setup::Stop;
-    retime(e, 2 * e.end, 2 * int64_t(SampleTable[e.sample].Header.Rate()));
+    retime(e, 2, 1);
     return Setup::Go;
 }
 
 void swapends(EffectState&, Window& a, Window& b) {
-    int32_t ia = 0, ib = 0;
-    for (; ia <= a.forward && ib >= b.back; ++ia, --ib) std::swap(a.p[ia], b.p[ib]);
-    a.advance = ia;
-    b.advance = ib;
+    eachmirror(a, b, [](uint8_t& x, uint8_t& y) { std::swap(x, y); });
 }
 
 void finishview(EffectState& e) { viewall(e); }

@@ -5,27 +5,35 @@
 
 namespace {
 
-uint8_t scaled(uint8_t x, int percent) { return clampbyte((x - 128) * percent / 100 + 128); }
+// The centred byte times a percentage of at most 250 stays within 16 bits, where the loops
+// vectorise widest.
+uint8_t scaled(uint8_t x, int percent) {
+    int16_t v = int16_t(int16_t(x - 128) * int16_t(percent));
+    return clampbyte(int16_t(v / 100) + 128);
+}
 
 void setvolume(EffectState& e, Window& a, Window&) {
-    int percent = e.a;
-    eachbyte(a, [&](uint8_t& x) { x = scaled(x, percent); });
+    const int percent = e.a;
+    eachbyte(a, [percent](uint8_t x) { return scaled(x, percent); });
 }
 
 // The volume's integer part (rounded down) applies; the volume moves by step per byte.
 void slidevolume(EffectState& e, Window& a, Window&) {
-    eachbyte(a, [&](uint8_t& x) {
-        x = scaled(x, e.volume >> 16);
-        e.volume += e.step;
+    int32_t volume = e.volume;
+    const int32_t step = e.step;
+    eachbyte(a, [&volume, step](uint8_t x) {
+        uint8_t y = scaled(x, volume >> 16);
+        volume += step;
+        return y;
     });
+    e.volume = volume;
 }
 
+// a and b start at 0 and keep the largest positive and the most negative centred byte.
 void peaks(EffectState& e, Window& a, Window&) {
-    eachbyte(a, [&](uint8_t& x) {
-        int v = x - 128;
-        if (v >= 0 && v > e.a) e.a = int16_t(v);
-        if (v < 0 && v < e.b) e.b = int16_t(v);
-    });
+    ByteRange r = byterange(a);
+    e.a = int16_t(std::max<int>(e.a, r.high - 128));
+    e.b = int16_t(std::min<int>(e.b, r.low - 128));
 }
 
 Setup setvolumesetup(EffectState& e) {

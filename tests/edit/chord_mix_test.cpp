@@ -54,7 +54,7 @@ TEST_F(ChordTest, MajorMinorCustom) {
 }
 
 TEST_F(ChordTest, CustomWithNothingAdded) {
-    // Period 1712: the clipboard is the sample shifted by one and lowered by one.
+    // Period 1712: the clipboard is a copy of the sample.
     Bytes b{200, 100, 50, 128, 0, 255};
     int s = load(b);
     run(1024, {0, 0});

@@ -67,6 +67,18 @@ TEST_F(EchoTest, NoDifferenceAmplifies) {
     EXPECT_EQ(bytesof(s), (Bytes{128, 143, 86, 255, 0}));
 }
 
+// Differences under and over a block of bytes, where B writes what A reads a little later.
+TEST_F(EchoTest, ShortAndLongDifferences) {
+    for (int32_t d : {1, 2, 7, 15, 16, 17, 31, 100, 16383, 16385}) {
+        Bytes b = noise(kLong, uint32_t(d));
+        int s = load(b, 5, kLong - 1 - d);
+        run(1012, {1, 130, d});
+        Bytes m = b;
+        echomodel(m, 5, kLong - 1, d, 130);
+        EXPECT_EQ(firstdiff(bytesof(s, kLong), m), -1) << d;
+    }
+}
+
 TEST_F(EchoTest, StaleBytesPastTheEndBecomeSilence) {
     Bytes b = noise(1000);
     int s = load(b, 0, 999);

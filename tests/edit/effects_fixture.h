@@ -2,6 +2,7 @@
 // The store with its clipboard and one sample in the active (lower) window, filled from a
 // byte vector; the dialogs scripted; and the model's view of the bytes: the sample's bytes
 // followed by the silence that lies past its end, since a range without an area reaches Size.
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -85,3 +86,21 @@ protected:
 
 // Three chunks and a bit, so that every range below crosses chunk boundaries.
 constexpr int32_t kLong = 3 * 16384 + 1234;
+
+// Areas of random places and lengths within kLong bytes, every other one short, none shorter
+// than least bytes: every way a run splits into blocks and a tail.
+struct Area {
+    int32_t start, end;
+};
+inline std::vector<Area> randomareas(uint32_t seed, int32_t least) {
+    constexpr int kAreas = 8;
+    constexpr int32_t kShort = 50;
+    std::mt19937 g(seed);
+    std::vector<Area> areas;
+    for (int n = 0; n < kAreas; ++n) {
+        int32_t start = int32_t(g() % uint32_t(kLong - least));
+        int32_t most = n % 2 ? kShort : kLong - start;
+        areas.push_back({start, std::min(kLong - 1, start + least - 1 + int32_t(g() % uint32_t(most)))});
+    }
+    return areas;
+}

@@ -33,24 +33,20 @@ TEST_F(PitchTest, ResampleGrows) {
         run(1015, {rate});
         int32_t newend = int32_t(int64_t(rate) * kLong / 11025);
         Bytes src = withtail(b, 8), dst = withtail(b, size_t(newend - kLong + 8));
-        backwardmodel(src, dst, kLong, newend, ModelStep::ratio(11025, rate).fraction);
+        backwardmodel(src, dst, kLong - 1, newend, ModelStep::ratio(11025, rate).fraction);
         EXPECT_EQ(SampleTable[s].Size, newend);
         EXPECT_EQ(firstdiff(bytesof(s), head(dst, newend)), -1) << rate;
         EXPECT_EQ(SampleTable[s].Zoom, (newend + 591) / 592);  // VIEW ALL
     }
 }
 
-TEST_F(PitchTest, ResampleToTheSameRate) {
-    Bytes b = noise(kLong);
-    b[5] = 0;
-    int s = load(b);
-    run(1015, {11025});
-    Bytes out = bytesof(s);
-    ASSERT_EQ(out.size(), b.size());
-    EXPECT_EQ(out[0], 127);
-    EXPECT_EQ(out[6], 0);
-    for (size_t n = 1; n < b.size(); ++n) ASSERT_EQ(out[n], std::max(b[n - 1] - 1, 0)) << n;
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
+TEST_F(PitchTest, ResampleToTheSameRateKeepsTheSample) {
+    for (const Bytes& b : {Bytes{10, 20, 30, 40}, noise(kLong)}) {
+        int s = load(b);
+        run(1015, {11025});
+        EXPECT_EQ(firstdiff(bytesof(s), b), -1) << b.size();
+        EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
+    }
 }
 
 TEST_F(PitchTest, ResampleHalvesTheSize) {
@@ -115,16 +111,15 @@ TEST_F(PitchTest, HalveAndDoubleOfEightBytes) {
     Bytes b{10, 20, 30, 40, 50, 60, 70, 80};
     int s = load(b);
     run(1016);
-    // Each byte is the one before the read position, lowered by one; the first is 127.
-    EXPECT_EQ(bytesof(s), (Bytes{127, 19, 39, 59}));
+    // Every second byte, from the sample's own first one.
+    EXPECT_EQ(bytesof(s), (Bytes{10, 30, 50, 70}));
     EXPECT_EQ(SampleTable[s].Header.Rate(), 5512);
     s = load(b);
     run(1017);
     EXPECT_EQ(SampleTable[s].Size, 16);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 22050);
-    Bytes src = withtail(b, 2), dst = withtail(b, 9);
-    backwardmodel(src, dst, 8, 16, 32768);
-    EXPECT_EQ(bytesof(s), head(dst, 16));
+    // Each byte, then the mean of it and the next; the last byte has none above it.
+    EXPECT_EQ(bytesof(s), (Bytes{10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 80}));
 }
 
 TEST_F(PitchTest, HalveAndDoubleAcrossChunks) {
@@ -138,7 +133,7 @@ TEST_F(PitchTest, HalveAndDoubleAcrossChunks) {
     s = load(b);
     run(1017);
     src = withtail(b, 8), dst = withtail(b, kLong + 8);
-    backwardmodel(src, dst, kLong, 2 * kLong, 32768);
+    backwardmodel(src, dst, kLong - 1, 2 * kLong, 32768);
     EXPECT_EQ(firstdiff(bytesof(s), head(dst, 2 * kLong)), -1);
 }
 
@@ -147,13 +142,38 @@ TEST_F(PitchTest, RetimingPutsTheCursorAtTheLeftEdge) {
     SampleTable[s].DispStart = 1000;
     SampleTable[s].Zoom = 10;
     SampleTable[s].Pos = 5;
-    SampleTable[s].Header.setLoopStart(1039);
-    SampleTable[s].Header.setLoopEnd(1020);
+    SampleTable[s].Header.setLoopStart(2078);  // halved: 1039 and 1020
+    SampleTable[s].Header.setLoopEnd(2040);
     run(1016);
     EXPECT_EQ(SampleTable[s].Pos, 1000);
     EXPECT_EQ(SampleTable[s].Header.LoopStart(), 1000);
     EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 1020);  // only the first one near moves
     EXPECT_EQ(SampleTable[s].DispStart, 0);
+}
+
+TEST_F(PitchTest, RetimingScalesTheLoopPoints) {
+    struct {
+        int16_t id;
+        std::vector<int32_t> numbers;
+        int32_t loopstart, loopend, newstart, newend;
+    } cases[] = {
+        {1016, {}, 10000, 30001, 5000, 15000},       // Halve
+        {1017, {}, 10000, 30001, 20000, 60002},      // Double
+        {1015, {22050}, 10000, 30001, 20000, 60002},  // Resample up
+        {1015, {5512}, 10000, 30001, 4999, 14999},    // Resample down
+        // Points outside the sample come back inside it.
+        {1016, {}, -5000, 40000000, 0, 19999},
+        {1017, {}, INT32_MIN, INT32_MAX, 0, 79999},
+    };
+    for (auto& c : cases) {
+        dialogs.reset();
+        int s = load(noise(40000));
+        SampleTable[s].Header.setLoopStart(c.loopstart);
+        SampleTable[s].Header.setLoopEnd(c.loopend);
+        run(c.id, c.numbers);
+        EXPECT_EQ(SampleTable[s].Header.LoopStart(), c.newstart) << c.id << " " << c.loopstart;
+        EXPECT_EQ(SampleTable[s].Header.LoopEnd(), c.newend) << c.id << " " << c.loopend;
+    }
 }
 
 TEST_F(PitchTest, Reverse) {
@@ -169,6 +189,26 @@ TEST_F(PitchTest, Reverse) {
     Bytes m = b;
     std::reverse(m.begin() + 100, m.end() - 6);
     EXPECT_EQ(bytesof(s), m);
+}
+
+// Reverse and CrossFade walk each byte with its mirror.
+TEST_F(PitchTest, MirroredEffectsOfRandomAreas) {
+    struct {
+        int16_t id;
+        void (*model)(uint8_t& x, uint8_t& y);
+    } cases[] = {
+        {1011, [](uint8_t& x, uint8_t& y) { std::swap(x, y); }},
+        {1018, [](uint8_t& x, uint8_t& y) { x = y = uint8_t((x + y) / 2); }},
+    };
+    for (auto& c : cases)
+        for (auto [start, end] : randomareas(uint32_t(c.id), 3)) {  // two bytes are refused
+            Bytes b = noise(kLong, uint32_t(start));
+            int s = load(b, start, end);
+            run(c.id);
+            Bytes m = b;
+            for (int32_t i = start, j = end; i <= (start + end) / 2; ++i, --j) c.model(m[i], m[j]);
+            EXPECT_EQ(firstdiff(bytesof(s), m), -1) << c.id << " " << start << ".." << end;
+        }
 }
 
 TEST_F(PitchTest, MirroringTheWholeSampleKeepsEveryByte) {

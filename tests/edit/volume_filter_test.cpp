@@ -26,6 +26,7 @@ struct Case {
     int16_t id;
     std::vector<int32_t> numbers;
     Model model;
+    int32_t pastend = 1;  // bytes past the last one that a range without an area reaches
 };
 
 const Case kCases[] = {
@@ -77,8 +78,8 @@ const Case kCases[] = {
     {"AutoCenter", 1014, {}, [](Bytes& m, int32_t s, int32_t e) {
          long long sum = 0;
          for (int32_t i = s; i <= e; ++i) sum += m[i];
-         movecenter(m, s, e, int(128 - sum / (e - s)));
-     }},
+         movecenter(m, s, e, int(128 - sum / (e - s + 1)));
+     }, 0},
     {"DigFix", 1013, {}, [](Bytes& m, int32_t s, int32_t e) {
          int prev = 128, flag = 0;
          for (int32_t i = s + 1; i <= e; ++i) {
@@ -126,8 +127,20 @@ TEST_P(EffectModels, WholeSampleReachesSize) {
     int smp = load(b);
     run(c.id, c.numbers);
     Bytes m = withtail(b);
-    c.model(m, 0, kLong);
+    c.model(m, 0, kLong - 1 + c.pastend);
     EXPECT_EQ(bytesof(smp, kLong + 1), m);
+}
+
+TEST_P(EffectModels, RandomAreas) {
+    const Case& c = GetParam();
+    for (auto [s, e] : randomareas(11, 2)) {
+        Bytes b = testbytes();
+        int smp = load(b, s, e);
+        run(c.id, c.numbers);
+        Bytes m = b;
+        c.model(m, s, e);
+        EXPECT_EQ(firstdiff(bytesof(smp), m), -1) << s << ".." << e;
+    }
 }
 
 TEST_P(EffectModels, SingleByteAreaRefused) {
@@ -219,6 +232,23 @@ TEST_F(EngineTest, AutoCenterAverage138) {
     int s = load(Bytes(40000, 138), 0, 39999);
     run(1014);
     EXPECT_EQ(bytesof(s), Bytes(40000, 128));
+}
+
+TEST_F(EngineTest, AutoCenterTakesTheMeanOfTheRangesOwnBytes) {
+    struct {
+        Bytes in;
+        int32_t area_start, area_end;
+        Bytes out;
+    } cases[] = {
+        {{148, 148, 148, 148}, -1, -1, {128, 128, 128, 128}},
+        {{0, 150, 150, 150, 0}, 1, 3, {0, 128, 128, 128, 0}},
+        {{100, 110, 120, 200}, 0, 2, {118, 128, 138, 200}},
+    };
+    for (auto& c : cases) {
+        int s = load(c.in, c.area_start, c.area_end);
+        run(1014);
+        EXPECT_EQ(bytesof(s, int32_t(c.in.size()) + 1), withtail(c.out)) << c.in.size() << " from " << c.area_start;
+    }
 }
 
 TEST_F(EngineTest, MaximizeUsesTwiceForPeak64) {

@@ -230,6 +230,7 @@ TEST_F(DialogTest, AskstringWithATwentyCharacterPromptTakesSeventeen) {
 // "Enter a value up to 250:" at (320, 400): W 23, H 6, col 29, row 42; the slider bar on row
 // 44, the field on row 46 from column 30, OK at column 40 on row 48.
 constexpr const char* kPrompt = "Enter a value up to 250:";
+constexpr uint64_t kProgressGapUs = 1000000 / 30;
 constexpr int kFieldCol = 30, kFieldRow = 46, kBarRow = 44, kCol = 29, kW = 23;
 
 TEST_F(DialogTest, AsknumberResults) {
@@ -340,6 +341,7 @@ TEST_F(DialogTest, StatusBoxUpdatedInPlaceKeepsTheScreenUnderIt) {
     for (int p : {0, 50, 100}) {
         showprogress("Processing...\n%i%% done", p);
         EXPECT_EQ(screen_text(34, 50, 13), "Processing...");
+        host.inner.advance(kProgressGapUs);  // new figures are drawn once the gap has passed
     }
     EXPECT_EQ(screen_text(34, 51, 9), "100% done");
     EXPECT_EQ(DialogOpen, 0);
@@ -347,6 +349,22 @@ TEST_F(DialogTest, StatusBoxUpdatedInPlaceKeepsTheScreenUnderIt) {
     EXPECT_EQ(differences(snapshot(), before), "");
     closeprogress();  // nothing left to remove
     EXPECT_EQ(differences(snapshot(), before), "");
+}
+
+TEST_F(DialogTest, StatusBoxFiguresAtMostThirtyTimesASecond) {
+    pointer(320, 400);
+    showprogress("Processing...\n%i%% done", 0);
+    showprogress("Processing...\n%i%% done", 50);
+    host.inner.advance(kProgressGapUs - 1);
+    showprogress("Processing...\n%i%% done", 60);
+    EXPECT_EQ(screen_text(34, 51, 7), "0% done");
+    host.inner.advance(1);
+    showprogress("Processing...\n%i%% done", 70);
+    EXPECT_EQ(screen_text(34, 51, 8), "70% done");
+    // Another text is drawn at once.
+    showprogress("Processing...\n%i%% left", 30);
+    EXPECT_EQ(screen_text(34, 51, 8), "30% left");
+    closeprogress();
 }
 
 TEST_F(DialogTest, StatusBoxFollowsThePointer) {

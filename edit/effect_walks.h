@@ -1,0 +1,170 @@
+#pragma once
+// The per-byte walks over a run. They take the run's pointers and lengths into locals, and
+// the operation sees only bytes: an effect copies its state into locals before the walk and
+// writes it back after, so no byte store can alias it and the loop keeps it in registers.
+// Runs go in blocks of kLanes bytes read before any is written, loops of a fixed length that
+// the compiler turns into vector code where the arithmetic allows (kept as loops, not unrolled
+// into single bytes first); the rest goes byte by byte.
+#include <cstdint>
+#include <cstring>
+
+#include "edit/effect_engine.h"
+#include "store/vm.h"
+
+constexpr int32_t kLanes = 16;
+
+// body(j) for each lane j of a block.
+template <typename Body>
+inline void eachlane(Body body) {
+#pragma GCC unroll 1
+    for (int32_t j = 0; j < kLanes; ++j) body(j);
+}
+
+// Replaces every byte x of stream A's run, forward, with f(x).
+template <typename F>
+void eachbyte(Window& a, F f) {
+    uint8_t* const p = a.p;
+    const int32_t n = a.forward + 1;
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        eachlane([&](int32_t j) { p[i + j] = f(p[i + j]); });
+    for (; i < n; ++i) p[i] = f(p[i]);
+    a.advance = n;
+}
+
+// The sum of the bytes of stream A's run, which it leaves as they are: lane by lane, the lanes
+// added up at the end.
+inline int64_t bytesum(Window& a) {
+    const uint8_t* const p = a.p;
+    const int32_t n = a.forward + 1;
+    uint32_t lanes[kLanes] = {};  // a run of 16,384 bytes of 255 stays far below 2^32
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) eachlane([&](int32_t j) { lanes[j] += p[i + j]; });
+    int64_t sum = 0;
+    for (uint32_t lane : lanes) sum += lane;
+    for (; i < n; ++i) sum += p[i];
+    a.advance = n;
+    return sum;
+}
+
+struct ByteRange {
+    uint8_t low = 255, high = 0;
+};
+
+// The lowest and highest byte of stream A's run, which it leaves as they are.
+inline ByteRange byterange(Window& a) {
+    const uint8_t* const p = a.p;
+    const int32_t n = a.forward + 1;
+    uint8_t low[kLanes], high[kLanes];
+    std::memset(low, 255, sizeof low);
+    std::memset(high, 0, sizeof high);
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        eachlane([&](int32_t j) {
+            low[j] = p[i + j] < low[j] ? p[i + j] : low[j];
+            high[j] = p[i + j] > high[j] ? p[i + j] : high[j];
+        });
+    ByteRange r;
+    for (int32_t j = 0; j < kLanes; ++j) {
+        if (low[j] < r.low) r.low = low[j];
+        if (high[j] > r.high) r.high = high[j];
+    }
+    for (; i < n; ++i) {
+        if (p[i] < r.low) r.low = p[i];
+        if (p[i] > r.high) r.high = p[i];
+    }
+    a.advance = n;
+    return r;
+}
+
+// The two input bytes before the next one, newest first; they carry a filter from run to run.
+struct History {
+    uint8_t x1 = kSilence, x2 = kSilence;
+};
+
+// Replaces every byte x of stream A's run, forward, with f(x, x1, x2), x1 and x2 the input
+// bytes before it; returns the history for the next run. The run goes from its end down, so
+// that the bytes before each block are still the input when the block reads them; the first
+// two, which read the history, are stored last.
+template <typename F>
+History filterbytes(Window& a, History h, F f) {
+    uint8_t* const p = a.p;
+    const int32_t n = a.forward + 1;
+    a.advance = n;
+    const uint8_t first = f(p[0], h.x1, h.x2);
+    if (n == 1) {
+        const History next{p[0], h.x1};
+        p[0] = first;
+        return next;
+    }
+    const uint8_t second = f(p[1], p[0], h.x1);
+    const History next{p[n - 1], p[n - 2]};
+    int32_t i = n;
+    for (; i - kLanes >= 2; i -= kLanes) {
+        uint8_t x[kLanes], x1[kLanes], x2[kLanes], y[kLanes];
+        uint8_t* const at = p + i - kLanes;
+        std::memcpy(x, at, kLanes);
+        std::memcpy(x1, at - 1, kLanes);
+        std::memcpy(x2, at - 2, kLanes);
+        eachlane([&](int32_t j) { y[j] = f(x[j], x1[j], x2[j]); });
+        std::memcpy(at, y, kLanes);
+    }
+    for (--i; i >= 2; --i) p[i] = f(p[i], p[i - 1], p[i - 2]);
+    p[0] = first;
+    p[1] = second;
+    return next;
+}
+
+// Replaces every byte y of stream B's run with f(x, y), x the byte of stream A's run at the
+// same index, both forward, as far as both runs reach. B may lie a few bytes ahead of A in
+// the same chunk, where it writes bytes that A reads later: then it goes byte by byte.
+template <typename F>
+void eachpair(Window& a, Window& b, F f) {
+    const uint8_t* const from = a.p;
+    uint8_t* const to = b.p;
+    const int32_t n = (a.forward < b.forward ? a.forward : b.forward) + 1;
+    const uintptr_t ahead = uintptr_t(to) - uintptr_t(from);
+    int32_t i = 0;
+    if (ahead == 0 || ahead >= uintptr_t(kLanes))
+        for (; i + kLanes <= n; i += kLanes) {
+            uint8_t in[kLanes];
+            std::memcpy(in, from + i, kLanes);
+            eachlane([&](int32_t j) { to[i + j] = f(in[j], to[i + j]); });
+        }
+    for (; i < n; ++i) to[i] = f(from[i], to[i]);
+    a.advance = b.advance = n;
+}
+
+// A block of kLanes bytes back to front.
+inline void reversedblock(uint8_t* to, const uint8_t* from) {
+    uint64_t low, high;
+    std::memcpy(&low, from, 8);
+    std::memcpy(&high, from + 8, 8);
+    low = __builtin_bswap64(low);
+    high = __builtin_bswap64(high);
+    std::memcpy(to, &high, 8);
+    std::memcpy(to + 8, &low, 8);
+}
+
+// f(x, y) on each byte x of stream A's run and its mirror y in stream B's, walking down, as far
+// as both runs reach. The pairs never cross, so two mirrored blocks share at most the middle
+// byte, which then pairs with itself.
+template <typename F>
+void eachmirror(Window& a, Window& b, F f) {
+    uint8_t* const lo = a.p;
+    uint8_t* const hi = b.p;
+    const int32_t n = (a.forward < -b.back ? a.forward : -b.back) + 1;
+    int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        uint8_t x[kLanes], y[kLanes];
+        uint8_t* const top = hi - i - (kLanes - 1);
+        std::memcpy(x, lo + i, kLanes);
+        reversedblock(y, top);
+        eachlane([&](int32_t j) { f(x[j], y[j]); });
+        std::memcpy(lo + i, x, kLanes);
+        reversedblock(top, y);
+    }
+    for (; i < n; ++i) f(lo[i], hi[-i]);
+    a.advance = n;
+    b.advance = -n;
+}
