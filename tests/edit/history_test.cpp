@@ -4,15 +4,40 @@
 
 #include "edit/clipboard.h"
 #include "edit/history.h"
+#include "store/chunkchain.h"
 #include "edit_fixture.h"
 
 namespace {
 
 constexpr int16_t kReverse = 1011, kSetVolume = 1002;
 
-class HistoryTest : public EditTest {};
+// On the swap file and in EMS, where a sample's two places map into two frame pages.
+class HistoryTest : public EditTest, public ::testing::WithParamInterface<int> {
+protected:
+    int ems_pages() const override { return GetParam(); }
+};
 
-TEST_F(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {
+TEST_P(HistoryTest, CutAndPasteStepBackAndForth) {
+    const Bytes b = noise(kLong);
+    const int s = load(b, 100, 40000);
+    ASSERT_EQ(edit(kCut), 0);
+    const Bytes cut = bytesof(s);
+    SampleTable[s].Pos = 5000;
+    ASSERT_EQ(edit(kPaste), 0);
+    const Bytes pasted = bytesof(s);
+    ASSERT_EQ(pasted.size(), b.size());
+    for (const Bytes* state : {&cut, &b}) {
+        EXPECT_EQ(historystep(kUndo), 1);
+        EXPECT_EQ(firstdiff(bytesof(s), *state), -1);
+    }
+    for (const Bytes* state : {&cut, &pasted}) {
+        EXPECT_EQ(historystep(kRedo), 1);
+        EXPECT_EQ(firstdiff(bytesof(s), *state), -1);
+    }
+    EXPECT_LE(SampleTable[s].Size, chainlength(s) * kChunkBytes);
+}
+
+TEST_P(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {
     const Bytes b = noise(kLong);
     const int s = load(b);
     dialogs.escapeat = 2;
@@ -23,7 +48,7 @@ TEST_F(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
 }
 
-TEST_F(HistoryTest, DeclinedAndCancelledCommandsMakeNoStep) {
+TEST_P(HistoryTest, DeclinedAndCancelledCommandsMakeNoStep) {
     const Bytes b = noise(kLong);
     const int s = load(b, 1000, 40000);
     ASSERT_EQ(edit(kReverse), 0);
@@ -38,24 +63,30 @@ TEST_F(HistoryTest, DeclinedAndCancelledCommandsMakeNoStep) {
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
 }
 
-TEST_F(HistoryTest, AnUndoWithoutRoomInTheStoreLeavesEverythingAsItWas) {
+TEST_P(HistoryTest, AnUndoWithoutRoomInTheStoreLeavesEverythingAsItWas) {
     const Bytes b = noise(kLong);
     const int s = load(b, 100, kLong - 100);
     ASSERT_EQ(edit(kCut), 0);
     const Bytes cut = bytesof(s);
     ASSERT_LT(cut.size(), b.size());
-    pc::dos_set_free_bytes(0);
+    // Every free chunk taken, a chunk at a time.
+    ChunkChain ballast;
+    while (chainreserve(ballast, ballast.capacity() + kChunkBytes)) {
+    }
     dialogs.reset();
     EXPECT_EQ(historystep(kUndo), 1);
     EXPECT_EQ(dialogs.messages, Strings{"Out of memory!\nThe step was left as it is."});
     EXPECT_EQ(firstdiff(bytesof(s), cut), -1);
     EXPECT_EQ(SampleTable[s].AreaStart, -1);
     // With room again, the step is still there to undo.
-    pc::dos_set_free_bytes(kPlentyFree);
+    chaintrim(ballast, 0);
     EXPECT_EQ(historystep(kUndo), 1);
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
     EXPECT_EQ(SampleTable[s].AreaStart, 100);
     EXPECT_EQ(SampleTable[s].AreaEnd, kLong - 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, HistoryTest, ::testing::Values(0, 1024),
+                         [](const auto& info) { return info.param ? "Ems" : "SwapFile"; });
 
 }  // namespace
