@@ -1,5 +1,6 @@
 // Chooses the host, boots the virtual PC and runs the program on it.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -21,8 +22,16 @@ namespace {
 
 struct HostOptions {
     bool headless = false;
-    std::string script, card_tap, audio_out, audio_in;
+    std::string script, card_tap, audio_out, audio_in, scale;
 };
+
+// The window's --scale: a factor from a quarter to sixteen; false for anything else.
+bool scalefactor(const std::string& text, double& factor) {
+    constexpr double kLeast = 0.25, kMost = 16;
+    char* end = nullptr;
+    factor = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == 0 && factor >= kLeast && factor <= kMost;
+}
 
 // Takes the host's own options out of the argument list, wherever they stand; the rest are
 // the program's. Returns false on a host option without its value.
@@ -31,7 +40,7 @@ bool take_host_options(std::vector<char*>& args, HostOptions& o) {
         const char* name;
         std::string* value;
     } valued[] = {{"--script", &o.script}, {"--card-tap", &o.card_tap}, {"--audio-out", &o.audio_out},
-                  {"--audio-in", &o.audio_in}};
+                  {"--audio-in", &o.audio_in}, {"--scale", &o.scale}};
     std::vector<char*> rest{args[0]};
     for (size_t i = 1; i < args.size(); ++i) {
         if (std::strcmp(args[i], "--headless") == 0) {
@@ -42,7 +51,7 @@ bool take_host_options(std::vector<char*>& args, HostOptions& o) {
         for (auto& v : valued) {
             if (std::strcmp(args[i], v.name) != 0) continue;
             if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "korvante: %s needs a file name\n", v.name);
+                std::fprintf(stderr, "korvante: %s needs a value\n", v.name);
                 return false;
             }
             *v.value = args[++i];
@@ -96,7 +105,12 @@ int main(int argc, char** argv) {
         headless = h.get();
         host = std::move(h);
     } else {
-        host = std::make_unique<host::SdlHost>();
+        double scale = 0;
+        if (!options.scale.empty() && !scalefactor(options.scale, scale)) {
+            std::fprintf(stderr, "korvante: --scale needs a factor from 0.25 to 16, such as 1.5\n");
+            return 2;
+        }
+        host = std::make_unique<host::SdlHost>(scale);
     }
     pc::set_host(host.get());
 

@@ -58,7 +58,7 @@ int samplerate() {
     Samplerate = rate < 1 ? 1 : rate > 99999 ? 99999 : rate;
     PanelDirty = 1;
     int16_t s = WindowSample[ActiveWindow];
-    if (s != kNoSample) SampleTable[s].Header.setRate(Samplerate);
+    setsamplerate(s, Samplerate);
     if (soundpaused) {
         sndactive = 1;
         setstep();

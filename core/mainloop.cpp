@@ -1,10 +1,13 @@
 #include "core/mainloop.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/dispatch.h"
 #include "core/pump.h"
+#include "core/quit.h"
 #include "core/state.h"
+#include "core/wheel.h"
 #include "edit/areadrag.h"
 #include "edit/history.h"
 #include "gfx/keyboard.h"
@@ -12,6 +15,7 @@
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
+#include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
@@ -33,6 +37,21 @@ struct Pointer {
 };
 Pointer last;
 
+// The window's caption names the active sample by its file, as its window's title does; asked
+// for only when it changes.
+void showtitle() {
+    static std::string shown;
+    int16_t s = WindowSample[ActiveWindow];
+    std::string title = "Korvante V3.0";
+    if (s != kNoSample && !SampleTable[s].FileName.empty()) {
+        const std::string& file = SampleTable[s].FileName;
+        title += " - " + file.substr(file.rfind('/') + 1);
+    }
+    if (title == shown) return;
+    shown = title;
+    pc::set_display_title(title);
+}
+
 // Serves the redraw requests; true when there was anything to draw.
 bool redraw() {
     bool drew = false;
@@ -46,6 +65,7 @@ bool redraw() {
         infoview(InfoDirty);
         pointershow();
         InfoDirty = 0;
+        showtitle();
         for (int w = 0; w < 2; ++w)
             if (WindowSample[w] != kNoSample) smpclamp(WindowSample[w]);
         drew = true;
@@ -85,7 +105,7 @@ void key(uint16_t code) {
     if (shift && code >= '0' && code <= '9') return;
     switch (code) {
     case 27:
-        if (askyesno("Are you sure you want to quit?")) QuitFlag = 1;
+        if (askquit()) QuitFlag = 1;
         break;
     case '[': activatewindow(0); InfoDirty = 1; break;
     case ']': activatewindow(1); InfoDirty = 1; break;
@@ -128,6 +148,12 @@ void listclick(int16_t x, int16_t y, uint16_t buttons) {
 
 // Returns false when the pointer did not change.
 bool mouse() {
+    if (video.wheel) {
+        int16_t notches = video.wheel;
+        video.wheel = 0;
+        wheelturn(video.pointerx, video.pointery, notches);
+        return true;
+    }
     Pointer now{video.pointerx, video.pointery, video.buttons};
     if (now == last) return false;
     int16_t column = now.x / 8, row = now.y / 8;
@@ -180,6 +206,7 @@ bool mouse() {
 // One pass; false when it found nothing to do.
 bool pass() {
     pump();
+    if (quitasked()) QuitFlag = 1;
     mixreport();
     pointerforce();
     bool busy = redraw();

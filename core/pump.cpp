@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/quit.h"
 #include "core/state.h"
 #include "gfx/keyboard.h"
 #include "pc/clock.h"
@@ -15,6 +16,7 @@ long lastclock = -1;
 
 void pump() {
     pc::poll();
+    takecloserequest();
     long now = pc::clock();
     if (now != lastclock) {
         peakdecay();

@@ -109,7 +109,9 @@ int savecommand(int16_t id) {
     if (id == 211) slot.FileName = slot.Name;
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
-    savereport(savesample(s), slot.FileName.c_str());
+    int saved = savesample(s);
+    if (saved == s) samplesaved(s);
+    savereport(saved, slot.FileName.c_str());
     if (s == kClipboard) slot.Name = "<ClipBoard>";
     closeprogress();
     return 1;

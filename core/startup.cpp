@@ -33,7 +33,12 @@ const char* const kHelp =
     "/I#\tset soundcard interrupt (default 7)\n/A###\tset soundcard address (default 220h)\n"
     "/S####\tset default samplerate (decimal)\n/P#\tSelect palette (currently for EGA)\n"
     "\t\t0 = Gold-Velvet (default)\n\t\t1 = Full-Metal\n\t\t2 = Cream-Metal\n\t\t3 = Wild-Neon! (VGA only)\n"
-    "\t\t4 = Arctic (VGA only)\n\t\t5 = Desert (VGA only)\n";
+    "\t\t4 = Arctic (VGA only)\n\t\t5 = Desert (VGA only)\n"
+    "The window:\n--scale F\twindow size factor, 0.25 to 16 (default: the largest that fits)\n"
+    "Alt+Enter\tfull screen on or off\nF11\tthe mode view (350/480 lines) or the full view (800 lines)\n"
+    "F12\tlet the mouse go\nAlt+PgUp/PgDn\twindow a quarter larger/smaller; Alt+Home: fit the screen\n"
+    "Wheel\tscrolls the memory and disk boxes 3 rows a notch; zooms a waveform around the pointer\n"
+    "Close\tthe window's close button quits; with unsaved samples it asks first, as Esc does\n";
 
 // What the start-up has brought up so far, so that a failure undoes exactly that.
 struct Started {

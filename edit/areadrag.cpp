@@ -103,6 +103,7 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
         drawloop(window);
         if (loopdrag == kDragLoopStart) s.Header.setLoopStart(s.Pos);
         else s.Header.setLoopEnd(s.Pos);
+        smpmodified(WindowSample[window]);
         drawloop(window);
     }
 

@@ -28,6 +28,7 @@ bool removebytes(int sample) {
     s.Header.setLoopStart(afterremoval(s.Header.LoopStart(), a, e));
     s.Header.setLoopEnd(afterremoval(s.Header.LoopEnd(), a, e));
     s.Size -= n;
+    smpmodified(sample);
     s.Pos = a;
     s.AreaStart = -1;
     return copyruns(sample, 2, e + 1, sample, 1, a, oldsize - (e + 1), Progress{50, 50, kAbortedCorruptedS});
@@ -75,6 +76,7 @@ bool copyarea(int16_t id) {
         return false;
     SampleSlot& d = SampleTable[destination];
     d.Size = n;
+    smpmodified(destination);
     d.Pos = 0;
     d.AreaStart = -1;
     d.Header.setRate(s.Header.Rate());  // the bytes keep the rate they were taken at

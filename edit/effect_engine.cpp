@@ -128,6 +128,7 @@ void runeffect(const EffectUnit& unit) {
         vmtrimcurrent();  // gives back what a refused set-up may have reserved
         return;
     }
+    smpmodified(e.sample);
     if (result == Pass::Done && unit.finish) unit.finish(e);
     if (result == Pass::Stopped) holdsize(e.sample);
     if (smpsame(WindowSample[0], e.sample)) WindowDirty |= 2;

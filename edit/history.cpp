@@ -168,6 +168,12 @@ void removesample(int s) {
     }
 }
 
+void samplesaved(int s) {
+    smpsaved(s);
+    for (Step& st : history.steps)
+        if (st.sample == s) st.other.Modified = true;
+}
+
 void historyclear() {
     chaintrim(history.pending.step.bytes, 0);
     while (!history.steps.empty()) dropfront();

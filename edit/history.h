@@ -25,5 +25,8 @@ int historystep(int16_t id);
 // Removes sample s from the table and its steps from the history; the steps of the slots
 // above follow them down.
 void removesample(int s);
+// Sample s was saved: its modified flag goes, and every other state the history holds for it
+// now differs from the file.
+void samplesaved(int s);
 // Gives back everything the history keeps.
 void historyclear();

@@ -20,6 +20,9 @@ void restore(int s, const SampleState& state) {
     slot.AreaEnd = state.AreaEnd;
     slot.DispStart = state.DispStart;
     slot.Zoom = state.Zoom;
+    // The memory box shows the flag.
+    if (slot.Modified != state.Modified) ListsDirty |= 1;
+    slot.Modified = state.Modified;
     slot.Header = state.Header;
 }
 
@@ -49,7 +52,7 @@ bool exchange(Step& st, int32_t n) {
 
 SampleState stateof(int s) {
     const SampleSlot& slot = SampleTable[s];
-    return SampleState{slot.Size, slot.Pos, slot.AreaStart, slot.AreaEnd, slot.DispStart, slot.Zoom, slot.Header};
+    return SampleState{slot.Size, slot.Pos, slot.AreaStart, slot.AreaEnd, slot.DispStart, slot.Zoom, slot.Modified, slot.Header};
 }
 
 bool applystep(Step& st) {

@@ -7,12 +7,12 @@
 #include "store/chunkchain.h"
 #include "store/samples.h"
 
-// What a step gives back besides the bytes (stateof and restore carry a sample's modified
-// flag too, once samples have one).
+// What a step gives back besides the bytes.
 struct SampleState {
     int32_t Size = 0, Pos = 0, AreaStart = -1, AreaEnd = -1;
     int32_t DispStart = 0;
     int16_t Zoom = 1;
+    bool Modified = false;
     SampleHeader Header{};
 };
 

@@ -49,6 +49,7 @@ int mix(int16_t arg) {
         return -1;
     }
     int sample = WindowSample[ActiveWindow];
+    smpmodified(sample);
     int result;
     if (arg == kMixInternal) {
         int16_t paste = mixvolpaste, own = mixvolsample;

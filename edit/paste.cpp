@@ -56,6 +56,7 @@ bool pastebytes(int16_t id) {
     s.Header.setLoopStart(shifted(s.Header.LoopStart(), p, count));
     s.Header.setLoopEnd(shifted(s.Header.LoopEnd(), p, count));
     s.Size = size + count;
+    smpmodified(sample);
     s.AreaStart = p;
     s.AreaEnd = p + count - 1;
     if (p < size && !moveupruns(sample, p, size, count)) return false;
@@ -72,6 +73,7 @@ bool zeroarea() {
     int sample = WindowSample[ActiveWindow];
     int32_t a, e;
     if (!areabytes(SampleTable[sample], &a, &e)) return true;
+    smpmodified(sample);
     if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAbortedCorruptedS})) return false;
     redrawsample(sample);
     closeprogress();

@@ -2,12 +2,14 @@
 
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "driver/zstate.h"
 #include "edit/area.h"
 #include "edit/history.h"
 #include "edit/viewscroll.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "gui/dialogs.h"
+#include "sound/devicecheck.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
@@ -56,11 +58,16 @@ int ratecheck() {
     return 0;
 }
 
+// PLAY, RECORD and ANALYZ drawn up again.
+void popout() {
+    pointerhide();
+    runbuttonsreset();
+}
+
 void stop(int16_t finish) {
     soundpaused = 0;
     soundstop(finish);
-    pointerhide();
-    runbuttonsreset();
+    popout();
 }
 
 // The card now takes input: a playback paused by an earlier command is given up, or the
@@ -88,6 +95,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         s.Header.setLoopStart(s.AreaStart < 0 ? 0 : s.AreaStart);
         s.Header.setLoopEnd(s.AreaStart < 0 ? 0 : s.AreaEnd);
         s.Header.setLoopSet(s.AreaStart >= 0);
+        smpmodified(WindowSample[window]);
         drawloop(window);
         changeend();
         return 0;
@@ -97,12 +105,18 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         s.AreaEnd = s.Header.LoopSet() ? s.Header.LoopEnd() : -1;
         drawarea(window);
         return 0;
-    case 301: playstart(window); return 0;
+    case 301:
+        if (zstate.zintson) playdevicecheck();
+        // A refused PLAY must not stay drawn down.
+        if (playstart(window) != 0) popout();
+        return 0;
     case 311: stop(1); return 0;
     case 312: stop(0); return 0;
     case 315:
         if (WindowSample[window] == kClipboard)
             msgbox("Can't digitize to clipboard.");
+        else if (!inputdevicecheck())
+            popout();
         else if (!ratecheck() && recordstart(window) == 0) {
             // The step stays open until the recording stops.
             changebegin(WindowSample[window], 0, kToEnd, buttonname(id));
@@ -110,7 +124,10 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         }
         return 0;
     case 316:
-        if (!ratecheck() && analyzestart() == 0) inputtakesover();
+        if (!inputdevicecheck())
+            popout();
+        else if (!ratecheck() && analyzestart() == 0)
+            inputtakesover();
         return 0;
     default: return -1;
     }

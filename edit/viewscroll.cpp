@@ -1,5 +1,7 @@
 #include "edit/viewscroll.h"
 
+#include <algorithm>
+
 #include "core/state.h"
 #include "store/samples.h"
 
@@ -10,5 +12,23 @@ void scrollthird(int direction) {
     if (s.DispStart + width > s.Size) s.DispStart = s.Size - width;
     if (s.DispStart < 0) s.DispStart = 0;
     WindowDirty = 1;
+    InfoDirty = 2;
+}
+
+void zoomaround(int16_t w, int32_t column, int notches) {
+    int16_t sample = WindowSample[w];
+    if (sample == kNoSample) return;
+    SampleSlot& s = SampleTable[sample];
+    if (s.Zoom == 0) return;
+    int32_t whole = std::max<int32_t>(1, (s.Size + kWindowColumns - 1) / kWindowColumns);
+    int32_t zoom = s.Zoom;
+    for (int n = notches; n > 0 && zoom > 1; --n) zoom = (zoom + 1) / 2;
+    for (int n = notches; n < 0 && zoom < whole; ++n) zoom = std::min(whole, zoom * 2);
+    if (zoom == s.Zoom) return;
+    int32_t under = s.DispStart + column * s.Zoom;
+    int32_t start = under - column * zoom;
+    s.DispStart = std::clamp<int32_t>(start, 0, std::max<int32_t>(0, s.Size - kWindowColumns * zoom));
+    s.Zoom = int16_t(zoom);
+    WindowDirty |= w == 0 ? 2 : 4;
     InfoDirty = 2;
 }

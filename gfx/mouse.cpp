@@ -6,7 +6,10 @@
 #include "pc/mouse.h"
 
 namespace {
-void driverevent(uint16_t, uint16_t buttons, int16_t x, int16_t y) { mousehandler(x, y, buttons); }
+void driverevent(uint16_t condition, uint16_t buttons, int16_t x, int16_t y) {
+    if (condition & pc::kMouseWheel) video.wheel = int16_t(video.wheel + pc::mouse_wheelmoved());
+    mousehandler(x, y, buttons);
+}
 }  // namespace
 
 int16_t mouseinit() {
@@ -16,7 +19,7 @@ int16_t mouseinit() {
     pc::mouse_yrange(0, 799);
     pc::mouse_setdoublespeed(0x7FFF);
     pc::mouse_setratio(8, 12);
-    pc::mouse_seteventhandler(0x1F, driverevent);
+    pc::mouse_seteventhandler(0x1F | pc::kMouseWheel, driverevent);
     pc::mouse_setpos(320, 240);
     return 1;
 }

@@ -23,17 +23,22 @@ void pointerdraw(int16_t x, int16_t y) {
     video.saveunderoffset = int32_t(pixelat(savedx, y));
     video.saveunderlines = int16_t(lines);
     for (int r = 0; r < lines; ++r)
-        for (int c = 0; c < 16 && savedx + c < 640; ++c) saveunder[r][c] = vram()[pixelat(savedx + c, y + r)];
+        for (int c = 0; c < 16 && savedx + c < 640; ++c) saveunder[r][c] = vramread()[pixelat(savedx + c, y + r)];
     for (int r = 0; r < lines && r < 12; ++r)
         for (int c = 0; c < 8 && x + c < 640; ++c)
-            if (kShape[r][c] != '.') vram()[pixelat(x + c, y + r)] = uint8_t(kShape[r][c] - '0');
+            if (kShape[r][c] != '.') {
+                uint32_t at = pixelat(x + c, y + r);
+                vram(at)[at] = uint8_t(kShape[r][c] - '0');
+            }
 }
 
 void pointererase() {
     if (video.saveunderoffset < 0) return;
     uint32_t at = uint32_t(video.saveunderoffset);
     for (int r = 0; r < video.saveunderlines; ++r)
-        for (int c = 0; c < 16 && savedx + c < 640; ++c)
-            vram()[(at + 640 * r + c) & (pc::kDisplayPixels - 1)] = saveunder[r][c];
+        for (int c = 0; c < 16 && savedx + c < 640; ++c) {
+            uint32_t p = (at + 640 * r + c) & (pc::kDisplayPixels - 1);
+            vram(p)[p] = saveunder[r][c];
+        }
     video.saveunderoffset = -1;
 }

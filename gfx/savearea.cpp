@@ -14,13 +14,14 @@ uint16_t getword(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 // Plane k of display byte `at`: bit k of its eight pixels, leftmost in bit 7.
 uint8_t planebyte(uint32_t at, int k) {
     uint8_t b = 0;
-    for (int i = 0; i < 8; ++i) b = uint8_t(b << 1 | ((vram()[(at * 8 + i) & (pc::kDisplayPixels - 1)] >> k) & 1));
+    for (int i = 0; i < 8; ++i) b = uint8_t(b << 1 | ((vramread()[(at * 8 + i) & (pc::kDisplayPixels - 1)] >> k) & 1));
     return b;
 }
 
 void setplane(uint32_t at, int k, uint8_t bits) {
     for (int i = 0; i < 8; ++i) {
-        uint8_t& p = vram()[(at * 8 + i) & (pc::kDisplayPixels - 1)];
+        uint32_t pixel = (at * 8 + i) & (pc::kDisplayPixels - 1);
+        uint8_t& p = vram(pixel)[pixel];
         p = uint8_t((p & ~(1 << k)) | ((bits >> (7 - i)) & 1) << k);
     }
 }

@@ -8,7 +8,10 @@ uint8_t scopehistory[200];
 int16_t tracelow = 32, tracehigh = 32;
 
 namespace {
-void xorplot(int x, int y) { vram()[pixelat(x, y)] ^= 15; }
+void xorplot(int x, int y) {
+    uint32_t at = pixelat(x, y);
+    vram(at)[at] ^= 15;
+}
 }  // namespace
 
 void scopeclear() { std::memset(scopehistory, 32, sizeof scopehistory); }

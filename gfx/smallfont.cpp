@@ -35,7 +35,10 @@ struct SmallFont {
 };
 const SmallFont kSmall;
 
-void paint(int x, int y, uint8_t colour) { vram()[pixelat(x, y)] = colour; }
+void paint(int x, int y, uint8_t colour) {
+    uint32_t at = pixelat(x, y);
+    vram(at)[at] = colour;
+}
 
 }  // namespace
 

@@ -17,6 +17,7 @@ struct VideoState {
     uint8_t handlerguard = 0;
     int16_t pointerx = 320, pointery = 240;
     uint16_t buttons = 0;
+    int16_t wheel = 0;  // notches turned that the main loop has not acted on
     int16_t saveunderlines = 0;
     int32_t saveunderoffset = -1;  // display-memory pixel of the drawn pointer, -1 none
     // The text cursor.

@@ -6,7 +6,13 @@
 #include "gfx/video.h"
 #include "pc/display.h"
 
-inline uint8_t* vram() { return pc::display_memory(); }
+// Writing goes through vram(at), which marks the line of pixel at changed (a write within
+// one line names its first pixel); reading goes through vramread().
+inline uint8_t* vram(uint32_t at) {
+    pc::display_written(at);
+    return pc::display_memory();
+}
+inline const uint8_t* vramread() { return pc::display_memory(); }
 
 inline uint32_t pixelat(int x, int y) {
     uint32_t line = y >= 0 && y < 800 ? video.linetable[y] : uint32_t(80 * y);

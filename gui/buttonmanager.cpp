@@ -21,6 +21,12 @@ int16_t buttonhit(int16_t x, int16_t y) {
 }
 
 int16_t buttonpress(int16_t x, int16_t y) {
+    // A second press before the release (the other mouse button) gives up the first button:
+    // it comes up without running.
+    if (PressedButton != -1) {
+        setstate(PressedButton, kButtonUp);
+        buttondraw(PressedButton);
+    }
     int16_t i = PressedButton = buttonhit(x, y);
     if (i == -1) return -1;
     uint8_t kind = ButtonTable[i].flags;

@@ -161,6 +161,7 @@ void buttonsync() {
     setflags(44, toggleflags(scopehold));
     setflags(45, toggleflags(digwait));
     setflags(46, toggleflags(saveheader));
+    setflags(43, toggleflags(debugmode));
 }
 
 void buttonscheck() {

@@ -20,6 +20,10 @@ public:
     virtual void speaker(uint8_t level) {}
     // The card's input signal for one byte time, unsigned 8-bit.
     virtual uint8_t input() { return 0x80; }
+    // Whether anything hears the card's sound, and whether a signal reaches its input (a
+    // speaker and a microphone plugged in).
+    virtual bool has_output() const { return true; }
+    virtual bool has_input() { return true; }
 };
 
 // The host's sink; null: the card runs on the clock and its sound goes nowhere.

@@ -29,6 +29,9 @@ void set_audio(AudioSink* s) {
 
 AudioSink& audio() { return *sink; }
 
+bool card_output_heard() { return audio().has_output(); }
+bool card_input_connected() { return audio().has_input(); }
+
 void insert_card(CardKind k) {
     std::lock_guard<std::recursive_mutex> lock(machine_lock());
     slot.reset();

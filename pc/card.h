@@ -18,5 +18,8 @@ CardKind card_kind();
 bool pull_card(uint8_t* speaker, size_t n);
 // The rate of the card's current transfer, bytes a second; 0 while it moves nothing.
 uint32_t card_rate();
+// What is plugged into the card's jacks: something that plays its sound, a signal for input.
+bool card_output_heard();
+bool card_input_connected();
 
 }  // namespace pc

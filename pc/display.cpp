@@ -1,8 +1,10 @@
 #include "pc/display.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "pc/ports.h"
 
@@ -26,6 +28,8 @@ uint8_t dac_write = 0, dac_read = 0, dac_component = 0, dac_read_component = 0;
 uint8_t crtc_index = 0;
 uint16_t start_address = 0;
 uint8_t status = 0;
+constexpr LineSpan kAllLines{0, kScreenLines - 1};
+LineSpan changed = kAllLines;
 
 void load_default_palette() {
     static constexpr uint8_t kDefaultAttr[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
@@ -57,6 +61,7 @@ public:
         }
     }
     void out(uint16_t port, uint8_t value) override {
+        if (port != 0x3D4) changed = kAllLines;  // every other register write may change the picture
         switch (port) {
         case 0x3C0:
             if (attr_data_next && (attr_index & 0x1F) < 16) attr_palette[attr_index & 15] = value & 0x3F;
@@ -84,6 +89,22 @@ uint8_t to8(uint8_t v) { return uint8_t(v << 2 | v >> 4); }
 }  // namespace
 
 uint8_t* display_memory() { return memory.get(); }
+void LineSpan::add(LineSpan other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    first = std::min(first, other.first);
+    last = std::max(last, other.last);
+}
+
+void display_written(uint32_t pixel) {
+    int line = int((pixel & (kDisplayPixels - 1)) / kScreenWidth);
+    changed.add({line, line});
+}
+
+LineSpan take_display_changed() { return std::exchange(changed, LineSpan{}); }
 
 void bios_setmode(uint8_t m) {
     mode = m;
@@ -92,6 +113,7 @@ void bios_setmode(uint8_t m) {
     std::memset(memory.get(), 0, kDisplayPixels);
     start_address = 0;
     load_default_palette();
+    changed = kAllLines;
     if (screen) screen->mode_set(m);
 }
 
@@ -117,6 +139,10 @@ Frame frame() {
 }
 
 void set_screen(Screen* s) { screen = s; }
+
+void set_display_title(const std::string& title) {
+    if (screen) screen->settitle(title);
+}
 
 void reset_display() {
     mode = 3;

@@ -3,6 +3,7 @@
 // registers, the DAC, the CRT controller's start address and the BIOS video services the
 // program calls (int 10h). The drawing code writes indices straight into display memory.
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -14,6 +15,18 @@ constexpr uint32_t kDisplayPixels = 0x10000 * 8;
 
 // One colour index (0..15) per pixel, line y starting at pixel 640 y.
 uint8_t* display_memory();
+// The drawing code writes display memory directly and names each pixel it writes here
+// (gfx/vram.h), so that a host presents a frame only after a change and converts only the
+// lines that changed; the registers that change the picture (palette, DAC, view start, mode)
+// change every line.
+void display_written(uint32_t pixel);
+// The lines written since the last call (first > last: none); reading clears them.
+struct LineSpan {
+    int first = 0, last = -1;
+    bool empty() const { return first > last; }
+    void add(LineSpan other);
+};
+LineSpan take_display_changed();
 
 // BIOS video function 0 (set mode): 0x10 (640 x 350), 0x12 (640 x 480), 3 (text). Clears
 // display memory and loads the mode's default palette.
@@ -43,8 +56,12 @@ public:
     virtual void mode_set(uint8_t bios_mode) = 0;
     // False when the host has nowhere to show a display: the PC then has no adapter to detect.
     virtual bool has_display() { return true; }
+    // The caption a host window shows above the display.
+    virtual void settitle(const std::string& title) {}
 };
 void set_screen(Screen* screen);
+// Passes the program's caption to the host's screen.
+void set_display_title(const std::string& title);
 
 // Power on: text mode, empty memory, the ports mapped.
 void reset_display();

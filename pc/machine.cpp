@@ -71,6 +71,7 @@ void poll() {
 
 void wait_step() {
     host().idle();
+    mouse_idle();
     checkpoint();
 }
 

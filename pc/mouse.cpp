@@ -1,6 +1,7 @@
 #include "pc/mouse.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "pc/interrupts.h"
 #include "pc/ports.h"
@@ -9,6 +10,16 @@ namespace pc {
 namespace {
 
 constexpr int kLine = 4;
+constexpr uint16_t kMoved = 0x01;
+constexpr uint16_t kButtonConditions = 0x1E;
+
+// One change the host reported, as the event routine is to see it.
+struct Event {
+    uint16_t condition = 0;
+    uint16_t buttons = 0;
+    int x = 0, y = 0;
+    int wheel = 0;
+};
 
 struct Driver {
     int x = 320, y = 100;
@@ -19,7 +30,12 @@ struct Driver {
     int xrest = 0, yrest = 0;
     uint16_t mask = 0;
     MouseHandler handler = nullptr;
-    uint16_t pending = 0;  // conditions since the last event call
+    // Changes not yet given to the event routine, oldest first. After a button or wheel
+    // change the next one waits for the idle step, by which the program has read the first:
+    // a press and release that arrive together stay a click. Motion alone never waits.
+    std::deque<Event> queue;
+    bool held = false;  // a button or wheel change went out since the last idle step
+    int wheelcount = 0;  // notches delivered since the program last asked
 } d;
 
 void clamp() {
@@ -27,16 +43,28 @@ void clamp() {
     d.y = std::clamp(d.y, d.ymin, d.ymax);
 }
 
-void report(uint16_t condition) {
-    d.pending |= condition;
-    if (d.handler && (d.pending & d.mask)) raise_irq(kLine);
+bool deliverable() { return !d.queue.empty() && (!d.held || d.queue.front().condition == kMoved); }
+
+void report(uint16_t condition, int wheel = 0) {
+    if (!d.handler || !(condition & d.mask)) return;
+    Event e{uint16_t(condition & d.mask), d.buttons, d.x, d.y, wheel};
+    // Motion after motion only moves the pointer further: one event serves.
+    if (e.condition == kMoved && !d.queue.empty() && d.queue.back().condition == kMoved)
+        d.queue.back() = e;
+    else
+        d.queue.push_back(e);
+    if (deliverable()) raise_irq(kLine);
 }
 
 void driver_isr() {
-    uint16_t condition = d.pending & d.mask;
-    d.pending = 0;
     outp(0x20, 0x20);
-    if (condition && d.handler) d.handler(condition, d.buttons, int16_t(d.x), int16_t(d.y));
+    if (!d.handler || !deliverable()) return;
+    Event e = d.queue.front();
+    d.queue.pop_front();
+    d.wheelcount += e.wheel;
+    if (e.condition != kMoved) d.held = true;
+    if (deliverable()) raise_irq(kLine);
+    d.handler(e.condition, e.buttons, int16_t(e.x), int16_t(e.y));
 }
 
 }  // namespace
@@ -50,6 +78,8 @@ uint16_t mouse_reset(uint16_t* buttons) {
 void mouse_setpos(int16_t x, int16_t y) {
     d.x = x, d.y = y;
     clamp();
+    // The program placed the pointer: changes still waiting happen where it now is.
+    for (Event& e : d.queue) e.x = d.x, e.y = d.y;
 }
 
 void mouse_xrange(int16_t min, int16_t max) {
@@ -65,7 +95,8 @@ void mouse_yrange(int16_t min, int16_t max) {
 void mouse_seteventhandler(uint16_t mask, MouseHandler handler) {
     d.mask = mask;
     d.handler = handler;
-    d.pending = 0;
+    d.queue.clear();
+    d.held = false;
 }
 
 void mouse_setratio(int16_t horizontal, int16_t vertical) {
@@ -75,6 +106,12 @@ void mouse_setratio(int16_t horizontal, int16_t vertical) {
 
 // Speed doubling is not emulated: the program turns it off with the greatest threshold.
 void mouse_setdoublespeed(uint16_t) {}
+
+int16_t mouse_wheelmoved() {
+    int n = std::clamp(d.wheelcount, -128, 127);
+    d.wheelcount = 0;
+    return int16_t(n);
+}
 
 void mouse_motion(int dx, int dy) {
     if (!dx && !dy) return;
@@ -86,24 +123,34 @@ void mouse_motion(int dx, int dy) {
     int ox = d.x, oy = d.y;
     d.x += px, d.y += py;
     clamp();
-    if (d.x != ox || d.y != oy) report(1);
+    if (d.x != ox || d.y != oy) report(kMoved);
 }
 
 void mouse_position(int x, int y) {
     int ox = d.x, oy = d.y;
     d.x = x, d.y = y;
     clamp();
-    if (d.x != ox || d.y != oy) report(1);
+    if (d.x != ox || d.y != oy) report(kMoved);
 }
 
 void mouse_buttons(uint16_t buttons) {
     uint16_t down = buttons & ~d.buttons, up = d.buttons & ~buttons;
     d.buttons = buttons & 3;
-    report(uint16_t((down & 1) << 1 | (up & 1) << 2 | (down & 2) << 2 | (up & 2) << 3));
+    uint16_t condition = uint16_t((down & 1) << 1 | (up & 1) << 2 | (down & 2) << 2 | (up & 2) << 3);
+    if (condition & kButtonConditions) report(condition);
+}
+
+void mouse_wheel(int notches) {
+    if (notches) report(kMouseWheel, notches);
+}
+
+void mouse_idle() {
+    d.held = false;
+    if (deliverable()) raise_irq(kLine);
 }
 
 bool mouse_handler_installed() { return d.handler && d.mask; }
-bool mouse_events_delivered() { return !(d.pending & d.mask); }
+bool mouse_events_delivered() { return d.queue.empty(); }
 
 void reset_mouse() {
     d = Driver{};

@@ -71,6 +71,7 @@ void recordfinish(int16_t window, int16_t slot) {
     // Every byte taken is kept, up to the last one before STOP or the end of memory.
     s.Size = playpos;
     s.Header.clampLoop(s.Size);
+    smpmodified(slot);
     s.Pos = 0;
     s.DispStart = 0;
     // VIEW ALL: the whole recording in the window, and its new length on the info line.

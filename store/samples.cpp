@@ -68,6 +68,7 @@ int smpnew() {
     slot.Pos = 0;
     slot.Marked = 0;
     slot.Alias = -1;
+    slot.Modified = false;
     slot.AreaStart = -1;
     slot.AreaEnd = -1;
     slot.HiliteStart = -1;
@@ -192,4 +193,33 @@ int smpname(const char* text) {
     if (dot && std::strchr(dot + 1, '.')) return 1;
     if (nameinuse(text)) return 2;
     return 0;
+}
+
+void smpmodified(int s) {
+    if (s <= kClipboard || s >= kSlots || SampleTable[s].Zoom == 0) return;
+    if (!SampleTable[s].Modified) ListsDirty |= 1;
+    SampleTable[s].Modified = true;
+}
+
+void smpsaved(int s) {
+    if (s < 0 || s >= kSlots || !SampleTable[s].Modified) return;
+    SampleTable[s].Modified = false;
+    ListsDirty |= 1;
+}
+
+void setsamplerate(int s, int32_t rate) {
+    if (s < 0 || s >= kSlots || SampleTable[s].Header.Rate() == rate) return;
+    SampleTable[s].Header.setRate(rate);
+    smpmodified(s);
+}
+
+std::string smpunsaved() {
+    std::string names;
+    for (int s = kClipboard + 1; s < kSlots; ++s) {
+        const SampleSlot& slot = SampleTable[s];
+        if (slot.Zoom == 0 || !slot.Modified) continue;
+        if (!names.empty()) names += ", ";
+        names += slot.Name;
+    }
+    return names;
 }

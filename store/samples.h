@@ -57,6 +57,9 @@ struct SampleSlot {
     int16_t Zoom;  // 0: slot free
     uint8_t Marked;
     int8_t Alias;
+    // The bytes, length, loop or rate differ from the file's (or there is no file yet):
+    // set by smpmodified, cleared by a load (a new slot) and a save.
+    bool Modified = false;
     SampleHeader Header;
 };
 
@@ -74,6 +77,15 @@ void smpsetpos(int w, int32_t p);
 // Makes window w the active one; the current rate becomes the rate of the sample it shows.
 void activatewindow(int16_t w);
 int smpname(const char* text);
+// Every command that changes a sample's bytes, length, loop or rate calls this; the
+// clipboard is scratch space and never counts as unsaved work.
+void smpmodified(int s);
+// The sample now matches its file.
+void smpsaved(int s);
+// A sample's rate; a changed one is a modification. No-op for kNoSample.
+void setsamplerate(int s, int32_t rate);
+// The names of the modified samples, ", " between them; empty when none is.
+std::string smpunsaved();
 
 // Names and paths are compared ignoring the case of the ASCII letters only.
 bool equalnocase(std::string_view a, std::string_view b);

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int16_t kEntryCells = 12;
+constexpr char kModifiedMark = '*';
 
 struct Box {
     int16_t& selection;
@@ -64,6 +65,8 @@ void listbox(int16_t box, int16_t column, int16_t row, int16_t barcolumn) {
         uint8_t attribute = text.empty() ? kAttrText : entryattribute(box, i, b);
         char cells[kEntryCells + 1];
         std::snprintf(cells, sizeof cells, "%-12.12s", text.c_str());
+        // A modified sample's last cell carries the mark, so a long name gives way to it.
+        if (box == 0 && i < b.count && SampleTable[i].Modified) cells[kEntryCells - 1] = kModifiedMark;
         textpos(column, r);
         putstrn(kEntryCells, cells, attribute);
         int16_t x = int16_t(8 * column + 96);

@@ -143,7 +143,7 @@ bool adjustrate(int16_t kind) {
     }
     Samplerate = limit(v, 1, 99999);
     int16_t s = WindowSample[ActiveWindow];
-    if (s != kNoSample) SampleTable[s].Header.setRate(Samplerate);
+    setsamplerate(s, Samplerate);
     return true;
 }
 

@@ -18,6 +18,16 @@ bool number(const std::string& word, int& out) {
     return true;
 }
 
+// The wheel's notches: a signed number, not zero, within a sensible turn.
+bool notches(const std::string& word, int& out) {
+    constexpr int kMostNotches = 100;
+    bool negative = !word.empty() && word[0] == '-';
+    int v = 0;
+    if (!number(negative ? word.substr(1) : word, v) || v == 0 || v > kMostNotches) return false;
+    out = negative ? -v : v;
+    return true;
+}
+
 std::vector<std::string> words(const std::string& s) {
     std::istringstream in(s);
     std::vector<std::string> w;
@@ -109,6 +119,14 @@ bool parse_script(const std::string& script, std::vector<ScriptStep>& steps, std
                 s.c = state;
                 steps.push_back(s);
             }
+        } else if (cmd == "wheel") {
+            if (w.size() != 2 || !notches(w[1], v)) return fail("wheel needs notches, -100..100 and not 0");
+            s.kind = ScriptStep::Wheel, s.a = v;
+            steps.push_back(s);
+        } else if (cmd == "close") {
+            if (w.size() != 1) return fail("close takes nothing");
+            s.kind = ScriptStep::Close;
+            steps.push_back(s);
         } else if (cmd == "wait") {
             if (!one_number) return fail("wait needs milliseconds");
             s.kind = ScriptStep::Wait, s.a = v;

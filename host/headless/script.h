@@ -5,9 +5,11 @@
 //   hold SCAN         a scan code held down (release SCAN lets it go)
 //   mouse X Y [B]     the pointer at virtual-screen pixel X, Y with the button bits B
 //   click X Y [right] the pointer there, that button down, then up
+//   wheel N           N notches of the wheel at the pointer (negative: towards the user)
 //   wait MS           MS milliseconds of virtual time
 //   shot FILE         the whole virtual screen as a PNG; view FILE: the visible lines
-//   quit              end the program as a closed window does
+//   close             the window's close button (the program may ask first)
+//   quit              end the program at once, as a signal does
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,10 +17,10 @@
 namespace host {
 
 struct ScriptStep {
-    enum Kind { Key, Hold, Release, Mouse, Wait, Shot, View, Quit } kind;
+    enum Kind { Key, Hold, Release, Mouse, Wheel, Close, Wait, Shot, View, Quit } kind;
     int line;          // for messages
     std::string text;  // the line as written
-    int a = 0, b = 0, c = 0;  // key code, or scan code, or x, y, buttons, or milliseconds
+    int a = 0, b = 0, c = 0;  // key code, or scan code, or x, y, buttons, or notches, or milliseconds
     std::string file;
 };
 

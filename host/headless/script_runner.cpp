@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/headless/png_writer.h"
+#include "pc/close_request.h"
 #include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -13,9 +14,18 @@ namespace {
 
 constexpr uint64_t kTakeLimitUs = 10'000'000;
 
+// The steps the program has acted on only once it went idle twice after taking them.
+bool acted_on_when_idle(const ScriptStep& s) {
+    return s.kind == ScriptStep::Mouse || s.kind == ScriptStep::Wheel || s.kind == ScriptStep::Close;
+}
+
 bool is_input(const ScriptStep& s) {
     return s.kind == ScriptStep::Key || s.kind == ScriptStep::Hold || s.kind == ScriptStep::Release ||
-           s.kind == ScriptStep::Mouse;
+           acted_on_when_idle(s);
+}
+
+bool delivered(const ScriptStep& s) {
+    return s.kind == ScriptStep::Close ? !pc::window_close_pending() : pc::mouse_events_delivered();
 }
 
 bool write_screen(const ScriptStep& s) {
@@ -54,6 +64,11 @@ bool ScriptRunner::apply(const ScriptStep& s, uint64_t now_us) {
         pc::mouse_position(s.a, s.b);
         pc::mouse_buttons(uint16_t(s.c));
         return true;
+    case ScriptStep::Wheel:
+        if (!pc::mouse_handler_installed()) return false;
+        pc::mouse_wheel(s.a);
+        return true;
+    case ScriptStep::Close: pc::request_window_close(); return true;
     case ScriptStep::Wait: deadline_ = now_us + uint64_t(s.a) * 1000; return true;
     case ScriptStep::Shot:
     case ScriptStep::View:
@@ -72,7 +87,9 @@ bool ScriptRunner::taken(const ScriptStep& s, uint64_t now_us) const {
     case ScriptStep::Key: return pc::keyboard_idle() && !pc::bios_keyready();
     case ScriptStep::Hold:
     case ScriptStep::Release: return pc::keyboard_idle();
-    case ScriptStep::Mouse: return pc::mouse_events_delivered() && idles_ >= 2;
+    case ScriptStep::Mouse:
+    case ScriptStep::Wheel:
+    case ScriptStep::Close: return delivered(s) && idles_ >= 2;
     case ScriptStep::Wait: return now_us >= deadline_;
     default: return true;
     }
@@ -83,7 +100,7 @@ void ScriptRunner::run(uint64_t now_us, bool idle) {
         const ScriptStep& s = steps_[next_];
         if (!started_) started_ = true, applied_ = false, started_at_ = now_us, idles_ = 0;
         if (!applied_) applied_ = apply(s, now_us);
-        if (applied_ && idle && s.kind == ScriptStep::Mouse && pc::mouse_events_delivered()) ++idles_, idle = false;
+        if (applied_ && idle && acted_on_when_idle(s) && delivered(s)) ++idles_, idle = false;
         if (finished_) return;
         if (!applied_ || !taken(s, now_us)) {
             if (is_input(s) && now_us - started_at_ > kTakeLimitUs) {

@@ -25,7 +25,7 @@ private:
     size_t next_ = 0;
     bool started_ = false, applied_ = false, finished_ = false;
     uint64_t started_at_ = 0, deadline_ = 0;
-    // Idle steps since the pointer change reached the program: it has acted on the change
+    // Idle steps since the pointer change (or close request) reached the program: it has acted on the change
     // once it went idle twice (a whole pass, which reads the pointer, lies between).
     int idles_ = 0;
     int exit_code_ = 0;

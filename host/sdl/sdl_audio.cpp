@@ -6,21 +6,30 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/sdl/audio_start.h"
 #include "pc/card.h"
 #include "pc/interrupts.h"
 
 namespace host {
+namespace {
 
-SdlAudio::SdlAudio() {
-    SDL_AudioSpec want{}, have{};
+// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of about 12 ms.
+SDL_AudioSpec monospec(SDL_AudioCallback callback, void* userdata) {
+    SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;  // about 12 ms
+    want.samples = 512;
     want.callback = callback;
-    want.userdata = this;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    want.userdata = userdata;
+    return want;
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio() {
+    SDL_AudioSpec want = monospec(callback, this), have{};
+    if (start_audio_quietly()) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         std::fprintf(stderr, "korvante: no audio device (%s); the card plays unheard\n", SDL_GetError());
         return;
@@ -79,13 +88,7 @@ namespace host {
 void SdlAudio::open_capture(uint32_t rate) {
     if (capture_ && rate == capture_rate_) return;
     close_capture();
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = capture_callback;
-    want.userdata = this;
+    SDL_AudioSpec want = monospec(capture_callback, this), have{};
     if (SDL_WasInit(SDL_INIT_AUDIO)) capture_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (capture_ == 0) {
         if (!said_no_capture_)
@@ -136,6 +139,16 @@ void SdlAudio::take_captured() {
     captured_.resize(size_t(available));
     int got = SDL_AudioStreamGet(from_capture_, captured_.data(), available);
     captured_.resize(size_t(got > 0 ? got : 0));
+}
+
+// A capture device opened and closed at once: one that cannot be opened is as good as none.
+bool SdlAudio::has_input() {
+    if (capture_) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) return false;
+    SDL_AudioSpec want = monospec(nullptr, nullptr), have{};
+    SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (probe) SDL_CloseAudioDevice(probe);
+    return probe != 0;
 }
 
 // One byte time of the card's input, with the machine lock held.

@@ -24,6 +24,9 @@ public:
     void started(uint32_t rate, int direction) override;
     void stopped() override;
     uint8_t input() override;
+    bool has_output() const override { return device_ != 0; }
+    // Asks SDL whether any capture device exists.
+    bool has_input() override;
 
 private:
     static void callback(void* self, uint8_t* out, int len);

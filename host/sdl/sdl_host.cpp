@@ -2,25 +2,40 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
 #include "host/sdl/sdl_screen.h"
-#include "pc/machine.h"
+#include "pc/card.h"
+#include "pc/clock.h"
+#include "pc/close_request.h"
 
 namespace host {
 
 namespace {
+// The longest idle wait while the card runs.
+constexpr uint64_t kSoundWaitUs = 20000;
+
 uint64_t counter_us() { return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency(); }
 
+// The video drivers whose timed wait sleeps until an event comes; elsewhere (no window yet,
+// the dummy driver) SDL's wait polls every millisecond and a plain sleep costs less.
+bool driverwaits() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::string(driver) == "x11" || std::string(driver) == "wayland");
+}
+
 void handle(const SDL_Event& e, SdlScreen& screen) {
-    if (e.type == SDL_QUIT) pc::request_close();
+    if (e.type == SDL_QUIT) pc::request_window_close();
     screen.handle(e);
 }
 }  // namespace
 
-SdlHost::SdlHost() {
+SdlHost::SdlHost(double scale) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles the signals that end it
     SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
     start_ = counter_us();
-    screen_ = std::make_unique<SdlScreen>();
+    screen_ = std::make_unique<SdlScreen>(scale);
     pc::set_screen(screen_.get());
 }
 
@@ -32,10 +47,22 @@ SdlHost::~SdlHost() {
 
 uint64_t SdlHost::now_us() { return counter_us() - start_; }
 
-// Nothing to do: takes the events there are, else sleeps two milliseconds, so an idle program
-// costs next to no CPU (SDL's own timed wait wakes every millisecond on some drivers).
+// Nothing to do: waits for an event, at most until the next timer tick or the next frame due,
+// so that an idle program costs next to no CPU. While the card runs the wait is shorter, so
+// that the program keeps its ring filled.
 void SdlHost::idle() {
-    if (!takeevents()) SDL_Delay(2);
+    if (takeevents()) return;
+    uint64_t now = now_us(), until = pc::next_tick_us();
+    if (uint64_t frame = screen_->frame_due_us()) until = std::min(until, frame);
+    if (pc::card_rate()) until = std::min(until, now + kSoundWaitUs);
+    int ms = until > now ? int((until - now + 999) / 1000) : 0;
+    SDL_Event e;
+    if (ms > 0 && driverwaits()) {
+        if (SDL_WaitEventTimeout(&e, ms)) handle(e, *screen_);
+    } else if (ms > 0) {
+        SDL_Delay(uint32_t(ms));
+    }
+    takeevents();
 }
 
 void SdlHost::poll() { takeevents(); }

@@ -11,7 +11,8 @@ class SdlScreen;
 
 class SdlHost final : public pc::Host {
 public:
-    SdlHost();
+    // scale: the window's factor, 0 for the largest that fits the screen.
+    explicit SdlHost(double scale = 0);
     ~SdlHost() override;
     uint64_t now_us() override;
     void idle() override;

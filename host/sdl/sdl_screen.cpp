@@ -1,10 +1,14 @@
 #include "host/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "host/sdl/sdl_icon.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/window_fit.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 
@@ -12,6 +16,8 @@ namespace host {
 namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
+constexpr uint8_t kHome = 0x47, kPageUp = 0x49, kPageDown = 0x51;
+constexpr pc::LineSpan kAllLines{0, pc::kScreenLines - 1};
 
 // Decodes one UTF-8 sequence, moving p past it.
 uint32_t next_codepoint(const char*& p) {
@@ -24,7 +30,7 @@ uint32_t next_codepoint(const char*& p) {
 
 }  // namespace
 
-SdlScreen::SdlScreen() : pixels_(size_t(pc::kScreenWidth) * pc::kScreenLines) {}
+SdlScreen::SdlScreen(double scale) : pixels_(size_t(pc::kScreenWidth) * pc::kScreenLines), scale_(scale) {}
 
 SdlScreen::~SdlScreen() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -58,19 +64,35 @@ void SdlScreen::open_window() {
     if (renderer_) {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::kScreenWidth,
                                      pc::kScreenLines);
-        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     }
+    seticon(window_);
 }
 
-// The logical size of the presentation, and a window of the largest integer scale that fits.
+// The logical size of the presentation (SDL keeps its shape in any window, with bars), and
+// the window at the chosen scale, centred on its screen.
 void SdlScreen::layout() {
     int lines = full_view_ ? pc::kScreenLines : pc::frame().visible_lines;
     SDL_RenderSetLogicalSize(renderer_, pc::kScreenWidth, lines);
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+    int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable{0, 0, pc::kScreenWidth, lines};
-    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable);
-    int scale = std::max(1, std::min(usable.w / pc::kScreenWidth, (usable.h - 64) / lines));
-    SDL_SetWindowSize(window_, pc::kScreenWidth * scale, lines * scale);
+    SDL_GetDisplayUsableBounds(display, &usable);
+    Size window = fitwindow({pc::kScreenWidth, lines}, {usable.w, usable.h}, scale_);
+    SDL_SetWindowSize(window_, window.w, window.h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+// The scale keys step from the size the window has now, by a quarter.
+void SdlScreen::rescale(int quarters) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    double now = double(w) / pc::kScreenWidth;
+    scale_ = quarters ? std::max(kSmallestScale, std::round(now * 4 + quarters) / 4) : 0;
+    layout();
+}
+
+void SdlScreen::settitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlScreen::grab(bool on) {
@@ -96,33 +118,50 @@ void SdlScreen::mode_set(uint8_t bios_mode) {
     if (renderer_) layout();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    showsoon();
+}
+
+void SdlScreen::showsoon() {
+    waiting_ = kAllLines;
     last_present_us_ = 0;
 }
 
+bool SdlScreen::showing() const { return renderer_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN); }
+
 void SdlScreen::present_if_due(uint64_t now_us) {
-    if (!renderer_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;
-    if (last_present_us_ && now_us - last_present_us_ < kFrameUs) return;
-    bool forced = last_present_us_ == 0;
+    if (!showing()) return;
+    waiting_.add(pc::take_display_changed());
+    if (last_present_us_ && (waiting_.empty() || now_us - last_present_us_ < kFrameUs)) return;
     last_present_us_ = now_us ? now_us : 1;
-    present(forced);
+    draw(std::exchange(waiting_, pc::LineSpan{}));
 }
 
-void SdlScreen::present(bool forced) {
+uint64_t SdlScreen::frame_due_us() const {
+    if (!showing() || waiting_.empty()) return 0;
+    return last_present_us_ + kFrameUs;
+}
+
+void SdlScreen::present() {
+    waiting_ = {};
+    draw(kAllLines);
+}
+
+// Only the shown lines that changed are converted and uploaded; a change outside the view
+// (the mode view shows part of the screen) presents nothing.
+void SdlScreen::draw(pc::LineSpan changed) {
     if (!renderer_ || !texture_) return;
     pc::Frame f = pc::frame();
-    int first = full_view_ ? 0 : f.view_top, lines = full_view_ ? pc::kScreenLines : f.visible_lines;
+    int top = full_view_ ? 0 : f.view_top, lines = full_view_ ? pc::kScreenLines : f.visible_lines;
+    int first = std::max(changed.first, top), last = std::min(changed.last, top + lines - 1);
+    if (first > last) return;
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = f.enabled ? 0xFF000000u | f.rgb[i] : 0xFF000000u;
     const uint8_t* src = f.pixels + size_t(first) * pc::kScreenWidth;
-    size_t n = size_t(lines) * pc::kScreenWidth;
-    bool same = !forced && shown_.size() == n && std::memcmp(shown_.data(), src, n) == 0 &&
-                std::memcmp(shown_colours_, colours, sizeof colours) == 0;
-    if (same) return;
-    shown_.assign(src, src + n);
-    std::memcpy(shown_colours_, colours, sizeof colours);
+    size_t n = size_t(last - first + 1) * pc::kScreenWidth;
     for (size_t i = 0; i < n; ++i) pixels_[i] = colours[src[i] & 15];
+    SDL_Rect band{0, first - top, pc::kScreenWidth, last - first + 1};
+    SDL_UpdateTexture(texture_, &band, pixels_.data(), pc::kScreenWidth * 4);
     SDL_Rect area{0, 0, pc::kScreenWidth, lines};
-    SDL_UpdateTexture(texture_, &area, pixels_.data(), pc::kScreenWidth * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, &area, nullptr);
@@ -133,15 +172,17 @@ void SdlScreen::key(const SDL_KeyboardEvent& k, bool down) {
     uint8_t make = pc_scancode(k.keysym.scancode);
     SDL_Keymod mods = SDL_Keymod(k.keysym.mod);
     if (down) {
+        bool windowfull = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         bool host_key = true;
         if (make == 0x1C && (mods & KMOD_ALT) && !k.repeat) {
-            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            if (full) layout();
+            SDL_SetWindowFullscreen(window_, windowfull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (windowfull) layout();
         } else if (make == 0x57) {  // F11
-            if (!k.repeat) full_view_ = !full_view_, grab(false), layout();
+            if (!k.repeat) full_view_ = !full_view_, grab(false), layout(), showsoon();
         } else if (make == 0x58) {  // F12
             grab(false);
+        } else if ((mods & KMOD_ALT) && (make == kPageUp || make == kPageDown || make == kHome) && !windowfull) {
+            rescale(make == kPageUp ? 1 : make == kPageDown ? -1 : 0);
         } else {
             host_key = false;
         }
@@ -192,9 +233,14 @@ void SdlScreen::handle(const SDL_Event& e) {
         pc::mouse_buttons(buttons_);
         break;
     }
+    case SDL_MOUSEWHEEL:
+        // Away from the user is positive, whatever the desktop's natural-scrolling setting.
+        if (full_view_ || grabbed_)
+            pc::mouse_wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) grab(false);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) last_present_us_ = 0;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) showsoon();
         break;
     default: break;
     }

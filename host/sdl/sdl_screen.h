@@ -1,12 +1,15 @@
 #pragma once
-// The program's display in an SDL window: created when the program sets a graphics mode,
-// integer-scaled, in the palette's exact colours. Two presentations: the mode view (the
-// visible lines from the view top; the mouse moves the pointer by relative motion while the
-// window holds it) and the full view (all 800 lines; the mouse maps directly). Host keys that
-// never reach the program: Alt+Enter full screen, F11 switches the view, F12 lets the mouse go.
+// The program's display in an SDL window: created when the program sets a graphics mode, at
+// the largest size that fits the screen (window_fit.h), in the palette's exact colours. Two
+// presentations: the mode view (the visible lines from the view top; the mouse moves the
+// pointer by relative motion while the window holds it) and the full view (all 800 lines; the
+// mouse maps directly). Host keys that never reach the program: Alt+Enter full screen, F11
+// switches the view, F12 lets the mouse go, Alt+PgUp and Alt+PgDn make the window a quarter
+// larger or smaller, Alt+Home fits it to the screen again.
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pc/display.h"
@@ -15,23 +18,31 @@ namespace host {
 
 class SdlScreen final : public pc::Screen {
 public:
-    SdlScreen();
+    // scale: the window's factor (--scale), 0 for the largest that fits.
+    explicit SdlScreen(double scale = 0);
     ~SdlScreen() override;
     void mode_set(uint8_t bios_mode) override;
     // Opens the (hidden) window to find out.
     bool has_display() override;
-    // Presents the display when a frame is due (at most about 60 a second); never waits.
+    // Presents the display when the program wrote display memory or its registers and a frame
+    // is due (at most about 60 a second), so that an idle program costs nothing; never waits.
     void present_if_due(uint64_t now_us);
-    // Draws and presents the display now; unless forced, only when it changed since the last
-    // present, so that an idle program costs next to nothing.
-    void present(bool forced = true);
+    // When a changed display waits for its frame (now_us time), or 0 when nothing waits.
+    uint64_t frame_due_us() const;
+    // Draws and presents the whole display now.
+    void present();
     // Keyboard, mouse and window events.
     void handle(const SDL_Event& e);
     bool has_window() const { return window_ != nullptr; }
+    void settitle(const std::string& title) override;
 
 private:
     void open_window();
+    bool showing() const;
+    void draw(pc::LineSpan changed);
+    void showsoon();  // the picture must be drawn again at once (exposed, resized, new view)
     void layout();
+    void rescale(int quarters);  // 0: back to the largest fit
     void grab(bool on);
     void key(const SDL_KeyboardEvent& k, bool down);
     void text(const char* utf8);
@@ -40,15 +51,15 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint32_t> pixels_;
-    std::vector<uint8_t> shown_;  // the indices and colours last presented
-    uint32_t shown_colours_[16] = {};
     bool full_view_ = true;
     bool grabbed_ = false;
     uint16_t buttons_ = 0;
     uint8_t text_make_ = 0;     // the key whose character the next text input brings
     bool swallowed_[256] = {};  // host keys whose release is not the program's either
     uint64_t last_present_us_ = 0;
+    pc::LineSpan waiting_{0, pc::kScreenLines - 1};  // the lines changed and not yet presented
     bool display_tried_ = false;  // has_display asks SDL once
+    double scale_ = 0;
 };
 
 }  // namespace host

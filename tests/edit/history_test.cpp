@@ -86,6 +86,23 @@ TEST_P(HistoryTest, AnUndoWithoutRoomInTheStoreLeavesEverythingAsItWas) {
     EXPECT_EQ(SampleTable[s].AreaEnd, kLong - 100);
 }
 
+TEST_P(HistoryTest, TheModifiedFlagSaysWhetherTheBytesDifferFromTheFile) {
+    const int s = load(noise(kLong));
+    const bool& modified = SampleTable[s].Modified;
+    ASSERT_EQ(edit(kReverse), 0);
+    ASSERT_TRUE(modified);
+    historystep(kUndo);
+    EXPECT_FALSE(modified) << "back to the file's bytes";
+    historystep(kRedo);
+    EXPECT_TRUE(modified);
+    // Saved as reversed: the bytes before the Reverse are no longer the file's.
+    samplesaved(s);
+    historystep(kUndo);
+    EXPECT_TRUE(modified);
+    historystep(kRedo);
+    EXPECT_FALSE(modified);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, HistoryTest, ::testing::Values(0, 1024),
                          [](const auto& info) { return info.param ? "Ems" : "SwapFile"; });
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/zstate.h"
+#include "gui/buttons.h"
+#include "pc/audio.h"
+#include "pc/card.h"
+#include "sound/mixer.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
 #include "support/case_name.h"
@@ -95,6 +100,50 @@ TEST_F(TransportChecksTest, RecordingRatesAreCheckedWithInclusiveLimits) {
     transportcommand(315, 1);
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Maximum sampling rate is 13000Hz", "Minimum sampling rate is 4000Hz",
                                                           "Can't digitize to clipboard."}));
+}
+
+// A host without sound devices: PLAY says so once and plays on; RECORD and ANALYZ refuse,
+// and none of the three stays drawn down.
+class NoDevices final : public pc::AudioSink {
+public:
+    bool has_output() const override { return false; }
+    bool has_input() override { return false; }
+};
+
+TEST_F(TransportChecksTest, MissingSoundDevicesAreToldInTheWindow) {
+    start();
+    buttonsinit();
+    ASSERT_EQ(smpnew(), 0);
+    WindowSample[1] = int16_t(sample(0));  // PLAY then stops before the card is touched
+    NoDevices none;
+    pc::set_audio(&none);
+    zstate.zintson = 1;
+    minrecrate = 1, maxrecrate = 99999;
+    dialogs.reset();
+    for (int16_t id : {315, 316}) {
+        ButtonTable[buttoncmdseek(id)].flags = kButtonRun | kButtonDown;
+        transportcommand(id, 1);
+        EXPECT_EQ(ButtonTable[buttoncmdseek(id)].flags, kButtonRun | kButtonUp) << id;
+    }
+    EXPECT_EQ(recording + analyzing, 0);
+    const int16_t play = 301;
+    for (int round = 0; round < 2; ++round) transportcommand(play, 1);
+    zstate.zintson = 0;
+    pc::set_audio(nullptr);
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"No sound input device.", "No sound input device.",
+                                                          "No sound output device: playing silently."}));
+}
+
+// PLAY refused (here: no card in testing mode) comes up again.
+TEST_F(TransportChecksTest, RefusedPlayPopsOut) {
+    start();
+    buttonsinit();
+    ASSERT_EQ(smpnew(), 0);
+    WindowSample[1] = int16_t(sample(10));
+    const int16_t play = 301;
+    ButtonTable[buttoncmdseek(play)].flags = kButtonRun | kButtonDown;
+    transportcommand(play, 1);
+    EXPECT_EQ(ButtonTable[buttoncmdseek(play)].flags, kButtonRun | kButtonUp);
 }
 
 }  // namespace

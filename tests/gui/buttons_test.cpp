@@ -268,7 +268,7 @@ TEST_F(ButtonTest, SyncFollowsTheSwitches) {
     EXPECT_EQ(flags(44), 0xA1);
     EXPECT_EQ(flags(45), 0x21);
     EXPECT_EQ(flags(46), 0x21);
-    EXPECT_EQ(flags(43), 0x21);  // Debugmode is not synchronised
+    EXPECT_EQ(flags(43), 0xA1);  // Debugmode too, so that a settings file's on shows
     SelectedPanel = 5;
     buttonsync();
     EXPECT_EQ(flags(14), 0x12);
@@ -323,11 +323,15 @@ TEST_F(ButtonTest, ToggleFlipsOnReleaseAndTwiceLooksAsBefore) {
     EXPECT_NE(differences(snapshot(), before), "");
 }
 
+// The first button comes up, drawn as it was before its press, and never runs.
 TEST_F(ButtonTest, SecondPressReplacesThePressedButton) {
+    buttondraw(-1);
+    Screen before = snapshot();
     press(401);
     press(402);
+    EXPECT_EQ(flags(401), 0x01);
     EXPECT_EQ(buttonrelease(), 402);
-    EXPECT_EQ(flags(401), 0x02);  // stays down until redrawn from a new state
+    EXPECT_EQ(differences(snapshot(), before), "");
 }
 
 TEST_F(ButtonTest, InvokeByKeyOrCommand) {

@@ -1,0 +1,48 @@
+#include "core/quit.h"
+
+#include <string>
+
+#include "gui/dialogs.h"
+#include "pc/close_request.h"
+#include "pc/machine.h"
+#include "store/samples.h"
+
+namespace {
+
+// The names fit on one line of the question; the rest are summed up.
+constexpr size_t kNamesShown = 56;
+
+bool closewaiting = false;
+
+std::string unsavednames() {
+    std::string names = smpunsaved();
+    if (names.size() <= kNamesShown) return names;
+    size_t cut = names.rfind(", ", kNamesShown);
+    return names.substr(0, cut == std::string::npos ? kNamesShown : cut) + ", ...";
+}
+
+bool askunsaved(const std::string& names) { return askyesno("Unsaved: %s. Quit anyway?", names.c_str()) != 0; }
+
+}  // namespace
+
+void takecloserequest() {
+    if (!pc::take_window_close()) return;
+    if (smpunsaved().empty())
+        pc::request_close();
+    else
+        closewaiting = true;
+}
+
+bool quitasked() {
+    if (!closewaiting) return false;
+    closewaiting = false;
+    std::string names = unsavednames();
+    // Saved in the meantime: nothing to ask about.
+    return names.empty() || askunsaved(names);
+}
+
+bool askquit() {
+    std::string names = unsavednames();
+    if (names.empty()) return askyesno("Are you sure you want to quit?") != 0;
+    return askunsaved(names);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The window's size on a screen: the largest that fits the usable area with the picture's
+// shape kept; a whole-number factor (even pixels) when it fills most of that, else a
+// fractional one (nearest-neighbour, still sharp).
+// Pure arithmetic, so that it can be tested. A window resized by hand, and the full screen,
+// show the picture at the largest size of its shape with bars (SDL's logical size).
+
+namespace host {
+
+struct Size {
+    int w = 0, h = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// The window decorations (title bar, frame) take some of the usable height.
+constexpr int kFrameAllowance = 40;
+// A whole factor is taken when it gives at least this share of the largest fit; below it
+// (1x on a 1200-line screen) the window would look lost.
+constexpr double kWholeFactorShare = 0.75;
+// The smallest fractional factor offered: a picture below a quarter is no use.
+constexpr double kSmallestScale = 0.25;
+
+// The window for a picture on a screen with this usable area. scale > 0 asks for that factor
+// (as --scale does), kept within the screen; 0 picks the largest fit.
+Size fitwindow(Size picture, Size usable, double scale = 0);
+
+}  // namespace host

@@ -1,0 +1,69 @@
+// Every command that changes a sample's bytes, length, loop or rate marks it modified; those
+// that only look at it, or stop before changing anything, do not.
+#include "edit/transport.h"
+#include "edit_fixture.h"
+#include "store/samples.h"
+
+namespace {
+
+struct ModifiedCase {
+    const char* name;
+    int16_t id;
+    std::vector<std::string> texts;
+    std::vector<int> answers;
+    std::vector<int32_t> numbers;
+    bool modified;
+};
+
+class ModifiedTest : public EditTest, public ::testing::WithParamInterface<ModifiedCase> {};
+
+TEST_P(ModifiedTest, CommandsMarkWhatTheyChange) {
+    const ModifiedCase& c = GetParam();
+    int s = load(noise(3000), 100, 199);
+    clip(noise(50, 9));
+    ASSERT_FALSE(SampleTable[s].Modified);
+    dialogs.numbers.assign(c.numbers.begin(), c.numbers.end());
+    constexpr int16_t kFirstEditId = 400;
+    if (c.id < kFirstEditId)
+        transportcommand(c.id, 1);
+    else
+        edit(c.id, c.texts, c.answers);
+    EXPECT_EQ(SampleTable[s].Modified, c.modified) << c.name;
+    EXPECT_EQ(smpunsaved(), c.modified ? SampleTable[s].Name : "") << c.name;
+    EXPECT_FALSE(SampleTable[kClipboard].Modified) << c.name << ": the clipboard is never unsaved work";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ModifiedTest,
+    ::testing::Values(ModifiedCase{"COPY", 402, {}, {}, {}, false}, ModifiedCase{"CUT", 401, {}, {}, {}, true},
+                      ModifiedCase{"PASTE", 403, {}, {}, {}, true}, ModifiedCase{"ZERO", 405, {}, {1}, {}, true},
+                      ModifiedCase{"ZERO declined", 405, {}, {0}, {}, false},
+                      ModifiedCase{"REMOVE", 408, {}, {1}, {}, true},
+                      ModifiedCase{"PASTE ZERO", 407, {"10"}, {}, {}, true},
+                      ModifiedCase{"Reverse", 1011, {}, {}, {}, true},
+                      ModifiedCase{"Set volume", 1002, {}, {}, {50}, true},
+                      ModifiedCase{"Set volume cancelled", 1002, {}, {}, {}, false},
+                      ModifiedCase{"VIEW ALL", 30, {}, {}, {}, false},
+                      ModifiedCase{"loop from the area", 52, {}, {}, {}, true}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(ModifiedTest, DuplicateMarksTheNewSampleOnlyAndASaveClears) {
+    int s = load(noise(3000), 100, 199);
+    SampleTable[s].Name = "KICK.WAV";
+    edit(409, {"COPY1"});
+    EXPECT_FALSE(SampleTable[s].Modified);
+    EXPECT_EQ(smpunsaved(), "COPY1");
+    setsamplerate(s, 11025);  // the rate it has: no change
+    EXPECT_EQ(smpunsaved(), "COPY1");
+    setsamplerate(s, 8000);
+    EXPECT_EQ(smpunsaved(), "KICK.WAV, COPY1");
+    smpsaved(s);
+    EXPECT_EQ(smpunsaved(), "COPY1");
+}
+
+}  // namespace
