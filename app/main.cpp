@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/longoptions.h"
 #include "core/startup.h"
 #include "host/headless/headless_audio.h"
 #include "host/headless/headless_host.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         }
     HostOptions options;
     if (!take_host_options(args, options)) return 2;
+    if (int code = longoptions(int(args.size()), args.data()); code >= 0) return code;
 
     if (!options.script.empty() && !options.headless) {
         std::fprintf(stderr, "korvante: --script needs --headless\n");
@@ -110,7 +112,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvante: --scale needs a factor from 0.25 to 16, such as 1.5\n");
             return 2;
         }
-        host = std::make_unique<host::SdlHost>(scale);
+        // Found out before anything else is opened, so that this line is all that is printed.
+        auto sdl = std::make_unique<host::SdlHost>(scale);
+        if (!sdl->has_display()) {
+            std::fprintf(stderr, "korvante: no display to open the window on (set DISPLAY, or use --headless)\n");
+            return 3;
+        }
+        host = std::move(sdl);
     }
     pc::set_host(host.get());
 

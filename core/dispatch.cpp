@@ -27,7 +27,7 @@ namespace {
 
 const char* const kQuickHelp =
     "   QuickHelp (F1)      (Press SHIFT-F1 to toggle key shortcut info)  \n\n"
-    "     (read the file MANUAL for complete descriptions of features)    \n\n"
+    "     (see \"man korvante\" for complete descriptions of features)      \n\n"
     "Here are quick instructions for digitizing a sample to disk:\n"
     "1.    Select an empty sample (for example the NoName when starting)\n"
     "      (if there aren't any empty samples, press the ADD NONAME button.)\n"

@@ -9,6 +9,15 @@ bool isoption(const char* arg) {
     return arg[0] == '/' && !std::strchr(arg + 1, '/') && !pc::dos_exists(arg);
 }
 
+const char* const kHelp =
+    "syntax: KORVANTE [filename(s)...] [options...]\nList of available options:\n/H\thelp (this text)\n"
+    "/E\tenable EMS usage\n/F\tforce EGA mode\n/K\tuse keyboard mouse\n/D\tprint debug info\n"
+    "/T\tDo not check for soundcard (testing mode)\n/C\tUse Covox Sound Master II (default SoundBlaster)\n"
+    "/I#\tset soundcard interrupt (default 7)\n/A###\tset soundcard address (default 220h)\n"
+    "/S####\tset default samplerate (decimal)\n/P#\tSelect palette (currently for EGA)\n"
+    "\t\t0 = Gold-Velvet (default)\n\t\t1 = Full-Metal\n\t\t2 = Cream-Metal\n\t\t3 = Wild-Neon! (VGA only)\n"
+    "\t\t4 = Arctic (VGA only)\n\t\t5 = Desert (VGA only)\n";
+
 bool ishelp(const char* arg) { return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0; }
 
 int FindOption(int count, char** args, const char* option) {

@@ -10,6 +10,9 @@ int FindOption(int count, char** args, const char* option);
 bool isoption(const char* arg);
 bool ishelp(const char* arg);
 
+// The help text of /? and /H.
+extern const char* const kHelp;
+
 // A decimal number as the C library reads one: blanks and tabs skipped, a sign, digits up to
 // the first non-digit; no digits gives 0. A value beyond 32 bits is held at the 32-bit limit
 // of its sign, and *held, when asked for, says whether it was.

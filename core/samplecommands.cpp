@@ -1,6 +1,5 @@
 #include "core/samplecommands.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/dispatch.h"
@@ -47,7 +46,7 @@ void removeloaded(const std::string& path) {
     ListFocus = 0;
     for (int s = kSlots - 1; s >= 0; --s) {
         const SampleSlot& slot = SampleTable[s];
-        if (slot.Zoom && (equalnocase(slot.Name, path) || equalnocase(slot.FileName, path))) {
+        if (slot.Zoom && (slot.Name == path || pc::dos_same_file(slot.FileName, path))) {
             MemorySelection = int16_t(s);
             dispatch(215, kTypeNoAsk);
         }
@@ -194,8 +193,13 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
                                    : shown(which >= 0 && which < DiskCount ? DiskEntries[which] : "");
     std::string text = askstring(prompt, subject.c_str(), boxword(box));
     if (text.empty()) return 1;
-    if (noname_check && smpname(text.c_str()) != 0) return 1;
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    // The name becomes the file's name as it was typed, so it must be one the file system takes.
+    int rule = smpname(text.c_str());
+    if (noname_check && rule != 0) return 1;
+    if (rule == 1) {
+        msgbox("Illegal filename.");
+        return 1;
+    }
     if (box == 0) {
         SampleTable[which].Name = text;
         SampleTable[which].FileName = text;

@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "driver/zstate.h"
+#include "files/samplefiles.h"
 #include "files/tempfile.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
@@ -20,7 +21,7 @@ constexpr uint8_t kExtension = 0xFE;
 constexpr int kSwitchesAt = 2;
 constexpr int kFileBytes = 13;
 
-std::string settingspath() { return Homedir + "KORVANTE.SET"; }
+std::string settingspath() { return (SettingsFolder.empty() ? Homedir : SettingsFolder) + "KORVANTE.SET"; }
 
 // The switches stored at offsets 2..10, in file order; fromcursor follows the extension mark.
 template <typename F>
@@ -47,21 +48,27 @@ int writesettings() {
     bytes[n++] = kExtension;
     bytes[n++] = uint8_t(fromcursor & 0xFF);
     // The old file stays until the new one is complete: a failed write keeps the saved switches.
+    // A FIFO or a device in the settings file's place is never replaced.
     const std::string path = settingspath();
-    std::string temp;
-    int handle = createtemp(path, &temp);
+    pc::FileKind kind = pc::dos_facts(path).kind;
+    TempFile temp;
+    int handle = kind == pc::FileKind::Missing || kind == pc::FileKind::Regular ? createtemp(path, &temp) : -1;
     if (handle >= 0) {
         bool written = pc::dos_write(handle, bytes, kFileBytes) == kFileBytes;
         written = pc::dos_close(handle) == 0 && written;
-        if (written && pc::dos_rename(temp, path) == 0) return 0;
-        pc::dos_delete(temp);
+        temp.renamed = written && pc::dos_rename(temp.path, path) == 0;
+        if (temp.renamed) return 0;
     }
     msgbox("File error while saving settings.");
     return 1;
 }
 
 int readsettings() {
-    std::FILE* f = std::fopen(settingspath().c_str(), "rb");
+    // Only a regular file is read: a FIFO or a device put there must not hold the start-up.
+    std::string path = settingspath();
+    if (int refused = readrefusal(path.c_str()); refused < -2) loadreport(refused, path.c_str());
+    int handle = pc::dos_open(path, pc::OpenMode::Read);
+    std::FILE* f = handle < 0 ? nullptr : ::fdopen(handle, "rb");
     if (!f) return 1;
     int lo = std::fgetc(f);
     int hi = std::fgetc(f);

@@ -37,7 +37,7 @@ bool inuse(int s) { return SampleTable[s].Zoom != 0; }
 // is its FileName.
 int16_t samplefromfile(const char* path) {
     for (int s = 0; s < kSlots; ++s)
-        if (inuse(s) && equalnocase(SampleTable[s].FileName, path)) return int16_t(s);
+        if (inuse(s) && pc::dos_same_file(SampleTable[s].FileName, path)) return int16_t(s);
     return -1;
 }
 
@@ -113,7 +113,7 @@ size_t textmode(const char* raw, size_t length, char* out, size_t limit) {
 
 int16_t smfind(const char* name) {
     for (int s = 0; s < kSlots; ++s)
-        if (inuse(s) && equalnocase(SampleTable[s].Name, name)) return int16_t(s);
+        if (inuse(s) && SampleTable[s].Name == name) return int16_t(s);
     return -1;
 }
 
@@ -170,9 +170,13 @@ void smremovemarked() {
 void smloadfile() {
     std::string name = askstring("Enter order file to play:");
     std::memset(SmText, 0, kSmTextBytes);
-    int handle = pc::dos_open(name, pc::OpenMode::Read);
+    int refused = readrefusal(name.c_str());
+    int handle = refused ? -1 : pc::dos_open(name, pc::OpenMode::Read);
     if (handle < 0) {
-        msgbox("Orderfile '%s' not found.", name.c_str());
+        if (refused < -2)
+            loadreport(refused, name.c_str());
+        else
+            msgbox("Orderfile '%s' not found.", name.c_str());
         return;
     }
     // Each byte of text takes at most two bytes of the file (CR LF).

@@ -3,6 +3,7 @@
 #include "core/fatal.h"
 #include "core/mainloop.h"
 #include "core/options.h"
+#include "core/places.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "driver/driver.h"
@@ -25,20 +26,6 @@
 namespace {
 
 const char* const kTitle = "Korvante V3.0";
-
-const char* const kHelp =
-    "syntax: KORVANTE [filename(s)...] [options...]\nList of available options:\n/H\thelp (this text)\n"
-    "/E\tenable EMS usage\n/F\tforce EGA mode\n/K\tuse keyboard mouse\n/D\tprint debug info\n"
-    "/T\tDo not check for soundcard (testing mode)\n/C\tUse Covox Sound Master II (default SoundBlaster)\n"
-    "/I#\tset soundcard interrupt (default 7)\n/A###\tset soundcard address (default 220h)\n"
-    "/S####\tset default samplerate (decimal)\n/P#\tSelect palette (currently for EGA)\n"
-    "\t\t0 = Gold-Velvet (default)\n\t\t1 = Full-Metal\n\t\t2 = Cream-Metal\n\t\t3 = Wild-Neon! (VGA only)\n"
-    "\t\t4 = Arctic (VGA only)\n\t\t5 = Desert (VGA only)\n"
-    "The window:\n--scale F\twindow size factor, 0.25 to 16 (default: the largest that fits)\n"
-    "Alt+Enter\tfull screen on or off\nF11\tthe mode view (350/480 lines) or the full view (800 lines)\n"
-    "F12\tlet the mouse go\nAlt+PgUp/PgDn\twindow a quarter larger/smaller; Alt+Home: fit the screen\n"
-    "Wheel\tscrolls the memory and disk boxes 3 rows a notch; zooms a waveform around the pointer\n"
-    "Close\tthe window's close button quits; with unsaved samples it asks first, as Esc does\n";
 
 // What the start-up has brought up so far, so that a failure undoes exactly that.
 struct Started {
@@ -159,7 +146,7 @@ int starttables(int32_t default_rate) {
 void loadfiles(int argc, char** argv) {
     int shown = 0;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '/' ? isoption(argv[i]) : ishelp(argv[i])) continue;
+        if (isoption(argv[i])) continue;
         int s = loadandreport(argv[i]);
         if (s < 0) continue;
         if (shown < 2) WindowSample[1 - shown] = int16_t(s);
@@ -176,7 +163,7 @@ void fillwindow(int window, const char* name) {
 
 int run(int argc, char** argv) {
     if (FindOption(argc, argv, "D")) DebugInfo = 1;
-    Homedir = pc::dos_getcwd();
+    findplaces();
     debugline("\nInfo: Homedir=<%s>", Homedir.c_str());
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
@@ -233,11 +220,6 @@ int run(int argc, char** argv) {
 
 int korvante_main(int argc, char** argv) {
     pc::con_printf("\n%s\n         %s\n\n", kTitle, "");
-    for (int i = 1; i < argc; ++i)
-        if (ishelp(argv[i])) {
-            pc::con_printf("%s", kHelp);
-            return 0;
-        }
     if (FindOption(argc, argv, "?") || FindOption(argc, argv, "H")) {
         pc::con_printf("%s", kHelp);
         return 0;

@@ -2,6 +2,7 @@
 
 int16_t DebugInfo = 0;
 std::string Homedir;
+std::string SwapFolder, SettingsFolder;
 int16_t VideoType = 0;
 int16_t PaletteNumber = 0;
 int16_t MouseValue = 0;

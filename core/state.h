@@ -7,6 +7,8 @@
 // Start-up settings.
 extern int16_t DebugInfo;
 extern std::string Homedir;  // the directory current at start, ending in "/"
+// Where the swap file and the settings file live, each ending in "/"; empty means Homedir.
+extern std::string SwapFolder, SettingsFolder;
 extern int16_t VideoType;    // 1 EGA, 2 VGA, 0 none
 extern int16_t PaletteNumber;
 extern int16_t MouseValue;  // 0: the keyboard mouse

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/sndio.h"
+#include "files/soundformats.h"
 #include "files/transfer.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
@@ -15,18 +16,6 @@
 namespace {
 
 constexpr sf_count_t kFramesPerRead = 4096;
-
-// MPEG audio has no mark at its start, only frame sync bits that plain 8-bit data can show by
-// chance: such a stream is taken for sound only behind its "ID3" tag.
-bool trusted(int handle, const SF_INFO& info) {
-    if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) return true;
-    char tag[3] = {};
-    long at = pc::dos_seek(handle, 0, SEEK_CUR);
-    pc::dos_seek(handle, 0, SEEK_SET);
-    bool tagged = pc::dos_read(handle, tag, 3) == 3 && std::memcmp(tag, "ID3", 3) == 0;
-    pc::dos_seek(handle, at, SEEK_SET);
-    return tagged;
-}
 
 // The first loop of an instrument chunk, when it lies within the loaded data. libsndfile's loop
 // end is the first frame after the loop; the Header's is the loop's last byte.
@@ -89,9 +78,16 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
+    // Plain signed bytes have no header to tell libsndfile their shape: the name does, at the
+    // rate of files without a header.
+    if (const SoundFormat* format = soundformat(path); format && israwformat(*format)) {
+        info.format = format->format;
+        info.channels = 1;
+        info.samplerate = int(SampleTable[s].Header.Rate());
+    }
     SNDFILE* sf = sndopen(h, SFM_READ, &info);
     if (!sf) return AudioLoad::NotAudio;
-    if (!trusted(handle, info) || info.channels < 1) {
+    if (!sndtrusted(handle, info, path) || info.channels < 1) {
         sf_close(sf);
         return AudioLoad::NotAudio;
     }

@@ -20,18 +20,13 @@ namespace {
 
 bool inmemory(const char* path) {
     for (int s = 0; s < kSlots; ++s)
-        if (SampleTable[s].Zoom != 0 && (equalnocase(SampleTable[s].Name, path) || equalnocase(SampleTable[s].FileName, path)))
+        if (SampleTable[s].Zoom != 0 && (SampleTable[s].Name == path || pc::dos_same_file(SampleTable[s].FileName, path)))
             return true;
     return false;
 }
 
-// The last element of the path, upper case: the name the lists show.
-std::string shortname(const std::string& path) {
-    std::string name = path.substr(path.rfind('/') + 1);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return name;
-}
+// The last element of the path, as the file system spells it: the name the lists show.
+std::string shortname(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 bool hasheader(const uint8_t* b, long got) {
     return got == kHeaderBytes && b[kHeaderMarkAt] == kHeaderMark && std::memcmp(b + kHeaderMagicAt, kHeaderMagic, 4) == 0;
@@ -121,10 +116,21 @@ bool readdata(int handle, int s, const char* path, int64_t filelength) {
 
 }  // namespace
 
+int readrefusal(const char* path) {
+    switch (pc::dos_facts(path).kind) {
+    case pc::FileKind::Missing: return -2;
+    case pc::FileKind::Directory: return kLoadDirectory;
+    case pc::FileKind::Other: return kLoadNotRegular;
+    case pc::FileKind::Regular: break;
+    }
+    return isswapfile(path) ? kLoadSwapFile : 0;
+}
+
 int loadsample(const char* path) {
     // An empty name (Esc at the prompt) names no file, though the clipboard's FileName is empty too.
     if (!*path) return -2;
     if (inmemory(path)) return -4;
+    if (int refused = readrefusal(path)) return refused;
     int handle = pc::dos_open(path, pc::OpenMode::Read);
     if (handle < 0) return -2;
     debugtrace("INIT ");

@@ -8,6 +8,9 @@ int loadreport(int result, const char* path) {
     case -2: msgbox("File not found: %s", path); break;
     case -3: msgbox("Can't load more samples."); break;
     case -4: msgbox("File %s is already in memory.", path); break;
+    case kLoadDirectory: msgbox("Cannot load a directory!"); break;
+    case kLoadNotRegular: msgbox("Not a regular file: %s", path); break;
+    case kLoadSwapFile: msgbox("Cannot load the swap file: %s", path); break;
     }
     return result < 0 ? 1 : 0;
 }

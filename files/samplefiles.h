@@ -6,8 +6,12 @@
 
 // Returns the new sample number, or -1 the store ran out while loading (the part loaded so far
 // stays), -2 the file cannot be opened, -3 no free sample slot, -4 the path is already the Name
-// or FileName of a sample in memory.
+// or FileName of a sample in memory, or one of these refusals: only regular files are read.
+enum : int { kLoadDirectory = -5, kLoadNotRegular = -6, kLoadSwapFile = -7 };
 int loadsample(const char* path);
+// Why path cannot be read as a sample, settings or order file (-2 or one of the refusals), or 0
+// when it can be tried; loadreport says it.
+int readrefusal(const char* path);
 // Writes sample s to its FileName; a name ending in ".wav" (any case) gets an 8-bit mono WAV
 // with the loop. Returns s, 0 when the user declined to overwrite or the file could not be
 // written completely (reported already), -1 when the sample's data cannot be reached, -2 when

@@ -1,6 +1,9 @@
 #include "files/sndio.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "pc/dos.h"
 
@@ -36,6 +39,32 @@ sf_count_t write(const void* ptr, sf_count_t count, void* user) {
 SF_VIRTUAL_IO kDosIo = {length, seek, read, write, tell};
 
 }  // namespace
+
+std::string fileending(std::string_view path) {
+    std::string_view name = path.substr(path.rfind('/') + 1);
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return "";
+    std::string ending(name.substr(dot + 1));
+    for (char& c : ending) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return ending;
+}
+
+bool soundbyname(const char* path) {
+    std::string ending = fileending(path);
+    for (const char* known : {"mp3", "ogg", "oga", "opus"})
+        if (ending == known) return true;
+    return false;
+}
+
+bool sndtrusted(int handle, const SF_INFO& info, const char* path) {
+    if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG || soundbyname(path)) return true;
+    char tag[3] = {};
+    long at = pc::dos_seek(handle, 0, SEEK_CUR);
+    pc::dos_seek(handle, 0, SEEK_SET);
+    bool tagged = pc::dos_read(handle, tag, 3) == 3 && std::memcmp(tag, "ID3", 3) == 0;
+    pc::dos_seek(handle, at, SEEK_SET);
+    return tagged;
+}
 
 SNDFILE* sndopen(SndHandle& h, int mode, SF_INFO* info) {
     if (pc::dos_seek(h.handle, 0, SEEK_SET) != 0) return nullptr;

@@ -3,6 +3,18 @@
 // byte is in, so that a failed write never costs the old file.
 #include <string>
 
-// Creates a fresh file in the directory of path, named after it (never one that exists, so
-// never through a planted link); its handle, with the name in *temp, or -1.
-int createtemp(const std::string& path, std::string* temp);
+// The new file until it is renamed over the target (the caller then sets renamed): removed on
+// every other way out, also when a signal ends the program in the middle of the write.
+struct TempFile {
+    std::string path;
+    bool renamed = false;
+    TempFile() = default;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile();
+};
+
+// Creates a fresh hidden file in the directory of target, named after it within the longest
+// name a directory takes (never one that exists, so never through a planted link); its
+// handle, with its name in temp->path, or -1.
+int createtemp(const std::string& target, TempFile* temp);

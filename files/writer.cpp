@@ -1,8 +1,10 @@
 // The two sample file writers: a whole sample (plain or packed, with or without header) and a
-// marked area (always plain); to a path ending in ".wav", either as an 8-bit mono WAV. Both write a new file next to the target and rename it over the
-// target only once every byte is written, so a failed save never costs the old file.
+// marked area (always plain); to a path with a sound file's ending (files/soundformats.h),
+// either as that 8-bit mono sound file. Both write a new file next to the target and rename it
+// over the target only once every byte is written, so a failed save never costs the old file.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "files/delta.h"
@@ -10,6 +12,8 @@
 #include "files/header.h"
 #include "files/samplefiles.h"
 #include "files/sndio.h"
+#include "files/soundformats.h"
+#include "files/soundshape.h"
 #include "files/tempfile.h"
 #include "files/transfer.h"
 #include "files/writer.h"
@@ -21,6 +25,11 @@
 namespace {
 
 enum class Outcome { Done, Failed, Unreachable, Uncreatable };
+
+// What a save may write over: nothing yet, or a regular file.
+bool replaceable(const pc::FileFacts& facts) {
+    return facts.kind == pc::FileKind::Missing || facts.kind == pc::FileKind::Regular;
+}
 
 bool writeall(int handle, const void* bytes, long count) {
     if (pc::dos_write(handle, bytes, unsigned(count)) == count) return true;
@@ -95,10 +104,6 @@ Outcome writepacked(int handle, const SaveJob& job) {
     return o;
 }
 
-bool iswav(const std::string& path) {
-    return path.size() >= 4 && equalnocase(std::string_view(path).substr(path.size() - 4), ".wav");
-}
-
 // The loop of a whole sample with its loop switch on, as an instrument chunk's first loop;
 // libsndfile's loop end is the first frame after the loop.
 void putloop(SNDFILE* sf, const SampleHeader& head) {
@@ -114,23 +119,28 @@ void putloop(SNDFILE* sf, const SampleHeader& head) {
     sf_command(sf, SFC_SET_INSTRUMENT, &instrument, sizeof instrument);
 }
 
-// Unsigned 8-bit mono PCM at the sample's rate: the sample's bytes go in unchanged.
-Outcome writewav(int handle, const SaveJob& job) {
+// 8-bit mono in the format at the sample's rate. The bytes go to libsndfile as 16-bit values
+// whose high byte is the signed sample, which every 8-bit encoding takes back exactly.
+Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
+    constexpr int kToShort = 8;
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
     int32_t rate = SampleTable[job.sample].Header.Rate();
-    info.samplerate = rate > 0 ? int(rate) : 1;  // a WAV has no rate of zero
+    info.samplerate = rate > 0 ? int(rate) : 1;  // a sound file has no rate of zero
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    info.format = format.format;
     SNDFILE* sf = sndopen(h, SFM_WRITE, &info);
     if (!sf) {
         msgbox("File write error.");
         return Outcome::Failed;
     }
     if (!job.area) putloop(sf, SampleTable[job.sample].Header);
+    std::vector<short> values;
     Outcome o = eachpiece(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
-        if (sf_write_raw(sf, p, piece) == piece) return true;
+        values.resize(size_t(piece));
+        for (int32_t i = 0; i < piece; ++i) values[size_t(i)] = short((p[i] - kSilence) * (1 << kToShort));
+        if (sf_write_short(sf, values.data(), piece) == piece) return true;
         msgbox("File write error.");
         return false;
     });
@@ -142,11 +152,24 @@ Outcome writewav(int handle, const SaveJob& job) {
     return o;
 }
 
-// The overwrite question: false when the user keeps the existing file.
+// The overwrite question, naming what a richer sound file loses: false when the user keeps the
+// existing file. A device, FIFO, socket or directory is never written over.
 bool mayoverwrite(const std::string& path) {
-    int probe = pc::dos_open(path, pc::OpenMode::Read);
-    if (probe < 0) return true;
-    pc::dos_close(probe);
+    pc::FileFacts facts = pc::dos_facts(path);
+    if (facts.kind == pc::FileKind::Missing) return true;
+    if (!replaceable(facts)) {
+        msgbox("Not a regular file: %s", path.c_str());
+        return false;
+    }
+    std::string shape = soundshape(path);
+    std::string name = path.substr(path.rfind('/') + 1);
+    if (!shape.empty())
+        return askyesno("Overwrite existing file?\n%s holds %s; it will be written as 8-bit mono.", name.c_str(),
+                        shape.c_str()) != 0;
+    // A WAV, saved long before the other formats, keeps its plain question.
+    const SoundFormat* format = soundformat(path);
+    if (format && (format->format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV)
+        return askyesno("Overwrite existing file?\n(%s will be written as 8-bit %s.)", name.c_str(), format->name) != 0;
     return askyesno("Overwrite existing file?") != 0;
 }
 
@@ -155,16 +178,20 @@ bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; 
 }  // namespace
 
 int writesamplefile(const SaveJob& job) {
-    std::string temp;
-    int handle = createtemp(job.path, &temp);
+    // Through a link the file it leads to is written, and the link stays.
+    std::string target = pc::dos_link_target(job.path);
+    pc::FileFacts facts = pc::dos_facts(target);
+    if (!replaceable(facts)) return -2;
+    TempFile temp;
+    int handle = createtemp(target, &temp);
     if (handle < 0) return -2;
 
     Outcome o = Outcome::Done;
-    bool wav = iswav(job.path);
-    if (saveheader || wav)
+    const SoundFormat* sound = soundformat(job.path);
+    if (saveheader || sound)
         showprogress(job.area ? "Saving area: %s\n0%% done" : "Saving: %s\n0%% done", job.path.c_str());
-    if (wav) {
-        o = writewav(handle, job);
+    if (sound) {
+        o = writesound(handle, job, *sound);
     } else {
         if (saveheader) {
             SampleHeader head = buildheader(job);
@@ -172,17 +199,19 @@ int writesamplefile(const SaveJob& job) {
         }
         if (o == Outcome::Done) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
     }
-    if (pc::dos_close(handle) != 0 && o == Outcome::Done) {
+    // The file it replaces keeps its mode and owner, and its bytes are on the disk before
+    // the rename makes them the file.
+    if (o == Outcome::Done && facts.kind == pc::FileKind::Regular) pc::dos_take_facts(handle, facts);
+    bool synced = o != Outcome::Done || pc::dos_sync(handle) == 0;
+    if ((pc::dos_close(handle) != 0 || !synced) && o == Outcome::Done) {
         msgbox("File write error.");
         o = Outcome::Failed;
     }
 
     int result = job.sample;
-    if (o == Outcome::Done && pc::dos_rename(temp, job.path) != 0) o = Outcome::Uncreatable;
-    if (o != Outcome::Done) {
-        pc::dos_delete(temp);
-        result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
-    }
+    if (o == Outcome::Done && pc::dos_rename(temp.path, target) != 0) o = Outcome::Uncreatable;
+    temp.renamed = o == Outcome::Done;
+    if (o != Outcome::Done) result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
     ListsDirty = 255;
     InfoDirty = 255;
     diskscan();  // the file may be new there

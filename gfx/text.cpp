@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/glyphs.h"
 #include "gfx/vram.h"
 
 char msgbuffer[kMessageBufferSize];
@@ -45,7 +46,8 @@ void putstr(const char* text, uint8_t attribute) { putstrn(1000, text, attribute
 
 void putstrn(int16_t count, const char* text, uint8_t attribute) {
     VideoBusy busy;
-    for (int i = 0; i < count && text[i]; ++i) glyph(uint8_t(text[i]), attribute);
+    const char* end = text + std::strlen(text);
+    for (int i = 0; i < count && text < end; ++i) glyph(nextglyph(text, end), attribute);
 }
 
 void putspaces(int16_t count, uint8_t attribute) {
@@ -60,7 +62,8 @@ void drawtext(const char* text, uint8_t attribute) {
         textpos(column, row++);
         const char* end = line;
         while (*end && *end != '\n') ++end;
-        putstrn(int16_t(end - line < 80 ? end - line : 80), line, attribute);
+        int cells = textcells(std::string_view(line, size_t(end - line)));
+        putstrn(int16_t(cells < 80 ? cells : 80), line, attribute);
         if (*end != '\n') return;
         line = end + 1;
     }
@@ -82,11 +85,13 @@ int16_t textlines(const char* text) {
 
 int16_t textwidth(const char* text) {
     int16_t longest = 0, current = 0;
-    for (; *text; ++text) {
+    for (const char* end = text + std::strlen(text); text < end;) {
         if (*text == '\n') {
             current = 0;
+            ++text;
             continue;
         }
+        nextglyph(text, end);
         if (++current > longest) longest = current;
     }
     return longest;

@@ -1,5 +1,6 @@
 #pragma once
-// Text on the graphics screen: 8 x 8 glyphs of the code page 437 font at a text cursor
+// Text on the graphics screen: 8 x 8 glyphs of the code page 437 font (UTF-8 texts shown with
+// the glyphs it has, gfx/glyphs.h) at a text cursor
 // (column 0..79, row 0..99, and a fine offset in pixel lines), and key names in a 3 x 5 font.
 // An attribute is background colour in the high four bits, foreground in the low four.
 #include <cstdint>
@@ -17,7 +18,7 @@ int16_t textrow();
 
 void putch(uint8_t character, uint8_t attribute);
 void putstr(const char* text, uint8_t attribute);  // at most 1000 characters
-void putstrn(int16_t count, const char* text, uint8_t attribute);
+void putstrn(int16_t count, const char* text, uint8_t attribute);  // at most count cells
 void putspaces(int16_t count, uint8_t attribute);
 
 // Several lines separated by byte 0x0A, each starting at the entry column.

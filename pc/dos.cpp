@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <climits>
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
@@ -22,14 +23,17 @@ long long free_bytes_override = -1;
 }
 
 int dos_open(const std::string& path, OpenMode mode) {
+    // Looked at before the open (a device's open may act), and again after it (the name may
+    // have changed in between); non-blocking so that even a FIFO put there cannot hold us.
+    if (dos_facts(path).kind != FileKind::Regular) return -1;
     int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-    // Without waiting: a FIFO would otherwise hold the open until its other end is opened.
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0 && dos_is_directory(path)) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }
-    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -79,10 +83,64 @@ bool dos_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+FileFacts dos_facts(const std::string& path) {
+    FileFacts f;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return f;
+    f.kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
+    f.mode = st.st_mode & 07777;
+    f.uid = st.st_uid;
+    f.gid = st.st_gid;
+    f.device = st.st_dev;
+    f.inode = st.st_ino;
+    return f;
+}
+
+bool dos_same_file(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    FileFacts fa = dos_facts(a), fb = dos_facts(b);
+    return fa.kind != FileKind::Missing && fb.kind != FileKind::Missing && fa.device == fb.device && fa.inode == fb.inode;
+}
+
+std::string dos_link_target(const std::string& path) {
+    constexpr int kMaxLinks = 40;  // as the kernel's own limit on a chain
+    std::string at = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::vector<char> buf(PATH_MAX);
+        ssize_t n = ::readlink(at.c_str(), buf.data(), buf.size());
+        if (n < 0 || size_t(n) >= buf.size()) return at;
+        std::string next(buf.data(), size_t(n));
+        size_t slash = at.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+        at = next;
+    }
+    return at;
+}
+
+void dos_take_facts(int handle, const FileFacts& facts) {
+    // Only root may give a file away; a user keeps at least the group where the user is in it,
+    // and a file that can be neither stays the user's.
+    bool owned = ::fchown(handle, facts.uid, facts.gid) == 0 || ::fchown(handle, uid_t(-1), facts.gid) == 0;
+    (void)owned;
+    // After the owner, whose change clears the set-id bits.
+    ::fchmod(handle, mode_t(facts.mode));
+}
+
+int dos_sync(int handle) { return ::fsync(handle) == 0 ? 0 : -1; }
+
+int dos_reserve(int handle, long offset, long length) {
+    int e = ::posix_fallocate(handle, offset, length);
+    if (e == 0) return 0;
+    if (e != EOPNOTSUPP && e != EINVAL) return -1;
+    // A file system that cannot reserve: the file at least reaches that far.
+    const unsigned char last = 0;
+    return ::pwrite(handle, &last, 1, offset + length - 1) == 1 ? 0 : -1;
+}
+
 std::string dos_getcwd() {
     std::vector<char> buf(4096);
     while (!::getcwd(buf.data(), buf.size())) {
-        if (errno != ERANGE) return "/";
+        if (errno != ERANGE) return "";
         buf.resize(buf.size() * 2);
     }
     std::string dir(buf.data());
@@ -91,6 +149,17 @@ std::string dos_getcwd() {
 }
 
 int dos_chdir(const std::string& path) { return ::chdir(path.c_str()) == 0 ? 0 : -1; }
+
+bool dos_writable(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }
+
+int dos_makedirs(const std::string& path) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+        if (slash == std::string::npos) break;
+    }
+    return dos_is_directory(path) ? 0 : -1;
+}
 
 namespace {
 uint8_t attributesof(const std::string& name, const struct stat& st) {

@@ -9,6 +9,7 @@ namespace pc {
 
 // Files. Handles are small non-negative numbers; -1 is a failure.
 enum class OpenMode { Read, Write, ReadWrite };
+// Only a regular file is opened, and the open never waits (a FIFO or a device would).
 int dos_open(const std::string& path, OpenMode mode);
 // Create (or empty) a file open for reading and writing. A private file is readable and
 // writable by the user only.
@@ -26,9 +27,34 @@ int dos_rename(const std::string& from, const std::string& to);   // 0 ok, -1
 bool dos_is_directory(const std::string& path);
 bool dos_exists(const std::string& path);
 
-// The current directory, ending in "/".
+// What a path leads to, links followed: its kind, permission bits, owner and identity.
+enum class FileKind { Missing, Regular, Directory, Other };
+struct FileFacts {
+    FileKind kind = FileKind::Missing;
+    unsigned mode = 0;  // the permission bits
+    unsigned uid = 0, gid = 0;
+    unsigned long long device = 0, inode = 0;
+};
+FileFacts dos_facts(const std::string& path);
+// Whether two paths reach the same file (both existing), or else are the same text.
+bool dos_same_file(const std::string& a, const std::string& b);
+// The path at the end of path's chain of symbolic links (path itself when it is none); a link
+// that leads nowhere gives the file it would create.
+std::string dos_link_target(const std::string& path);
+// Gives the open file the mode and, where the user may, the owner and group of facts.
+void dos_take_facts(int handle, const FileFacts& facts);
+int dos_sync(int handle);  // 0 ok, -1
+// Reserves the bytes offset..offset+length of the file on the disk; -1 when the disk is full.
+int dos_reserve(int handle, long offset, long length);
+
+// The current directory, ending in "/"; empty when it is gone (deleted while we were in it).
 std::string dos_getcwd();
 int dos_chdir(const std::string& path);  // 0 ok, -1
+// Whether the user may make files in directory path.
+bool dos_writable(const std::string& path);
+// Makes the directory and those above it that are missing, readable by the user only; 0 when
+// it is there afterwards, -1.
+int dos_makedirs(const std::string& path);
 
 // Directory search (int 21h 4Eh/4Fh) with the attributes DOS gives. On Linux a name beginning
 // with "." (but "." and "..") is hidden, and devices, pipes and sockets are system files.

@@ -24,8 +24,10 @@ namespace {
 
 std::atomic<bool> closing{false};
 bool shutting_down = false;
-// A fixed buffer, so the signal handler reads it without allocating.
-char abort_path[4096] = "";
+// Fixed buffers, so the signal handler reads them without allocating: the swap file and a
+// save's temporary file.
+constexpr int kAbortPaths = 2;
+char abort_path[kAbortPaths][4096] = {};
 // Written once the program is asked to close, and left full: a blocking wait polls it beside
 // its own descriptor, so a request that lands just before the wait begins still wakes it.
 int wake_pipe[2] = {-1, -1};
@@ -48,7 +50,8 @@ void wake_waits() {
 
 void on_signal(int) {
     if (closing.exchange(true)) {
-        if (abort_path[0]) ::unlink(abort_path);
+        for (const char* path : abort_path)
+            if (path[0]) ::unlink(path);
         ::_exit(3);
     }
     wake_waits();
@@ -101,10 +104,17 @@ void install_signal_handlers() {
 }
 
 void delete_on_abort(const std::string& path) {
-    if (path.size() < sizeof abort_path) std::memcpy(abort_path, path.c_str(), path.size() + 1);
+    for (char* slot : abort_path)
+        if (!slot[0] && path.size() < sizeof abort_path[0]) {
+            std::memcpy(slot, path.c_str(), path.size() + 1);
+            return;
+        }
 }
 
-void forget_delete_on_abort(const std::string&) { abort_path[0] = 0; }
+void forget_delete_on_abort(const std::string& path) {
+    for (char* slot : abort_path)
+        if (path == slot) slot[0] = 0;
+}
 
 }  // namespace pc
 

@@ -52,7 +52,9 @@ uint8_t* chunkpointer(int channel, int16_t c, bool write) {
         pc::ems_map(uint8_t(channel - 1), e.Segm, Vm.EmsHandle);
         p = pc::ems_frame_page(channel - 1);
     } else if (e.Where == kWhereSwap) {
-        CacheBuffer& b = DiskCache[cacheload(c)];
+        int buffer = cacheload(c);
+        if (buffer < 0) return nullptr;
+        CacheBuffer& b = DiskCache[buffer];
         b.Lock = uint8_t(channel);
         if (b.Uses < 99) ++b.Uses;
         p = b.Data;

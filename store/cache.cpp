@@ -27,18 +27,27 @@ int cachevictim() {
 
 }  // namespace
 
-void cacheflush(int b) {
+bool cacheflush(int b) {
     CacheBuffer& buf = DiskCache[b];
     if (buf.Chunk >= 0 && (ChunkTable[buf.Chunk].Flags & kChunkDirty)) {
         chunk& c = ChunkTable[buf.Chunk];
-        c.Flags &= uint8_t(~kChunkDirty);
-        for (int t = 0; t < kTransferTries; ++t) {
+        bool written = false;
+        for (int t = 0; t < kTransferTries && !written; ++t) {
             pc::dos_seek(Vm.SwapHandle, slotoffset(c.Segm), 0);
-            if (pc::dos_write(Vm.SwapHandle, buf.Data, kChunkBytes) == kChunkBytes) break;
+            written = pc::dos_write(Vm.SwapHandle, buf.Data, kChunkBytes) == kChunkBytes;
         }
+        // The bytes stay in the buffer, dirty, until a later flush gets them to the file.
+        if (!written) {
+            msgbox("Disk full: the swap file could not be written.");
+            vmfreespace();
+            MemoryChanged = true;
+            return false;
+        }
+        c.Flags &= uint8_t(~kChunkDirty);
     }
     buf.Chunk = -1;
     buf.Uses = 0;
+    return true;
 }
 
 int cacheload(int16_t c) {
@@ -49,7 +58,7 @@ int cacheload(int16_t c) {
         return 0;
     }
     int b = cachevictim();
-    cacheflush(b);
+    if (!cacheflush(b)) return -1;
     CacheBuffer& buf = DiskCache[b];
     long got = -1;
     for (int t = 0; t < kTransferTries && got != kChunkBytes; ++t) {
@@ -68,15 +77,10 @@ int cachetake() {
     for (int b = 0; b < kCacheBuffers; ++b)
         if (DiskCache[b].Chunk == -1) return b;
     int b = cachevictim();
-    cacheflush(b);
-    return b;
+    return cacheflush(b) ? b : -1;
 }
 
-void swapextend(uint16_t slot) {
-    const uint8_t last = kSilence;
-    pc::dos_seek(Vm.SwapHandle, slotoffset(slot) + kChunkBytes - 1, 0);
-    pc::dos_write(Vm.SwapHandle, &last, 1);
-}
+bool swapextend(uint16_t slot) { return pc::dos_reserve(Vm.SwapHandle, slotoffset(slot), kChunkBytes) == 0; }
 
 void swapshrink() {
     int top = kSwapSlots - 1;

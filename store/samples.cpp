@@ -21,7 +21,7 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool nameinuse(const std::string& name) {
     for (int s = 0; s < kSlots; ++s)
-        if (SampleTable[s].Zoom != 0 && equalnocase(SampleTable[s].Name, name)) return true;
+        if (SampleTable[s].Zoom != 0 && SampleTable[s].Name == name) return true;
     return false;
 }
 
@@ -181,16 +181,10 @@ void activatewindow(int16_t w) {
 }
 
 int smpname(const char* text) {
-    size_t length = std::strlen(text);
-    if (length == 0) return 1;
-    for (size_t i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ' ' || c == '\\' || c < 32 || c > 127) return 1;
-    }
-    const char* dot = std::strchr(text, '.');
-    size_t i = dot ? size_t(dot - text) : length;
-    if (i > 8 || length - i > 4) return 1;
-    if (dot && std::strchr(dot + 1, '.')) return 1;
+    std::string_view name = text;
+    if (name.empty() || name.size() > kNameBytes || name == "." || name == "..") return 1;
+    for (unsigned char c : name)
+        if (c == '/' || c < 32 || c == 127) return 1;
     if (nameinuse(text)) return 2;
     return 0;
 }

@@ -76,6 +76,10 @@ int smpsame(int a, int b);
 void smpsetpos(int w, int32_t p);
 // Makes window w the active one; the current rate becomes the rate of the sample it shows.
 void activatewindow(int16_t w);
+// A sample's name as a file name: 0 when it may be used, 1 when it breaks the file system's
+// rules (1..255 bytes, no "/", no control characters, neither "." nor ".."), 2 when a sample in
+// memory has it already (names differ in case as files do).
+constexpr size_t kNameBytes = 255;
 int smpname(const char* text);
 // Every command that changes a sample's bytes, length, loop or rate calls this; the
 // clipboard is scratch space and never counts as unsaved work.

@@ -49,7 +49,7 @@ int emsinit() {
 
 int32_t vmdiskfree() {
     pc::DiskFree f{};
-    if (pc::dos_diskfree(Homedir, &f) != 0) return 0;
+    if (pc::dos_diskfree(SwapFolder.empty() ? Homedir : SwapFolder, &f) != 0) return 0;
     int64_t bytes = int64_t(f.available_clusters) * f.sectors_per_cluster * f.bytes_per_sector;
     return bytes > INT32_MAX ? 0 : int32_t(bytes);
 }
@@ -85,7 +85,7 @@ int vminit(bool ems) {
 
     if (ems && emsinit() != 0) return -1;
 
-    Vm.SwapPath = Homedir + "korvante.tmp";
+    Vm.SwapPath = (SwapFolder.empty() ? Homedir : SwapFolder) + "korvante.tmp";
     pc::dos_delete(Vm.SwapPath);
     pc::delete_on_abort(Vm.SwapPath);
     Vm.SwapHandle = pc::dos_create(Vm.SwapPath, true);
@@ -116,6 +116,8 @@ void vmdone() {
     Vm.CacheTaken = false;
 }
 
+bool isswapfile(const std::string& path) { return Vm.SwapHandle >= 0 && pc::dos_same_file(path, Vm.SwapPath); }
+
 int32_t vmfreespace() {
     VmFree.Ems = 0;
     if (Vm.Ems)
@@ -144,12 +146,20 @@ int16_t chunkalloc() {
         if (VmFree.Disk <= kMinSwapFree) return -1;
         int slot = lowest(SwapSlotMap, kSwapSlots, 0);
         if (slot < 0) return -1;
+        // The disk's room is taken now, so that the chunk's write-back cannot find it full.
+        if (!swapextend(uint16_t(slot))) {
+            swapshrink();
+            return -1;
+        }
         int b = cachetake();
+        if (b < 0) {
+            swapshrink();
+            return -1;
+        }
         DiskCache[b].Uses = 0;
         DiskCache[b].Chunk = int16_t(c);
         std::memset(DiskCache[b].Data, kSilence, kChunkBytes);
         SwapSlotMap[slot] = 1;
-        swapextend(uint16_t(slot));
         // Dirty from birth: the silence must reach the slot before the buffer serves another chunk.
         e = chunk{kWhereSwap, kChunkDirty, uint16_t(slot), -1, -1};
     }

@@ -48,6 +48,8 @@ constexpr int kWrite = 128;
 
 int vminit(bool ems);
 void vmdone();
+// Whether path reaches the swap file in use, which is never read as a sample.
+bool isswapfile(const std::string& path);
 int32_t vmfreespace();
 int16_t chunkalloc();
 int16_t chunkfree(int16_t c);

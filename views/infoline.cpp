@@ -4,6 +4,7 @@
 
 #include "core/state.h"
 #include "gfx/draw.h"
+#include "gfx/glyphs.h"
 #include "gfx/text.h"
 #include "store/samples.h"
 #include "views/info.h"
@@ -11,16 +12,17 @@
 
 namespace {
 
-// The title after "Upper:" or "Lower:", cut to its field.
+// The title after "Upper:" or "Lower:": the file's name cut to its field, so that the sample's
+// number stays in sight.
 void title(int16_t column, int16_t last, int16_t s) {
-    char text[256];
-    if (s == kNoSample)
-        std::snprintf(text, sizeof text, "<empty>");
-    else
-        std::snprintf(text, sizeof text, "%s (%i)", SampleTable[s].FileName.c_str(), s);
     int16_t cells = int16_t(last + 1 - column);
+    std::string text = "<empty>";
+    if (s != kNoSample) {
+        std::string number = " (" + std::to_string(s) + ")";
+        text = fitcells(SampleTable[s].FileName, cells - int(number.size())) + number;
+    }
     textpos(column, 22);
-    putstrn(cells, text, kAttrHeading);
+    putstrn(cells, text.c_str(), kAttrHeading);
     if (textcol() <= last) putspaces(int16_t(last + 1 - textcol()), kAttrHeading);
 }
 

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "files/diskbox.h"
 #include "gfx/draw.h"
+#include "gfx/glyphs.h"
 #include "gfx/text.h"
 #include "store/samples.h"
 #include "views/info.h"
@@ -63,12 +64,13 @@ void listbox(int16_t box, int16_t column, int16_t row, int16_t barcolumn) {
         int16_t r = int16_t(row + i - b.top);
         const std::string& text = entrytext(box, i, b.count);
         uint8_t attribute = text.empty() ? kAttrText : entryattribute(box, i, b);
-        char cells[kEntryCells + 1];
-        std::snprintf(cells, sizeof cells, "%-12.12s", text.c_str());
         // A modified sample's last cell carries the mark, so a long name gives way to it.
-        if (box == 0 && i < b.count && SampleTable[i].Modified) cells[kEntryCells - 1] = kModifiedMark;
+        bool marked = box == 0 && i < b.count && SampleTable[i].Modified;
+        std::string cells = fitcells(text, marked ? kEntryCells - 1 : kEntryCells);
+        if (marked) cells += std::string(size_t(kEntryCells - 1 - textcells(cells)), ' ') + kModifiedMark;
         textpos(column, r);
-        putstrn(kEntryCells, cells, attribute);
+        putstrn(kEntryCells, cells.c_str(), attribute);
+        putspaces(int16_t(kEntryCells - textcells(cells)), attribute);
         int16_t x = int16_t(8 * column + 96);
         fillbox(x, int16_t(8 * r), int16_t(x + 3), int16_t(8 * r + 8), int16_t(attribute >> 4));
     }

@@ -1,5 +1,6 @@
 // The SM list: six rows of the loaded order string around the entry now audible.
 #include "core/smlist.h"
+#include "gfx/glyphs.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "sound/mixer.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int16_t kColumn = 45, kLastColumn = 52, kFirstRow = 68, kRows = 6;
+constexpr int kNameCells = kLastColumn + 1 - kColumn;
 
 void entrytext(int i, uint8_t attribute) {
     int16_t slot = SmEntry[i];
@@ -18,7 +20,7 @@ void entrytext(int i, uint8_t attribute) {
     } else if (slot == kSmPause) {
         putstr("<SPACE>", attribute);
     } else if (slot >= 0 && slot <= kNoSample) {
-        putstrn(8, SampleTable[slot].Name.c_str(), attribute);
+        putstr(fitcells(SampleTable[slot].Name, kNameCells).c_str(), attribute);
     }
 }
 

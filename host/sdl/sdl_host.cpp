@@ -67,6 +67,8 @@ void SdlHost::idle() {
 
 void SdlHost::poll() { takeevents(); }
 
+bool SdlHost::has_display() { return screen_->has_display(); }
+
 bool SdlHost::takeevents() {
     SDL_Event e;
     bool any = false;

@@ -17,6 +17,8 @@ public:
     uint64_t now_us() override;
     void idle() override;
     void poll() override;
+    // Whether there is a display to open the window on.
+    bool has_display();
 
 private:
     // Handles the waiting events and presents a due frame; false when there was no event.

@@ -39,16 +39,18 @@ SdlScreen::~SdlScreen() {
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Without a display nothing is printed here: the start-up says so in one line of its own. SDL
+// is asked only for the displays the environment names (other drivers print their failures).
 void SdlScreen::open_window() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_Log("no display: %s", SDL_GetError());
-        return;
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) return;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     // SDL falls back to drivers that show nothing when no display answers; those count only
     // when the user asked for them (SDL_VIDEODRIVER), as the benchmarks do.
     std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        SDL_Log("no display to show the window on");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }

@@ -108,9 +108,9 @@ TEST_F(DispatchTest, RemoveAndRenameOnASampleAsk) {
     MemorySelection = int16_t(s);
     dialogs.texts = {"snare.smp"};
     EXPECT_EQ(dispatch(216, kTypeLeft), 1);
-    EXPECT_EQ(SampleTable[s].Name, "SNARE.SMP");
+    EXPECT_EQ(SampleTable[s].Name, "snare.smp") << "as typed";
     dialogs.answers = {1};
     EXPECT_EQ(dispatch(215, kTypeLeft), 1);
-    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Remove SNARE.SMP from memory?"});
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Remove snare.smp from memory?"});
     EXPECT_EQ(SampleTable[s].Zoom, 0) << "removed";
 }

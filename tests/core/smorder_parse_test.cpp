@@ -39,13 +39,13 @@ TEST_F(SmOrderTest, APauseOutOfRangeEndsTheStringWithAMessage) {
     }
 }
 
-TEST_F(SmOrderTest, NamesMatchIgnoringCase) {
+TEST_F(SmOrderTest, NamesMatchInTheirCaseAsFilesDo) {
     int kickslot = named("KICK", kick);
     int dotted = named("SN-1.SMP", snare);
     struct {
         const char* token;
         int slot;
-    } cases[] = {{"kick", kickslot}, {"KICK", kickslot}, {"KiCk", kickslot}, {"sn-1.smp", dotted}};
+    } cases[] = {{"KICK", kickslot}, {"SN-1.SMP", dotted}};
     for (const auto& c : cases) {
         parse(c.token);
         EXPECT_EQ(list(), (Entries{{c.slot, 0}})) << c.token;
@@ -53,8 +53,9 @@ TEST_F(SmOrderTest, NamesMatchIgnoringCase) {
     EXPECT_TRUE(dialogs.messages.empty());
     // Nothing was loaded: only the two samples and the clipboard are in memory.
     EXPECT_EQ(SampleTable[3].Zoom, 0);
-    EXPECT_EQ(smfind("kick "), -1);
-    EXPECT_EQ(smfind("<clipboard>"), 0);
+    EXPECT_EQ(smfind("kick"), -1) << "another name, as kick and KICK are two files";
+    EXPECT_EQ(smfind("KICK "), -1);
+    EXPECT_EQ(smfind("<ClipBoard>"), 0);
 }
 
 TEST_F(SmOrderTest, RestartSignAnywhereButFirst) {
@@ -102,7 +103,7 @@ TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
     parse("big ?5");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Sample not completetely loaded (not enough memory): big"});
     EXPECT_EQ(SmCount, 0);
-    int s = smfind("BIG");
+    int s = smfind("big");
     ASSERT_GT(s, 0);
     EXPECT_TRUE(SampleTable[s].Marked & 0x80);
 }
@@ -113,7 +114,7 @@ TEST_F(SmOrderTest, APathGivenAgainUsesTheSampleItLoaded) {
     parse("drums/hat drums/hat");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(list(), (Entries{{1, 0}, {1, 0}}));
-    EXPECT_EQ(SampleTable[1].Name, "HAT");
+    EXPECT_EQ(SampleTable[1].Name, "hat");
     parse("drums/hat hat");
     EXPECT_EQ(list(), (Entries{{1, 0}, {1, 0}}));
     EXPECT_EQ(SampleTable[2].Zoom, 0);
@@ -148,7 +149,7 @@ TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {
 
 TEST_F(SmOrderTest, OrderStringPrompt) {
     named("KICK", kick);
-    dialogs.texts = {"kick ?10"};
+    dialogs.texts = {"KICK ?10"};
     smcommand(61);
     EXPECT_EQ(dialogs.textprompts, std::vector<std::string>{"Enter order string to play (?#### = pause):" + std::string(31, ' ')});
     EXPECT_EQ(list(), (Entries{{1, 0}, {kSmPause, 10}}));
@@ -162,12 +163,20 @@ TEST_F(SmOrderTest, MissingOrderFileLeavesTheListAsItWas) {
     named("KICK", kick);
     parse("KICK");
     ASSERT_EQ(mkdir((m.home.path() + "/adir").c_str(), 0755), 0);
-    for (const char* name : {"none.ord", "", "adir"}) {
+    ASSERT_EQ(mkfifo((m.home.path() + "/afifo").c_str(), 0600), 0);
+    struct {
+        const char* name;
+        std::string message;
+    } cases[] = {{"none.ord", "Orderfile 'none.ord' not found."},
+                 {"", "Orderfile '' not found."},
+                 {"adir", "Cannot load a directory!"},
+                 {"afifo", "Not a regular file: afifo"}};
+    for (const auto& c : cases) {
         dialogs.reset();
-        dialogs.texts = {name};
+        dialogs.texts = {c.name};
         smcommand(64);
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Orderfile '" + std::string(name) + "' not found."});
-        EXPECT_EQ(list(), (Entries{{1, 0}})) << name;
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(list(), (Entries{{1, 0}})) << c.name;
     }
 }
 

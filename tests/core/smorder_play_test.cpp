@@ -66,13 +66,13 @@ TEST_F(SmOrderTest, NameFromDiskIsLoadedMarkedShownDarkerAndRemovedByRemoveMarke
     file("hat.raw", hat);
     parse("KICK hat.raw");
     EXPECT_TRUE(dialogs.messages.empty());
-    int h = smfind("HAT.RAW");
+    int h = smfind("hat.raw");
     ASSERT_EQ(h, 2);
     EXPECT_EQ(list(), (std::vector<std::pair<int, int>>{{1, 0}, {h, 0}}));
     EXPECT_TRUE(SampleTable[h].Marked & 0x80);
     EXPECT_FALSE(SampleTable[1].Marked & 0x80);
     listview(1);
-    EXPECT_EQ(screen_text(45, 81 + h, 7), "HAT.RAW");
+    EXPECT_EQ(screen_text(45, 81 + h, 7), "hat.raw");
     EXPECT_EQ(cell_attribute(45, 81 + h), 0x05);
     EXPECT_EQ(cell_attribute(45, 81 + 1), 0x06);
     Bytes both = join({kick, hat});
@@ -83,7 +83,7 @@ TEST_F(SmOrderTest, NameFromDiskIsLoadedMarkedShownDarkerAndRemovedByRemoveMarke
     smcommand(63);
     EXPECT_EQ(dialogs.questions,
               std::vector<std::string>{"Are you sure you want to remove\nthe marked samples (darker color)?"});
-    EXPECT_EQ(smfind("HAT.RAW"), -1);
+    EXPECT_EQ(smfind("hat.raw"), -1);
     EXPECT_EQ(smfind("KICK"), 1);
     EXPECT_EQ(SampleTable[2].Zoom, 0);
     EXPECT_EQ(MemorySelection, 0);

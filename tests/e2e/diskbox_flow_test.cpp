@@ -24,7 +24,7 @@ TEST(DiskBoxFlow, EntersASubdirectoryLoadsAFileThereAndGoesBack) {
     // to sort after its sample, so that ".." follows them.
     // The top directory lists script.txt, then sub, then "..", then the root and the home.
     const std::string script = diskrow(1) + kLoad + "shot zentered.png\n" + diskrow(0) + kLoad + "shot zloaded.png\n" +
-                               diskrow(2) + kLoad + "shot back.png\n" + savesample(3);
+                               diskrow(2) + kLoad + "shot back.png\n" + saveover(3);
     auto r = run_script(dir, script);
     ASSERT_EQ(r.exit_code, 0) << r.output;
 
@@ -36,7 +36,7 @@ TEST(DiskBoxFlow, EntersASubdirectoryLoadsAFileThereAndGoesBack) {
 
     auto loaded = shot(dir, "sub/zloaded.png");
     ASSERT_GT(loaded.width, 0);
-    EXPECT_EQ(image_text(loaded, 45, 84, 9), "INNER.SMP") << "the file joins the memory box as sample 3";
+    EXPECT_EQ(image_text(loaded, 45, 84, 9), "inner.smp") << "the file joins the memory box as sample 3";
     EXPECT_EQ(diskbox(loaded, 0), "inner.smp   ") << "loading stays in the directory";
 
     auto back = shot(dir, "back.png");
@@ -45,7 +45,7 @@ TEST(DiskBoxFlow, EntersASubdirectoryLoadsAFileThereAndGoesBack) {
     EXPECT_EQ(diskbox(back, 1).substr(1, 3), "sub");
 
     // SAVE writes into the directory the user went back to, with the bytes loaded from sub.
-    EXPECT_EQ(samplebytes(dir.file("INNER.SMP")), sample);
+    EXPECT_EQ(samplebytes(dir.file("inner.smp")), sample);
     EXPECT_EQ(readfile(dir.file("sub/inner.smp")), sample);
 }
 

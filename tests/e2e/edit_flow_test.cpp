@@ -15,7 +15,7 @@ TEST(EditFlow, DraggedAreaIsCutAndPastedAtTheRightClickedCursor) {
     const std::string script = pointer(100, 1) + pointer(200, 1) + pointer(300, 1) + pointer(300, 0) +
                                click(40, 41) + "mouse 600 780 0\nwait 100\nshot marked.png\n" + key('c') + "wait 200\nshot cut.png\n" +
                                pointer(500, 2) + pointer(500, 0) + "wait 100\nshot moved.png\n" + key('p') +
-                               "wait 200\nshot pasted.png\n" + savesample(1);
+                               "wait 200\nshot pasted.png\n" + saveover(1);
     auto r = run_script(dir, script, {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
 
@@ -39,7 +39,7 @@ TEST(EditFlow, DraggedAreaIsCutAndPastedAtTheRightClickedCursor) {
     EXPECT_EQ(infovalue(line, "AreaStart"), 500) << line;
     EXPECT_EQ(infovalue(line, "AreaEnd"), 700) << line;
 
-    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), rest.substr(0, 500) + clip + rest.substr(500));
+    EXPECT_EQ(samplebytes(dir.file("ramp.smp")), rest.substr(0, 500) + clip + rest.substr(500));
 }
 
 // At Zoom 68 bytes 10 and 20 share the cursor's first column: the positions typed still
@@ -49,10 +49,10 @@ TEST(EditFlow, TypedPositionsWithinOneColumnMarkTheirBytes) {
     const std::string sample = ramp(40000);
     dir.write("ramp.smp", sample);
     auto pos = [](const std::string& at) { return key('P') + "type " + at + "\n" + key(13) + "wait 100\n"; };
-    auto r = run_script(dir, pos("10") + key(',') + pos("20") + key('.') + "wait 100\n" + key('c') + "wait 200\n" + savesample(1),
+    auto r = run_script(dir, pos("10") + key(',') + pos("20") + key('.') + "wait 100\n" + key('c') + "wait 200\n" + saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), sample.substr(0, 10) + sample.substr(21));
+    EXPECT_EQ(samplebytes(dir.file("ramp.smp")), sample.substr(0, 10) + sample.substr(21));
 }
 
 }  // namespace

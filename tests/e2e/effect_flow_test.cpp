@@ -24,11 +24,11 @@ TEST(EffectFlow, SetVolumeAsksForThePercentageAndScalesTheWholeSample) {
     TempDir dir;
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
-    auto r = run_script(dir, kSetVolume + "wait 100\nshot asked.png\n" + percent("50") + key(13) + "wait 300\n" + savesample(1),
+    auto r = run_script(dir, kSetVolume + "wait 100\nshot asked.png\n" + percent("50") + key(13) + "wait 300\n" + saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Relative volume (0..250%):"));
-    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), volume(sample, 50));
+    EXPECT_EQ(samplebytes(dir.file("ramp.smp")), volume(sample, 50));
 }
 
 TEST(EffectFlow, AVolumeOutOfRangeIsShownClampedAndNeedsASecondEnter) {
@@ -36,20 +36,20 @@ TEST(EffectFlow, AVolumeOutOfRangeIsShownClampedAndNeedsASecondEnter) {
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
     auto r = run_script(dir, kSetVolume + percent("300") + key(13) + "wait 100\nshot clamped.png\n" + key(13) + "wait 300\n" +
-                                 savesample(1),
+                                 saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "clamped.png"), "250"));
-    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), volume(sample, 250));
+    EXPECT_EQ(samplebytes(dir.file("ramp.smp")), volume(sample, 250));
 }
 
 TEST(EffectFlow, ReverseTurnsTheWholeSampleAroundWithoutLosingAByte) {
     TempDir dir;
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
-    auto r = run_script(dir, kReverse + "wait 300\n" + savesample(1), {"ramp.smp"});
+    auto r = run_script(dir, kReverse + "wait 300\n" + saveover(1), {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), std::string(sample.rbegin(), sample.rend()));
+    EXPECT_EQ(samplebytes(dir.file("ramp.smp")), std::string(sample.rbegin(), sample.rend()));
 }
 
 TEST(EffectFlow, VolumeThenReverseOfADraggedAreaChangeOnlyTheArea) {
@@ -58,21 +58,21 @@ TEST(EffectFlow, VolumeThenReverseOfADraggedAreaChangeOnlyTheArea) {
     dir.write("ramp.smp", sample);
     auto r = run_script(dir,
                         pointer(100, 1) + pointer(300, 1) + pointer(300, 0) + kSetVolume + percent("50") + key(13) +
-                            "wait 300\n" + kReverse + "wait 300\n" + savesample(1),
+                            "wait 300\n" + kReverse + "wait 300\n" + saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     std::string area = volume(sample.substr(100, 201), 50);
     std::reverse(area.begin(), area.end());
-    EXPECT_EQ(samplebytes(dir.file("RAMP.SMP")), sample.substr(0, 100) + area + sample.substr(301));
+    EXPECT_EQ(samplebytes(dir.file("ramp.smp")), sample.substr(0, 100) + area + sample.substr(301));
 }
 
 // MARK SCRN over a sample shown whole marks up to its last byte, not the one after it.
 TEST(EffectFlow, ReverseOfTheMarkedScreenTakesNoBytePastTheEnd) {
     TempDir dir;
     dir.write("five.smp", std::string{10, 20, 30, 40, 50});
-    auto r = run_script(dir, key('m') + "wait 100\n" + kReverse + "wait 300\n" + savesample(1), {"five.smp"});
+    auto r = run_script(dir, key('m') + "wait 100\n" + kReverse + "wait 300\n" + saveover(1), {"five.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(samplebytes(dir.file("FIVE.SMP")), (std::string{50, 40, 30, 20, 10}));
+    EXPECT_EQ(samplebytes(dir.file("five.smp")), (std::string{50, 40, 30, 20, 10}));
 }
 
 }  // namespace

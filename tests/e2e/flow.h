@@ -38,6 +38,9 @@ inline std::string savesample(int sample, const std::string& name = "") {
     return memoryrow(sample) + click(60, 92) + "wait 100\n" + rename + "wait 300\n";
 }
 
+// SAVE over the file the sample came from: the overwrite question answered yes.
+inline std::string saveover(int sample) { return memoryrow(sample) + click(60, 92) + "wait 100\ntype y\nwait 300\n"; }
+
 // The info line of the upper (0) or lower (1) window.
 inline std::string infoline(const testsupport::Image& image, int window) {
     return testsupport::image_text(image, 3, window == 0 ? 20 : 41, 74);

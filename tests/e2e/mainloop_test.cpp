@@ -60,13 +60,13 @@ TEST(MainLoop, SavingANoNameAsksForANameAndChecksIt) {
     TempDir dir;
     const std::string save = "click " + cell(60, 92) + "\n";
     auto r = run_script(dir,
-                        "click " + memoryrow(1) + "\n" + save + "shot asked.png\ntype MY SAMPLE\nkey 13\nwait 100\n" + save +
+                        "click " + memoryrow(1) + "\n" + save + "shot asked.png\ntype my/sample\nkey 13\nwait 100\n" + save +
                             "type kick.smp\nkey 13\nwait 100\nshot saved.png\n",
                         {"/T"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Rename NoName to:"));
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"KICK.SMP", "asked.png", "saved.png", "script.txt"}));
-    EXPECT_TRUE(image_shows(shot(dir, "saved.png"), "KICK.SMP"));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"asked.png", "kick.smp", "saved.png", "script.txt"}));
+    EXPECT_TRUE(image_shows(shot(dir, "saved.png"), "kick.smp"));
 }
 
 TEST(MainLoop, LoadingAFileTwiceAsksToOverwrite) {
@@ -161,10 +161,10 @@ TEST(MainLoop, SavePausesPlayingWhichGoesOnAfterwardsUntilStop) {
     // which must not start it again.
     auto r = run_script(dir,
                         "key 32\nwait 200\nclick " + memoryrow(1) + "\nclick " + cell(60, 92) +
-                            "\nwait 300\nkey 13\nwait 300\nkey 118\nwait 2000\n",
+                            "\nwait 100\ntype y\nwait 300\nkey 13\nwait 300\nkey 118\nwait 2000\n",
                         {"--card-tap", "tap.raw", "tone.smp"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    std::string saved = readfile(dir.file("TONE.SMP"));
+    std::string saved = readfile(dir.file("tone.smp"));
     EXPECT_TRUE(saved.size() == 80 + tone.size() && saved.compare(80, std::string::npos, tone) == 0)
         << "the header and the sample's bytes";
     std::string tap = readfile(dir.file("tap.raw"));

@@ -25,17 +25,17 @@ TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     auto r = run_script(dir, script, {"a.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
 
-    EXPECT_TRUE(image_shows(shot(dir, "rename.png"), "Rename A.SMP (in memory) to:"));
+    EXPECT_TRUE(image_shows(shot(dir, "rename.png"), "Rename a.smp (in memory) to:"));
     auto renamed = shot(dir, "renamed.png");
     ASSERT_GT(renamed.width, 0);
-    EXPECT_EQ(memorybox(renamed, 1), "DRUM.SMP ");
-    EXPECT_NE(title(renamed, 1).find("DRUM.SMP (1)"), std::string::npos) << "the window title follows the name";
-    EXPECT_EQ(samplebytes(dir.file("DRUM.SMP")), sample) << "SAVE writes under the new name";
+    EXPECT_EQ(memorybox(renamed, 1), "drum.smp ");
+    EXPECT_NE(title(renamed, 1).find("drum.smp (1)"), std::string::npos) << "the window title follows the name";
+    EXPECT_EQ(samplebytes(dir.file("drum.smp")), sample) << "SAVE writes under the new name";
 
-    EXPECT_TRUE(image_shows(shot(dir, "remove.png"), "Remove DRUM.SMP from memory?"));
+    EXPECT_TRUE(image_shows(shot(dir, "remove.png"), "Remove drum.smp from memory?"));
     auto kept = shot(dir, "kept.png");
     ASSERT_GT(kept.width, 0);
-    EXPECT_EQ(memorybox(kept, 1), "DRUM.SMP ") << "no keeps the sample";
+    EXPECT_EQ(memorybox(kept, 1), "drum.smp ") << "no keeps the sample";
     auto removed = shot(dir, "removed.png");
     ASSERT_GT(removed.width, 0);
     // The later samples move up one place and keep their windows; the removed one's window
@@ -44,7 +44,7 @@ TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     EXPECT_EQ(memorybox(removed, 2), "         ");
     EXPECT_NE(title(removed, 0).find("NoName2 (1)"), std::string::npos) << title(removed, 0);
     const std::string lower = title(removed, 1);
-    EXPECT_EQ(lower.find("DRUM.SMP"), std::string::npos) << lower;
+    EXPECT_EQ(lower.find("drum.smp"), std::string::npos) << lower;
     EXPECT_NE(lower.find("(0)"), std::string::npos) << lower;
 }
 
@@ -60,7 +60,7 @@ TEST(MemoryBoxFlow, RevertReloadsAFileAndKeepsASampleThatHasNone) {
         std::string name, lower;  // its name there, and the lower window's title
     } cases[] = {
         {{"/T"}, "File not found: NoName", key(13), 1, "NoName   ", "NoName (1)"},
-        {{"a.smp"}, "Overwrite existing a.smp in memory?", "type y\nwait 100\n", 2, "A.SMP    ", "a.smp (2)"},
+        {{"a.smp"}, "Overwrite existing a.smp in memory?", "type y\nwait 100\n", 2, "a.smp    ", "a.smp (2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -115,7 +115,7 @@ TEST_P(MemoryBoxRefusal, LeavesTheFileAndTheSampleAsTheyWere) {
         EXPECT_TRUE(image_shows(shot(dir, "refused.png"), c.refused)) << c.refused;
     }
     EXPECT_EQ(readfile(dir.file("a.smp")), ramp(300)) << "the file on disk stays as it was";
-    EXPECT_EQ(memorybox(shot(dir, "after.png"), 1), "A.SMP    ") << "the sample in memory stays";
+    EXPECT_EQ(memorybox(shot(dir, "after.png"), 1), "a.smp    ") << "the sample in memory stays";
 }
 
 // The disk box cannot remove or rename yet; the clipboard is emptied, never removed or renamed.

@@ -86,7 +86,7 @@ TEST(PlayingFlow, ASoundThatEndedIsNotResumedByALaterCommand) {
     TempDir dir;
     dir.write("tone.smp", tone(10000));
     auto r = run_script(dir,
-                        key('L') + key(' ') + "wait 200\n" + memoryrow(1) + click(60, 92) + "wait 300\n" +
+                        key('L') + key(' ') + "wait 200\n" + memoryrow(1) + click(60, 92) + "wait 100\ntype y\nwait 300\n" +
                             "wait 3000\n" + key('v') + "wait 2000\n",
                         {"--card-tap", "tap.raw", "/S10000", "tone.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;

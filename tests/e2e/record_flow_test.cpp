@@ -58,7 +58,7 @@ TEST(RecordFlow, WaitsForTheSignalThenRecordsItAndSavesWhatCameIn) {
     EXPECT_TRUE(image_shows(shot(dir, "waiting.png"), "waiting for input signal"));
     EXPECT_TRUE(image_shows(shot(dir, "recording.png"), "bytes digitized (0.00)"));
 
-    const std::string saved = samplebytes(dir.file("REC.SMP"));
+    const std::string saved = samplebytes(dir.file("rec.smp"));
     ASSERT_GT(saved.size(), 1000u);
     size_t from = input.find(saved);
     ASSERT_NE(from, std::string::npos) << "the recording is one stretch of the input";
@@ -87,7 +87,7 @@ TEST(RecordFlow, WithoutWaitingRecordsAtOnceAfterTheRingsSilence) {
                             savesample(1, "rec.smp"),
                         kArgs);
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    const std::string saved = samplebytes(dir.file("REC.SMP"));
+    const std::string saved = samplebytes(dir.file("rec.smp"));
     ASSERT_GT(saved.size(), 384u + kSilence) << "recorded into the signal";
     // The 384 bytes of the freshly filled ring come first, then the input from its start.
     EXPECT_EQ(saved.substr(0, 384), std::string(384, char(0x80)));

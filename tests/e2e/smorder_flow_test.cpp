@@ -40,10 +40,10 @@ TEST(SmOrderFlow, PlaysTheSamplesAndThePauseOnceInTheirOrder) {
     auto run = order(dir, "a.smp ?100 b.smp", key('y') + "wait 500\n");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
     auto loaded = shot(dir, "loaded.png");
-    EXPECT_EQ(image_text(loaded, 45, 68, 8), "A.SMP   ");
+    EXPECT_EQ(image_text(loaded, 45, 68, 8), "a.smp   ");
     EXPECT_EQ(image_text(loaded, 45, 69, 8), "<SPACE> ");
-    EXPECT_EQ(image_text(loaded, 45, 70, 8), "B.SMP   ");
-    EXPECT_EQ(image_text(loaded, 45, 84, 5), "B.SMP") << "the sample the string loaded joins the memory box";
+    EXPECT_EQ(image_text(loaded, 45, 70, 8), "b.smp   ");
+    EXPECT_EQ(image_text(loaded, 45, 84, 5), "b.smp") << "the sample the string loaded joins the memory box";
 
     const std::string played = sound(run.tap);
     const std::string want = kA + std::string(100, char(0x80)) + kB;

@@ -71,8 +71,8 @@ TEST(SoundFiles, SaveCWritesTheStereoWavItLoadedAsEightBitMono) {
 // A file keeps its own rate when saved, whichever window is active: once "[" left the current
 // rate at the lower window's, and SaveC and SAVE wrote that into the upper one's file.
 TEST(SoundFiles, EverySaveWritesTheSavedSamplesOwnRate) {
-    // SaveC writes over the file the sample came from, so it asks first; SAVE writes the
-    // sample's name, which is new here.
+    // SaveC writes over the file the sample came from, and SAVE the file of the sample's name,
+    // which is that file too: both ask first.
     const std::string savec = flow::key('s') + "wait 100\ntype y\n";
     struct Case {
         std::string name, script, file;
@@ -81,7 +81,8 @@ TEST(SoundFiles, EverySaveWritesTheSavedSamplesOwnRate) {
     } cases[] = {
         {"[ then SaveC", flow::key('[') + savec, "lo.wav", 22050, 2000},
         {"[ and ] then SaveC", flow::key('[') + flow::key(']') + savec, "hi.wav", 44100, 3000},
-        {"SAVE of the upper window's sample", flow::memoryrow(2) + flow::click(60, 92), "LO.WAV", 22050, 2000},
+        {"SAVE of the upper window's sample", flow::memoryrow(2) + flow::click(60, 92) + "wait 100\ntype y\n", "lo.wav",
+         22050, 2000},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -130,7 +131,7 @@ TEST(SoundFiles, NameLdLoadsAFlacIntoTheLowerWindow) {
     auto r = run_script(dir, "key 108\ntype tone.flac\nkey 13\nwait 200\nshot loaded.png\n", {"/T"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     auto screen = shot(dir, "loaded.png");
-    EXPECT_TRUE(image_shows(screen, "TONE.FLAC"));
+    EXPECT_TRUE(image_shows(screen, "tone.flac"));
     EXPECT_FALSE(image_shows(screen, "File not found"));
 }
 

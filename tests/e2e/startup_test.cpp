@@ -14,12 +14,21 @@ using testsupport::TempDir;
 const std::string kBanner = "\nKorvante V3.0\n         \n\n";
 
 TEST(Startup, HelpTextForEveryWayOfAsking) {
-    for (const char* arg : {"/H", "/h", "/Help", "/?", "-h", "--help"}) {
+    // The slash options print the banner and the options; -h and --help print only the help,
+    // with the long options and the window's keys, before any host is set up.
+    struct Case {
+        const char* arg;
+        bool linux_help;
+    } cases[] = {{"/H", false}, {"/h", false}, {"/Help", false}, {"/?", false}, {"-h", true}, {"--help", true}};
+    for (const Case& c : cases) {
         TempDir dir;
-        auto r = run_program({"--headless", arg}, dir.path());
-        EXPECT_EQ(r.exit_code, 0) << arg;
-        EXPECT_EQ(r.output.rfind(kBanner + "syntax: KORVANTE [filename(s)...] [options...]\n", 0), 0u) << arg;
+        auto r = run_program({"--headless", c.arg}, dir.path());
+        EXPECT_EQ(r.exit_code, 0) << c.arg;
+        std::string start = (c.linux_help ? "" : kBanner) + "syntax: KORVANTE [filename(s)...] [options...]\n";
+        EXPECT_EQ(r.output.rfind(start, 0), 0u) << c.arg << ": " << r.output;
         EXPECT_NE(r.output.find("\t\t5 = Desert (VGA only)\n"), std::string::npos);
+        for (const char* listed : {"--headless", "--script FILE", "--card-tap FILE", "--version", "Alt+Enter", "F11"})
+            EXPECT_EQ(r.output.find(listed) != std::string::npos, c.linux_help) << c.arg << ": " << listed;
         EXPECT_TRUE(dir.list().empty()) << "nothing is started for the help text";
     }
 }
@@ -55,10 +64,10 @@ TEST(Startup, MissingFileIsReportedAndStartUpGoesOn) {
     testsupport::TempDir dir;
     dir.write("kick.smp", std::string(100, '\x80'));
     auto r = testsupport::run_script(dir, "shot missing.png\nkey 13\nshot twice.png\nkey 13\nwait 100\nshot up.png\n",
-                                     {"/T", "nofile.smp", "kick.smp", "KICK.SMP"});
+                                     {"/T", "nofile.smp", "kick.smp", "./kick.smp"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "missing.png"), "File not found: nofile.smp"));
-    EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "twice.png"), "File KICK.SMP is already in memory."));
+    EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "twice.png"), "File ./kick.smp is already in memory."));
     EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "up.png"), "kick.smp (1)"));
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"kick.smp", "missing.png", "script.txt", "twice.png", "up.png"}));
 }
@@ -136,8 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The interactive host without anywhere to show the screen is a PC without EGA or VGA.
-TEST(Startup, NoDisplayIsReportedAsNoVideoCard) {
+// The interactive host without anywhere to show the screen says so in one line, before any
+// device or file is opened.
+TEST(Startup, NoDisplayIsOneLineBeforeAnythingIsOpened) {
     testsupport::TempDir dir;
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -145,9 +155,7 @@ TEST(Startup, NoDisplayIsReportedAsNoVideoCard) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(r.exit_code, 3) << r.output;
-    EXPECT_NE(r.output.find("FATAL: This program requires an EGA or preferably VGA compatible video card.\n"),
-              std::string::npos)
-        << r.output;
+    EXPECT_EQ(r.output, "korvante: no display to open the window on (set DISPLAY, or use --headless)\n");
     EXPECT_TRUE(dir.list().empty()) << "no swap file stays behind";
 }
 

@@ -75,13 +75,13 @@ TEST(WindowFlow, CloseAsksOnlyAboutUnsavedSamples) {
         ASSERT_EQ(r.exit_code, 0) << c.name << r.output;
         auto before = shot(dir, "before.png");
         ASSERT_GT(before.width, 0) << c.name;
-        EXPECT_EQ(memorybox(before, 1), c.asks ? "KICK.SMP   *" : "KICK.SMP    ") << c.name;
+        EXPECT_EQ(memorybox(before, 1), c.asks ? "kick.smp   *" : "kick.smp    ") << c.name;
         EXPECT_FALSE(std::filesystem::exists(dir.file("never.png"))) << c.name << ": the program ended";
         if (!c.asks) {
             EXPECT_FALSE(std::filesystem::exists(dir.file("asked.png"))) << c.name << ": closed at once";
             continue;
         }
-        EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Unsaved: KICK.SMP. Quit anyway?")) << c.name;
+        EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Unsaved: kick.smp. Quit anyway?")) << c.name;
         EXPECT_FALSE(image_shows(shot(dir, "stayed.png"), "Unsaved:")) << c.name << ": No keeps the program";
     }
 }
@@ -95,7 +95,7 @@ TEST(WindowFlow, EscNamesUnsavedSamples) {
     auto r = run_script(dir, script, {"kick.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "plain.png"), "Are you sure you want to quit?"));
-    EXPECT_TRUE(image_shows(shot(dir, "named.png"), "Unsaved: KICK.SMP. Quit anyway?"));
+    EXPECT_TRUE(image_shows(shot(dir, "named.png"), "Unsaved: kick.smp. Quit anyway?"));
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(EditCommandTest, DuplicateMakesANewSampleOfTheArea) {
 TEST_F(EditCommandTest, DuplicateRefusals) {
     int s = load(noise(100), 0, 50);
     SampleTable[s].Name = "TAKEN";
-    ASSERT_EQ(edit(409, {"taken"}), 0);
+    ASSERT_EQ(edit(409, {"TAKEN"}), 0);
     ASSERT_EQ(edit(409, {""}), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Sample of specified name already exists.\nDuplication failed."});
     for (int i = s + 1; i < kSlots; ++i) smpnew();

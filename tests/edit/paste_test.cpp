@@ -205,9 +205,10 @@ TEST_F(SaveAreaTest, Refusals) {
     SampleTable[s].AreaStart = 10;
     SampleTable[s].AreaEnd = 20;
     SampleTable[s].Name = "USED.SMP";
-    for (std::string name : {"", "TOOLONGNAME.SMP", "A B", "A.B.C"}) ASSERT_EQ(edit(406, {name}), 0);
+    for (std::string name : {std::string(), std::string("sub/part.smp"), std::string(".."), std::string("A\tB"), std::string(256, 'x')})
+        ASSERT_EQ(edit(406, {name}), 0);
     EXPECT_EQ(dialogs.messages, (Strings{"No area selected to save.", "Illegal filename.", "Illegal filename.",
-                                         "Illegal filename.", "Illegal filename."}));
+                                         "Illegal filename.", "Illegal filename.", "Illegal filename."}));
     ASSERT_EQ(edit(406, {"used.smp"}), 0);  // a sample's name is no reason to refuse
     EXPECT_EQ(file("used.smp").size(), 11u);
 }

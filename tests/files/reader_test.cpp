@@ -10,13 +10,13 @@ Bytes ramp(size_t n) {
     return b;
 }
 
-TEST_F(ReaderTest, PlainFileKeepsItsPathAndGetsAnUpperCaseName) {
+TEST_F(ReaderTest, PlainFileKeepsItsPathAndItsNameInItsCase) {
     Bytes data = ramp(40000);
     put("Drum.Smp", data);
     int s = loadsample(path("Drum.Smp").c_str());
     ASSERT_EQ(s, 1);
     EXPECT_EQ(SampleTable[s].FileName, path("Drum.Smp"));
-    EXPECT_EQ(SampleTable[s].Name, "DRUM.SMP");
+    EXPECT_EQ(SampleTable[s].Name, "Drum.Smp");
     EXPECT_EQ(SampleTable[s].Size, 40000);
     EXPECT_EQ(SampleTable[s].Zoom, (40000 + 591) / 592);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
@@ -98,19 +98,29 @@ TEST_F(ReaderTest, PackedRunningValueIsNotClampedButTheSamplesAre) {
     EXPECT_EQ(b[13], 128);
 }
 
-TEST_F(ReaderTest, AlreadyInMemoryIgnoringCase) {
+TEST_F(ReaderTest, AlreadyInMemoryComparesFilesAsTheFileSystemDoes) {
     put("Kick.smp", {1, 2, 3});
     put("KICK.SMP", {1, 2, 3});
+    ::symlink("Kick.smp", path("link.smp").c_str());
     ASSERT_EQ(loadsample(path("Kick.smp").c_str()), 1);
-    EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), -4);  // the same FileName but for case
-    EXPECT_EQ(loadsample("kick.smp"), -4);                 // the Name of the first
+    EXPECT_EQ(loadsample(("/" + path("Kick.smp")).c_str()), -4) << "another spelling of the same path";
+    EXPECT_EQ(loadsample(path("link.smp").c_str()), -4) << "a link to the same file";
+    EXPECT_EQ(loadsample("Kick.smp"), -4) << "the Name of the first";
     EXPECT_EQ(SampleTable[2].Zoom, 0);
+    EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), 2) << "another file, though it differs only in case";
 }
 
-TEST_F(ReaderTest, UnopenableChangesNothing) {
+TEST_F(ReaderTest, OnlyRegularFilesAreOpenedAndNothingChanges) {
     ::mkdir(path("dir").c_str(), 0700);
-    for (const std::string& p : {path("missing"), path("dir"), std::string()}) {
-        EXPECT_EQ(loadsample(p.c_str()), -2) << p;
+    ::mkfifo(path("fifo").c_str(), 0600);
+    ::symlink("fifo", path("tofifo").c_str());
+    struct Case {
+        std::string path;
+        int result;
+    } cases[] = {{path("missing"), -2}, {"", -2},  {path("dir"), kLoadDirectory}, {path("fifo"), kLoadNotRegular},
+                 {path("tofifo"), kLoadNotRegular}, {swappath(), kLoadSwapFile}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(loadsample(c.path.c_str()), c.result) << c.path;
         EXPECT_EQ(SampleTable[1].Zoom, 0);
     }
 }

@@ -173,7 +173,7 @@ TEST_F(SoundFileTest, SixteenBitStereoMixesToMonoEightBitWithItsRate) {
     int s = loadsample(path("stereo.wav").c_str());
     ASSERT_EQ(s, 1);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 44100);
-    EXPECT_EQ(SampleTable[s].Name, "STEREO.WAV");
+    EXPECT_EQ(SampleTable[s].Name, "stereo.wav");
     EXPECT_EQ(SampleTable[s].Size, int32_t(want.size()));
     EXPECT_EQ(bytesof(s), want);
 }

@@ -1,5 +1,4 @@
-// Opening a FIFO never waits for its other end: reading one finds it empty, writing one that
-// nobody reads is refused.
+// Opening a FIFO never waits for its other end: only regular files are opened, in every mode.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,7 +28,7 @@ TEST_P(DosOpenFifo, DoesNotWaitForTheOtherEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DosOpenFifo,
-                         ::testing::Values(FifoCase{pc::OpenMode::Read, true, "read"},
+                         ::testing::Values(FifoCase{pc::OpenMode::Read, false, "read"},
                                            FifoCase{pc::OpenMode::Write, false, "write"}),
                          [](const auto& i) { return testsupport::case_name(i.param.name); });
 

@@ -168,13 +168,13 @@ TEST_F(SamplesTest, SameTreatsTheNullRecordAsTheClipboard) {
     EXPECT_EQ(smpsame(kNoSample, 1), 0);
 }
 
-TEST_F(SamplesTest, NamedRefusesAUsedNameInAnyCase) {
+TEST_F(SamplesTest, NamedRefusesAUsedNameInItsCase) {
     int s = smpnamed("drum.smp");
     ASSERT_EQ(s, 1);
     EXPECT_EQ(SampleTable[s].FileName, "drum.smp");
-    EXPECT_EQ(smpnamed("DRUM.SMP"), -2);
-    EXPECT_EQ(smpnamed("<clipboard>"), -2);
-    EXPECT_EQ(smpnamed("drum2.smp"), 2);
+    EXPECT_EQ(smpnamed("drum.smp"), -2);
+    EXPECT_EQ(smpnamed("<ClipBoard>"), -2);
+    EXPECT_EQ(smpnamed("DRUM.SMP"), 2) << "another file's name";
 }
 
 TEST_F(SamplesTest, NameRules) {
@@ -183,11 +183,13 @@ TEST_F(SamplesTest, NameRules) {
         const char* text;
         int result;
     } cases[] = {
-        {"ABCDEFGH.IJK", 0}, {"A", 0}, {"A.", 0}, {".SMP", 0}, {"ABCDEFGHI", 1}, {"A.B.C", 1},
-        {"ABC.DEFG", 1}, {"MY FILE", 1}, {"A\\B", 1}, {"", 1}, {"A\tB", 1}, {"\x80X", 1},
-        {"taken.smp", 2}, {"TAKEN.SMP", 2},
+        {"ABCDEFGH.IJK", 0}, {"A", 0}, {"A.", 0}, {".SMP", 0}, {"ratecheck.wav", 0}, {"A.B.C", 0},
+        {"MY FILE", 0}, {"A\\B", 0}, {"caf\xc3\xa9.wav", 0}, {"", 1}, {".", 1}, {"..", 1}, {"sub/a.smp", 1},
+        {"A\tB", 1}, {"A\x7f", 1}, {"TAKEN.SMP", 2}, {"taken.smp", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(smpname(c.text), c.result) << c.text;
+    EXPECT_EQ(smpname(std::string(255, 'x').c_str()), 0);
+    EXPECT_EQ(smpname(std::string(256, 'x').c_str()), 1);
 }
 
 // The position is taken whether or not the marker changes column: once it stayed behind

@@ -285,3 +285,55 @@ TEST_F(VmTest, BadRequestsGiveNull) {
 }
 
 }  // namespace
+
+namespace {
+
+// A swap file that takes no more writes: the chunk whose write-back fails stays in its buffer
+// with its bytes, the access that needed the buffer gets nothing, and once the file takes
+// writes again every byte is there.
+TEST_F(VmTest, AWriteBackTheSwapFileRefusesLosesNothing) {
+    start();
+    constexpr int kFilled = kCacheBuffers + 2;
+    int s = smpnew();
+    for (int k = 0; k < kFilled; ++k) {
+        int32_t remaining;
+        uint8_t* p = chunkaccess(1, s + kWrite, k * kChunkBytes, &remaining);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 10 + k, size_t(remaining));
+    }
+    SampleTable[s].Size = kFilled * kChunkBytes;
+
+    int writable = Vm.SwapHandle;
+    Vm.SwapHandle = pc::dos_open(swappath(), pc::OpenMode::Read);
+    testing::internal::CaptureStdout();
+    int32_t remaining;
+    EXPECT_EQ(chunkaccess(1, s, 0, &remaining), nullptr) << "chunk 0 was evicted and its buffer cannot be freed";
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Disk full: the swap file could not be written."),
+              std::string::npos);
+    EXPECT_TRUE(MemoryChanged) << "the Memory panel is brought up to date";
+    pc::dos_close(Vm.SwapHandle);
+    Vm.SwapHandle = writable;
+
+    for (int k = 0; k < kFilled; ++k)
+        for (int32_t at : {0, kChunkBytes - 1}) EXPECT_EQ(byteat(s, k * kChunkBytes + at), 10 + k) << k;
+}
+
+// Room for a chunk is taken on the disk when the chunk is made: a full disk refuses the chunk,
+// never the write-back of its bytes later.
+TEST_F(VmTest, ANewSwapChunkTakesItsRoomOnTheDisk) {
+    start();
+    int s = sample(0);
+    long before = swaplength();
+    struct stat st;
+    ASSERT_EQ(::stat(swappath().c_str(), &st), 0);
+    EXPECT_GE(long(st.st_blocks) * 512, kChunkBytes) << "the first chunk's bytes are reserved, not a hole";
+    int writable = Vm.SwapHandle;
+    Vm.SwapHandle = pc::dos_open(swappath(), pc::OpenMode::Read);
+    EXPECT_EQ(chunkalloc(), -1);
+    EXPECT_EQ(swaplength(), before) << "the slot it could not reserve is given back";
+    pc::dos_close(Vm.SwapHandle);
+    Vm.SwapHandle = writable;
+    EXPECT_EQ(byteat(s, 0), kSilence);
+}
+
+}  // namespace

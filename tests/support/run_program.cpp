@@ -13,10 +13,11 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
-RunResult run_program(const std::vector<std::string>& args, const std::string& dir, const std::string& stdin_text) {
+RunResult run_program(const std::vector<std::string>& args, const std::string& dir, const std::string& stdin_text,
+                      const std::string& wrapper) {
     fs::path input = fs::path(dir) / ".stdin";
     std::ofstream(input, std::ios::binary) << stdin_text;
-    std::string cmd = "cd '" + dir + "' && '" KORVANTE_BINARY "'";
+    std::string cmd = "cd '" + dir + "' && " + wrapper + " '" KORVANTE_BINARY "'";
     for (const auto& a : args) cmd += " '" + a + "'";
     cmd += " < '" + input.string() + "' 2>&1";
     RunResult r;

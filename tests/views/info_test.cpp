@@ -135,7 +135,7 @@ TEST_F(InfoView, LongFileNamesAreCutToTheTitleField) {
     textpos(35, 22);
     putstr("U", 0x06);
     infoview(1);
-    EXPECT_EQ(screen_text(11, 22, 24), std::string(24, 'A'));
+    EXPECT_EQ(screen_text(11, 22, 24), std::string(19, 'A') + "\xAF (1)") << "cut with the mark, the number kept";
     EXPECT_EQ(screen_text(35, 22, 1), "U");
 }
 
@@ -219,7 +219,7 @@ TEST_F(InfoView, DiskBoxShowsEntriesCutToTwelveCells) {
     DiskSelection = 1;
     ListFocus = 1;
     listview(2);
-    EXPECT_EQ(screen_text(62, 81, 12), "averyveryver");
+    EXPECT_EQ(screen_text(62, 81, 12), "averyveryve\xAF") << "the mark says the name goes on";
     EXPECT_EQ(screen_text(62, 82, 4), "\x10sub");
     EXPECT_EQ(cell_attribute(62, 82), 0x57);
     EXPECT_EQ(screen_text(62, 83, 2), "\x10/");
@@ -241,9 +241,9 @@ TEST_F(InfoView, SmListShowsTheRowsAroundTheAudibleEntry) {
         std::vector<std::string> rows;
         int highlighted;
     } cases[] = {
-        {5, {"<SPACE> ", "LONGNAME", "LONGNAME", "LONGNAME", "LONGNAME", "<LOOP>  "}, 70},
-        {0, {"LONGNAME", "LONGNAME", "LONGNAME", "<SPACE> ", "LONGNAME", "LONGNAME"}, 68},
-        {9, {"LONGNAME", "<LOOP>  ", "LONGNAME", "        ", "        ", "        "}, 70},
+        {5, {"<SPACE> ", "LONGNAM\xAF", "LONGNAM\xAF", "LONGNAM\xAF", "LONGNAM\xAF", "<LOOP>  "}, 70},
+        {0, {"LONGNAM\xAF", "LONGNAM\xAF", "LONGNAM\xAF", "<SPACE> ", "LONGNAM\xAF", "LONGNAM\xAF"}, 68},
+        {9, {"LONGNAM\xAF", "<LOOP>  ", "LONGNAM\xAF", "        ", "        ", "        "}, 70},
     };
     for (const auto& c : cases) {
         smpos = c.pos;
