@@ -29,17 +29,16 @@ long freestore() {
 struct Saved {
     std::string file;
     std::string status;
-    bool warned = false;  // the message that the change can not be undone was shown
 };
 
 // Loads a sample of n bytes, runs the steps and saves it.
 Saved run(size_t n, const std::string& steps) {
     TempDir dir;
     dir.write("big.smp", noise(n));
-    auto r = run_script(dir, steps + kAway + "shot after.png\n" + savesample(1), {"big.smp"});
+    auto r = run_script(dir, steps + kAway + "shot after.png\n" + saveover(1), {"big.smp"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     const testsupport::Image after = shot(dir, "after.png");
-    return Saved{readfile(dir.file("BIG.SMP")), image_text(after, 46, 58, 31), r.output.find("too large") != std::string::npos};
+    return Saved{savedfile(dir.file("big.smp")), image_text(after, 46, 58, 31)};
 }
 
 TEST(UndoBudgetFlow, TheOldestStepGoesWhenTheBudgetIsFull) {
@@ -48,6 +47,7 @@ TEST(UndoBudgetFlow, TheOldestStepGoesWhenTheBudgetIsFull) {
     const size_t n = size_t(freestore() / 11);
     ASSERT_GT(n, size_t(2 * 16384)) << "the Memory panel shows the free store";
     const Saved first = run(n, kHalfVolume);
+    ASSERT_FALSE(first.file.empty());
     const Saved back = run(n, kHalfVolume + kReverse + kAmigaPc + kUndo + kUndo);
     EXPECT_TRUE(back.file == first.file);
     const Saved beyond = run(n, kHalfVolume + kReverse + kAmigaPc + kUndo + kUndo + kUndo);
@@ -64,12 +64,12 @@ TEST(UndoBudgetFlow, AChangeLargerThanTheBudgetRunsButCanNotBeUndone) {
     TempDir dir;
     dir.write("big.smp", noise(n));
     auto r = run_script(dir, zero + kHalfVolume + "shot told.png\n" + key(13) + "wait 100\n" + kUndo + kAway +
-                                 "shot after.png\n" + savesample(1),
+                                 "shot after.png\n" + saveover(1),
                         {"big.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "told.png"), "This change is too large to keep:"));
     EXPECT_EQ(image_text(shot(dir, "after.png"), 46, 58, 16), "Nothing to undo.");
-    EXPECT_TRUE(readfile(dir.file("BIG.SMP")) == run(n, zero + kHalfVolume + key(13)).file) << "the change ran";
+    EXPECT_TRUE(savedfile(dir.file("big.smp")) == run(n, zero + kHalfVolume + key(13)).file) << "the change ran";
 }
 
 // Loaded in this order, A.SMP shows in the lower window and B.SMP in the upper.
@@ -86,21 +86,22 @@ TwoSamples runtwo(const std::string& steps) {
     TempDir dir;
     dir.write("a.smp", noise(40000));
     dir.write("b.smp", noise(50000).substr(7000));
-    auto r = run_script(dir, steps + kAway + "shot after.png\n" + savesample(1) + savesample(2), {"a.smp", "b.smp"});
+    auto r = run_script(dir, steps + kAway + "shot after.png\n" + saveover(1) + saveover(2), {"a.smp", "b.smp"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    return TwoSamples{readfile(dir.file("A.SMP")), readfile(dir.file("B.SMP")), image_text(shot(dir, "after.png"), 46, 58, 31)};
+    return TwoSamples{savedfile(dir.file("a.smp")), savedfile(dir.file("b.smp")), image_text(shot(dir, "after.png"), 46, 58, 31)};
 }
 
 TEST(UndoBudgetFlow, ARemovedSampleTakesItsStepsAndTheOthersFollowTheirSamplesDown) {
     // A is removed after a change to B: B moves to slot 1 and its step with it.
     const std::string kept = runtwo(removal(1)).b;
     const TwoSamples followed = runtwo(kOnB + kReverse + removal(1) + kUndo);
-    EXPECT_EQ(followed.status.substr(0, 21), "Undo: Reverse (B.SMP)") << followed.status;
+    EXPECT_EQ(followed.status.substr(0, 21), "Undo: Reverse (b.smp)") << followed.status;
     ASSERT_FALSE(kept.empty());
     EXPECT_TRUE(followed.b == kept) << "B, saved from slot 1, is as it was";
 
     // B is removed after changes to A and B: only A's step is left.
     const std::string original = runtwo("").a;
+    ASSERT_FALSE(original.empty());
     const TwoSamples dropped = runtwo(kOnA + kReverse + kOnB + kReverse + removal(2) + kUndo + kUndo);
     EXPECT_TRUE(dropped.a == original);
     EXPECT_EQ(dropped.status.substr(0, 16), "Nothing to undo.") << dropped.status;

@@ -33,6 +33,13 @@ inline std::string replace(const std::string& text) {
 }
 inline std::string yes() { return "wait 100\ntype y\nwait 200\n"; }
 
+// The file a sample was saved over: read back only when the save wrote its header.
+inline std::string savedfile(const std::string& path) {
+    const std::string bytes = flow::readfile(path);
+    const bool saved = bytes.size() >= flow::kHeader && bytes.find("SCRS") < flow::kHeader;
+    return saved ? bytes : std::string();
+}
+
 // Two effects on the area, or on the whole sample without one.
 inline const std::string kReverse = flow::click(37, 76) + "wait 200\n";
 inline const std::string kHalfVolume = flow::click(25, 78) + replace("50");

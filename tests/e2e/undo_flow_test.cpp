@@ -76,11 +76,11 @@ Outcome run(const Change& c, const std::string& steps) {
     dir.write("in.wav", wav(30000));
     std::vector<std::string> args = c.args;
     args.push_back("noise.smp");
-    const std::string script = click(40, 41) + c.setup + steps + "mouse 600 780 0\nwait 100\nshot after.png\n" + savesample(1);
+    const std::string script = click(40, 41) + c.setup + steps + "mouse 600 780 0\nwait 100\nshot after.png\n" + saveover(1);
     auto r = run_script(dir, script, args);
     EXPECT_EQ(r.exit_code, 0) << r.output;
     const testsupport::Image after = shot(dir, "after.png");
-    return Outcome{readfile(dir.file("NOISE.SMP")), infoline(after, 1), testsupport::image_text(after, 46, 58, 31)};
+    return Outcome{savedfile(dir.file("noise.smp")), infoline(after, 1), testsupport::image_text(after, 46, 58, 31)};
 }
 
 class UndoEachChange : public ::testing::TestWithParam<Change> {};
@@ -110,6 +110,7 @@ TEST(UndoFlow, StepsBackAndForthThroughThreeChanges) {
     const Change c = kCut;
     const std::string cut = c.change, all = cut + kReverse + kHalfVolume;
     const Outcome first = run(c, cut), second = run(c, cut + kReverse), third = run(c, all);
+    ASSERT_FALSE(first.file.empty() || second.file.empty() || third.file.empty());
     EXPECT_TRUE(run(c, "").file == run(c, all + kUndo + kUndo + kUndo).file);
     EXPECT_TRUE(first.file == run(c, all + kUndo + kUndo).file);
     EXPECT_TRUE(second.file == run(c, all + kUndo + kUndo + kRedo).file);
@@ -123,15 +124,16 @@ TEST(UndoFlow, StepsBackAndForthThroughThreeChanges) {
 TEST(UndoFlow, ANewChangeClearsTheStepsToRedo) {
     const Change c = kCut;
     const Outcome redone = run(c, c.change + kReverse + kUndo + kHalfVolume + kRedo);
+    ASSERT_FALSE(redone.file.empty());
     EXPECT_TRUE(run(c, c.change + kHalfVolume).file == redone.file);
     EXPECT_NE(redone.status.find("Nothing to redo."), std::string::npos) << redone.status;
 }
 
 TEST(UndoFlow, TheStatusLineNamesTheCommandAndTheSample) {
     const std::pair<std::string, std::string> kCases[] = {
-        {kReverse + kUndo, "Undo: Reverse (NOISE.SMP)"},
-        {kReverse + kUndo + kRedo, "Redo: Reverse (NOISE.SMP)"},
-        {kCut.change + kUndo, "Undo: CUT (NOISE.SMP)"},
+        {kReverse + kUndo, "Undo: Reverse (noise.smp)"},
+        {kReverse + kUndo + kRedo, "Redo: Reverse (noise.smp)"},
+        {kCut.change + kUndo, "Undo: CUT (noise.smp)"},
         {kUndo, "Nothing to undo."},
         {kRedo, "Nothing to redo."},
     };
