@@ -67,6 +67,8 @@ void popout() {
 void stop(int16_t finish) {
     soundpaused = 0;
     soundstop(finish);
+    // A recording's change ends with it.
+    changeend();
     popout();
 }
 
