@@ -40,6 +40,9 @@ std::string wav(size_t n) {
     return w + bytes;
 }
 
+const std::string kRecord = key('r') + "wait 800\n";
+const std::vector<std::string> kRecordArgs{"--audio-in", "in.wav", "/S10000"};
+
 const Change kChanges[] = {
     {"Cut", area(10000, 30000), key('c') + "wait 200\n"},
     {"Paste", area(10000, 30000) + key('o') + "wait 200\n" + position(5000), key('p') + "wait 200\n"},
@@ -60,7 +63,7 @@ const Change kChanges[] = {
     {"VarsPanelRate", key(1086) + "wait 100\n", click(60, 55) + "wait 100\n"},
     {"AreaToLoop", area(10000, 30000), click(22, 60) + "wait 100\n"},
     {"LoopPointDrag", kLoopFromArea, kLoopDrag},
-    {"Record", "", key('r') + "wait 800\n" + key(13) + "wait 300\n", {"--audio-in", "in.wav", "/S10000"}},
+    {"Record", "", kRecord + key(13) + "wait 300\n", kRecordArgs},
 };
 
 struct Outcome {
@@ -127,6 +130,15 @@ TEST(UndoFlow, ANewChangeClearsTheStepsToRedo) {
     ASSERT_FALSE(redone.file.empty());
     EXPECT_TRUE(run(c, c.change + kHalfVolume).file == redone.file);
     EXPECT_NE(redone.status.find("Nothing to redo."), std::string::npos) << redone.status;
+}
+
+TEST(UndoFlow, CtrlZWhileRecordingStopsTheRecordingFirstThenUndoesIt) {
+    const Change c{"Record", "", "", kRecordArgs};
+    // "Digitizing must be stopped before continuing, do so?"
+    const Outcome undone = run(c, kRecord + kUndo + yes());
+    ASSERT_FALSE(undone.file.empty());
+    EXPECT_TRUE(undone.file == run(c, "").file);
+    EXPECT_EQ(undone.status.substr(0, 24), "Undo: RECORD (noise.smp)") << undone.status;
 }
 
 TEST(UndoFlow, TheStatusLineNamesTheCommandAndTheSample) {
