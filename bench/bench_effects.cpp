@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kSampleBytes = (kChunks - 1) * kChunkBytes - 1;
+constexpr int32_t kSampleBytes = 1023 * kChunkBytes - 1;  // a chunk short of 16 MiB, as the DOS store let it be
 
 std::deque<int32_t> answers;
 

@@ -1,16 +1,14 @@
-// Loading and saving a 16 MiB sample as a plain file and as a packed one, beside a plain copy
-// of the same file in chunk-sized pieces (x_cp).
+// Loading and saving samples of 15 MiB to 1 GiB as plain files (and 16 MiB packed), each beside
+// the plain operation it is measured against: a read of the file for a load, a write of the
+// bytes for a save, cp for a load followed by a save. The x_ counters are the ratios.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench/bench_baseline.h"
+#include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "files/samplefiles.h"
@@ -19,27 +17,30 @@
 
 namespace {
 
-constexpr int32_t kSampleBytes = kChunks * kChunkBytes;  // every chunk the store has
-
 struct Files {
     BenchStoreRig rig;
+    int64_t made = 0;  // the bytes of plain.smp
 
     Files() {
-        std::vector<uint8_t> bytes(kSampleBytes);
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(128 + (i % 64 < 32 ? i % 32 : 32 - i % 32));
-        writefile(path("plain.smp"), bytes.data(), bytes.size());
-        // A packed file of the same length in samples: header, then codes.
-        std::vector<uint8_t> packed(80 + kSampleBytes / 2, 0x19);
-        std::fill(packed.begin(), packed.begin() + 80, 0);
-        packed[0] = 1, packed[14] = 5, packed[29] = 2;
-        packed[76] = 'S', packed[77] = 'C', packed[78] = 'R', packed[79] = 'S';
-        writefile(path("packed.smp"), packed.data(), packed.size());
+        if (smpclip() != 0) std::abort();  // loads then take the slots that can be removed
     }
     std::string path(const std::string& name) const { return rig.dir + "/" + name; }
-    static void writefile(const std::string& p, const uint8_t* b, size_t n) {
-        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || ::write(fd, b, n) != ssize_t(n)) std::abort();
-        ::close(fd);
+    // plain.smp of bytes bytes, made once for each size.
+    std::string plain(int64_t bytes) {
+        if (made != bytes) writewave(path("plain.smp"), bytes);
+        made = bytes;
+        return path("plain.smp");
+    }
+    // A packed file of the same length in samples: header, then codes.
+    std::string packed(int64_t samples) {
+        std::vector<uint8_t> file(size_t(80 + samples / 2), 0x19);
+        std::fill(file.begin(), file.begin() + 80, 0);
+        file[0] = 1, file[14] = 5, file[29] = 2;
+        file[76] = 'S', file[77] = 'C', file[78] = 'R', file[79] = 'S';
+        FILE* f = std::fopen(path("packed.smp").c_str(), "wb");
+        if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size()) std::abort();
+        std::fclose(f);
+        return path("packed.smp");
     }
 };
 
@@ -48,79 +49,87 @@ Files& files() {
     return f;
 }
 
-// Gives the loaded sample's chunks back, so the next load finds the store empty.
-void unload(int s) {
-    for (int16_t c = SampleTable[s].FChunk; c >= 0;) {
-        int16_t next = ChunkTable[c].Next;
-        chunkfree(c);
-        c = next;
-    }
-    SampleTable[s].Zoom = 0;
+// Loads the file, the sample's number; aborts the run when the load fails.
+int load(benchmark::State& state, const std::string& file, int64_t bytes) {
+    int s = loadsample(file.c_str());
+    if (s < 0 || SampleTable[s].Size != bytes) state.SkipWithError("load failed");
+    return s;
 }
 
-// The file copied as cp does it, in chunk-sized reads and writes.
-void plaincopy(const Files& f) {
-    std::vector<uint8_t> buffer(kChunkBytes);
-    int in = ::open(f.path("plain.smp").c_str(), O_RDONLY);
-    int out = ::open(f.path("copy.smp").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ssize_t n;
-    while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
-        if (::write(out, buffer.data(), size_t(n)) != n) std::abort();
-    ::close(in);
-    ::close(out);
+// plain: the wall-clock seconds of the plain operation over all iterations.
+void report(benchmark::State& state, int64_t bytes, const char* against, double plain) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    besideplain(state, against, plain / double(std::max<int64_t>(1, state.iterations())));
 }
 
-void besidecp(benchmark::State& state) {
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
-    const Files& f = files();
-    besideplain(state, "x_cp", plainseconds([&] { plaincopy(f); }));
-}
-
-void BM_Load(benchmark::State& state, const char* name) {
-    Files& f = files();
-    std::string p = f.path(name);
+// Loads of the file beside plain reads of it.
+void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
+    double plain = 0;
     for (auto _ : state) {
-        int s = loadsample(p.c_str());
-        if (s < 0 || SampleTable[s].Size != kSampleBytes) {
-            state.SkipWithError("load failed");
-            break;
-        }
-        state.PauseTiming();
-        unload(s);
-        state.ResumeTiming();
+        int s = -1;
+        state.SetIterationTime(seconds([&] { s = load(state, file, bytes); }));
+        if (s >= 0) smpremove(s);
+        plain += plainread(file);
     }
-    besidecp(state);
+    report(state, bytes, "x_read", plain);
 }
 
-void BM_Save(benchmark::State& state, bool packed) {
+// Saves of a sample of bytes bytes beside plain writes of what the file gets.
+void saves(benchmark::State& state, int64_t bytes, bool packed) {
     Files& f = files();
-    int s = loadsample(f.path("plain.smp").c_str());
+    int s = load(state, f.plain(bytes), bytes);
     SampleTable[s].FileName = f.path("saved.smp");
+    saveheader = 0;
     savepacked = packed;
+    double plain = 0;
     for (auto _ : state) {
-        if (savesample(s) != s) {
-            state.SkipWithError("save failed");
-            break;
-        }
-        state.PauseTiming();
-        std::filesystem::remove(f.path("saved.smp"));
-        state.ResumeTiming();
+        state.SetIterationTime(seconds([&] {
+            if (savesample(s) != s) state.SkipWithError("save failed");
+        }));
+        std::remove(f.path("saved.smp").c_str());
+        plain += plainwrite(f.path("written.smp"), packed ? bytes / 2 : bytes);
     }
     savepacked = 0;
-    unload(s);
-    besidecp(state);
+    smpremove(s);
+    report(state, bytes, "x_write", plain);
 }
 
-void BM_PlainCopy(benchmark::State& state) {
+void BM_Load(benchmark::State& state) {
+    const int64_t bytes = state.range(0) * kMiB;
+    loads(state, files().plain(bytes), bytes);
+}
+
+void BM_Save(benchmark::State& state) { saves(state, state.range(0) * kMiB, false); }
+
+// What cp does, through the program: the file loaded, then saved under another name.
+void BM_LoadSave(benchmark::State& state) {
+    const int64_t bytes = state.range(0) * kMiB;
     Files& f = files();
-    for (auto _ : state) plaincopy(f);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kSampleBytes);
+    std::string file = f.plain(bytes);
+    saveheader = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(seconds([&] {
+            int s = load(state, file, bytes);
+            SampleTable[s].FileName = f.path("saved.smp");
+            if (savesample(s) != s) state.SkipWithError("save failed");
+            smpremove(s);
+        }));
+        std::remove(f.path("saved.smp").c_str());
+        plain += cp(file, f.path("copy.smp"));
+    }
+    report(state, bytes, "x_cp", plain);
 }
 
-BENCHMARK_CAPTURE(BM_Load, plain, "plain.smp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Load, packed, "packed.smp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Save, plain, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Save, packed, true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+// Packed files decode and encode every sample: beside the plain read and write of 16 MiB.
+constexpr int64_t kPackedBytes = 16 * kMiB;
+void BM_LoadPacked(benchmark::State& state) { loads(state, files().packed(kPackedBytes), kPackedBytes); }
+void BM_SavePacked(benchmark::State& state) { saves(state, kPackedBytes, true); }
+
+BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPacked)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePacked)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

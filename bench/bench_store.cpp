@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int32_t kSampleBytes = kChunks * kChunkBytes;
+constexpr int32_t kSampleBytes = 16 << 20;
 
-// The store started in a temporary home with one sample spanning every chunk.
+// The store started in a temporary home with one sample of 16 MiB.
 struct Store {
     BenchStoreRig rig;
     int sample = -1;

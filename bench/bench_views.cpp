@@ -1,9 +1,11 @@
-// The whole-screen redraw, in milliseconds beside a memset of the frame (x_memset), and the
-// full redraw of a sample window showing a 16 MiB sample on the swap file at VIEW ALL (592
-// columns over every chunk), beside a plain read of the sample's bytes (x_read).
+// The whole-screen redraw beside a memset of the frame (x_memset), and the full redraw of a
+// sample window at VIEW ALL (592 columns over every chunk) of a sample of 16 MiB, 256 MiB and
+// 1 GiB on the swap file, on a warm cache, beside a plain read of a file of as many bytes
+// (x_read).
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_baseline.h"
+#include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "core/state.h"
 #include "files/diskbox.h"
@@ -16,30 +18,37 @@
 
 namespace {
 
-constexpr int32_t kSampleBytes = kChunks * kChunkBytes;
 constexpr int64_t kFrameBytes = 640 * 800;  // the VGA screen, a byte a pixel
 
-// A VGA screen and the store in a temporary home, one sample spanning every chunk (the
-// chunk table holds 16 MiB, so that sample takes the first slot) shown in the lower window.
+// A VGA screen and the store in a temporary home, the sample shown in the lower window.
 struct Screen {
     BenchStoreRig rig;
     int sample = -1;
+    int64_t bytes = 0;
 
     Screen() {
         pc::dos_chdir(rig.dir);
         video = VideoState{};
         vidinit(2);
         setpalette(0);
+        if (smpclip() != 0) std::abort();
         sample = smpnew();
-        fillsample(sample, kSampleBytes, [](int32_t at) { return uint8_t(at * 7); });
         SampleSlot& slot = SampleTable[sample];
-        slot.Size = kSampleBytes;
         slot.Name = slot.FileName = "BIG.SMP";
-        smpview(sample);
         WindowSample[0] = kNoSample;
         WindowSample[1] = int16_t(sample);
         ActiveWindow = 1;
         diskscan();
+    }
+    // The sample grown to size bytes of a ramp, at VIEW ALL.
+    void grow(int64_t size) {
+        std::vector<uint8_t> block(kMiB);
+        for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(i * 7);
+        for (int64_t at = bytes; at < size; at += kMiB)
+            if (vmput(sample, int32_t(at), block.data(), int32_t(kMiB)) != kMiB) std::abort();
+        bytes = size;
+        SampleTable[sample].Size = int32_t(size);
+        smpview(sample);
     }
 };
 
@@ -49,20 +58,30 @@ Screen& screen() {
 }
 
 void BM_redrawall(benchmark::State& state) {
-    screen();
+    Screen& s = screen();
+    if (s.bytes == 0) s.grow(16 * kMiB);
     for (auto _ : state) redrawall();
     besideplain(state, "x_memset", plainbytes(Plain::Memset, kFrameBytes));
 }
 BENCHMARK(BM_redrawall)->Unit(benchmark::kMillisecond);
 
-void BM_windraw_16MiB_swap_view_all(benchmark::State& state) {
+void BM_windraw_view_all(benchmark::State& state) {
     Screen& s = screen();
+    const int64_t bytes = state.range(0) * kMiB;
+    s.grow(bytes);
+    std::string file = s.rig.dir + "/plain.bin";
+    writewave(file, bytes);
+    windraw(1);  // the cache warm
+    double plain = 0;
     for (auto _ : state) {
-        windraw(1);
+        state.SetIterationTime(seconds([&] { windraw(1); }));
         benchmark::DoNotOptimize(SampleTable[s.sample].DispEnd);
+        plain += plainread(file);
     }
-    besideplain(state, "x_read", plainbytes(Plain::Read, kSampleBytes));
+    ::unlink(file.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    besideplain(state, "x_read", plain / double(std::max<int64_t>(1, state.iterations())));
 }
-BENCHMARK(BM_windraw_16MiB_swap_view_all)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_windraw_view_all)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

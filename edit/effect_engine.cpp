@@ -68,9 +68,8 @@ void holdsize(int sample) {
     if (s.Size <= 0) return;
     int32_t remaining;
     if (chunkaccess(1, sample + kWrite, s.Size - 1, &remaining)) return;
-    int32_t held = 0;
-    for (int16_t c = s.FChunk; c >= 0; c = ChunkTable[c].Next) held += kChunkBytes;
-    if (held < s.Size) s.Size = held;
+    int64_t held = int64_t(s.Chunks.size()) * kChunkBytes;
+    if (held < s.Size) s.Size = int32_t(held);
 }
 
 enum class Pass { Done, Ended, Stopped };
@@ -162,7 +161,7 @@ bool entiresample(const EffectState& e) {
 
 bool reservechunks(int sample, int32_t last) {
     int32_t remaining;
-    if (last >= 0 && last < kChunks * kChunkBytes && chunkaccess(1, sample + kWrite, last, &remaining)) return true;
+    if (last >= 0 && last < kMaxSampleBytes && chunkaccess(1, sample + kWrite, last, &remaining)) return true;
     msgbox("%s", kOutOfMemory);
     return false;
 }

@@ -49,7 +49,7 @@ Setup resamplesetup(EffectState& e) {
     }
     // 64 bits: rate x end passes 32 bits for any sample of a few seconds.
     int64_t newend = int64_t(rate) * e.end / old;
-    if (newend > kChunks * kChunkBytes) newend = INT32_MAX;  // more than the store can hold
+    if (newend > kMaxSampleBytes) newend = kMaxSampleBytes;  // more than a Size can hold
     interpolationratio(e, old, rate, false);
     if (rate > old) backwardstreams(e, int32_t(newend));
     else forwardstreams(e, e.end, int32_t(newend));

@@ -11,7 +11,7 @@
 struct SampleState {
     int32_t Size = 0, Pos = 0, AreaStart = -1, AreaEnd = -1;
     int32_t DispStart = 0;
-    int16_t Zoom = 1;
+    int32_t Zoom = 1;
     bool Modified = false;
     SampleHeader Header{};
 };

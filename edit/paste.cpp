@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kStoreBytes = int32_t(kChunks) * kChunkBytes;
 constexpr long kAskAbove = 100000;
 // Nothing has changed when the room cannot be had: the message says so, not that the sample
 // may be damaged.
@@ -21,7 +20,7 @@ const char* const kOutOfMemoryUnchanged = "Out of memory!\nOperation aborted.\nT
 // of memory leaves the sample as it was and never with a Size its chunks do not reach.
 bool reserve(int sample, int32_t size, long n) {
     int32_t remaining;
-    if (n <= kStoreBytes - size && chunkaccess(1, sample + kWrite, size + int32_t(n) - 1, &remaining)) return true;
+    if (n <= kMaxSampleBytes - size && chunkaccess(1, sample + kWrite, size + int32_t(n) - 1, &remaining)) return true;
     showprogress("%s", kOutOfMemoryUnchanged);
     return false;
 }

@@ -19,30 +19,31 @@
 namespace {
 
 constexpr int32_t kColumns = kWindowColumns;
+constexpr int64_t kHalfColumns = kColumns / 2;
 
 int32_t zoomfor(int32_t span) {
-    int32_t z = (span + kColumns - 1) / kColumns;
-    return z < 1 ? 1 : z;
+    int64_t z = (int64_t(span) + kColumns - 1) / kColumns;
+    return z < 1 ? 1 : int32_t(z);
 }
 
 void viewall(SampleSlot& s) {
     s.DispStart = 0;
-    s.Zoom = int16_t(zoomfor(s.Size));
+    s.Zoom = zoomfor(s.Size);
 }
 
 void zoomarea(SampleSlot& s) {
     s.DispStart = s.AreaStart < 0 ? 0 : s.AreaStart;
-    s.Zoom = int16_t(zoomfor(s.AreaEnd - s.AreaStart));
-    s.DispStart += (s.AreaEnd - int32_t(s.Zoom) * kColumns - s.AreaStart) / 2;
-    if (s.DispStart < 0) s.DispStart = 0;
+    s.Zoom = zoomfor(s.AreaEnd - s.AreaStart);
+    // 64 bits: Zoom x columns passes 31 bits near the largest Size.
+    int64_t start = s.DispStart + (s.AreaEnd - int64_t(s.Zoom) * kColumns - s.AreaStart) / 2;
+    s.DispStart = start < 0 ? 0 : int32_t(start);
 }
 
 void unzoom(SampleSlot& s) {
-    s.DispStart -= 296 * s.Zoom;
-    s.DispEnd += 296 * s.Zoom;
-    if (s.DispStart < 0) s.DispStart = 0;
-    if (s.DispEnd > s.Size) s.DispEnd = s.Size;
-    s.Zoom = int16_t(zoomfor(s.DispEnd - s.DispStart));
+    int64_t start = s.DispStart - kHalfColumns * s.Zoom, end = s.DispEnd + kHalfColumns * s.Zoom;
+    s.DispStart = start < 0 ? 0 : int32_t(start);
+    s.DispEnd = end > s.Size ? s.Size : int32_t(end);
+    s.Zoom = zoomfor(s.DispEnd - s.DispStart);
 }
 
 // The rate checks of RECORD and ANALYZ: 0 when Samplerate is within the card's limits.

@@ -1,8 +1,10 @@
 #include "files/audioreader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "files/sndio.h"
@@ -31,37 +33,69 @@ void takeloop(SNDFILE* sf, SampleSlot& slot) {
     slot.Header.setLoopSet(true);
 }
 
-// Frames into the sample chunk by chunk; false when the store ran out.
+// Subtypes libsndfile hands over as integers scaled to the full 32-bit range with nothing lost;
+// the others (floating point, companded, compressed) are read as doubles.
+bool integersubtype(const SF_INFO& info) {
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32: return true;
+    default: return false;
+    }
+}
+
+// Up to frames frames, mixed to bytes; the frames read.
+template <typename Value>
+int32_t readbytes(SNDFILE* sf, int channels, std::vector<Value>& buffer, uint8_t* out, int32_t frames) {
+    int32_t done = 0;
+    while (done < frames) {
+        sf_count_t want = std::min<sf_count_t>(frames - done, kFramesPerRead);
+        sf_count_t got;
+        if constexpr (std::is_same_v<Value, int>) got = sf_readf_int(sf, buffer.data(), want);
+        else got = sf_readf_double(sf, buffer.data(), want);
+        for (sf_count_t f = 0; f < got; ++f) {
+            const Value* frame = buffer.data() + f * channels;
+            if constexpr (std::is_same_v<Value, int>) {
+                int64_t sum = 0;
+                for (int c = 0; c < channels; ++c) sum += frame[c];
+                out[done + f] = audiobyte(sum, channels);
+            } else {
+                double sum = 0;
+                for (int c = 0; c < channels; ++c) sum += frame[c];
+                out[done + f] = audiobyte(sum / channels);
+            }
+        }
+        done += int32_t(got);
+        if (got < want) break;
+    }
+    return done;
+}
+
+// Frames into the sample a block at a time; false when the store ran out or the file holds
+// more frames than a sample can.
+template <typename Value>
 bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
-    int64_t frames = info.frames < INT32_MAX ? info.frames : INT32_MAX;
-    std::vector<double> buffer(size_t(kFramesPerRead * info.channels));
-    int32_t position = 0;
-    bool complete = true, more = true;
-    while (more && position < frames) {
-        int32_t remaining;
-        uint8_t* p = transferchunk(s + kWrite, position, position, frames, "Loading: %s\n%i%% done", path, &remaining);
-        if (!p) {
+    int64_t frames = std::min<int64_t>(info.frames, kMaxSampleBytes);
+    std::vector<Value> buffer(size_t(kFramesPerRead * info.channels));
+    std::vector<uint8_t> block(kTransferBytes);
+    Transfer t{s, 0, frames, "Loading: %s\n%i%% done", path};
+    int64_t position = 0;
+    bool complete = frames == info.frames;
+    while (position < frames) {
+        int32_t want = int32_t(std::min<int64_t>(kTransferBytes, frames - position));
+        int32_t got = readbytes(sf, info.channels, buffer, block.data(), want);
+        if (got <= 0) break;
+        int32_t stored = transferin(t, position, block.data(), got);
+        position += stored;
+        if (stored < got) {
             complete = false;
             break;
         }
-        int64_t piece = remaining < frames - position ? remaining : frames - position;
-        for (int64_t done = 0; done < piece;) {
-            sf_count_t want = piece - done < kFramesPerRead ? piece - done : kFramesPerRead;
-            sf_count_t got = sf_readf_double(sf, buffer.data(), want);
-            for (sf_count_t f = 0; f < got; ++f) {
-                double sum = 0;
-                for (int c = 0; c < info.channels; ++c) sum += buffer[size_t(f * info.channels + c)];
-                p[done + f] = audiobyte(sum / info.channels);
-            }
-            done += got;
-            if (got < want) {
-                piece = done;
-                more = false;
-            }
-        }
-        position += int32_t(piece);
+        if (got < want) break;
     }
-    SampleTable[s].Size = position;
+    SampleTable[s].Size = int32_t(position);
     return complete;
 }
 
@@ -72,6 +106,14 @@ unsigned char audiobyte(double value) {
     if (!(v >= -128.0)) v = -128.0;  // NaN too
     if (v > 127.0) v = 127.0;
     return static_cast<unsigned char>(std::lround(v) + 128);
+}
+
+unsigned char audiobyte(int64_t sum, int channels) {
+    // The mean x 128 is sum / (2^24 x channels): nearest, halves away from zero, as lround.
+    const int64_t d = int64_t(channels) << 24;
+    int64_t q = sum >= 0 ? (2 * sum + d) / (2 * d) : -((-2 * sum + d) / (2 * d));
+    q = std::clamp<int64_t>(q, -128, 127);
+    return static_cast<unsigned char>(q + 128);
 }
 
 AudioLoad loadaudio(int handle, int s, const char* path) {
@@ -93,7 +135,7 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     }
     SampleSlot& slot = SampleTable[s];
     slot.Header.setRate(info.samplerate);
-    bool complete = readframes(sf, info, s, path);
+    bool complete = integersubtype(info) ? readframes<int>(sf, info, s, path) : readframes<double>(sf, info, s, path);
     takeloop(sf, slot);
     sf_close(sf);
     return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;

@@ -1,7 +1,9 @@
 // The sample file reader: any of the three shapes, or a sound file, into a new sample slot.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/debugtrace.h"
 #include "core/state.h"
@@ -34,21 +36,23 @@ bool hasheader(const uint8_t* b, long got) {
 
 // Plain data into the sample from the file's position on. False when the store ran out.
 bool readplain(int handle, int s, const char* path, int64_t length, int32_t* size) {
-    int32_t position = 0;
+    Transfer t{s, 0, length, "Loading: %s\n%i%% done", path};
+    std::vector<uint8_t> block(kTransferBytes);
+    int64_t position = 0;
     bool complete = true;
     while (position < length) {
-        int32_t remaining;
-        uint8_t* p = transferchunk(s + kWrite, position, position, length, "Loading: %s\n%i%% done", path, &remaining);
-        if (!p) {
+        long want = long(std::min<int64_t>(kTransferBytes, length - position));
+        long got = pc::dos_read(handle, block.data(), unsigned(want));
+        if (got <= 0) break;
+        int32_t stored = transferin(t, position, block.data(), int32_t(got));
+        position += stored;
+        if (stored < got) {
             complete = false;
             break;
         }
-        long want = remaining < length - position ? remaining : long(length - position);
-        long got = pc::dos_read(handle, p, unsigned(want));
-        if (got > 0) position += int32_t(got);
         if (got < want) break;
     }
-    *size = position;
+    *size = int32_t(position);
     return complete;
 }
 
@@ -61,19 +65,14 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
         return true;
     }
     int64_t samples = 2 * length;
+    Transfer t{s, 0, samples, "Loading packed: %s\n%i%% done", path};
+    std::vector<uint8_t> block(kTransferBytes);
     int16_t running = kDeltaStart;
     int code = kPackBlockCodes;  // the buffer starts used up
-    int32_t position = 0;
+    int64_t position = 0;
     bool complete = true;
     while (position < samples) {
-        int32_t remaining;
-        uint8_t* p =
-            transferchunk(s + kWrite, position, position, samples, "Loading packed: %s\n%i%% done", path, &remaining);
-        if (!p) {
-            complete = false;
-            break;
-        }
-        int32_t piece = remaining < samples - position ? remaining : int32_t(samples - position);
+        int32_t piece = int32_t(std::min<int64_t>(kTransferBytes, samples - position));
         for (int32_t i = 0; i < piece; ++i) {
             if (code == kPackBlockCodes) {
                 long got = pc::dos_read(handle, buffer.data(), kPackBlockBytes);
@@ -82,12 +81,17 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
                 code = 0;
             }
             uint8_t packed = buffer.data()[code / 2];
-            p[i] = deltadecode(running, code % 2 ? packed >> 4 : packed & 15);
+            block[size_t(i)] = deltadecode(running, code % 2 ? packed >> 4 : packed & 15);
             ++code;
         }
-        position += piece;
+        int32_t stored = transferin(t, position, block.data(), piece);
+        position += stored;
+        if (stored < piece) {
+            complete = false;
+            break;
+        }
     }
-    *size = position;
+    *size = int32_t(position);
     return complete;
 }
 

@@ -2,13 +2,30 @@
 
 #include "core/debugtrace.h"
 #include "gui/dialogs.h"
-#include "store/vm.h"
 
-uint8_t* transferchunk(int sample, int32_t at, int64_t done, int64_t total, const char* progress, const char* path,
-                       int32_t* remaining) {
-    showprogress(progress, path, total > 0 ? int(done * 100 / total) : 0);
-    debugtrace("L:%li ", long(done));
-    uint8_t* p = chunkaccess(1, sample, at, remaining);
+namespace {
+
+// The progress and the trace name the last chunk the step reaches, as a step a chunk would.
+template <typename Move>
+int32_t step(Transfer& t, int64_t done, int32_t n, Move move) {
+    int64_t at = t.start + done;
+    int64_t last = n > 0 ? (at + n - 1) / kChunkBytes * kChunkBytes : at;
+    int64_t reached = done + (last > at ? last - at : 0);
+    int percent = t.total > 0 ? int(reached * 100 / t.total) : 0;
+    if (percent != t.shown) showprogress(t.progress, t.path, percent);
+    t.shown = percent;
+    debugtrace("L:%li ", long(reached));
+    int32_t moved = at > kMaxSampleBytes ? 0 : move(int32_t(at));
     debugtrace("X");
-    return p;
+    return moved;
+}
+
+}  // namespace
+
+int32_t transferin(Transfer& t, int64_t done, const uint8_t* bytes, int32_t n) {
+    return step(t, done, n, [&](int32_t at) { return vmput(t.sample, at, bytes, n); });
+}
+
+int32_t transferout(Transfer& t, int64_t done, uint8_t* bytes, int32_t n) {
+    return step(t, done, n, [&](int32_t at) { return vmget(t.sample, at, bytes, n); });
 }

@@ -1,9 +1,24 @@
 #pragma once
-// One step of a file transfer: the status box's progress, the debugmode traces around the
-// store access, and the chunk reached.
+// One step of a file transfer, a block of the sample at a time: the status box's progress
+// (redrawn when its figure changes), the debugmode traces around the store access, and the
+// block stored or fetched.
 #include <cstdint>
 
-// The chunk of sample (with kWrite added for loading) at position at, after showing progress
-// (a format with the path and the percentage of done in total); null when the store ran out.
-uint8_t* transferchunk(int sample, int32_t at, int64_t done, int64_t total, const char* progress, const char* path,
-                       int32_t* remaining);
+#include "store/vm.h"
+
+// The bytes a step moves at most: 64 chunks.
+constexpr int32_t kTransferBytes = 64 * kChunkBytes;
+
+struct Transfer {
+    int sample = 0;
+    int32_t start = 0;               // the sample position of the transfer's first byte
+    int64_t total = 0;               // the transfer's bytes, for the percentage
+    const char* progress = nullptr;  // a format with the path and the percentage of done
+    const char* path = nullptr;
+    int shown = -1;                  // the percentage on the status box
+};
+
+// Stores (or fetches) n bytes done bytes into the transfer; returns the bytes moved, fewer
+// when the store ran out.
+int32_t transferin(Transfer& t, int64_t done, const uint8_t* bytes, int32_t n);
+int32_t transferout(Transfer& t, int64_t done, uint8_t* bytes, int32_t n);

@@ -2,6 +2,7 @@
 // marked area (always plain); to a path with a sound file's ending (files/soundformats.h),
 // either as that 8-bit mono sound file. Both write a new file next to the target and rename it
 // over the target only once every byte is written, so a failed save never costs the old file.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,24 +55,23 @@ SampleHeader buildheader(const SaveJob& job) {
     return h;
 }
 
-// Walks the job's bytes piece by piece through channel 1, showing progress; each piece goes to
-// put, which returns false to stop.
+// Walks the job's bytes a block at a time out of the store, showing progress; each block
+// goes to put, which returns false to stop.
 template <typename Put>
-Outcome eachpiece(const SaveJob& job, const char* progress, Put put) {
+Outcome eachblock(const SaveJob& job, const char* progress, Put put) {
+    Transfer t{job.sample, job.start, job.length, progress, job.path.c_str()};
+    std::vector<uint8_t> block(kTransferBytes);
     for (int32_t position = 0; position < job.length;) {
-        int32_t remaining;
-        const uint8_t* p =
-            transferchunk(job.sample, job.start + position, position, job.length, progress, job.path.c_str(), &remaining);
-        if (!p) return Outcome::Unreachable;
-        int32_t piece = remaining < job.length - position ? remaining : job.length - position;
-        if (!put(p, piece)) return Outcome::Failed;
+        int32_t piece = std::min(kTransferBytes, job.length - position);
+        if (transferout(t, position, block.data(), piece) < piece) return Outcome::Unreachable;
+        if (!put(block.data(), piece)) return Outcome::Failed;
         position += piece;
     }
     return Outcome::Done;
 }
 
 Outcome writeplain(int handle, const SaveJob& job) {
-    return eachpiece(job, "Saving: %s\n%i%% done",
+    return eachblock(job, "Saving: %s\n%i%% done",
                      [&](const uint8_t* p, int32_t piece) { return writeall(handle, p, piece); });
 }
 
@@ -85,7 +85,7 @@ Outcome writepacked(int handle, const SaveJob& job) {
     uint8_t* out = buffer.data();
     int16_t running = kDeltaStart;
     int count = 0;
-    Outcome o = eachpiece(job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+    Outcome o = eachblock(job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
         for (int32_t i = 0; i < piece; ++i) {
             uint8_t code = deltaencode(running, p[i]);
             if (count % 2 == 0)
@@ -137,7 +137,7 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     }
     if (!job.area) putloop(sf, SampleTable[job.sample].Header);
     std::vector<short> values;
-    Outcome o = eachpiece(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+    Outcome o = eachblock(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
         values.resize(size_t(piece));
         for (int32_t i = 0; i < piece; ++i) values[size_t(i)] = short((p[i] - kSilence) * (1 << kToShort));
         if (sf_write_short(sf, values.data(), piece) == piece) return true;

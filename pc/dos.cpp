@@ -19,8 +19,17 @@
 
 namespace pc {
 namespace {
-long long free_bytes_override = -1;
-}
+
+// The disk the tests stand in; free < 0: the real one.
+struct StandInDisk {
+    long long free = -1;
+    long long total = 0;
+};
+StandInDisk standin;
+
+constexpr unsigned long long kSectorBytes = 512;
+
+}  // namespace
 
 int dos_open(const std::string& path, OpenMode mode) {
     // Looked at before the open (a device's open may act), and again after it (the name may
@@ -66,7 +75,22 @@ long dos_length(int handle) {
     return ::fstat(handle, &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-int dos_truncate(int handle, long length) { return ::ftruncate(handle, length) == 0 ? 0 : -1; }
+int dos_setlength(int handle, long length) {
+    long old = dos_length(handle);
+    if (old < 0 || length < 0) return -1;
+    long growth = length - old;
+    if (growth > 0 && standin.free >= 0 && growth > standin.free) return -1;
+    if (growth > 0) {
+        int err = ::posix_fallocate(handle, old, growth);
+        // A file system that cannot reserve still grows the file, sparse.
+        if (err == EOPNOTSUPP || err == EINVAL) err = ::ftruncate(handle, length) == 0 ? 0 : errno;
+        if (err != 0) return -1;
+    } else if (growth < 0 && ::ftruncate(handle, length) != 0) {
+        return -1;
+    }
+    if (standin.free >= 0) standin.free -= growth;
+    return 0;
+}
 int dos_close(int handle) { return ::close(handle) == 0 ? 0 : -1; }
 int dos_delete(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : -1; }
 int dos_rename(const std::string& from, const std::string& to) {
@@ -127,15 +151,6 @@ void dos_take_facts(int handle, const FileFacts& facts) {
 }
 
 int dos_sync(int handle) { return ::fsync(handle) == 0 ? 0 : -1; }
-
-int dos_reserve(int handle, long offset, long length) {
-    int e = ::posix_fallocate(handle, offset, length);
-    if (e == 0) return 0;
-    if (e != EOPNOTSUPP && e != EINVAL) return -1;
-    // A file system that cannot reserve: the file at least reaches that far.
-    const unsigned char last = 0;
-    return ::pwrite(handle, &last, 1, offset + length - 1) == 1 ? 0 : -1;
-}
 
 std::string dos_getcwd() {
     std::vector<char> buf(4096);
@@ -201,27 +216,27 @@ std::string dos_homedir() {
 }
 
 int dos_diskfree(const std::string& path, DiskFree* out) {
-    unsigned long long bytes;
-    if (free_bytes_override >= 0) {
-        bytes = static_cast<unsigned long long>(free_bytes_override);
+    unsigned long long free, total;
+    if (standin.free >= 0) {
+        free = static_cast<unsigned long long>(standin.free);
+        total = static_cast<unsigned long long>(std::max(standin.total, standin.free));
     } else {
         struct statvfs vfs;
         if (::statvfs(path.c_str(), &vfs) != 0) return -1;
-        bytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+        free = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+        total = static_cast<unsigned long long>(vfs.f_blocks) * vfs.f_frsize;
     }
-    // 512-byte sectors, as few a cluster as keep the count in 16 bits; past 64 a cluster
-    // the count saturates, as DOS's does.
-    uint16_t per_cluster = 1;
-    while (bytes / (512ull * per_cluster) > 65535 && per_cluster < 64) per_cluster *= 2;
-    unsigned long long clusters = bytes / (512ull * per_cluster);
-    out->sectors_per_cluster = per_cluster;
-    out->bytes_per_sector = 512;
-    out->available_clusters = static_cast<uint16_t>(clusters > 65535 ? 65535 : clusters);
-    out->total_clusters = 65535;
+    // As few sectors a cluster as keep the counts in 32 bits.
+    uint32_t sectors = 1;
+    while (total / (kSectorBytes * sectors) > UINT32_MAX) sectors *= 2;
+    out->sectors_per_cluster = sectors;
+    out->bytes_per_sector = kSectorBytes;
+    out->available_clusters = uint32_t(free / (kSectorBytes * sectors));
+    out->total_clusters = uint32_t(total / (kSectorBytes * sectors));
     return 0;
 }
 
-void dos_set_free_bytes(long long bytes) { free_bytes_override = bytes; }
+void dos_set_free_bytes(long long bytes, long long total) { standin = StandInDisk{bytes, total < 0 ? bytes : total}; }
 
 void con_printf(const char* format, ...) {
     va_list args;

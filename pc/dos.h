@@ -20,7 +20,10 @@ long dos_read(int handle, void* buffer, unsigned long count);    // bytes read, 
 long dos_write(int handle, const void* buffer, unsigned long count);  // bytes written, -1
 long dos_seek(int handle, long offset, int whence);              // new position, -1
 long dos_length(int handle);
-int dos_truncate(int handle, long length);                      // 0 ok, -1
+// Sets the file's length, as a write of no bytes at that position does: growing takes the disk
+// space for the new bytes at once, so that a full disk fails here and not on a later write;
+// shrinking gives it back. 0 ok, -1 (the disk is full, or the file system refused).
+int dos_setlength(int handle, long length);
 int dos_close(int handle);
 int dos_delete(const std::string& path);                          // 0 ok, -1
 int dos_rename(const std::string& from, const std::string& to);   // 0 ok, -1
@@ -44,8 +47,6 @@ std::string dos_link_target(const std::string& path);
 // Gives the open file the mode and, where the user may, the owner and group of facts.
 void dos_take_facts(int handle, const FileFacts& facts);
 int dos_sync(int handle);  // 0 ok, -1
-// Reserves the bytes offset..offset+length of the file on the disk; -1 when the disk is full.
-int dos_reserve(int handle, long offset, long length);
 
 // The current directory, ending in "/"; empty when it is gone (deleted while we were in it).
 std::string dos_getcwd();
@@ -70,17 +71,19 @@ int dos_attributes(const std::string& path);
 // The user's home directory, or "" when there is none.
 std::string dos_homedir();
 
-// Int 21h function 36h for the file system holding path: DOS never reports more than
-// 65535 clusters, so the product stays below 2 GiB.
+// Int 21h function 7303h (the extended free space of FAT32 DOS) for the file system holding
+// path: 32-bit cluster counts, so a disk of terabytes is reported whole.
 struct DiskFree {
-    uint16_t sectors_per_cluster;
-    uint16_t available_clusters;
-    uint16_t bytes_per_sector;
-    uint16_t total_clusters;
+    uint32_t sectors_per_cluster = 0;
+    uint32_t bytes_per_sector = 0;
+    uint32_t available_clusters = 0;
+    uint32_t total_clusters = 0;
 };
 int dos_diskfree(const std::string& path, DiskFree* out);  // 0 ok, -1
-// Tests stand in a free-space figure in bytes; a negative value goes back to the real one.
-void dos_set_free_bytes(long long bytes);
+// Tests stand in a disk of total bytes with bytes free (total -1: as large as what is free),
+// which files then grow into and shrink from as on a disk; a negative free figure goes back
+// to the real disk.
+void dos_set_free_bytes(long long bytes, long long total = -1);
 
 // The console: formatted output, and one key (-1 at the end of input or once the program is
 // asked to close).

@@ -1,5 +1,6 @@
-// chunkaccess: the only way to sample bytes. Walks the sample's chain (growing it with
-// silence past its end) and hands out a pointer into the EMS frame or a cache buffer.
+// chunkaccess: the way to sample bytes a run at a time. Finds the chunk in the sample's index
+// (growing it with silence past its end) and hands out a pointer into the EMS frame or a
+// cache buffer.
 #include "gui/dialogs.h"
 #include "pc/ems.h"
 #include "store/samples.h"
@@ -8,29 +9,11 @@
 
 namespace {
 
-// The chunk holding the byte, after the chain has grown to reach it; -1 when memory ran out
-// or the request names no sample in use.
-int16_t chunkat(int sample, int32_t position) {
-    if (sample < 0 || sample > kNoSample || position < 0) return -1;
-    const SampleSlot& s = SampleTable[sample];
-    if (s.Zoom == 0 || s.FChunk < 0 || s.FChunk >= kChunks) return -1;
-    int16_t c = s.FChunk;
-    for (int32_t step = position / kChunkBytes; step > 0; --step) {
-        if (ChunkTable[c].Next < 0) {
-            int16_t grown = chunkalloc();
-            if (grown < 0) return -1;
-            ChunkTable[c].Next = grown;
-        }
-        c = ChunkTable[c].Next;
-    }
-    return c;
-}
-
 uint8_t* reach(int channel, int sample, int32_t position) {
     if (!channelunlock(channel)) return nullptr;
     bool write = sample >= kWrite;
     if (write) sample -= kWrite;
-    int16_t c = chunkat(sample, position);
+    int32_t c = chunkat(sample, position, true);
     if (c < 0) return nullptr;
     uint8_t* p = chunkpointer(channel, c, write);
     return p ? p + position % kChunkBytes : nullptr;
@@ -45,11 +28,11 @@ bool channelunlock(int channel) {
     return true;
 }
 
-uint8_t* chunkpointer(int channel, int16_t c, bool write) {
+uint8_t* chunkpointer(int channel, int32_t c, bool write) {
     uint8_t* p;
-    chunk& e = ChunkTable[c];
+    chunk& e = ChunkTable[size_t(c)];
     if (e.Where == kWhereEms) {
-        pc::ems_map(uint8_t(channel - 1), e.Segm, Vm.EmsHandle);
+        pc::ems_map(uint8_t(channel - 1), uint16_t(e.Segm), Vm.EmsHandle);
         p = pc::ems_frame_page(channel - 1);
     } else if (e.Where == kWhereSwap) {
         int buffer = cacheload(c);

@@ -1,5 +1,5 @@
 // The cache of swap-file chunks: four buffers, given up most-used first among those no
-// channel holds a pointer into, written back only when dirty.
+// channel holds a pointer into, written back only when dirty; and the swap file's length.
 #include <cstring>
 
 #include "gui/dialogs.h"
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kTransferTries = 5;
 
-long slotoffset(uint16_t slot) { return long(slot) * kChunkBytes; }
+int64_t slotoffset(int32_t slot) { return int64_t(slot) * kChunkBytes; }
 
 // The unlocked buffer with the highest Uses, the lowest number on a tie.
 int cachevictim() {
@@ -25,66 +25,106 @@ int cachevictim() {
     return 0;
 }
 
+// One whole transfer at offset, tried a few times; move is dos_read or dos_write.
+template <typename Byte, typename Move>
+bool swaptransfer(int64_t offset, Byte* bytes, int64_t count, Move move) {
+    for (int t = 0; t < kTransferTries; ++t) {
+        if (pc::dos_seek(Vm.SwapHandle, long(offset), 0) != long(offset)) continue;
+        int64_t done = 0;
+        while (done < count) {
+            long n = move(Vm.SwapHandle, bytes + done, (unsigned long)(count - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        if (done == count) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool swapwrite(int64_t offset, const uint8_t* bytes, int64_t count) {
+    return swaptransfer(offset, bytes, count, pc::dos_write);
+}
+
+bool swapread(int64_t offset, uint8_t* bytes, int64_t count) {
+    return swaptransfer(offset, bytes, count, pc::dos_read);
+}
+
+int cachefind(int32_t c) {
+    for (int b = 0; b < kCacheBuffers; ++b)
+        if (DiskCache[b].Chunk == c) return b;
+    return -1;
+}
 
 bool cacheflush(int b) {
     CacheBuffer& buf = DiskCache[b];
-    if (buf.Chunk >= 0 && (ChunkTable[buf.Chunk].Flags & kChunkDirty)) {
-        chunk& c = ChunkTable[buf.Chunk];
-        bool written = false;
-        for (int t = 0; t < kTransferTries && !written; ++t) {
-            pc::dos_seek(Vm.SwapHandle, slotoffset(c.Segm), 0);
-            written = pc::dos_write(Vm.SwapHandle, buf.Data, kChunkBytes) == kChunkBytes;
-        }
+    if (buf.Chunk >= 0 && (ChunkTable[size_t(buf.Chunk)].Flags & kChunkDirty)) {
+        chunk& c = ChunkTable[size_t(buf.Chunk)];
         // The bytes stay in the buffer, dirty, until a later flush gets them to the file.
-        if (!written) {
+        if (!swapwrite(slotoffset(c.Segm), buf.Data, kChunkBytes)) {
             msgbox("Disk full: the swap file could not be written.");
             vmfreespace();
             MemoryChanged = true;
             return false;
         }
-        c.Flags &= uint8_t(~kChunkDirty);
+        c.Flags &= uint8_t(~(kChunkDirty | kChunkBlank));
     }
     buf.Chunk = -1;
     buf.Uses = 0;
     return true;
 }
 
-int cacheload(int16_t c) {
-    for (int b = 0; b < kCacheBuffers; ++b)
-        if (DiskCache[b].Chunk == c) return b;
-    if (ChunkTable[c].Where != kWhereSwap) {
+int cacheload(int32_t c) {
+    if (int b = cachefind(c); b >= 0) return b;
+    chunk& e = ChunkTable[size_t(c)];
+    if (e.Where != kWhereSwap) {
         showprogress("?? ERROR ??\nNoDiskToCache");
         return 0;
     }
     int b = cachevictim();
     if (!cacheflush(b)) return -1;
     CacheBuffer& buf = DiskCache[b];
-    long got = -1;
-    for (int t = 0; t < kTransferTries && got != kChunkBytes; ++t) {
-        pc::dos_seek(Vm.SwapHandle, slotoffset(ChunkTable[c].Segm), 0);
-        got = pc::dos_read(Vm.SwapHandle, buf.Data, kChunkBytes);
-    }
-    // A slot the file could not give back reads as silence rather than another chunk's bytes.
-    if (got != kChunkBytes) std::memset(buf.Data + (got > 0 ? got : 0), kSilence, kChunkBytes - (got > 0 ? got : 0));
-    ChunkTable[c].Flags &= uint8_t(~kChunkDirty);
+    // A slot never written, or one the file could not give back, reads as silence rather
+    // than as another chunk's bytes.
+    if ((e.Flags & kChunkBlank) || !swapread(slotoffset(e.Segm), buf.Data, kChunkBytes))
+        std::memset(buf.Data, kSilence, kChunkBytes);
+    e.Flags &= uint8_t(~kChunkDirty);
     buf.Chunk = c;
     buf.Uses = 1;
     return b;
 }
 
 int cachetake() {
-    for (int b = 0; b < kCacheBuffers; ++b)
-        if (DiskCache[b].Chunk == -1) return b;
+    if (int b = cachefind(-1); b >= 0) return b;
     int b = cachevictim();
     return cacheflush(b) ? b : -1;
 }
 
-bool swapextend(uint16_t slot) { return pc::dos_reserve(Vm.SwapHandle, slotoffset(slot), kChunkBytes) == 0; }
+bool swapextend(int32_t slot) {
+    if (slot >= Vm.SwapFileSlots) {
+        if (pc::dos_setlength(Vm.SwapHandle, long(slotoffset(slot + 1))) != 0) return false;
+        Vm.SwapFileSlots = slot + 1;
+    }
+    if (slot >= Vm.SwapCountedSlots) {
+        diskused(slotoffset(slot + 1 - Vm.SwapCountedSlots));
+        Vm.SwapCountedSlots = slot + 1;
+    }
+    return true;
+}
+
+void swapreserve(int32_t count) {
+    int32_t beyond = count - Vm.Pages.free() - (Vm.Slots.top() - Vm.Slots.inuse());
+    if (beyond <= 1) return;
+    int32_t target = Vm.Slots.top() + beyond;
+    if (target <= Vm.SwapFileSlots || VmFree.Disk - slotoffset(beyond) <= kMinSwapFree) return;
+    if (pc::dos_setlength(Vm.SwapHandle, long(slotoffset(target))) == 0) Vm.SwapFileSlots = target;
+}
 
 void swapshrink() {
-    int top = kSwapSlots - 1;
-    while (top >= 0 && SwapSlotMap[top] == 0) --top;
-    long length = slotoffset(uint16_t(top + 1));
-    if (pc::dos_length(Vm.SwapHandle) != length) pc::dos_truncate(Vm.SwapHandle, length);
+    int32_t top = Vm.Slots.top();
+    if (top < Vm.SwapFileSlots && pc::dos_setlength(Vm.SwapHandle, long(slotoffset(top))) == 0) Vm.SwapFileSlots = top;
+    if (top >= Vm.SwapCountedSlots) return;
+    diskused(-slotoffset(Vm.SwapCountedSlots - top));
+    Vm.SwapCountedSlots = top;
 }

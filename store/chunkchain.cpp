@@ -1,5 +1,7 @@
 #include "store/chunkchain.h"
 
+#include <utility>
+
 #include "store/samples.h"
 #include "store/vm_private.h"
 
@@ -40,22 +42,18 @@ uint8_t* chainaccess(int channel, const ChunkChain& chain, int32_t position, boo
 
 bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at) {
     if (count <= 0) return true;
-    if (at + size_t(count) > chain.chunks.size()) return false;
     SampleSlot& s = SampleTable[sample];
-    ChunkNumber before = -1, c = s.FChunk;
-    for (int32_t k = 0; k < first && c >= 0; ++k) before = c, c = ChunkTable[c].Next;
-    ChunkNumber last = c;
-    for (int32_t k = 1; k < count && last >= 0; ++k) last = ChunkTable[last].Next;
-    if (c < 0 || last < 0) return false;
-    for (int32_t k = 0; k < count; ++k) {
-        const ChunkNumber next = ChunkTable[c].Next, kept = chain.chunks[at + size_t(k)];
-        ChunkTable[kept].Next = next;
-        ChunkTable[c].Next = -1;
-        if (before < 0) s.FChunk = kept;
-        else ChunkTable[before].Next = kept;
-        chain.chunks[at + size_t(k)] = c;
-        before = kept;
-        c = next;
+    const size_t from = size_t(first), n = size_t(count);
+    if (first < 0 || from + n > s.Chunks.size() || at + n > chain.chunks.size()) return false;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = from + k;
+        std::swap(s.Chunks[i], chain.chunks[at + k]);
+        chunk& in = ChunkTable[size_t(s.Chunks[i])];
+        in.Index = int32_t(i);
+        in.Next = i + 1 < s.Chunks.size() ? s.Chunks[i + 1] : -1;
+        if (i > 0) ChunkTable[size_t(s.Chunks[i - 1])].Next = s.Chunks[i];
+        ChunkTable[size_t(chain.chunks[at + k])].Next = -1;
     }
+    s.FChunk = s.Chunks.front();
     return true;
 }

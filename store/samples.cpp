@@ -2,11 +2,13 @@
 #include "store/samples.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/debugtrace.h"
 #include "core/smorder.h"
 #include "core/state.h"
 #include "store/vm.h"
+#include "store/vm_private.h"
 #include "views/windows.h"
 
 SampleSlot SampleTable[kSlots + 1];
@@ -31,14 +33,6 @@ void touchfirst(int s) {
     chunkaccess(1, s, 0, &remaining);
 }
 
-void freechain(int16_t c) {
-    while (c >= 0) {
-        int16_t next = ChunkTable[c].Next;
-        chunkfree(c);
-        c = next;
-    }
-}
-
 }  // namespace
 
 bool equalnocase(std::string_view a, std::string_view b) {
@@ -55,13 +49,14 @@ int smpnew() {
     SampleSlot& slot = SampleTable[s];
     slot.Zoom = 1;
     debugtrace("<R>");
-    int16_t c = chunkalloc();
+    int32_t c = chunkalloc();
     debugtrace("<.>");
     if (c < 0) {
         slot.Zoom = 0;
         return -1;
     }
     slot.FChunk = c;
+    slot.Chunks.assign(1, c);
     slot.Name.clear();
     slot.DispStart = 0;
     slot.Size = 0;
@@ -107,14 +102,15 @@ int smpnamed(const char* name) {
 
 void smpremove(int s) {
     if (s < 1 || s >= kSlots || SampleTable[s].Zoom == 0) return;
-    freechain(SampleTable[s].FChunk);
+    chunkcut(s, 0);
     for (int16_t& w : WindowSample)
         if (smpsame(w, s)) w = kClipboard;
     InfoDirty = 1;
     ListsDirty = 255;
     WindowDirty = 255;
-    for (int i = s; i < kSlots - 1; ++i) SampleTable[i] = SampleTable[i + 1];
+    for (int i = s; i < kSlots - 1; ++i) SampleTable[i] = std::move(SampleTable[i + 1]);
     SampleTable[kSlots - 1].Zoom = 0;
+    SampleTable[kSlots - 1].Chunks.clear();
     for (int16_t& w : WindowSample)
         if (w > s && w < kNoSample) --w;
     smremoved(s);
@@ -123,7 +119,7 @@ void smpremove(int s) {
 void smpclear(int s) {
     if (s < 0 || s >= kSlots || SampleTable[s].Zoom == 0) return;
     SampleSlot& slot = SampleTable[s];
-    freechain(ChunkTable[slot.FChunk].Next);
+    chunkcut(s, 1);
     slot.Size = 0;
     slot.Zoom = 1;
     slot.AreaStart = -1;
@@ -153,8 +149,8 @@ void smpview(int s) {
     if (s < 0 || s >= kSlots) return;
     SampleSlot& slot = SampleTable[s];
     slot.DispStart = 0;
-    int32_t zoom = (slot.Size + kWindowColumns - 1) / kWindowColumns;
-    slot.Zoom = int16_t(zoom < 1 ? 1 : zoom);
+    int64_t zoom = (int64_t(slot.Size) + kWindowColumns - 1) / kWindowColumns;
+    slot.Zoom = zoom < 1 ? 1 : int32_t(zoom);
 }
 
 int smpsame(int a, int b) {

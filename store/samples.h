@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 
 constexpr int kClipboard = 0;
@@ -45,7 +46,8 @@ struct SampleSlot {
     // Names hold what the file system holds; views cut them to their fields.
     std::string Name;
     std::string FileName;
-    int16_t FChunk;
+    int32_t FChunk;
+    std::vector<int32_t> Chunks;  // the sample's chunks in order, FChunk first: a position's chunk at once
     int32_t DispStart;
     int32_t DispEnd;
     int32_t Size;
@@ -54,7 +56,7 @@ struct SampleSlot {
     int32_t AreaEnd;
     int16_t HiliteStart;  // -1: no highlight drawn
     int16_t HiliteEnd;
-    int16_t Zoom;  // 0: slot free
+    int32_t Zoom;  // 0: slot free
     uint8_t Marked;
     int8_t Alias;
     // The bytes, length, loop or rate differ from the file's (or there is no file yet):

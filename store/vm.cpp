@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "gui/dialogs.h"
+#include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/ems.h"
 #include "pc/machine.h"
@@ -15,24 +16,18 @@
 #include "store/samples.h"
 #include "store/vm_private.h"
 
-chunk ChunkTable[kChunks];
-uint8_t EmsPageMap[kEmsPages];
-uint8_t SwapSlotMap[kSwapSlots];
-FreeSpace VmFree, VmFreeInitial;
+std::vector<chunk> ChunkTable;
+StoreFigures VmFree, VmSize;
 bool MemoryChanged = false;
 VmState Vm;
 
 namespace {
 
-constexpr uint8_t kPageFree = 0, kPageUsed = 1, kNoPage = 9;
-constexpr uint8_t kFillPage = 3;  // the physical page chunkalloc fills new EMS chunks through
-constexpr int32_t kMinSwapFree = 65535;
-
-int lowest(const uint8_t* map, int count, uint8_t value) {
-    for (int i = 0; i < count; ++i)
-        if (map[i] == value) return i;
-    return -1;
-}
+// The disk's free figure is kept between asks, which come at most this often while chunks
+// are being made (and for every chunk once the disk is nearly full), when the swap file
+// cannot grow, and whenever the main loop sees the memory changed.
+constexpr uint64_t kDiskAskUs = 1000000;
+constexpr int64_t kNearlyFull = 64 * kChunkBytes;
 
 int emsinit() {
     uint16_t segment = 0, unallocated = 0, total = 0;
@@ -40,38 +35,70 @@ int emsinit() {
     pc::ems_unallocated_pages(&unallocated, &total);
     if (pc::ems_allocate(unallocated, &Vm.EmsHandle) != 0) return -1;
     Vm.EmsTaken = true;
-    int usable = unallocated < kEmsPages - 1 ? unallocated : kEmsPages - 1;
-    std::memset(EmsPageMap, kPageFree, size_t(usable));
+    Vm.Pages = NumberPool(std::min<int32_t>(unallocated, kEmsPages - 1));
     return 0;
 }
 
-}  // namespace
+void sumfigures() {
+    VmFree.Total = VmFree.Disk + VmFree.Ems;
+    VmSize.Total = VmSize.Disk + VmSize.Ems;
+}
 
-int32_t vmdiskfree() {
+void askdisk() {
     pc::DiskFree f{};
-    if (pc::dos_diskfree(SwapFolder.empty() ? Homedir : SwapFolder, &f) != 0) return 0;
-    int64_t bytes = int64_t(f.available_clusters) * f.sectors_per_cluster * f.bytes_per_sector;
-    return bytes > INT32_MAX ? 0 : int32_t(bytes);
+    int64_t cluster = 0;
+    if (pc::dos_diskfree(SwapFolder.empty() ? Homedir : SwapFolder, &f) == 0) cluster = int64_t(f.sectors_per_cluster) * f.bytes_per_sector;
+    VmFree.Disk = cluster * f.available_clusters;
+    VmSize.Disk = cluster * f.total_clusters;
+    Vm.DiskAskedUs = pc::now_us();
+    sumfigures();
 }
 
-namespace {
+// A swap slot for chunk entry c, the swap file grown to hold it; false when the disk is full.
+bool swapslot(int32_t c, bool cached) {
+    if (pc::now_us() - Vm.DiskAskedUs > kDiskAskUs || VmFree.Disk - kMinSwapFree <= kNearlyFull) askdisk();
+    if (VmFree.Disk <= kMinSwapFree) return false;
+    int32_t slot = Vm.Slots.take();
+    if (slot < 0) return false;
+    if (!swapextend(slot)) {
+        Vm.Slots.give(slot);
+        askdisk();
+        return false;
+    }
+    if (cached) {
+        int b = cachetake();
+        if (b < 0) {
+            Vm.Slots.give(slot);
+            swapshrink();
+            return false;
+        }
+        DiskCache[b].Uses = 0;
+        DiskCache[b].Chunk = c;
+        std::memset(DiskCache[b].Data, kSilence, kChunkBytes);
+    }
+    ChunkTable[size_t(c)] = chunk{kWhereSwap, kChunkBlank, slot, -1, -1, 0};
+    return true;
+}
 
-// The swap file never grows past its slots, so free disk beyond them holds no sample: the
-// figure counts what the swap file can still take (a Linux disk's gigabytes would neither fit
-// the Memory panel nor mean anything to the user).
-int32_t swapfree() {
-    int32_t slots = 0;
-    for (uint8_t used : SwapSlotMap) slots += used == 0;
-    return std::min(vmdiskfree(), slots * kChunkBytes);
+// The sample whose Chunks hold chunk c, or null.
+SampleSlot* ownerof(int32_t c) {
+    int32_t at = ChunkTable[size_t(c)].Index;
+    for (SampleSlot& s : SampleTable)
+        if (s.Zoom != 0 && at < int32_t(s.Chunks.size()) && s.Chunks[size_t(at)] == c) return &s;
+    return nullptr;
 }
 
 }  // namespace
+
+void diskused(int64_t bytes) {
+    VmFree.Disk -= bytes;
+    sumfigures();
+}
 
 int vminit(bool ems) {
     Vm = VmState{};
     Vm.Ems = ems;
-    std::memset(EmsPageMap, kNoPage, sizeof EmsPageMap);
-    std::memset(SwapSlotMap, 0, sizeof SwapSlotMap);
+    ChunkTable.clear();
     for (CacheBuffer& b : DiskCache) b = CacheBuffer{nullptr, -1, 0, 0};
 
     for (int b = 0; b < kCacheBuffers; ++b) {
@@ -91,9 +118,7 @@ int vminit(bool ems) {
     Vm.SwapHandle = pc::dos_create(Vm.SwapPath, true);
     if (Vm.SwapHandle < 0) return -2;
 
-    std::memset(ChunkTable, 0, sizeof ChunkTable);
     vmfreespace();
-    VmFreeInitial = VmFree;
     MemoryChanged = false;
     return 0;
 }
@@ -118,96 +143,100 @@ void vmdone() {
 
 bool isswapfile(const std::string& path) { return Vm.SwapHandle >= 0 && pc::dos_same_file(path, Vm.SwapPath); }
 
-int32_t vmfreespace() {
-    VmFree.Ems = 0;
-    if (Vm.Ems)
-        for (uint8_t page : EmsPageMap)
-            if (page == kPageFree) VmFree.Ems += kChunkBytes;
-    VmFree.Disk = swapfree();
-    VmFree.Total = VmFree.Disk + VmFree.Ems;
+int64_t vmfreespace() {
+    VmFree.Ems = int64_t(Vm.Pages.free()) * kChunkBytes;
+    VmSize.Ems = int64_t(Vm.Pages.free() + Vm.Pages.inuse()) * kChunkBytes;
+    askdisk();
     return VmFree.Total;
 }
 
-int16_t chunkalloc() {
-    int c = -1;
-    for (int i = 0; i < kChunks && c < 0; ++i)
-        if (ChunkTable[i].Where == kWhereFree) c = i;
-    if (c < 0) return -1;
-    chunk& e = ChunkTable[c];
+int64_t vmusable() { return VmFree.Ems + std::max<int64_t>(0, VmFree.Disk - kMinSwapFree); }
 
-    int page = lowest(EmsPageMap, kEmsPages, kPageFree);
+int32_t chunknew(bool cached) {
+    int32_t c = Vm.Entries.take();
+    if (c < 0) return -1;
+    if (size_t(c) == ChunkTable.size()) ChunkTable.emplace_back();
+    int32_t page = Vm.Pages.take();
     if (page >= 0) {
-        EmsPageMap[page] = kPageUsed;
-        e = chunk{kWhereEms, 0, uint16_t(page), -1, -1};
+        ChunkTable[size_t(c)] = chunk{kWhereEms, 0, page, -1, -1, 0};
         pc::ems_map(kFillPage, uint16_t(page), Vm.EmsHandle);
         std::memset(pc::ems_frame_page(kFillPage), kSilence, kChunkBytes);
-    } else {
-        VmFree.Disk = swapfree();
-        if (VmFree.Disk <= kMinSwapFree) return -1;
-        int slot = lowest(SwapSlotMap, kSwapSlots, 0);
-        if (slot < 0) return -1;
-        // The disk's room is taken now, so that the chunk's write-back cannot find it full.
-        if (!swapextend(uint16_t(slot))) {
-            swapshrink();
-            return -1;
-        }
-        int b = cachetake();
-        if (b < 0) {
-            swapshrink();
-            return -1;
-        }
-        DiskCache[b].Uses = 0;
-        DiskCache[b].Chunk = int16_t(c);
-        std::memset(DiskCache[b].Data, kSilence, kChunkBytes);
-        SwapSlotMap[slot] = 1;
-        // Dirty from birth: the silence must reach the slot before the buffer serves another chunk.
-        e = chunk{kWhereSwap, kChunkDirty, uint16_t(slot), -1, -1};
+    } else if (!swapslot(c, cached)) {
+        Vm.Entries.give(c);
+        return -1;
     }
     MemoryChanged = true;
-    return int16_t(c);
+    return c;
 }
 
-int16_t chunkfree(int16_t c) {
-    if (c < 0 || c >= kChunks) return c;
-    chunk& e = ChunkTable[c];
+int32_t chunkalloc() { return chunknew(true); }
+
+void chunkrelease(int32_t c) {
+    chunk& e = ChunkTable[size_t(c)];
     if (e.Where == kWhereSwap) {
-        SwapSlotMap[e.Segm] = 0;
+        Vm.Slots.give(e.Segm);
         for (CacheBuffer& b : DiskCache)
-            if (b.Chunk == c) {
-                b.Chunk = -1;
-                b.Uses = 0;
-                b.Lock = 0;
-            }
+            if (b.Chunk == c) b = CacheBuffer{b.Data, -1, 0, 0};
         swapshrink();
     } else if (e.Where == kWhereEms) {
-        EmsPageMap[e.Segm] = kPageFree;
+        Vm.Pages.give(e.Segm);
     }
-    MemoryChanged = true;
+    if (e.Where != kWhereFree) Vm.Entries.give(c);
     e.Where = kWhereFree;
-    for (chunk& other : ChunkTable)
-        if (other.Next == c) other.Next = -1;
+    MemoryChanged = true;
+}
+
+int32_t chunkfree(int32_t c) {
+    if (c < 0 || size_t(c) >= ChunkTable.size()) return c;
+    // The sample that held c now ends before it.
+    if (ChunkTable[size_t(c)].Where != kWhereFree)
+        if (SampleSlot* s = ownerof(c)) {
+            size_t at = size_t(ChunkTable[size_t(c)].Index);
+            s->Chunks.resize(at);
+            if (at > 0) ChunkTable[size_t(s->Chunks.back())].Next = -1;
+        }
+    chunkrelease(c);
     return c;
+}
+
+int32_t chunkat(int sample, int32_t position, bool cached) {
+    if (sample < 0 || sample > kNoSample || position < 0) return -1;
+    SampleSlot& s = SampleTable[sample];
+    if (s.Zoom == 0 || s.FChunk < 0 || s.Chunks.empty()) return -1;
+    size_t k = size_t(position / kChunkBytes);
+    if (s.Chunks.size() > k) return s.Chunks[k];
+    swapreserve(int32_t(k + 1 - s.Chunks.size()));
+    while (s.Chunks.size() <= k) {
+        int32_t grown = chunknew(cached);
+        if (grown < 0) break;
+        ChunkTable[size_t(s.Chunks.back())].Next = grown;
+        ChunkTable[size_t(grown)].Index = int32_t(s.Chunks.size());
+        s.Chunks.push_back(grown);
+    }
+    swapshrink();  // what the reservation held beyond the chunks made
+    return s.Chunks.size() > k ? s.Chunks[k] : -1;
+}
+
+void chunkcut(int sample, size_t keep) {
+    std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
+    if (chunks.size() <= keep) return;
+    for (size_t i = keep; i < chunks.size(); ++i) chunkrelease(chunks[i]);
+    chunks.resize(keep);
+    if (keep > 0) ChunkTable[size_t(chunks.back())].Next = -1;
 }
 
 void vmtrim(int sample) {
     if (sample < 0 || sample > kNoSample) return;
     const SampleSlot& s = SampleTable[sample];
     if (s.Zoom == 0) return;
-    int32_t n = (s.Size - 1) / kChunkBytes;
-    int16_t c = s.FChunk;
-    for (int32_t i = 0; i < n && c >= 0; ++i) c = ChunkTable[c].Next;
-    if (c < 0) {
+    size_t needed = size_t((s.Size - 1) / kChunkBytes) + 1;
+    if (s.Chunks.size() < needed) {
         msgbox("?? ERROR ??\nSample Chunk/Len");
         return;
     }
-    int16_t surplus = ChunkTable[c].Next;
-    if (surplus < 0) return;
+    if (s.Chunks.size() == needed) return;
     showprogress("Optimizing virtual memory...");
-    while (surplus >= 0) {
-        int16_t next = ChunkTable[surplus].Next;
-        chunkfree(surplus);
-        surplus = next;
-    }
+    chunkcut(sample, needed);
 }
 
 void vmtrimcurrent() {

@@ -1,47 +1,53 @@
 #pragma once
 // The virtual memory manager: every sample byte lives in a 16,384-byte chunk, in an EMS page
-// or in a slot of the swap file korvante.tmp, reached only through chunkaccess.
+// or in a slot of the swap file korvante.tmp, reached only through chunkaccess (or, for whole
+// blocks, vmput and vmget). The chunk table and the swap file grow as samples need them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 
 constexpr int32_t kChunkBytes = 16384;
-constexpr int kChunks = 1024;
 constexpr int kEmsPages = 1024;
-constexpr int kSwapSlots = 2048;
 constexpr int kCacheBuffers = 4;
 constexpr uint8_t kSilence = 128;
+// A sample's Size is signed 32-bit: its last byte is at most one before this.
+constexpr int32_t kMaxSampleBytes = INT32_MAX;
 
 enum : uint8_t { kWhereFree = 0, kWhereEms = 2, kWhereSwap = 3 };
-enum : uint8_t { kChunkDirty = 1 };
+// Blank: a swap chunk whose slot was never written; it reads as silence.
+enum : uint8_t { kChunkDirty = 1, kChunkBlank = 2 };
 
 struct chunk {
-    uint8_t Where;
-    uint8_t Flags;
-    uint16_t Segm;
-    int16_t Next;
-    int16_t Prev;
+    uint8_t Where = kWhereFree;
+    uint8_t Flags = 0;
+    int32_t Segm = 0;    // the EMS page or the swap slot
+    int32_t Next = -1;   // the next chunk of the same sample
+    int32_t Prev = -1;   // shown by the Debug panel only
+    int32_t Index = 0;   // where the chunk stands in its sample's Chunks
 };
 
 struct CacheBuffer {
     uint8_t* Data;  // 16384 bytes of conventional memory
-    int16_t Chunk;
+    int32_t Chunk;
     int8_t Uses;
     uint8_t Lock;
 };
 
-extern chunk ChunkTable[kChunks];
-extern uint8_t EmsPageMap[kEmsPages];
-extern uint8_t SwapSlotMap[kSwapSlots];
+extern std::vector<chunk> ChunkTable;
 extern CacheBuffer DiskCache[kCacheBuffers];
 
-// Free-space figures (bytes), current and as they were at the end of vminit.
-struct FreeSpace {
-    int32_t Ems, Disk, Total;
+// The Memory panel's figures (bytes) for the disk that holds the swap file and for EMS.
+struct StoreFigures {
+    int64_t Ems = 0, Disk = 0, Total = 0;
 };
-extern FreeSpace VmFree, VmFreeInitial;
+// Free: what the disk and EMS have free now; Size: all there is on them.
+extern StoreFigures VmFree, VmSize;
 // Set whenever a chunk is allocated or freed; the main loop refreshes the figures.
 extern bool MemoryChanged;
+
+// A new swap chunk needs more than this many bytes free on the disk.
+constexpr int64_t kMinSwapFree = 65535;
 
 // The caller's write flag travels as 128 added to the sample number.
 constexpr int kWrite = 128;
@@ -50,9 +56,12 @@ int vminit(bool ems);
 void vmdone();
 // Whether path reaches the swap file in use, which is never read as a sample.
 bool isswapfile(const std::string& path);
-int32_t vmfreespace();
-int16_t chunkalloc();
-int16_t chunkfree(int16_t c);
+// Asks the disk again and updates every figure; returns the free total.
+int64_t vmfreespace();
+// The bytes chunks can still take: free EMS, and the disk's free bytes beyond the reserve.
+int64_t vmusable();
+int32_t chunkalloc();
+int32_t chunkfree(int32_t c);
 
 // Plain form: pointer and the bytes left in the chunk (remaining), or null.
 uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining);
@@ -60,6 +69,12 @@ uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaini
 uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, int32_t* offset);
 // Window form, always for writing: indices back..forward around the pointer are in the chunk.
 uint8_t* chunkwindow(int channel, int sample, int32_t position, int32_t* back, int32_t* forward);
+
+// Whole blocks between memory and a sample, from position on, growing the sample as reaching
+// does; whole swap chunks go straight to and from the swap file, past the cache. Both return
+// the bytes moved: fewer than n when the store ran out.
+int32_t vmput(int sample, int32_t position, const uint8_t* bytes, int32_t n);
+int32_t vmget(int sample, int32_t position, uint8_t* bytes, int32_t n);
 
 void vmtrim(int sample);
 void vmtrimcurrent();

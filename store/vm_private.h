@@ -1,8 +1,11 @@
 #pragma once
-// What the parts of the virtual memory manager share: the EMS handle, the swap file, and the
-// cache of swap-file chunks in conventional memory.
+// What the parts of the virtual memory manager share: the EMS handle, the swap file, the
+// pools of entries, slots and pages, and the cache of swap-file chunks in conventional memory.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "store/numberpool.h"
 
 struct VmState {
     bool Ems = false;          // /E: chunks go to EMS pages first
@@ -12,27 +15,55 @@ struct VmState {
     uint16_t CacheSegment[4] = {};
     int SwapHandle = -1;
     std::string SwapPath;
+    int32_t SwapFileSlots = 0;     // the swap file's length in slots
+    int32_t SwapCountedSlots = 0;  // the slots the free disk figure has taken off
+    NumberPool Entries;         // of the ChunkTable
+    NumberPool Slots;           // of the swap file
+    NumberPool Pages{0};        // of the EMS handle
+    uint64_t DiskAskedUs = 0;   // when the disk's free space was last asked
 };
 extern VmState Vm;
 
-// Free disk bytes on the swap file's drive as DOS reports them; 0 when unknown or past 31 bits.
-int32_t vmdiskfree();
+// The chunk holding the byte of sample at position, after the sample has grown to reach it
+// (new chunks, through the cache when cached is set); -1 when memory ran out or the request
+// names no sample in use.
+int32_t chunkat(int sample, int32_t position, bool cached);
+// A new chunk of silence; a swap chunk gets a cache buffer only when cached is set.
+int32_t chunknew(bool cached);
+// Gives chunk c back without touching any sample's chunks.
+void chunkrelease(int32_t c);
+// Gives back the sample's chunks from its keep-th on.
+void chunkcut(int sample, size_t keep);
+// The frame page EMS chunks are filled and copied through: no channel's.
+constexpr uint8_t kFillPage = 3;
 
 // The buffer that now holds swap chunk c, reading it from the file when it is not cached; -1
 // when the buffer it needs cannot be written back.
-int cacheload(int16_t c);
+int cacheload(int32_t c);
+// The buffer holding chunk c, or -1.
+int cachefind(int32_t c);
 // A buffer for a chunk that is being created: an empty one, else one given up by eviction; -1
 // as cacheload.
 int cachetake();
 // Writes buffer b back when its chunk is dirty, then empties it. False (said in a message) when
 // the swap file takes no more: the buffer then keeps its chunk.
 bool cacheflush(int b);
-// The swap file reaches to the end of slot s, its bytes reserved on the disk (false when the
-// disk has no room) / ends after its highest slot in use.
-bool swapextend(uint16_t slot);
+// The swap file reaches to the end of slot s, taking the disk space / ends after its highest
+// slot in use; both keep the free disk figure.
+bool swapextend(int32_t slot);
 void swapshrink();
+// Grows the swap file in one call for count new chunks, as far as EMS and the free slots below
+// its end cannot hold them and the disk figure allows them all; the slots then need no call
+// each. Anything else is left to the slots one by one.
+void swapreserve(int32_t count);
+// The swap file took bytes of the disk (gave them back when negative): the kept figure follows.
+void diskused(int64_t bytes);
+// Whole transfers of count bytes at byte offset of the swap file, tried a few times.
+bool swapwrite(int64_t offset, const uint8_t* bytes, int64_t count);
+bool swapread(int64_t offset, uint8_t* bytes, int64_t count);
 
 // Frees the cache buffer that channel 1..3 held a pointer into; false for any other channel.
 bool channelunlock(int channel);
-// The start of chunk c's bytes for an unlocked channel, its cache buffer then locked to it.
-uint8_t* chunkpointer(int channel, int16_t c, bool write);
+// The start of chunk c's bytes for an unlocked channel, its cache buffer then locked to it;
+// null when the store cannot give them.
+uint8_t* chunkpointer(int channel, int32_t c, bool write);

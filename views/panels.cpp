@@ -1,6 +1,7 @@
 // The status panel right of the transport buttons: Memory, Debug, Debug2, Vars, a blank one,
 // Scope and Spectr, chosen by SelectedPanel.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "core/options.h"
@@ -29,13 +30,29 @@ void text(int16_t row, uint8_t attribute, const char* format, Args... args) {
     printat(attribute, format, args...);
 }
 
+// A figure in the largest of K, M and G that keeps it to four digits (G past that).
+std::string memoryfigure(int64_t bytes) {
+    constexpr int64_t kFieldLimit = 10000;
+    constexpr const char* kUnits = "KMG";
+    int64_t value = bytes / 1024;
+    int unit = 0;
+    for (; unit < 2 && value >= kFieldLimit; ++unit) value /= 1024;
+    char figure[24];
+    std::snprintf(figure, sizeof figure, "%4lli%c", static_cast<long long>(value), kUnits[unit]);
+    return figure;
+}
+
+// Free and all there is, on the disk under the swap file and in EMS; "Free" is the share
+// that chunks can still take.
 void memorypanel() {
-    int32_t initial = VmFreeInitial.Total;
-    int percent = initial > 0 ? int(int64_t(VmFree.Total) * 100 / initial) : 0;
+    int percent = VmSize.Total > 0 ? int(vmusable() * 100 / VmSize.Total) : 0;
     text(45, kAttrText, "  Free: %2i%%  ", percent);
-    text(47, kAttrText, "(Total: %4liK/%4liK)", long(VmFree.Total / 1024), long(VmFreeInitial.Total / 1024));
-    text(48, kAttrText, " (Disk: %4liK/%4liK)", long(VmFree.Disk / 1024), long(VmFreeInitial.Disk / 1024));
-    text(49, kAttrText, "  (EMS: %4liK/%4liK)", long(VmFree.Ems / 1024), long(VmFreeInitial.Ems / 1024));
+    auto line = [](int16_t row, const char* name, int64_t free, int64_t size) {
+        text(row, kAttrText, "%s%s/%s)", name, memoryfigure(free).c_str(), memoryfigure(size).c_str());
+    };
+    line(47, "(Total: ", VmFree.Total, VmSize.Total);
+    line(48, " (Disk: ", VmFree.Disk, VmSize.Disk);
+    line(49, "  (EMS: ", VmFree.Ems, VmSize.Ems);
     text(51, kAttrText, "Samplerate: %li Hz    ", long(Samplerate));
 }
 
@@ -60,10 +77,10 @@ void blankfields(int16_t first, int16_t last) {
 
 void debugpanel(int k) {
     text(45, kAttrText, "Chunk %i:", k);
-    if (k < 0 || k >= kChunks) {
+    if (k < 0 || size_t(k) >= ChunkTable.size()) {
         blankfields(47, 50);
     } else {
-        const chunk& c = ChunkTable[k];
+        const chunk& c = ChunkTable[size_t(k)];
         text(47, kAttrText, "Where:%i", c.Where);
         text(48, kAttrText, " Segm:%04X", c.Segm);
         text(49, kAttrText, " Next:%i", c.Next);

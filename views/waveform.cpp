@@ -26,7 +26,7 @@ Style drawingstyle(SampleSlot& slot) {
     if (!emphasis || slot.Zoom <= 3) return {0, slot.Zoom};
     if (slot.Zoom > 16) return {2, slot.Zoom};
     int32_t step = (slot.Zoom + 1) / 2;
-    slot.Zoom = int16_t(2 * step);
+    slot.Zoom = 2 * step;
     return {1, step};
 }
 
@@ -94,7 +94,7 @@ void windraw(int16_t w) {
         windowbusy = 0;
         return;
     }
-    const int16_t zoom = slot.Zoom;
+    const int32_t zoom = slot.Zoom;
     const int32_t dispend = slot.DispEnd;
     Style style = drawingstyle(slot);
     int64_t end = int64_t(slot.DispStart) + int64_t(kWindowColumns) * slot.Zoom;

@@ -27,7 +27,7 @@ std::vector<uint8_t> pattern(size_t n) {
 
 int chainlength(int s) {
     int chain = 0;
-    for (int16_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++chain;
+    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++chain;
     return chain;
 }
 
@@ -77,7 +77,7 @@ TEST(LoopBounds, AFeedThatCannotReachItsBytesStopsWithOneMessageAfterThePump) {
     int s = m.sample(pattern(40000));
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(kLeadIn + 100);
-    int16_t chain = SampleTable[s].FChunk;
+    int32_t chain = SampleTable[s].FChunk;
     SampleTable[s].FChunk = -1;  // the store can no longer give the sample's bytes
     testing::internal::CaptureStdout();
     m.pump_until_stopped(1000);

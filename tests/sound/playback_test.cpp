@@ -127,7 +127,7 @@ TEST(Playback, FastFeedStaysInsideTheSampleAndItsChain) {
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_stopped();
     int chain = 0;
-    for (int16_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++chain;
+    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++chain;
     EXPECT_EQ(chain, 1);
 }
 

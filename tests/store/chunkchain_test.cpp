@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(ChunkChainTest, HoldsItsBytesAcrossChunkEdgesAndCountsInTheFreeFigures) {
-    const int32_t free = vmfreespace();
+    const int64_t free = vmfreespace();
     const int32_t n = 2 * kChunkBytes + 5;
     ASSERT_TRUE(chainreserve(chain, n));
     EXPECT_EQ(chain.capacity(), 3 * kChunkBytes);
@@ -54,8 +54,10 @@ TEST_F(ChunkChainTest, HoldsItsBytesAcrossChunkEdgesAndCountsInTheFreeFigures) {
 
 TEST_F(ChunkChainTest, AStoreThatRunsOutLeavesTheChainAsItWas) {
     ASSERT_TRUE(chainreserve(chain, kChunkBytes));
-    const int32_t free = vmfreespace();
-    EXPECT_FALSE(chainreserve(chain, int32_t(kChunks + 1) * kChunkBytes));
+    // Room for a few chunks more on the disk, not for ten.
+    pc::dos_set_free_bytes(kMinSwapFree + 4 * kChunkBytes);
+    const int64_t free = vmfreespace();
+    EXPECT_FALSE(chainreserve(chain, 11 * kChunkBytes));
     EXPECT_EQ(chain.capacity(), kChunkBytes);
     EXPECT_EQ(vmfreespace(), free);
 }
@@ -69,7 +71,7 @@ TEST_F(ChunkChainTest, TradingWholeChunksExchangesTheirBytesWithoutMovingThem) {
         ASSERT_NE(p, nullptr);
         std::memset(p, 9, size_t(remaining));
     }
-    const int32_t free = vmfreespace();
+    const int64_t free = vmfreespace();
     // Past the sample's end: refused whole.
     EXPECT_FALSE(chaintrade(s, 3, 2, chain, 0));
     EXPECT_EQ(byteat(s, 3 * kChunkBytes), 7);

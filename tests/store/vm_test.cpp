@@ -3,6 +3,8 @@
 #include <fstream>
 #include <vector>
 
+#include "pc/clock.h"
+#include "pc/machine.h"
 #include "pc/memory.h"
 #include "store/vm_private.h"
 #include "support/store_fixture.h"
@@ -65,7 +67,7 @@ TEST_F(VmTest, RemainingAndOffsetAtChunkEdges) {
 TEST_F(VmTest, WindowFormMarksChunkDirty) {
     start();
     int s = sample(0);
-    int16_t c = SampleTable[s].FChunk;
+    int32_t c = SampleTable[s].FChunk;
     int32_t back, forward;
     int b = 0;
     while (DiskCache[b].Chunk != c) ++b;
@@ -127,7 +129,7 @@ TEST_F(VmTest, EvictionSparesLockedBuffersAndTakesTheMostUsed) {
 
     // A fifth chunk: channel 1 lets go of buffer 2, which is then the most used unlocked one.
     ASSERT_NE(chunkaccess(1, s + kWrite, 4 * kChunkBytes, &r), nullptr);
-    int16_t fifth = ChunkTable[ChunkTable[ChunkTable[ChunkTable[SampleTable[s].FChunk].Next].Next].Next].Next;
+    int32_t fifth = ChunkTable[ChunkTable[ChunkTable[ChunkTable[SampleTable[s].FChunk].Next].Next].Next].Next;
     EXPECT_EQ(DiskCache[2].Chunk, fifth);
     EXPECT_EQ(DiskCache[0].Lock, 2);
     EXPECT_EQ(DiskCache[1].Lock, 3);
@@ -139,10 +141,11 @@ TEST_F(VmTest, EvictionSparesLockedBuffersAndTakesTheMostUsed) {
 TEST_F(VmTest, EmsFirstThenSwap) {
     start(3);
     EXPECT_EQ(VmFree.Ems, 3 * kChunkBytes);
-    EXPECT_EQ(VmFreeInitial.Total, VmFreeInitial.Disk + 3 * kChunkBytes);
+    EXPECT_EQ(VmSize.Ems, 3 * kChunkBytes);
+    EXPECT_EQ(VmFree.Total, VmFree.Disk + 3 * kChunkBytes);
     int s = sample(4 * kChunkBytes, 9);
     std::vector<uint8_t> where;
-    for (int16_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) where.push_back(ChunkTable[c].Where);
+    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) where.push_back(ChunkTable[c].Where);
     EXPECT_EQ(where, (std::vector<uint8_t>{kWhereEms, kWhereEms, kWhereEms, kWhereSwap}));
     vmfreespace();
     EXPECT_EQ(VmFree.Ems, 0);
@@ -167,42 +170,86 @@ TEST_F(VmTest, WithoutEmsTheEmsFiguresAreZero) {
     EXPECT_EQ(ChunkTable[SampleTable[sample(0)].FChunk].Where, kWhereSwap);
 }
 
-TEST_F(VmTest, TheDiskFigureCountsWhatTheSwapFileCanStillTake) {
-    start();  // a gigabyte free on the disk
-    EXPECT_EQ(VmFree.Disk, kSwapSlots * kChunkBytes);
-    sample(3 * kChunkBytes);
+TEST_F(VmTest, TheDiskFigureIsTheDisksAndKeepsUpWithTheSwapFile) {
+    pc::dos_set_free_bytes(kPlentyFree, 4 * kPlentyFree);
+    start();
+    EXPECT_EQ(VmFree.Disk, kPlentyFree);
+    EXPECT_EQ(VmSize.Disk, 4 * kPlentyFree);
+    sample(0);
+    int s = sample(3 * kChunkBytes);
+    EXPECT_EQ(VmFree.Disk, kPlentyFree - 4 * kChunkBytes) << "kept without asking the disk";
     vmfreespace();
-    EXPECT_EQ(VmFree.Disk, (kSwapSlots - 3) * kChunkBytes);
+    EXPECT_EQ(VmFree.Disk, kPlentyFree - 4 * kChunkBytes) << "as the disk tells";
+    smpremove(s);
+    EXPECT_EQ(VmFree.Disk, kPlentyFree - kChunkBytes);
+    EXPECT_EQ(swaplength(), kChunkBytes);
+}
+
+TEST_F(VmTest, TheKeptDiskFigureIsAskedAgainAfterASecond) {
+    start();
+    sample(0);
+    constexpr long long kLess = 1ll << 28;  // other programs took most of the disk
+    pc::dos_set_free_bytes(kLess);
+    chunkalloc();
+    EXPECT_GT(VmFree.Disk, kLess) << "kept between asks";
+    uint64_t from = pc::now_us();
+    while (pc::now_us() - from <= 1000000) pc::wait_step();
+    chunkalloc();
+    EXPECT_EQ(VmFree.Disk, kLess - 2 * kChunkBytes) << "as the disk tells, with both new chunks on it";
 }
 
 TEST_F(VmTest, SwapNeedsMoreThan65535BytesFree) {
     start(1);
     pc::dos_set_free_bytes(65535);
-    int16_t ems = chunkalloc();
+    vmfreespace();  // the store keeps the figure between asks
+    int32_t ems = chunkalloc();
     ASSERT_GE(ems, 0);
     EXPECT_EQ(ChunkTable[ems].Where, kWhereEms);
     EXPECT_EQ(chunkalloc(), -1);
-    pc::dos_set_free_bytes(65536);
-    int16_t swap = chunkalloc();
+    pc::dos_set_free_bytes(65536);  // seen at once: near the reserve every chunk asks
+    int32_t swap = chunkalloc();
     ASSERT_GE(swap, 0);
     EXPECT_EQ(ChunkTable[swap].Where, kWhereSwap);
 }
 
-TEST_F(VmTest, OutOfChunksGivesNullAndKeepsTheChain) {
+TEST_F(VmTest, OutOfDiskGivesNullAndKeepsEverything) {
+    constexpr int kRoom = 10;  // chunks while more than 65535 bytes stay free
+    pc::dos_set_free_bytes(kMinSwapFree + 1 + (kRoom - 1) * kChunkBytes);
+    start();
+    int kept = sample(3 * kChunkBytes, 33);
+    int s = sample(0);
+    int32_t r;
+    EXPECT_NE(chunkaccess(1, s, (kRoom - 4) * kChunkBytes, &r), nullptr);
+    EXPECT_EQ(chainlength(s), kRoom - 3);
+    EXPECT_EQ(chunkaccess(1, s + kWrite, (kRoom - 3) * kChunkBytes, &r), nullptr);
+    EXPECT_EQ(chunkalloc(), -1);
+    EXPECT_EQ(chainlength(s), kRoom - 3);
+    EXPECT_EQ(smpnew(), -1);
+    EXPECT_EQ(vmusable(), 0);
+    for (int32_t at : {0, 3 * kChunkBytes - 1}) EXPECT_EQ(byteat(kept, at), 33);
+    // Room made on the disk is seen when the next chunk is asked for.
+    pc::dos_set_free_bytes(kPlentyFree);
+    EXPECT_NE(chunkaccess(1, s + kWrite, (kRoom - 3) * kChunkBytes, &r), nullptr);
+}
+
+TEST_F(VmTest, NoFixedCountBeforeTheDisk) {
+    constexpr int kPast = 3000;  // chunks: well past the 16 MiB and 32 MiB of a DOS store
     start();
     int s = sample(0);
     int32_t r;
-    EXPECT_NE(chunkaccess(1, s, (kChunks - 1) * kChunkBytes, &r), nullptr);
-    EXPECT_EQ(chainlength(s), kChunks);
-    EXPECT_EQ(chunkaccess(1, s + kWrite, kChunks * kChunkBytes, &r), nullptr);
-    EXPECT_EQ(chunkalloc(), -1);
-    EXPECT_EQ(chainlength(s), kChunks);
-    EXPECT_EQ(smpnew(), -1);
+    uint8_t* last = chunkaccess(1, s + kWrite, kPast * kChunkBytes - 1, &r);
+    ASSERT_NE(last, nullptr);
+    *last = 7;
+    EXPECT_EQ(chainlength(s), kPast);
+    EXPECT_EQ(int(SampleTable[s].Chunks.size()), kPast);
+    EXPECT_EQ(swaplength(), long(kPast) * kChunkBytes);
+    for (int k = 0; k <= kCacheBuffers; ++k) EXPECT_EQ(byteat(s, k * kChunkBytes), kSilence);
+    EXPECT_EQ(byteat(s, kPast * kChunkBytes - 1), 7) << "back from the swap file";
 }
 
 TEST_F(VmTest, FreeingTheHighestSlotShortensTheSwapFile) {
     start();
-    int16_t a = chunkalloc(), b = chunkalloc(), c = chunkalloc();
+    int32_t a = chunkalloc(), b = chunkalloc(), c = chunkalloc();
     EXPECT_EQ(swaplength(), 3 * kChunkBytes);
     chunkfree(b);
     EXPECT_EQ(swaplength(), 3 * kChunkBytes);
@@ -216,7 +263,7 @@ TEST_F(VmTest, FreeingTheHighestSlotShortensTheSwapFile) {
 TEST_F(VmTest, ChunkfreeCutsTheChainBeforeIt) {
     start();
     int s = sample(3 * kChunkBytes);
-    int16_t second = ChunkTable[SampleTable[s].FChunk].Next;
+    int32_t second = ChunkTable[SampleTable[s].FChunk].Next;
     EXPECT_EQ(chunkfree(second), second);
     EXPECT_EQ(ChunkTable[second].Where, kWhereFree);
     EXPECT_EQ(chainlength(s), 1);
@@ -240,13 +287,13 @@ TEST_F(VmTest, TrimKeepsWhatTheSizeNeeds) {
 TEST_F(VmTest, TrimFreesChunksForReuseAtOnce) {
     start();
     int s = sample(3 * kChunkBytes, 5);
-    int16_t first = SampleTable[s].FChunk;
+    int32_t first = SampleTable[s].FChunk;
     SampleTable[s].Size = 100;
     vmtrim(s);
     EXPECT_EQ(chainlength(s), 1);
     EXPECT_EQ(swaplength(), kChunkBytes);
     EXPECT_EQ(byteat(s, 99), 5);
-    int16_t again = chunkalloc();
+    int32_t again = chunkalloc();
     EXPECT_EQ(again, first + 1);
     EXPECT_EQ(byteat(s, kChunkBytes), kSilence);  // regrown chunks are silent, not the old bytes
 }

@@ -70,7 +70,7 @@ protected:
     }
     int chainlength(int s) {
         int n = 0;
-        for (int16_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++n;
+        for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[c].Next) ++n;
         return n;
     }
     std::string swappath() const { return Homedir + "korvante.tmp"; }

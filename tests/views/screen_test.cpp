@@ -98,14 +98,32 @@ TEST_F(StartScreen, BoxesAndMemoryPanel) {
 using Panels = ViewTest;
 
 TEST_F(Panels, MemoryPanelFigures) {
-    VmFreeInitial = {0, 4096 * 1024, 4096 * 1024};
-    VmFree = {0, 1024 * 1024, 1024 * 1024};
+    constexpr int64_t K = 1024, M = K * K, G = M * K;
+    struct Case {
+        int64_t disk, ems, diskfree, emsfree;
+        const char *free, *total, *diskline, *emsline;
+    } cases[] = {
+        // "Free" leaves out the 65535 bytes a disk keeps back.
+        {4096 * K, 0, 1024 * K + 65535, 0, "  Free: 25%  ", "(Total: 1087K/4096K)", " (Disk: 1087K/4096K)",
+         "  (EMS:    0K/   0K)"},
+        {9999 * K, 16 * M, 9999 * K, 8 * M, "  Free: 68%  ", "(Total:   17M/  25M)", " (Disk: 9999K/9999K)",
+         "  (EMS: 8192K/  16M)"},
+        {500 * G, 0, 120 * G, 0, "  Free: 23%  ", "(Total:  120G/ 500G)", " (Disk:  120G/ 500G)",
+         "  (EMS:    0K/   0K)"},
+        {9 * G, 0, 9 * G - 1, 0, "  Free: 99%  ", "(Total: 9215M/9216M)", " (Disk: 9215M/9216M)",
+         "  (EMS:    0K/   0K)"},
+        {0, 0, 0, 0, "  Free:  0%  ", "(Total:    0K/   0K)", " (Disk:    0K/   0K)", "  (EMS:    0K/   0K)"},
+    };
     Samplerate = 22050;
-    panelview(255);
-    EXPECT_EQ(screen_text(53, 45, 13), "  Free: 25%  ");
-    EXPECT_EQ(screen_text(53, 47, 20), "(Total: 1024K/4096K)");
-    EXPECT_EQ(screen_text(53, 48, 20), " (Disk: 1024K/4096K)");
-    EXPECT_EQ(screen_text(53, 49, 20), "  (EMS:    0K/   0K)");
+    for (const Case& c : cases) {
+        VmSize = {c.ems, c.disk, c.ems + c.disk};
+        VmFree = {c.emsfree, c.diskfree, c.emsfree + c.diskfree};
+        panelview(255);
+        EXPECT_EQ(screen_text(53, 45, 13), c.free) << c.total;
+        EXPECT_EQ(screen_text(53, 47, 20), c.total);
+        EXPECT_EQ(screen_text(53, 48, 20), c.diskline);
+        EXPECT_EQ(screen_text(53, 49, 20), c.emsline);
+    }
     EXPECT_EQ(screen_text(53, 51, 22), "Samplerate: 22050 Hz  ");
 }
 
