@@ -7,11 +7,13 @@
 #include "core/quit.h"
 #include "core/wheel.h"
 #include "edit/areadrag.h"
+#include "edit/history.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "model/pump.h"
@@ -116,6 +118,8 @@ void key(uint16_t code) {
         pointershow();
         break;
     case 1104: pointerhide(); attrchart(); pointershow(); break;
+    case kCtrlZ: dispatch(kCmdUndo, kTypeOther); break;
+    case kCtrlY: dispatch(kCmdRedo, kTypeOther); break;
     case 1118: scrollview(64); break;
     case 1132: scrollview(-64); break;
     default: buttoninvoke(int16_t(-code)); break;  // F1 too: the Help button's shortcut

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/dispatch.h"
+#include "edit/history.h"
 #include "files/diskbox.h"
 #include "files/samplefiles.h"
 #include "gfx/mouse.h"
@@ -110,7 +111,7 @@ int savecommand(int16_t id) {
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
     int saved = savesample(s);
-    if (saved == s) smpsaved(s);
+    if (saved == s) samplesaved(s);
     savereport(saved, slot.FileName.c_str());
     if (s == kClipboard) slot.Name = "<ClipBoard>";
     closeprogress();
@@ -170,7 +171,7 @@ void removecommand(int16_t type) {
     else if (app.MemorySelection == kClipboard)
         smpclear(kClipboard);
     else
-        smpremove(app.MemorySelection);
+        removesample(app.MemorySelection);
     vmtrimcurrent();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/options.h"
+#include "edit/history.h"
 #include "files/samplefiles.h"
 #include "gui/decimal.h"
 #include "model/app.h"
@@ -156,7 +157,7 @@ void smremovemarked() {
         if (s == kClipboard)
             smpclear(s);
         else
-            smpremove(s);
+            removesample(s);
         vmtrimcurrent();
     }
     // The focus and the selection moved even when nothing was marked: the lists show it.

@@ -2,6 +2,7 @@
 
 #include "driver/zstate.h"
 #include "edit/area.h"
+#include "edit/history.h"
 #include "edit/viewscroll.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
@@ -69,6 +70,8 @@ void popout() {
 void stop(int16_t finish) {
     engine.soundpaused = 0;
     soundstop(finish);
+    // A recording's change ends with it.
+    changeend();
     popout();
 }
 
@@ -92,12 +95,14 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         return 0;
     }
     case kCmdAreaToLoop:
+        changebegin(app.WindowSample[window], 0, 0, buttonname(id));
         drawloop(window);
         s.Header.setLoopStart(s.AreaStart < 0 ? 0 : s.AreaStart);
         s.Header.setLoopEnd(s.AreaStart < 0 ? 0 : s.AreaEnd);
         s.Header.setLoopSet(s.AreaStart >= 0);
         smpmodified(app.WindowSample[window]);
         drawloop(window);
+        changeend();
         return 0;
     case kCmdLoopToArea:
         drawarea(window);
@@ -117,8 +122,11 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
             msgbox("Can't digitize to clipboard.");
         else if (!inputdevicecheck())
             popout();
-        else if (!ratecheck() && recordstart(window) == 0)
+        else if (!ratecheck() && recordstart(window) == 0) {
+            // The step stays open until the recording stops.
+            changebegin(app.WindowSample[window], 0, kToEnd, buttonname(id));
             inputtakesover();
+        }
         return 0;
     case kCmdAnalyze:
         if (!inputdevicecheck())

@@ -2,6 +2,8 @@
 // The command ids that the buttons carry and the dispatcher serves, and how a command was given.
 #include <cstdint>
 
+#include "model/commands.h"
+
 enum : int16_t { kTypeOther = 0, kTypeLeft = 1, kTypeRight = 2, kTypeNoAsk = 9 };
 
 enum CommandId : int16_t {
@@ -11,7 +13,7 @@ enum CommandId : int16_t {
     kCmdPanelMemory = 10, kCmdPanelDebug = 11, kCmdPanelDebug2 = 12, kCmdPanelVars = 13, kCmdPanelBlank = 14,
     kCmdPanelScope = 15, kCmdPanelSpectrum = 16,
     kCmdPanelPrev = 20, kCmdPanelNext = 21, kCmdVarsDownMore = 22, kCmdVarsDown = 23, kCmdVarsUp = 24,
-    kCmdVarsUpMore = 25, kCmdSetValue = 26, kCmdSampleRate = 27,
+    kCmdVarsUpMore = 25, kCmdSetValue = 26, kCmdSampleRate = 27, kCmdUndo = 28, kCmdRedo = 29,
     kCmdViewAll = 30, kCmdZoomArea = 31, kCmdUnzoom = 32, kCmdMarkScreen = 33, kCmdUnmark = 34, kCmdNothing = 35,
     kCmdScrollLeft = 36, kCmdScrollRight = 37, kCmdPos = 38,
     kCmdEmphasis = 40, kCmdPassThrough = 42, kCmdDebugmode = 43, kCmdScopeHold = 44, kCmdDigWait = 45,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "edit/history.h"
 #include "host/headless/headless_host.h"
 #include "model/app.h"
 #include "model/config.h"
@@ -32,6 +33,8 @@ protected:
         SampleTable[kNoSample].Header.setRate(13000);
     }
     void TearDown() override {
+        // The undo history keeps chunks of this store: they go with it.
+        historyclear();
         vmdone();
         pc::dos_set_free_bytes(-1);
         pc::set_host(nullptr);
