@@ -11,8 +11,7 @@ namespace {
 
 uint8_t* reach(int channel, int sample, int32_t position) {
     if (channel < 1 || channel > 3) return nullptr;
-    for (CacheBuffer& b : DiskCache)
-        if (b.Lock == channel) b.Lock = 0;
+    cacheunlock(channel);
     bool write = sample >= kWrite;
     if (write) sample -= kWrite;
     int32_t c = chunkat(sample, position, true);
