@@ -95,7 +95,7 @@ void BM_CpuShare(benchmark::State& state) {
         waitpid(pid, nullptr, 0);
     }
     state.counters["cpu_share_percent"] = share * 100;
-    state.SetLabel(playing ? "playing (should stay under 5%)" : "idle (should stay under 2%)");
+    state.SetLabel(playing ? "playing (should stay under 2%)" : "idle (should stay under 1%)");
 }
 
 BENCHMARK(BM_CpuShare)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);

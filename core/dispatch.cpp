@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "driver/driver.h"
 #include "edit/editing.h"
+#include "edit/history.h"
 #include "edit/transport.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
@@ -41,7 +42,10 @@ const char* const kQuickHelp =
     "      instruction, otherwise the task is finished.\n"
     "7.    Select the area you want to save (by dragging with mouse)\n"
     "8.    Press SMOOTH END if the area ends aren't 'nice'.\n"
-    "9.    Press SAVE AREA and enter filename\n\n";
+    "9.    Press SAVE AREA and enter filename\n\n"
+    "Ctrl+Z undoes the last change to a sample, Ctrl+Y redoes it.\n";
+
+constexpr int16_t kFirstVarsCommand = 22, kSampleRateCommand = 27;
 
 void flip(int16_t& value) { value = int16_t(value ^ 1); }
 
@@ -94,6 +98,8 @@ int appcommand(int16_t id, int16_t type) {
     case 25: varsadjust(type == kTypeRight ? 4 : 3); return 1;
     case 26: varsadjust(9); return 1;
     case 27: return samplerate();
+    case kUndo:
+    case kRedo: return stopsound() ? 0 : historystep(id);
     case 40: flip(emphasis); WindowDirty = 255; return 1;
     case 42: zstate.zpassthru = uint8_t(zstate.zpassthru ^ 1); return 1;
     case 43: flip(debugmode); return 1;
@@ -148,7 +154,11 @@ int stopsound() {
 
 int dispatch(int16_t id, int16_t type) {
     if (id == -1) return 0;
+    // The Vars panel's arrows and SET VALUE, and SampleRate, may change the sample's rate.
+    const bool rate = id >= kFirstVarsCommand && id <= kSampleRateCommand;
+    if (rate) changebegin(WindowSample[ActiveWindow], 0, 0, buttonname(kSampleRateCommand));
     int done = appcommand(id, type);
+    if (rate) changeend();
     if (done == 0) return 0;
     if (done < 0 && transportcommand(id, type) < 0 && editcommand(id) < 0) {
         textpos(53, 58);

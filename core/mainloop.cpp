@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/wheel.h"
 #include "edit/areadrag.h"
+#include "edit/history.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
@@ -115,6 +116,8 @@ void key(uint16_t code) {
         pointershow();
         break;
     case 1104: pointerhide(); attrchart(); pointershow(); break;
+    case kCtrlZ: dispatch(kUndo, kTypeOther); break;
+    case kCtrlY: dispatch(kRedo, kTypeOther); break;
     case 1118: scrollview(64); break;
     case 1132: scrollview(-64); break;
     default: buttoninvoke(int16_t(-code)); break;  // F1 too: the Help button's shortcut

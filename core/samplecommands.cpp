@@ -4,6 +4,7 @@
 
 #include "core/dispatch.h"
 #include "core/state.h"
+#include "edit/history.h"
 #include "files/diskbox.h"
 #include "files/samplefiles.h"
 #include "gfx/mouse.h"
@@ -108,7 +109,7 @@ int savecommand(int16_t id) {
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
     int saved = savesample(s);
-    if (saved == s) smpsaved(s);
+    if (saved == s) samplesaved(s);
     savereport(saved, slot.FileName.c_str());
     if (s == kClipboard) slot.Name = "<ClipBoard>";
     closeprogress();
@@ -168,7 +169,7 @@ void removecommand(int16_t type) {
     else if (MemorySelection == kClipboard)
         smpclear(kClipboard);
     else
-        smpremove(MemorySelection);
+        removesample(MemorySelection);
     vmtrimcurrent();
 }
 

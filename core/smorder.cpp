@@ -9,6 +9,7 @@
 #include "core/options.h"
 #include "core/smlist.h"
 #include "core/state.h"
+#include "edit/history.h"
 #include "files/samplefiles.h"
 #include "gui/dialogs.h"
 #include "pc/dos.h"
@@ -158,7 +159,7 @@ void smremovemarked() {
         if (s == kClipboard)
             smpclear(s);
         else
-            smpremove(s);
+            removesample(s);
         vmtrimcurrent();
     }
     // The focus and the selection moved even when nothing was marked: the lists show it.

@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "edit/area.h"
+#include "edit/history.h"
 #include "edit/viewscroll.h"
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
@@ -17,6 +18,7 @@ namespace {
 enum : int16_t { kNoLoopDrag = 0, kDragLoopStart = 1, kDragLoopEnd = 2 };
 enum : int16_t { kRangeArea = 1, kRangeLoop = 2 };
 constexpr int kGrabColumns = 3;
+constexpr const char* kLoopDragName = "Loop point";
 constexpr int kNarrowColumns = 5;
 constexpr int16_t kScrolledLeftX = 221, kScrolledRightX = 419;
 
@@ -89,9 +91,12 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
     SampleSlot& s = SampleTable[WindowSample[window]];
     if (s.Zoom == 0) return;
 
+    // A hold of the right button is one change: it may drag a loop point.
+    if (right && changed) changebegin(WindowSample[window], 0, 0, kLoopDragName);
     if (right) setcursor(window, s, x);
     if (!right) {
         if (loopdrag != kNoLoopDrag && sndactive && rangemode == kRangeLoop) playrestart();
+        if (changed) changeend();
         loopdrag = kNoLoopDrag;
     }
     if (loopdrag != kNoLoopDrag) {

@@ -3,7 +3,9 @@
 #include "core/state.h"
 #include "edit/area.h"
 #include "edit/clipboard.h"
+#include "edit/editchange.h"
 #include "edit/effects.h"
+#include "edit/history.h"
 #include "edit/mix.h"
 #include "gui/dialogs.h"
 #include "store/samples.h"
@@ -50,8 +52,10 @@ bool run(int16_t id) {
 int editcommand(int16_t id) {
     if (!isedit(id)) return -1;
     if (!allowed(id)) return 0;
+    editchangebegin(id);
     // The effects end with their own trim.
-    if (iseffect(id)) return effectcommand(id);
-    if (run(id)) vmtrimcurrent();
+    if (iseffect(id)) effectcommand(id);
+    else if (run(id)) vmtrimcurrent();
+    changeend();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "driver/zstate.h"
 #include "edit/area.h"
+#include "edit/history.h"
 #include "edit/viewscroll.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
@@ -67,6 +68,8 @@ void popout() {
 void stop(int16_t finish) {
     soundpaused = 0;
     soundstop(finish);
+    // A recording's change ends with it.
+    changeend();
     popout();
 }
 
@@ -90,12 +93,14 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         return 0;
     }
     case 52:
+        changebegin(WindowSample[window], 0, 0, buttonname(id));
         drawloop(window);
         s.Header.setLoopStart(s.AreaStart < 0 ? 0 : s.AreaStart);
         s.Header.setLoopEnd(s.AreaStart < 0 ? 0 : s.AreaEnd);
         s.Header.setLoopSet(s.AreaStart >= 0);
         smpmodified(WindowSample[window]);
         drawloop(window);
+        changeend();
         return 0;
     case 53:
         drawarea(window);
@@ -115,8 +120,11 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
             msgbox("Can't digitize to clipboard.");
         else if (!inputdevicecheck())
             popout();
-        else if (!ratecheck() && recordstart(window) == 0)
+        else if (!ratecheck() && recordstart(window) == 0) {
+            // The step stays open until the recording stops.
+            changebegin(WindowSample[window], 0, kToEnd, buttonname(id));
             inputtakesover();
+        }
         return 0;
     case 316:
         if (!inputdevicecheck())

@@ -65,6 +65,18 @@ int16_t buttoncmdseek(int16_t cmd) {
     throw Fatal{};
 }
 
+std::string buttonname(int16_t cmd) {
+    for (int16_t i = 0; i < ButtonCount; ++i) {
+        if (ButtonTable[i].cmd != cmd) continue;
+        std::string name;
+        for (const char* c = ButtonTable[i].label; *c; ++c)
+            if (*c != '\n') name += *c;
+        size_t first = name.find_first_not_of(' ');
+        return first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    }
+    return "";
+}
+
 int buttoninvoke(int16_t code) {
     if (code < 0) {
         int16_t i = 0;

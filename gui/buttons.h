@@ -3,6 +3,7 @@
 // first match wins in hit tests and shortcut look-ups; radio groups are runs of adjacent
 // records). Each button carries a command id that goes to the dispatcher.
 #include <cstdint>
+#include <string>
 
 // Flags: the state in bits 0..3 (1 up, 2 down) and the kind.
 constexpr uint8_t kButtonUp = 0x01, kButtonDown = 0x02, kButtonState = 0x0F;
@@ -41,6 +42,9 @@ int16_t buttonrelease();
 void buttondraw(int16_t i);
 // The first button with the command id; none throws Fatal after its text.
 int16_t buttoncmdseek(int16_t cmd);
+// The label of the first button with the command id on one line, without its padding; empty
+// when no button has it.
+std::string buttonname(int16_t cmd);
 // A command id, or a negated key code: pressed, its command run, released. Returns 0.
 int buttoninvoke(int16_t code);
 // Pops out PLAY, RECORD and ANALYZ.

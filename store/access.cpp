@@ -10,25 +10,37 @@
 namespace {
 
 uint8_t* reach(int channel, int sample, int32_t position) {
-    if (channel < 1 || channel > 3) return nullptr;
-    cacheunlock(channel);
+    if (!channelunlock(channel)) return nullptr;
     bool write = sample >= kWrite;
     if (write) sample -= kWrite;
     int32_t c = chunkat(sample, position, true);
     if (c < 0) return nullptr;
-    int32_t offset = position % kChunkBytes;
+    uint8_t* p = chunkpointer(channel, c, write);
+    return p ? p + position % kChunkBytes : nullptr;
+}
+
+}  // namespace
+
+bool channelunlock(int channel) {
+    if (channel < 1 || channel > 3) return false;
+    for (CacheBuffer& b : DiskCache)
+        if (b.Lock == channel) b.Lock = 0;
+    return true;
+}
+
+uint8_t* chunkpointer(int channel, int32_t c, bool write) {
     uint8_t* p;
     chunk& e = ChunkTable[size_t(c)];
     if (e.Where == kWhereEms) {
         pc::ems_map(uint8_t(channel - 1), uint16_t(e.Segm), Vm.EmsHandle);
-        p = pc::ems_frame_page(channel - 1) + offset;
+        p = pc::ems_frame_page(channel - 1);
     } else if (e.Where == kWhereSwap) {
         int buffer = cacheload(c);
         if (buffer < 0) return nullptr;
         CacheBuffer& b = DiskCache[buffer];
         b.Lock = uint8_t(channel);
         if (b.Uses < 99) ++b.Uses;
-        p = b.Data + offset;
+        p = b.Data;
     } else {
         showprogress("?? ERROR ??\nChunk in %i!", e.Where);
         return nullptr;
@@ -36,8 +48,6 @@ uint8_t* reach(int channel, int sample, int32_t position) {
     if (write) e.Flags |= kChunkDirty;
     return p;
 }
-
-}  // namespace
 
 uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining) {
     *remaining = kChunkBytes - position % kChunkBytes;

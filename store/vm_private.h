@@ -68,3 +68,9 @@ void diskused(int64_t bytes);
 // Whole transfers of count bytes at byte offset of the swap file, tried a few times.
 bool swapwrite(int64_t offset, const uint8_t* bytes, int64_t count);
 bool swapread(int64_t offset, uint8_t* bytes, int64_t count);
+
+// Frees the cache buffer that channel 1..3 held a pointer into; false for any other channel.
+bool channelunlock(int channel);
+// The start of chunk c's bytes for an unlocked channel, its cache buffer then locked to it;
+// null when the store cannot give them.
+uint8_t* chunkpointer(int channel, int32_t c, bool write);

@@ -30,11 +30,10 @@ uint32_t next_codepoint(const char*& p) {
 
 }  // namespace
 
-SdlScreen::SdlScreen(double scale) : pixels_(size_t(pc::kScreenWidth) * pc::kScreenLines), scale_(scale) {}
+SdlScreen::SdlScreen(double scale) : scale_(scale) {}
 
 SdlScreen::~SdlScreen() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (staging_) SDL_FreeSurface(staging_);
     if (window_) SDL_DestroyWindow(window_);
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -61,20 +60,17 @@ void SdlScreen::open_window() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
-    // No vsync: presenting must never hold the program up.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::kScreenWidth,
-                                     pc::kScreenLines);
-    }
+    // Where the driver has window pixels of its own (on X they go to the server through shared
+    // memory) only the changed rows are sent; through GL the whole window would be uploaded each
+    // frame, and many X servers (virtual ones, remote desktops) draw GL in software.
+    if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     seticon(window_);
 }
 
-// The logical size of the presentation (SDL keeps its shape in any window, with bars), and
-// the window at the chosen scale, centred on its screen.
+// The window at the chosen scale, centred on its screen; the picture keeps its shape in any
+// window, with bars (draw places it).
 void SdlScreen::layout() {
     int lines = full_view_ ? pc::kScreenLines : pc::frame().visible_lines;
-    SDL_RenderSetLogicalSize(renderer_, pc::kScreenWidth, lines);
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
     int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable{0, 0, pc::kScreenWidth, lines};
@@ -117,18 +113,19 @@ void SdlScreen::mode_set(uint8_t bios_mode) {
         SDL_HideWindow(window_);
         return;
     }
-    if (renderer_) layout();
+    layout();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     showsoon();
 }
 
 void SdlScreen::showsoon() {
+    repaint_ = true;
     waiting_ = kAllLines;
     last_present_us_ = 0;
 }
 
-bool SdlScreen::showing() const { return renderer_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN); }
+bool SdlScreen::showing() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN); }
 
 void SdlScreen::present_if_due(uint64_t now_us) {
     if (!showing()) return;
@@ -148,26 +145,47 @@ void SdlScreen::present() {
     draw(kAllLines);
 }
 
-// Only the shown lines that changed are converted and uploaded; a change outside the view
-// (the mode view shows part of the screen) presents nothing.
+SDL_Surface* SdlScreen::canvas(SDL_Surface* window) {
+    if (window->format->BytesPerPixel == sizeof(uint32_t)) return window;
+    if (!staging_ || staging_->w != window->w || staging_->h != window->h) {
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    return staging_;
+}
+
+// Only the shown lines that changed are drawn and sent; a change outside the view (the mode
+// view shows part of the screen) sends nothing.
 void SdlScreen::draw(pc::LineSpan changed) {
-    if (!renderer_ || !texture_) return;
+    SDL_Surface* window = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    SDL_Surface* target = window ? canvas(window) : nullptr;
+    if (!target) return;
     pc::Frame f = pc::frame();
-    int top = full_view_ ? 0 : f.view_top, lines = full_view_ ? pc::kScreenLines : f.visible_lines;
-    int first = std::max(changed.first, top), last = std::min(changed.last, top + lines - 1);
-    if (first > last) return;
+    int top = full_view_ ? 0 : f.view_top;
+    Size picture{pc::kScreenWidth, full_view_ ? pc::kScreenLines : f.visible_lines};
+    Size room{target->w, target->h};
+    if (!(room == placed_in_) || !(picture == scaler_.picture())) {
+        scaler_.place(picture, placepicture(picture, room));
+        placed_in_ = room;
+        repaint_ = true;
+    }
+    if (repaint_) changed = kAllLines;
     uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = f.enabled ? 0xFF000000u | f.rgb[i] : 0xFF000000u;
-    const uint8_t* src = f.pixels + size_t(first) * pc::kScreenWidth;
-    size_t n = size_t(last - first + 1) * pc::kScreenWidth;
-    for (size_t i = 0; i < n; ++i) pixels_[i] = colours[src[i] & 15];
-    SDL_Rect band{0, first - top, pc::kScreenWidth, last - first + 1};
-    SDL_UpdateTexture(texture_, &band, pixels_.data(), pc::kScreenWidth * 4);
-    SDL_Rect area{0, 0, pc::kScreenWidth, lines};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, &area, nullptr);
-    SDL_RenderPresent(renderer_);
+    for (int i = 0; i < 16; ++i) {
+        uint32_t rgb = f.enabled ? f.rgb[i] : 0;
+        colours[i] = SDL_MapRGB(target->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    }
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    if (repaint_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    Canvas pixels{static_cast<uint32_t*>(target->pixels), target->pitch / int(sizeof(uint32_t)), room};
+    Picture shown{f.pixels + size_t(top) * pc::kScreenWidth, colours};
+    RowSpan rows = scaler_.draw(pixels, shown, {changed.first - top, changed.last - top});
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_Rect band = repaint_ ? SDL_Rect{0, 0, room.w, room.h} : SDL_Rect{0, rows.first, room.w, rows.last - rows.first + 1};
+    repaint_ = false;
+    if (band.h <= 0) return;
+    if (target != window) SDL_BlitSurface(target, &band, window, &band);
+    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
 }
 
 void SdlScreen::key(const SDL_KeyboardEvent& k, bool down) {
@@ -220,8 +238,15 @@ void SdlScreen::handle(const SDL_Event& e) {
     case SDL_KEYUP: key(e.key, false); break;
     case SDL_TEXTINPUT: text(e.text.text); break;
     case SDL_MOUSEMOTION:
-        if (full_view_) pc::mouse_position(e.motion.x, e.motion.y);
-        else if (grabbed_) pc::mouse_motion(e.motion.xrel, e.motion.yrel);
+        if (full_view_) {
+            int x = e.motion.x, y = e.motion.y;
+            scaler_.topicture(x, y);
+            pc::mouse_position(x, y);
+        } else if (grabbed_) {
+            int dx = e.motion.xrel, dy = e.motion.yrel;
+            scaler_.tomotion(dx, dy);
+            pc::mouse_motion(dx, dy);
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

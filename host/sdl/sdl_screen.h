@@ -1,6 +1,7 @@
 #pragma once
 // The program's display in an SDL window: created when the program sets a graphics mode, at
-// the largest size that fits the screen (window_fit.h), in the palette's exact colours. Two
+// the largest size that fits the screen (window_fit.h), in the palette's exact colours, drawn
+// into the window's own pixels (picture_scale.h) and sent on only where it changed. Two
 // presentations: the mode view (the visible lines from the view top; the mouse moves the
 // pointer by relative motion while the window holds it) and the full view (all 800 lines; the
 // mouse maps directly). Host keys that never reach the program: Alt+Enter full screen, F11
@@ -10,8 +11,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "host/sdl/picture_scale.h"
 #include "pc/display.h"
 
 namespace host {
@@ -40,6 +41,9 @@ private:
     void open_window();
     bool showing() const;
     void draw(pc::LineSpan changed);
+    // The surface drawn into: the window's, or one of 32-bit pixels beside it when the
+    // window's pixels are of another size. Null when there is none.
+    SDL_Surface* canvas(SDL_Surface* window);
     void showsoon();  // the picture must be drawn again at once (exposed, resized, new view)
     void layout();
     void rescale(int quarters);  // 0: back to the largest fit
@@ -48,9 +52,10 @@ private:
     void text(const char* utf8);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::vector<uint32_t> pixels_;
+    SDL_Surface* staging_ = nullptr;
+    PictureScaler scaler_;
+    Size placed_in_;      // the window size the scaler's placement was made for
+    bool repaint_ = true;  // the whole window, bars too, must be drawn and sent
     bool full_view_ = true;
     bool grabbed_ = false;
     uint16_t buttons_ = 0;

@@ -18,6 +18,12 @@ double greatestfit(Size picture, Size area) {
 
 }  // namespace
 
+Placement placepicture(Size picture, Size window) {
+    Size shown = scaled(picture, greatestfit(picture, window));
+    shown = {std::min(shown.w, window.w), std::min(shown.h, window.h)};
+    return {(window.w - shown.w) / 2, (window.h - shown.h) / 2, shown};
+}
+
 Size fitwindow(Size picture, Size usable, double scale) {
     Size room{usable.w, usable.h - kFrameAllowance};
     double most = std::max(kSmallestScale, greatestfit(picture, room));

@@ -3,7 +3,7 @@
 // shape kept; a whole-number factor (even pixels) when it fills most of that, else a
 // fractional one (nearest-neighbour, still sharp).
 // Pure arithmetic, so that it can be tested. A window resized by hand, and the full screen,
-// show the picture at the largest size of its shape with bars (SDL's logical size).
+// show the picture at the largest size of its shape, centred, with bars.
 
 namespace host {
 
@@ -19,6 +19,16 @@ constexpr int kFrameAllowance = 40;
 constexpr double kWholeFactorShare = 0.75;
 // The smallest fractional factor offered: a picture below a quarter is no use.
 constexpr double kSmallestScale = 0.25;
+
+// Where a picture stands in a window: its top left corner and its scaled size.
+struct Placement {
+    int x = 0, y = 0;
+    Size size;
+    bool operator==(const Placement&) const = default;
+};
+
+// The picture at the largest size of its shape that the window holds, centred.
+Placement placepicture(Size picture, Size window);
 
 // The window for a picture on a screen with this usable area. scale > 0 asks for that factor
 // (as --scale does), kept within the screen; 0 picks the largest fit.

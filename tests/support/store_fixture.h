@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "edit/history.h"
 #include "host/headless/headless_host.h"
 #include "pc/dos.h"
 #include "pc/ems.h"
@@ -34,6 +35,8 @@ protected:
         SampleTable[kNoSample].Header.setRate(13000);
     }
     void TearDown() override {
+        // The undo history keeps chunks of this store: they go with it.
+        historyclear();
         vmdone();
         pc::dos_set_free_bytes(-1);
         pc::set_host(nullptr);

@@ -1,0 +1,93 @@
+#include "edit/historystep.h"
+
+#include <algorithm>
+
+#include "core/state.h"
+#include "edit/effect_engine.h"
+#include "edit/stepbytes.h"
+#include "gui/dialogs.h"
+#include "store/vm.h"
+
+namespace {
+
+const char* const kOutOfMemoryUndo = "Out of memory!\nThe step was left as it is.";
+
+void restore(int s, const SampleState& state) {
+    SampleSlot& slot = SampleTable[s];
+    slot.Size = state.Size;
+    slot.Pos = state.Pos;
+    slot.AreaStart = state.AreaStart;
+    slot.AreaEnd = state.AreaEnd;
+    slot.DispStart = state.DispStart;
+    slot.Zoom = state.Zoom;
+    // The memory box shows the flag.
+    if (slot.Modified != state.Modified) ListsDirty |= 1;
+    slot.Modified = state.Modified;
+    slot.Header = state.Header;
+}
+
+void redraw(int s) {
+    if (smpsame(WindowSample[0], s)) WindowDirty |= 2;
+    if (smpsame(WindowSample[1], s)) WindowDirty |= 4;
+    if (smpsame(WindowSample[ActiveWindow], s)) {
+        Samplerate = SampleTable[s].Header.Rate();
+        PanelDirty = 1;
+    }
+    InfoDirty = 2;
+}
+
+// Exchanges the first n bytes of the range: the whole chunks by trading them, the ends that
+// share a chunk with bytes outside the range byte by byte.
+bool exchange(Step& st, int32_t n) {
+    const int s = st.sample, from = chainstart(st);
+    const int32_t whole = (st.first + kChunkBytes - 1) / kChunkBytes, end = (st.first + n) / kChunkBytes;
+    if (end <= whole) return transfer(Transfer::Exchange, s, st.first, st.bytes, from, n);
+    const int32_t head = whole * kChunkBytes - st.first, tail = end * kChunkBytes;
+    return transfer(Transfer::Exchange, s, st.first, st.bytes, from, head) &&
+           chaintrade(s, whole, end - whole, st.bytes, size_t(whole - st.first / kChunkBytes)) &&
+           transfer(Transfer::Exchange, s, tail, st.bytes, from + (tail - st.first), st.first + n - tail);
+}
+
+}  // namespace
+
+SampleState stateof(int s) {
+    const SampleSlot& slot = SampleTable[s];
+    return SampleState{slot.Size, slot.Pos, slot.AreaStart, slot.AreaEnd, slot.DispStart, slot.Zoom, slot.Modified, slot.Header};
+}
+
+bool applystep(Step& st) {
+    const int s = st.sample;
+    const int32_t size = SampleTable[s].Size, grown = st.other.Size - size;
+    // The range as it stands now: the bytes after it are the same in both states, moved.
+    const int32_t present = st.length - grown, common = std::min(present, st.length), from = chainstart(st);
+    const int32_t after = st.first + present, tail = size - after;
+    // Room on both sides first, so that running out leaves everything as it was.
+    int32_t remaining;
+    if (!chainreserve(st.bytes, chainend(st, present))) {
+        msgbox("%s", kOutOfMemoryUndo);
+        return false;
+    }
+    if (grown > 0 && !chunkaccess(1, s + kWrite, st.other.Size - 1, &remaining)) {
+        chaintrim(st.bytes, chainend(st, st.length));
+        msgbox("%s", kOutOfMemoryUndo);
+        return false;
+    }
+    bool moved = exchange(st, common);
+    if (grown < 0) {
+        moved = moved && transfer(Transfer::Keep, s, st.first + common, st.bytes, from + common, present - common) &&
+                shift(s, after, after + grown, tail);
+    } else {
+        moved = moved && shift(s, after, after + grown, tail) &&
+                transfer(Transfer::Give, s, st.first + common, st.bytes, from + common, st.length - common);
+    }
+    chaintrim(st.bytes, chainend(st, present));
+    st.length = present;
+    const SampleState now = stateof(s);
+    restore(s, st.other);
+    st.other = now;
+    vmtrim(s);
+    closeprogress();
+    redraw(s);
+    if (!moved) msgbox("%s", kOutOfMemory);
+    return true;
+}

@@ -1,0 +1,75 @@
+#include "edit/stepbytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+// The chain, or a sample's second place, goes through the second channel.
+constexpr int kSampleChannel = 1, kSecondChannel = 2;
+constexpr uint64_t kHashStart = 14695981039346656037ull, kHashPrime = 1099511628211ull;
+
+// The bytes before position at in its chunk: a chunk's first byte has the whole chunk before.
+int32_t before(int32_t at) { return at % kChunkBytes == 0 ? kChunkBytes : at % kChunkBytes; }
+
+}  // namespace
+
+bool transfer(Transfer how, int sample, int32_t at, const ChunkChain& chain, int32_t from, int32_t n) {
+    const bool intosample = how == Transfer::Give || how == Transfer::Exchange;
+    const bool intochain = how == Transfer::Keep || how == Transfer::Exchange;
+    for (int32_t done = 0; done < n;) {
+        int32_t left, chainleft;
+        uint8_t* s = chunkaccess(kSampleChannel, sample + (intosample ? kWrite : 0), at + done, &left);
+        uint8_t* c = chainaccess(kSecondChannel, chain, from + done, intochain, &chainleft);
+        if (!s || !c) return false;
+        size_t run = size_t(std::min({left, chainleft, n - done}));
+        switch (how) {
+        case Transfer::Keep: std::memcpy(c, s, run); break;
+        case Transfer::Give: std::memcpy(s, c, run); break;
+        case Transfer::Exchange: std::swap_ranges(s, s + run, c); break;
+        case Transfer::Compare:
+            if (std::memcmp(s, c, run) != 0) return false;
+            break;
+        }
+        done += int32_t(run);
+    }
+    return true;
+}
+
+bool shift(int sample, int32_t from, int32_t to, int32_t n) {
+    // Down from the front, up from the back: no byte is overwritten before it has moved.
+    const bool up = to > from;
+    for (int32_t done = 0; done < n;) {
+        const int32_t left = n - done;
+        int32_t run, source, target;
+        if (up) {
+            run = std::min({before(from + left), before(to + left), left});
+            source = from + left - run, target = to + left - run;
+        } else {
+            source = from + done, target = to + done;
+            run = std::min({kChunkBytes - source % kChunkBytes, kChunkBytes - target % kChunkBytes, left});
+        }
+        int32_t remaining;
+        const uint8_t* s = chunkaccess(kSecondChannel, sample, source, &remaining);
+        uint8_t* d = chunkaccess(kSampleChannel, sample + kWrite, target, &remaining);
+        if (!s || !d) return false;
+        std::memmove(d, s, size_t(run));
+        done += run;
+    }
+    return true;
+}
+
+uint64_t rangehash(int sample, int32_t at, int32_t n) {
+    uint64_t h = kHashStart;
+    for (int32_t done = 0; done < n;) {
+        int32_t left;
+        const uint8_t* s = chunkaccess(kSampleChannel, sample, at + done, &left);
+        int32_t run = std::min(left, n - done);
+        for (int32_t i = 0; i < run; ++i) h = (h ^ (s ? s[i] : kSilence)) * kHashPrime;
+        done += run;
+    }
+    return h;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Moving a step's bytes between a sample and the chain that keeps them, and a sample's bytes
+// within it. The chain holds the
+// sample's byte at at chain position at % kChunkBytes + (at - first), so both sides of every
+// run end at the same chunk edge and a run is one plain copy.
+#include <cstdint>
+
+#include "store/chunkchain.h"
+
+enum class Transfer {
+    Keep,     // sample to chain
+    Give,     // chain to sample
+    Exchange, // each side takes the other's bytes
+    Compare,  // true only when both sides hold the same bytes
+};
+
+// n bytes from sample position at and chain position from; false when the store failed.
+bool transfer(Transfer how, int sample, int32_t at, const ChunkChain& chain, int32_t from, int32_t n);
+
+// Moves n bytes of the sample from position from to position to, either way.
+bool shift(int sample, int32_t from, int32_t to, int32_t n);
+
+// A fingerprint of the sample's n bytes from at, for a change too large to keep.
+uint64_t rangehash(int sample, int32_t at, int32_t n);

@@ -1,0 +1,59 @@
+#include "store/chunkchain.h"
+
+#include <utility>
+
+#include "store/samples.h"
+#include "store/vm_private.h"
+
+namespace {
+
+size_t chunksfor(int32_t n) { return n <= 0 ? 0 : size_t((n - 1) / kChunkBytes + 1); }
+
+}  // namespace
+
+int64_t chainspan(int32_t n) { return int64_t(chunksfor(n)) * kChunkBytes; }
+
+bool chainreserve(ChunkChain& chain, int32_t n) {
+    const size_t had = chain.chunks.size();
+    while (chain.chunks.size() < chunksfor(n)) {
+        ChunkNumber c = chunkalloc();
+        if (c < 0) {
+            chaintrim(chain, int32_t(had) * kChunkBytes);
+            return false;
+        }
+        chain.chunks.push_back(c);
+    }
+    return true;
+}
+
+void chaintrim(ChunkChain& chain, int32_t n) {
+    while (chain.chunks.size() > chunksfor(n)) {
+        chunkfree(chain.chunks.back());
+        chain.chunks.pop_back();
+    }
+}
+
+uint8_t* chainaccess(int channel, const ChunkChain& chain, int32_t position, bool write, int32_t* remaining) {
+    *remaining = kChunkBytes - position % kChunkBytes;
+    if (position < 0 || position >= chain.capacity() || !channelunlock(channel)) return nullptr;
+    uint8_t* p = chunkpointer(channel, chain.chunks[size_t(position / kChunkBytes)], write);
+    return p ? p + position % kChunkBytes : nullptr;
+}
+
+bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at) {
+    if (count <= 0) return true;
+    SampleSlot& s = SampleTable[sample];
+    const size_t from = size_t(first), n = size_t(count);
+    if (first < 0 || from + n > s.Chunks.size() || at + n > chain.chunks.size()) return false;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = from + k;
+        std::swap(s.Chunks[i], chain.chunks[at + k]);
+        chunk& in = ChunkTable[size_t(s.Chunks[i])];
+        in.Index = int32_t(i);
+        in.Next = i + 1 < s.Chunks.size() ? s.Chunks[i + 1] : -1;
+        if (i > 0) ChunkTable[size_t(s.Chunks[i - 1])].Next = s.Chunks[i];
+        ChunkTable[size_t(chain.chunks[at + k])].Next = -1;
+    }
+    s.FChunk = s.Chunks.front();
+    return true;
+}

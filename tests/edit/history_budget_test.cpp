@@ -1,0 +1,67 @@
+// The history's budget on a disk of known size: a quarter of what is free beside it, from
+// which the oldest step goes first, and a change larger than it, which runs but can not be
+// undone. Ctrl+Z and Ctrl+Y reach the history through the dispatcher, as here.
+#include <gtest/gtest.h>
+
+#include "core/dispatch.h"
+#include "edit/clipboard.h"
+#include "edit/history.h"
+#include "edit_fixture.h"
+
+namespace {
+
+constexpr int32_t kMiB = 1 << 20;
+constexpr int64_t kDiskFree = 16 * kMiB;
+constexpr int16_t kReverse = 1011, kAmigaPc = 1004, kBoostHigh = 1006;
+const char* const kTooLarge = "This change is too large to keep:\nit can not be undone.";
+
+class HistoryBudgetTest : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        pc::dos_set_free_bytes(kDiskFree);
+    }
+    void undo() { ASSERT_EQ(dispatch(kUndo, kTypeOther), 1); }
+    void redo() { ASSERT_EQ(dispatch(kRedo, kTypeOther), 1); }
+};
+
+TEST_F(HistoryBudgetTest, TheOldestStepGoesWhenTheBudgetIsFull) {
+    // Steps of 1.5 MiB against a budget of a quarter of 14.5 MiB: two fit, three do not.
+    const int s = load(noise(3 * kMiB / 2));
+    ASSERT_EQ(edit(kReverse), 0);
+    const Bytes first = bytesof(s);
+    ASSERT_EQ(edit(kAmigaPc), 0);
+    ASSERT_EQ(edit(kBoostHigh), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    undo();
+    undo();
+    EXPECT_EQ(firstdiff(bytesof(s), first), -1);
+    undo();
+    EXPECT_EQ(firstdiff(bytesof(s), first), -1) << "the first step was dropped";
+}
+
+TEST_F(HistoryBudgetTest, AChangeLargerThanTheBudgetRunsButCanNotBeUndone) {
+    // 4 MiB against a quarter of 12 MiB.
+    const Bytes b = noise(4 * kMiB);
+    const int s = load(b, 1000, 2000);
+    ASSERT_EQ(edit(kZero, {}, {1}), 0);
+    const Bytes zeroed = bytesof(s);
+    // Declined, a change too large to keep neither warns nor takes the steps before it.
+    SampleTable[s].AreaStart = 0;
+    SampleTable[s].AreaEnd = SampleTable[s].Size - 1;
+    ASSERT_EQ(edit(kRemove, {}, {0}), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    undo();
+    EXPECT_EQ(firstdiff(bytesof(s), b), -1);
+    redo();
+    // Run, it says it can not be undone, and the ZERO before it goes too.
+    SampleTable[s].AreaStart = SampleTable[s].AreaEnd = -1;
+    ASSERT_EQ(edit(kReverse), 0);
+    EXPECT_EQ(dialogs.messages, Strings{kTooLarge});
+    const Bytes reversed = bytesof(s);
+    EXPECT_EQ(firstdiff(reversed, Bytes(zeroed.rbegin(), zeroed.rend())), -1);
+    undo();
+    EXPECT_EQ(firstdiff(bytesof(s), reversed), -1);
+}
+
+}  // namespace

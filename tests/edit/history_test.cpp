@@ -1,0 +1,109 @@
+// The undo history beside the edits' failures: an effect stopped half way, commands that were
+// declined or cancelled, and an undo that finds no room in the store.
+#include <gtest/gtest.h>
+
+#include "edit/clipboard.h"
+#include "edit/history.h"
+#include "store/chunkchain.h"
+#include "edit_fixture.h"
+
+namespace {
+
+constexpr int16_t kReverse = 1011, kSetVolume = 1002;
+
+// On the swap file and in EMS, where a sample's two places map into two frame pages.
+class HistoryTest : public EditTest, public ::testing::WithParamInterface<int> {
+protected:
+    int ems_pages() const override { return GetParam(); }
+};
+
+TEST_P(HistoryTest, CutAndPasteStepBackAndForth) {
+    const Bytes b = noise(kLong);
+    const int s = load(b, 100, 40000);
+    ASSERT_EQ(edit(kCut), 0);
+    const Bytes cut = bytesof(s);
+    SampleTable[s].Pos = 5000;
+    ASSERT_EQ(edit(kPaste), 0);
+    const Bytes pasted = bytesof(s);
+    ASSERT_EQ(pasted.size(), b.size());
+    for (const Bytes* state : {&cut, &b}) {
+        EXPECT_EQ(historystep(kUndo), 1);
+        EXPECT_EQ(firstdiff(bytesof(s), *state), -1);
+    }
+    for (const Bytes* state : {&cut, &pasted}) {
+        EXPECT_EQ(historystep(kRedo), 1);
+        EXPECT_EQ(firstdiff(bytesof(s), *state), -1);
+    }
+    EXPECT_LE(SampleTable[s].Size, chainlength(s) * kChunkBytes);
+}
+
+TEST_P(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {
+    const Bytes b = noise(kLong);
+    const int s = load(b);
+    dialogs.escapeat = 2;
+    ASSERT_EQ(edit(kReverse), 0);
+    ASSERT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted"});
+    ASSERT_NE(firstdiff(bytesof(s), b), -1) << "the effect changed some bytes";
+    EXPECT_EQ(historystep(kUndo), 1);
+    EXPECT_EQ(firstdiff(bytesof(s), b), -1);
+}
+
+TEST_P(HistoryTest, DeclinedAndCancelledCommandsMakeNoStep) {
+    const Bytes b = noise(kLong);
+    const int s = load(b, 1000, 40000);
+    ASSERT_EQ(edit(kReverse), 0);
+    const Bytes reversed = bytesof(s);
+    ASSERT_EQ(edit(kZero, {}, {0}), 0);
+    ASSERT_EQ(edit(kRemove, {}, {0}), 0);
+    ASSERT_EQ(edit(kPasteZero, {""}), 0);
+    ASSERT_EQ(edit(kSetVolume), 0);  // no number: the prompt is cancelled
+    ASSERT_EQ(firstdiff(bytesof(s), reversed), -1);
+    // The one undo there is to make goes to the Reverse.
+    EXPECT_EQ(historystep(kUndo), 1);
+    EXPECT_EQ(firstdiff(bytesof(s), b), -1);
+}
+
+TEST_P(HistoryTest, AnUndoWithoutRoomInTheStoreLeavesEverythingAsItWas) {
+    const Bytes b = noise(kLong);
+    const int s = load(b, 100, kLong - 100);
+    ASSERT_EQ(edit(kCut), 0);
+    const Bytes cut = bytesof(s);
+    ASSERT_LT(cut.size(), b.size());
+    // Every free chunk taken, a chunk at a time.
+    ChunkChain ballast;
+    while (chainreserve(ballast, ballast.capacity() + kChunkBytes)) {
+    }
+    dialogs.reset();
+    EXPECT_EQ(historystep(kUndo), 1);
+    EXPECT_EQ(dialogs.messages, Strings{"Out of memory!\nThe step was left as it is."});
+    EXPECT_EQ(firstdiff(bytesof(s), cut), -1);
+    EXPECT_EQ(SampleTable[s].AreaStart, -1);
+    // With room again, the step is still there to undo.
+    chaintrim(ballast, 0);
+    EXPECT_EQ(historystep(kUndo), 1);
+    EXPECT_EQ(firstdiff(bytesof(s), b), -1);
+    EXPECT_EQ(SampleTable[s].AreaStart, 100);
+    EXPECT_EQ(SampleTable[s].AreaEnd, kLong - 100);
+}
+
+TEST_P(HistoryTest, TheModifiedFlagSaysWhetherTheBytesDifferFromTheFile) {
+    const int s = load(noise(kLong));
+    const bool& modified = SampleTable[s].Modified;
+    ASSERT_EQ(edit(kReverse), 0);
+    ASSERT_TRUE(modified);
+    historystep(kUndo);
+    EXPECT_FALSE(modified) << "back to the file's bytes";
+    historystep(kRedo);
+    EXPECT_TRUE(modified);
+    // Saved as reversed: the bytes before the Reverse are no longer the file's.
+    samplesaved(s);
+    historystep(kUndo);
+    EXPECT_TRUE(modified);
+    historystep(kRedo);
+    EXPECT_FALSE(modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, HistoryTest, ::testing::Values(0, 1024),
+                         [](const auto& info) { return info.param ? "Ems" : "SwapFile"; });
+
+}  // namespace
