@@ -57,11 +57,6 @@ int cachefind(int32_t c) {
     return -1;
 }
 
-void cacheunlock(int channel) {
-    for (CacheBuffer& b : DiskCache)
-        if (b.Lock == channel) b.Lock = 0;
-}
-
 bool cacheflush(int b) {
     CacheBuffer& buf = DiskCache[b];
     if (buf.Chunk >= 0 && (ChunkTable[size_t(buf.Chunk)].Flags & kChunkDirty)) {

@@ -16,6 +16,10 @@ namespace {
 // session; slots beyond it go through the cache.
 constexpr int64_t kSwapMapBytes = int64_t(64) << 30;
 constexpr int32_t kMappedSlots = int32_t(kSwapMapBytes / kChunkBytes);
+// A store through the mapping that finds no disk space (a file system that copies on write
+// needs new space for it) would end the program: with less than this free beyond the reserve,
+// the walks go through the cache, whose write-backs say that the disk is full.
+constexpr int64_t kSpanRoom = 16 * int64_t(kSpanChunks) * kChunkBytes;
 
 // The chunk's slot when the span may hold it in place, else -1. A blank slot was never
 // written: its disk space may not be there for a store through the mapping to fill.
@@ -40,10 +44,11 @@ void swapunmap() {
 
 uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t* back, int32_t* forward) {
     sample %= kWrite;
-    int32_t c = Vm.SwapMap && channel >= 1 && channel <= 3 ? chunkat(sample, position, true) : -1;
+    // The channel's last pointer is given up first, as chunkaccess does.
+    bool roomy = VmFree.Disk - kMinSwapFree > kSpanRoom;
+    int32_t c = Vm.SwapMap && roomy && channelunlock(channel) ? chunkat(sample, position, true) : -1;
     int32_t slot = c >= 0 ? inplace(c) : -1;
     if (slot < 0) return chunkwindow(channel, sample, position, back, forward);
-    cacheunlock(channel);  // the channel's last pointer is given up, as chunkaccess does
     const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
     // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
     // spans after its first.

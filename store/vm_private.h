@@ -43,8 +43,6 @@ constexpr uint8_t kFillPage = 3;
 int cacheload(int32_t c);
 // The buffer holding chunk c, or -1.
 int cachefind(int32_t c);
-// The buffer the channel held a pointer into may go again.
-void cacheunlock(int channel);
 // A buffer for a chunk that is being created: an empty one, else one given up by eviction; -1
 // as cacheload.
 int cachetake();

@@ -115,6 +115,21 @@ TEST_F(Span, EmsAndBlankChunksKeepTheOneChunkWindow) {
     EXPECT_EQ(p[r.forward], kSilence);
 }
 
+TEST_F(Span, NearlyFullDiskKeepsTheOneChunkWindow) {
+    pc::dos_set_free_bytes(kMinSwapFree + 40 * int64_t(kSpanChunks) * kChunkBytes);
+    start();
+    const std::vector<uint8_t> bytes = pattern(20 * kChunkBytes);
+    int s = uncached(20, bytes);
+    uint8_t* p;
+    EXPECT_EQ(spanat(s, 3 * kChunkBytes, &p).forward, 17 * kChunkBytes - 1);
+    pc::dos_set_free_bytes(kMinSwapFree + 8 * int64_t(kSpanChunks) * kChunkBytes);
+    vmfreespace();
+    Reach r = spanat(s, 3 * kChunkBytes, &p);
+    EXPECT_EQ(r.back, 0);
+    EXPECT_EQ(r.forward, kChunkBytes - 1);
+    EXPECT_EQ(*p, bytes[size_t(3 * kChunkBytes)]);
+}
+
 TEST_F(Span, SlotsOutOfOrderEndTheSpan) {
     start();
     const std::vector<uint8_t> bytes = pattern(4 * kChunkBytes);
