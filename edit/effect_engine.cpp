@@ -15,6 +15,7 @@ const char* const kOutOfMemory = "Out of memory! Operation aborted.\nSample may 
 namespace {
 
 constexpr uint16_t kEscape = 27;
+constexpr int kStallRuns = 4;
 
 bool passed(const Stream& s) { return s.dir > 0 ? s.pos > s.last : s.pos < s.last; }
 
@@ -53,7 +54,7 @@ bool escaped() {
 bool window(int channel, const Stream& s, Window& w) {
     w.pos = s.pos;
     w.advance = 0;
-    w.p = chunkwindow(channel, s.sample, s.pos, &w.back, &w.forward);
+    w.p = chunkspan(channel, s.sample, s.pos, &w.back, &w.forward);
     if (s.dir > 0 && s.last - s.pos < w.forward) w.forward = s.last - s.pos;
     if (s.dir < 0 && s.last - s.pos > w.back) w.back = s.last - s.pos;
     return w.p != nullptr;
@@ -82,7 +83,7 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
     }
     e.A.pos = e.A.first;
     e.B.pos = e.B.first;
-    while (!passed(e.A) && e.stall < 4) {
+    while (!passed(e.A) && e.stall < kStallRuns) {
         showprogress("Processing...\n%i%% done", percent(e));
         if (escaped()) {
             msgbox("Operation aborted.\nSample may be partially corrupted");
@@ -104,7 +105,10 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
         if (!bdone) e.operation(e, a, b);
         e.A.pos += a.advance;
         e.B.pos += b.advance;
-        if (a.advance == 0 || (e.B.dir && b.advance == 0)) ++e.stall;
+        // Runs in a row where a stream stood still end the pass: a stream at its last position
+        // stands still for good, while one that waits a run for the other moves on after it.
+        bool stood = a.advance == 0 || (e.B.dir && b.advance == 0);
+        e.stall = stood ? e.stall + 1 : 0;
     }
     return Pass::Done;
 }

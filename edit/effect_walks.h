@@ -37,7 +37,7 @@ void eachbyte(Window& a, F f) {
 inline int64_t bytesum(Window& a) {
     const uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
-    uint32_t lanes[kLanes] = {};  // a run of 16,384 bytes of 255 stays far below 2^32
+    uint32_t lanes[kLanes] = {};  // a run of a whole span of bytes of 255 stays far below 2^32
     int32_t i = 0;
     for (; i + kLanes <= n; i += kLanes) eachlane([&](int32_t j) { lanes[j] += p[i + j]; });
     int64_t sum = 0;

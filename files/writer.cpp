@@ -2,6 +2,9 @@
 // marked area (always plain); to a path with a sound file's ending (files/soundformats.h),
 // either as that 8-bit mono sound file. Both write a new file next to the target and rename it
 // over the target only once every byte is written, so a failed save never costs the old file.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -71,9 +74,16 @@ Outcome eachblock(const SaveJob& job, const char* progress, Put put) {
     return Outcome::Done;
 }
 
+// Each block written starts on its way to the disk, so that the sync before the rename finds
+// little left to wait for.
 Outcome writeplain(int handle, const SaveJob& job) {
-    return eachblock(job, "Saving: %s\n%i%% done",
-                     [&](const uint8_t* p, int32_t piece) { return writeall(handle, p, piece); });
+    off_t written = ::lseek(handle, 0, SEEK_CUR);
+    return eachblock(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+        if (!writeall(handle, p, piece)) return false;
+        ::sync_file_range(handle, written, piece, SYNC_FILE_RANGE_WRITE);
+        written += piece;
+        return true;
+    });
 }
 
 // Two codes a byte, low nibble first; a last odd code is not written.

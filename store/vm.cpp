@@ -97,6 +97,7 @@ void diskused(int64_t bytes) {
 }
 
 int vminit(bool ems) {
+    swapunmap();  // a store started again without vmdone
     Vm = VmState{};
     Vm.Ems = ems;
     ChunkTable.clear();
@@ -118,6 +119,7 @@ int vminit(bool ems) {
     pc::delete_on_abort(Vm.SwapPath);
     Vm.SwapHandle = pc::dos_create(Vm.SwapPath, true);
     if (Vm.SwapHandle < 0) return -2;
+    swapmap();
 
     vmfreespace();
     MemoryChanged = false;
@@ -128,6 +130,7 @@ int vminit(bool ems) {
 void vmdone() {
     if (Vm.EmsTaken) pc::ems_deallocate(Vm.EmsHandle);
     Vm.EmsTaken = false;
+    swapunmap();
     if (Vm.SwapHandle >= 0) {
         pc::dos_close(Vm.SwapHandle);
         pc::dos_delete(Vm.SwapPath);

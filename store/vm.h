@@ -2,6 +2,7 @@
 // The virtual memory manager: every sample byte lives in a 16,384-byte chunk, in an EMS page
 // or in a slot of the swap file korvante.tmp, reached only through chunkaccess (or, for whole
 // blocks, vmput and vmget). The chunk table and the swap file grow as samples need them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,12 @@ uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaini
 uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, int32_t* offset);
 // Window form, always for writing: indices back..forward around the pointer are in the chunk.
 uint8_t* chunkwindow(int channel, int sample, int32_t position, int32_t* back, int32_t* forward);
+// Span form, for the effect walks, always for writing: as the window form, but a swap chunk
+// outside the cache is reached in place, with the sample's chunks around it that follow it in
+// the swap file (outside the cache too, within its group of kSpanChunks): back and forward
+// then reach over them all.
+constexpr size_t kSpanChunks = 64;
+uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t* back, int32_t* forward);
 
 // Whole blocks between memory and a sample, from position on, growing the sample as reaching
 // does; whole swap chunks go straight to and from the swap file, past the cache. Both return

@@ -14,6 +14,7 @@ struct VmState {
     bool CacheTaken = false;   // the four buffers are allocated
     uint16_t CacheSegment[4] = {};
     int SwapHandle = -1;
+    uint8_t* SwapMap = nullptr;  // the swap file mapped whole, or null when it cannot be
     std::string SwapPath;
     int32_t SwapFileSlots = 0;     // the swap file's length in slots
     int32_t SwapCountedSlots = 0;  // the slots the free disk figure has taken off
@@ -52,6 +53,10 @@ bool cacheflush(int b);
 // slot in use; both keep the free disk figure.
 bool swapextend(int32_t slot);
 void swapshrink();
+// The mapping chunkspan reaches the swap file through: made once the file is open, undone
+// before it closes.
+void swapmap();
+void swapunmap();
 // Grows the swap file in one call for count new chunks, as far as EMS and the free slots below
 // its end cannot hold them and the disk figure allows them all; the slots then need no call
 // each. Anything else is left to the slots one by one.

@@ -137,6 +137,27 @@ TEST_F(PitchTest, HalveAndDoubleAcrossChunks) {
     EXPECT_EQ(firstdiff(bytesof(s), head(dst, 2 * kLong)), -1);
 }
 
+// Doubling meets many runs where A waits while B writes the one byte left in its window: none
+// of them ends the pass, which goes down to the sample's first byte, a chunk at a time on EMS
+// as in spans of chunks on the swap file.
+class DoubleTest : public PitchTest, public ::testing::WithParamInterface<int> {
+protected:
+    int ems_pages() const override { return GetParam(); }
+};
+
+TEST_P(DoubleTest, ManyChunksAreDoubledAllTheWay) {
+    constexpr int32_t kMany = 12 * 16384 + 5;
+    Bytes b = noise(kMany, 4);
+    int s = load(b);
+    run(1017);
+    Bytes src = withtail(b, 8), dst = withtail(b, kMany + 8);
+    backwardmodel(src, dst, kMany - 1, 2 * kMany, 32768);
+    ASSERT_EQ(SampleTable[s].Size, 2 * kMany);
+    EXPECT_EQ(firstdiff(bytesof(s), head(dst, 2 * kMany)), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EmsAndSwap, DoubleTest, ::testing::Values(40, 0));
+
 TEST_F(PitchTest, RetimingPutsTheCursorAtTheLeftEdge) {
     int s = load(noise(40000));
     SampleTable[s].DispStart = 1000;

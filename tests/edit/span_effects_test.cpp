@@ -1,0 +1,89 @@
+// The effects over a sample of more chunks than a span group: on the swap file, where the walks
+// reach chunks in place a span at a time (with a few cached chunks among them), they give the
+// bytes and the size they give on EMS, a chunk at a time.
+#include "effects_fixture.h"
+
+namespace {
+
+constexpr int32_t kSpanBytes = int32_t(kSpanChunks) * kChunkBytes;
+constexpr int32_t kBig = kSpanBytes + 9 * kChunkBytes + 123;
+constexpr int kAllEms = 400;
+
+struct Case {
+    int16_t id;
+    std::vector<int32_t> numbers;
+    int32_t area_start = -1, area_end = -1;
+    bool halfswing = false;  // noise at half the full swing, which Maximize has room to raise
+};
+
+Bytes input(const Case& c) {
+    Bytes b = noise(size_t(kBig), uint32_t(c.id));
+    if (c.halfswing)
+        for (uint8_t& x : b) x = uint8_t(64 + x / 2);
+    return b;
+}
+
+class SpanEffectsTest : public EffectsTest {
+protected:
+    int ems_pages() const override { return pages; }
+
+    // Size and bytes of the sample after the effect, on a store started afresh with pages of EMS.
+    Bytes after(const Case& c, int ems) {
+        TearDown();
+        pages = ems;
+        SetUp();
+        Bytes b = input(c);
+        int s = sample(0);
+        EXPECT_EQ(vmput(s, 0, b.data(), kBig), kBig);
+        SampleTable[s].Size = kBig;
+        SampleTable[s].AreaStart = c.area_start;
+        SampleTable[s].AreaEnd = c.area_end;
+        SampleTable[s].Header.setRate(11025);
+        smpview(s);
+        WindowSample[ActiveWindow] = int16_t(s);
+        for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);
+        run(c.id, c.numbers);
+        Bytes out(size_t(SampleTable[s].Size));
+        EXPECT_EQ(vmget(s, 0, out.data(), SampleTable[s].Size), SampleTable[s].Size);
+        return out;
+    }
+
+private:
+    int pages = 0;
+};
+
+TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
+    const Case cases[] = {
+        {1011, {}},
+        {1011, {}, 777, kSpanBytes + 3},
+        {1002, {150}},
+        {1002, {60}, 5000, kBig - 9000},
+        {1003, {20, 180}},
+        {1005, {}},
+        {1007, {}},
+        {1006, {}},
+        {1013, {}},
+        {1004, {}},
+        {1001, {}, -1, -1, true},
+        {1014, {}},
+        {1019, {20}},
+        {1012, {2, 60, 20000}},
+        {1012, {1, 50, 7}},
+        {1015, {7000}},
+        {1015, {16000}},
+        {1016, {}},
+        {1017, {}},
+        {1025, {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.area_start);
+        Bytes onswap = after(c, 0);
+        Bytes onems = after(c, kAllEms);
+        EXPECT_EQ(onswap.size(), onems.size());
+        EXPECT_EQ(firstdiff(onswap, onems), -1);
+        EXPECT_NE(firstdiff(onems, input(c)), -1);  // the effect did something
+    }
+}
+
+}  // namespace
