@@ -2,6 +2,7 @@
 // reach chunks in place a span at a time (with a few cached chunks among them), they give the
 // bytes and the size they give on EMS, a chunk at a time.
 #include "effects_fixture.h"
+#include "model/app.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         SampleTable[s].AreaEnd = c.area_end;
         SampleTable[s].Header.setRate(11025);
         smpview(s);
-        WindowSample[ActiveWindow] = int16_t(s);
+        app.WindowSample[app.ActiveWindow] = int16_t(s);
         for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);
         run(c.id, c.numbers);
         Bytes out(size_t(SampleTable[s].Size));
