@@ -194,8 +194,12 @@ TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     ASSERT_EQ(::chown(dir.file("home").c_str(), kNobody, kNobody), 0);
     dir.write("script.txt", "wait 100\nclick " + cell(10, 74) + "\nwait 100\nshot " + dir.file("home/up.png") + "\n");
     ::chmod(dir.file("script.txt").c_str(), 0644);
+    // The other user runs a copy in the test's folder: the build's own folder may be out of its reach.
+    fs::copy_file(KORVANTE_BINARY, dir.file("korvante"));
+    ::chmod(dir.file("korvante").c_str(), 0755);
     std::string wrapper = "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
-                          " --clear-groups env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" + dir.file("home") + "'";
+                          " --clear-groups env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" + dir.file("home") +
+                          "' sh -c 'exec \"" + dir.file("korvante") + "\" \"$@\"'";
     auto r = testsupport::run_program({"--headless", "--script", dir.file("script.txt"), "/T"}, dir.file("readonly"), "",
                                       wrapper);
     EXPECT_EQ(r.exit_code, 0) << r.output;
