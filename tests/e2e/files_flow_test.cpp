@@ -41,7 +41,7 @@ std::vector<Refusal> refusals() {
         {"device", device, {"dev"}, "", "Not a regular file: dev"},
         {"settings fifo", [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); }, {}, "", "/KORVANTE.SET"},
         {"saving settings over a fifo", [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); }, {},
-         key(13) + "wait 100\nclick " + cell(10, 74) + "\nwait 100\n", "File error while saving settings."},
+         key(13) + "wait 100\n" + button(kCmdSaveSettings) + "wait 100\n", "File error while saving settings."},
         {"order file fifo", [](const TempDir& d) { return fifo(d, "order.ord"); }, {},
          key(kOrderFile) + "type order.ord\n" + key(13) + "wait 100\n", "Not a regular file: order.ord"},
         {"order token is the swap file",
@@ -192,7 +192,7 @@ TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     fs::create_directory(dir.file("home"));
     fs::create_directory(dir.file("readonly"));
     ASSERT_EQ(::chown(dir.file("home").c_str(), kNobody, kNobody), 0);
-    dir.write("script.txt", "wait 100\nclick " + cell(10, 74) + "\nwait 100\nshot " + dir.file("home/up.png") + "\n");
+    dir.write("script.txt", "wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + dir.file("home/up.png") + "\n");
     ::chmod(dir.file("script.txt").c_str(), 0644);
     // The other user runs a copy in the test's folder: the build's own folder may be out of its reach.
     fs::copy_file(KORVANTE_BINARY, dir.file("korvante"));

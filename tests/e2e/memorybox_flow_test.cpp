@@ -83,7 +83,7 @@ TEST(MemoryBoxFlow, RevertReloadsAFileAndKeepsASampleThatHasNone) {
 TEST(MemoryBoxFlow, PlacingAFileAlreadyInMemoryLeavesTheWindows) {
     TempDir dir;
     dir.write("a.smp", ramp(300));
-    const std::string toupper = click(46, 77) + "wait 100\n";
+    const std::string toupper = button(kCmdToUpper) + "wait 100\n";
     auto r = run_script(dir, "wait 100\nshot before.png\n" + click(66, 81) + toupper + "shot refused.png\n" + key(13) +
                                  "wait 100\nshot after.png\n",
                         {"a.smp"});

@@ -109,7 +109,7 @@ TEST(SoundFiles, TheShownRateFollowsTheActiveWindow) {
         {"[", flow::key('['), 22050},
         {"]", flow::key(']'), 44100},
         {"click in the upper window", "mouse 300 100 1\nmouse 300 100 0\n", 22050},
-        {"Lower:", flow::click(43, 22), 44100},
+        {"Lower:", flow::button(kCmdLower), 44100},
     };
     TempDir dir;
     makesound(dir.file("hi.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, std::vector<short>(3000, 8192));

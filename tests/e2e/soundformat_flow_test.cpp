@@ -12,7 +12,7 @@ namespace {
 using namespace flow;
 
 constexpr int32_t kRate = 22050, kDefaultRate = 13000, kLoopStart = 100, kLoopEnd = 899;
-const std::string kRename = click(77, 92) + "wait 100\n";
+const std::string kRename = button(kCmdRename) + "wait 100\n";
 constexpr int kSaveC = 's';
 
 int32_t le32(const std::string& b, size_t at) {

@@ -23,7 +23,7 @@ struct Change {
 
 // The lower window's sample shown whole is 68 bytes a column: the loop start at 10000 is
 // column 147.
-const std::string kLoopFromArea = area(10000, 30000) + click(22, 60);
+const std::string kLoopFromArea = area(10000, 30000) + button(kCmdAreaToLoop);
 const std::string kLoopDrag = lower(147, 2) + lower(200, 2) + lower(276, 2) + lower(276, 0);
 
 // The card's input for RECORD: a loud signal that never repeats.
@@ -53,15 +53,15 @@ const Change kChanges[] = {
     {"ReverseArea", area(10000, 30000), kReverse},
     // The area holds the chunk 16384..32767 whole: it is traded, its neighbours copied.
     {"ReverseAreaOverAWholeChunk", area(5000, 36000), kReverse},
-    {"SetVolumeWhole", "", click(25, 78) + replace("50")},
-    {"EchoGrowingTheSample", area(30000, 39000), click(37, 80) + replace("2") + replace("50") + replace("4096")},
-    {"Resample", "", click(37, 69) + replace("6000")},
-    {"Halve", "", click(37, 71) + "wait 200\n"},
-    {"Double", "", click(37, 73) + "wait 200\n"},
-    {"MakeMajor", "", click(25, 85) + "wait 300\n"},
+    {"SetVolumeWhole", "", button(kCmdSetVolume) + replace("50")},
+    {"EchoGrowingTheSample", area(30000, 39000), button(kCmdEcho) + replace("2") + replace("50") + replace("4096")},
+    {"Resample", "", button(kCmdResample) + replace("6000")},
+    {"Halve", "", button(kCmdHalve) + "wait 200\n"},
+    {"Double", "", button(kCmdDouble) + "wait 200\n"},
+    {"MakeMajor", "", button(kCmdMakeMajor) + "wait 300\n"},
     {"SampleRate", "", key('?') + answer("8000")},
-    {"VarsPanelRate", key(1086) + "wait 100\n", click(60, 55) + "wait 100\n"},
-    {"AreaToLoop", area(10000, 30000), click(22, 60) + "wait 100\n"},
+    {"VarsPanelRate", key(1086) + "wait 100\n", button(kCmdVarsUp) + "wait 100\n"},
+    {"AreaToLoop", area(10000, 30000), button(kCmdAreaToLoop) + "wait 100\n"},
     {"LoopPointDrag", kLoopFromArea, kLoopDrag},
     {"Record", "", kRecord + key(13) + "wait 300\n", kRecordArgs},
 };
