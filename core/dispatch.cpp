@@ -25,7 +25,6 @@
 #include "store/samples.h"
 #include "views/screen.h"
 
-
 namespace {
 
 const char* const kQuickHelp =
@@ -139,7 +138,6 @@ int appcommand(int16_t id, int16_t type) {
 }
 
 }  // namespace
-
 
 int dispatch(int16_t id, int16_t type) {
     if (id == -1) return 0;

@@ -1,7 +1,7 @@
 #include "core/wheel.h"
 
-#include "model/app.h"
 #include "edit/viewscroll.h"
+#include "model/app.h"
 #include "store/samples.h"
 #include "views/windows.h"
 

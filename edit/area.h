@@ -5,7 +5,6 @@
 
 #include "model/commands.h"
 
-
 // BEG, END, MARK SCRN and UNMARK on the active window's sample: -1 when the id is none of
 // them, else 0.
 int areacommand(int16_t id);

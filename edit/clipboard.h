@@ -6,7 +6,6 @@
 #include "model/commands.h"
 #include "store/samples.h"
 
-
 // COPY, CUT and DUPLICATE.
 bool copyarea(int16_t id);
 // REMOVE, after its question.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/app.h"
 #include "edit/effect_engine.h"
 #include "edit/stepbytes.h"
+#include "model/app.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
 
@@ -28,10 +28,8 @@ void restore(int s, const SampleState& state) {
 
 void redraw(int s) {
     redrawsample(s);
-    if (smpsame(app.WindowSample[app.ActiveWindow], s)) {
-        app.Samplerate = SampleTable[s].Header.Rate();
-        app.PanelDirty = 1;
-    }
+    // The rate shown and played follows the sample's own.
+    if (smpsame(app.WindowSample[app.ActiveWindow], s)) activatewindow(app.ActiveWindow);
     app.InfoDirty = 2;
 }
 

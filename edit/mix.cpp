@@ -10,7 +10,6 @@
 #include "store/samples.h"
 #include "store/vm.h"
 
-
 namespace {
 
 // Mixes the clipboard into the sample at Pos, in runs of what both chunks still hold.

@@ -74,7 +74,6 @@ std::string buttonname(int16_t cmd) {
     return "";
 }
 
-
 void runbuttonsreset() {
     for (int16_t i = buttons.RunButtonsFirst; i < buttons.RunButtonsFirst + 3; ++i) {
         buttons.ButtonTable[i].flags = kButtonRun | kButtonUp;

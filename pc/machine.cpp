@@ -14,10 +14,10 @@
 #include "pc/dma.h"
 #include "pc/ems.h"
 #include "pc/host.h"
+#include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/mouse.h"
-#include "pc/interrupts.h"
 
 namespace pc {
 namespace {

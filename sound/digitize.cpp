@@ -10,7 +10,6 @@
 #include "sound/scopeview.h"
 #include "store/samples.h"
 
-
 namespace {
 
 // Where the digitizer starts reading: the card writes from offset 0, so the first 384 bytes

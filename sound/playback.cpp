@@ -18,7 +18,6 @@
 #include "store/samples.h"
 #include "store/vm.h"
 
-
 const char* const kNoCardMessage = "No sound card (testing mode /T).";
 
 namespace {

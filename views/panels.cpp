@@ -20,7 +20,6 @@
 
 namespace {
 
-
 constexpr int16_t kTextColumn = 53;
 
 template <typename... Args>

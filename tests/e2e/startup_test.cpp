@@ -1,10 +1,10 @@
 // The built program, run from the command line as a user runs it.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
 #include "support/script_run.h"
-#include "support/case_name.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "model/app.h"
 #include "model/engine.h"
 #include "model/smlist.h"
+#include "support/case_name.h"
 #include "views/info.h"
 #include "views/screen.h"
-#include "support/case_name.h"
 
 namespace {
 

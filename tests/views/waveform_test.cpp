@@ -4,8 +4,8 @@
 #include "model/app.h"
 #include "model/config.h"
 #include "pc/keyboard.h"
-#include "views/windows.h"
 #include "support/case_name.h"
+#include "views/windows.h"
 
 namespace {
 
