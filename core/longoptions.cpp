@@ -31,6 +31,12 @@ const char* const kLinuxHelp =
 }  // namespace
 
 int longoptions(int argc, char** argv) {
+    // Asked for before any host is chosen, so that no display is needed to read it.
+    if (FindOption(argc, argv, "?") || FindOption(argc, argv, "H")) {
+        std::printf(kBanner, kTitle, "");
+        std::printf("%s", kHelp);
+        return kHelped;
+    }
     for (int i = 1; i < argc; ++i)
         if (ishelp(argv[i])) {
             std::printf("%s%s", kHelp, kLinuxHelp);
