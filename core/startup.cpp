@@ -1,5 +1,8 @@
 #include "core/startup.h"
 
+#include <algorithm>
+
+#include "core/longoptions.h"
 #include "core/mainloop.h"
 #include "core/options.h"
 #include "core/places.h"
@@ -151,7 +154,7 @@ int starttables(int32_t default_rate) {
 void loadfiles(int argc, char** argv) {
     int shown = 0;
     for (int i = 1; i < argc; ++i) {
-        if (isoption(argv[i])) continue;
+        if (isoption(argv[i]) || isdesktopoption(argv[i])) continue;
         int s = loadandreport(argv[i]);
         if (s < 0) continue;
         if (shown < 2) app.WindowSample[1 - shown] = int16_t(s);
@@ -169,7 +172,7 @@ void fillwindow(int window, const char* name) {
 int run(int argc, char** argv) {
     installseams();
     if (FindOption(argc, argv, "D")) config.DebugInfo = 1;
-    findplaces();
+    findplaces(std::any_of(argv + 1, argv + argc, isdesktopoption));
     debugline("\nInfo: Homedir=<%s>", config.Homedir.c_str());
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
