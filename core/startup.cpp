@@ -35,8 +35,6 @@
 
 namespace {
 
-const char* const kTitle = "Korvante V3.0";
-
 // What the start-up has brought up so far, so that a failure undoes exactly that.
 struct Started {
     bool sound = false, keys = false, vm = false, video = false;
@@ -237,11 +235,7 @@ void installseams() {
 }
 
 int korvante_main(int argc, char** argv) {
-    pc::con_printf("\n%s\n         %s\n\n", kTitle, "");
-    if (FindOption(argc, argv, "?") || FindOption(argc, argv, "H")) {
-        pc::con_printf("%s", kHelp);
-        return 0;
-    }
+    pc::con_printf(kBanner, kTitle, "");
     try {
         return run(argc, argv);
     } catch (const pc::Closed&) {
