@@ -12,8 +12,8 @@ void scrollthird(int direction) {
     int64_t start = s.DispStart + direction * (width / 3);
     if (start + width > s.Size) start = s.Size - width;
     s.DispStart = start < 0 ? 0 : int32_t(start);
-    app.WindowDirty = kRedrawActive;
-    app.InfoDirty = 2;
+    requestwindows(kRedrawActive);
+    requestinfo(kInfoLines);
 }
 
 void zoomaround(int16_t w, int32_t column, int notches) {
@@ -30,6 +30,6 @@ void zoomaround(int16_t w, int32_t column, int notches) {
     int32_t start = under - column * zoom;
     s.DispStart = std::clamp<int32_t>(start, 0, std::max<int32_t>(0, s.Size - kWindowColumns * zoom));
     s.Zoom = int16_t(zoom);
-    app.WindowDirty |= w == 0 ? 2 : 4;
-    app.InfoDirty = 2;
+    requestwindows(w == 0 ? kRedrawUpper : kRedrawLower);
+    requestinfo(kInfoLines);
 }

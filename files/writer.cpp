@@ -223,8 +223,8 @@ int writesamplefile(const SaveJob& job) {
     if (o == Outcome::Done && pc::dos_rename(temp.path, target) != 0) o = Outcome::Uncreatable;
     temp.renamed = o == Outcome::Done;
     if (o != Outcome::Done) result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
-    app.ListsDirty = 255;
-    app.InfoDirty = 255;
+    requestlists(kListsAll);
+    requestinfo(kInfoAll);
     diskscan();  // the file may be new there
     closeprogress();
     return result;
