@@ -122,7 +122,8 @@ bool readdata(int handle, int s, const char* path, int64_t filelength) {
 
 int readrefusal(const char* path) {
     switch (pc::dos_facts(path).kind) {
-    case pc::FileKind::Missing: return -2;
+    case pc::FileKind::Missing:
+    case pc::FileKind::Loop: return -2;
     case pc::FileKind::Directory: return kLoadDirectory;
     case pc::FileKind::Other: return kLoadNotRegular;
     case pc::FileKind::Regular: break;

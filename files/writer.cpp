@@ -1,7 +1,7 @@
 // The two sample file writers: a whole sample (plain or packed, with or without header) and a
 // marked area (always plain); to a path with a sound file's ending (files/soundformats.h),
-// either as that 8-bit mono sound file. Both write a new file next to the target and rename it
-// over the target only once every byte is written, so a failed save never costs the old file.
+// either as that 8-bit mono sound file. Both reach the file through files/savefile.h, so a
+// failed save never costs the old file.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,10 +14,10 @@
 #include "files/diskbox.h"
 #include "files/header.h"
 #include "files/samplefiles.h"
+#include "files/savefile.h"
 #include "files/sndio.h"
 #include "files/soundformats.h"
 #include "files/soundshape.h"
-#include "files/tempfile.h"
 #include "files/transfer.h"
 #include "files/writer.h"
 #include "model/app.h"
@@ -30,11 +30,6 @@
 namespace {
 
 enum class Outcome { Done, Failed, Unreachable, Uncreatable };
-
-// What a save may write over: nothing yet, or a regular file.
-bool replaceable(const pc::FileFacts& facts) {
-    return facts.kind == pc::FileKind::Missing || facts.kind == pc::FileKind::Regular;
-}
 
 bool writeall(int handle, const void* bytes, long count) {
     if (pc::dos_write(handle, bytes, unsigned(count)) == count) return true;
@@ -168,7 +163,11 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
 bool mayoverwrite(const std::string& path) {
     pc::FileFacts facts = pc::dos_facts(path);
     if (facts.kind == pc::FileKind::Missing) return true;
-    if (!replaceable(facts)) {
+    if (facts.kind == pc::FileKind::Loop) {
+        saylinkloop(path);
+        return false;
+    }
+    if (facts.kind != pc::FileKind::Regular) {
         msgbox("Not a regular file: %s", path.c_str());
         return false;
     }
@@ -189,13 +188,11 @@ bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; 
 }  // namespace
 
 int writesamplefile(const SaveJob& job) {
-    // Through a link the file it leads to is written, and the link stays.
-    std::string target = pc::dos_link_target(job.path);
-    pc::FileFacts facts = pc::dos_facts(target);
-    if (!replaceable(facts)) return -2;
-    TempFile temp;
-    int handle = createtemp(target, &temp);
-    if (handle < 0) return -2;
+    SaveFile file;
+    SaveStart start = savestart(job.path, &file);
+    if (start == SaveStart::NoRoom) return 0;
+    if (start != SaveStart::Ready) return -2;
+    int handle = file.handle;
 
     Outcome o = Outcome::Done;
     const SoundFormat* sound = soundformat(job.path);
@@ -210,18 +207,14 @@ int writesamplefile(const SaveJob& job) {
         }
         if (o == Outcome::Done) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
     }
-    // The file it replaces keeps its mode and owner, and its bytes are on the disk before
-    // the rename makes them the file.
-    if (o == Outcome::Done && facts.kind == pc::FileKind::Regular) pc::dos_take_facts(handle, facts);
-    bool synced = o != Outcome::Done || pc::dos_sync(handle) == 0;
-    if ((pc::dos_close(handle) != 0 || !synced) && o == Outcome::Done) {
+    SaveEnd end = o == Outcome::Done ? savefinish(file) : SaveEnd::Done;
+    if (end == SaveEnd::WriteFailed) {
         msgbox("File write error.");
         o = Outcome::Failed;
     }
+    if (end == SaveEnd::Unrenamed) o = Outcome::Uncreatable;
 
     int result = job.sample;
-    if (o == Outcome::Done && pc::dos_rename(temp.path, target) != 0) o = Outcome::Uncreatable;
-    temp.renamed = o == Outcome::Done;
     if (o != Outcome::Done) result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
     requestlists(kListsAll);
     requestinfo(kInfoAll);

@@ -183,25 +183,34 @@ TEST(FilesFlow, AnUntaggedMp3LoadsAsSoundByItsName) {
     EXPECT_LE(size, 22050 + 2 * 1152) << "at most the decoder's padding more";
 }
 
+// The program run as another user, from a copy in the test's folder (the build's own folder
+// may be out of that user's reach), in folder, with dir's "home" as its home and the script
+// written there.
+testsupport::RunResult runasnobody(const TempDir& dir, const std::string& script, const std::string& folder,
+                                   const std::vector<std::string>& files = {}) {
+    ::chmod(dir.path().c_str(), 0755);
+    fs::create_directory(dir.file("home"));
+    EXPECT_EQ(::chown(dir.file("home").c_str(), kNobody, kNobody), 0);
+    dir.write("script.txt", script);
+    ::chmod(dir.file("script.txt").c_str(), 0644);
+    fs::copy_file(KORVANTE_BINARY, dir.file("korvante"), fs::copy_options::overwrite_existing);
+    ::chmod(dir.file("korvante").c_str(), 0755);
+    std::string wrapper = "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
+                          " --clear-groups env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" + dir.file("home") +
+                          "' sh -c 'exec \"" + dir.file("korvante") + "\" \"$@\"'";
+    std::vector<std::string> args{"--headless", "--script", dir.file("script.txt"), "/T"};
+    args.insert(args.end(), files.begin(), files.end());
+    return testsupport::run_program(args, folder, "", wrapper);
+}
+
 // Started in a folder the user may not write: the swap file goes to the user's cache folder
 // and the settings to the config folder, and nothing is left in either but the settings.
 TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
     TempDir dir;
-    ::chmod(dir.path().c_str(), 0755);
-    fs::create_directory(dir.file("home"));
     fs::create_directory(dir.file("readonly"));
-    ASSERT_EQ(::chown(dir.file("home").c_str(), kNobody, kNobody), 0);
-    dir.write("script.txt", "wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + dir.file("home/up.png") + "\n");
-    ::chmod(dir.file("script.txt").c_str(), 0644);
-    // The other user runs a copy in the test's folder: the build's own folder may be out of its reach.
-    fs::copy_file(KORVANTE_BINARY, dir.file("korvante"));
-    ::chmod(dir.file("korvante").c_str(), 0755);
-    std::string wrapper = "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
-                          " --clear-groups env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" + dir.file("home") +
-                          "' sh -c 'exec \"" + dir.file("korvante") + "\" \"$@\"'";
-    auto r = testsupport::run_program({"--headless", "--script", dir.file("script.txt"), "/T"}, dir.file("readonly"), "",
-                                      wrapper);
+    auto r = runasnobody(dir, "wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + dir.file("home/up.png") + "\n",
+                         dir.file("readonly"));
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(r.output.find("FATAL"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_empty(dir.file("readonly")));
@@ -209,6 +218,31 @@ TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     EXPECT_TRUE(fs::is_empty(dir.file("home/.cache/korvante"))) << "the swap file is gone";
     EXPECT_TRUE(fs::exists(dir.file("home/.config/korvante/KORVANTE.SET"))) << "Save settings wrote there";
     EXPECT_GT(shot(dir, "home/up.png").width, 0);
+}
+
+// A file the user may write, in a folder the user may not: saved in place, where it used to
+// give "Error opening file"; the copy of its old bytes is gone once the new ones are in.
+TEST(FilesFlow, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    TempDir dir;
+    fs::create_directory(dir.file("readonly"));
+    const std::string bytes = ramp(3000);
+    dir.write("readonly/x.smp", bytes);
+    ASSERT_EQ(::chown(dir.file("readonly/x.smp").c_str(), kNobody, kNobody), 0);
+    struct stat before, after;
+    ASSERT_EQ(::stat(dir.file("readonly/x.smp").c_str(), &before), 0);
+    auto r = runasnobody(dir, "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 300\nshot " + dir.file("home/saved.png") + "\n",
+                         dir.file("home"), {dir.file("readonly/x.smp")});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_FALSE(image_shows(shot(dir, "home/saved.png"), "Error opening file"));
+    EXPECT_EQ(readfile(dir.file("readonly/x.smp")).size(), kHeader + bytes.size()) << "saved with its header";
+    EXPECT_EQ(samplebytes(dir.file("readonly/x.smp")), bytes);
+    ASSERT_EQ(::stat(dir.file("readonly/x.smp").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"home", "korvante", "readonly", "script.txt"}));
+    std::vector<std::string> home;
+    for (const auto& e : fs::directory_iterator(dir.file("home"))) home.push_back(e.path().filename().string());
+    EXPECT_EQ(home, std::vector<std::string>{"saved.png"}) << "the copy of the old bytes went from the swap file's folder";
 }
 
 // Started in a folder that was deleted under it, the program works in the user's home.
