@@ -5,6 +5,7 @@
 
 #include "model/config.h"
 #include "pc/dos.h"
+#include "pc/user_folders.h"
 
 namespace {
 
@@ -28,21 +29,27 @@ std::string userfolder(const char* variable, const char* fallback) {
 }
 
 // Homedir while it is writable, else the user's folder; Homedir again when that cannot be made
-// (the failure then shows where the file was looked for).
-std::string placefor(const char* variable, const char* fallback) {
-    if (pc::dos_writable(config.Homedir)) return config.Homedir;
+// (the failure then shows where the file was looked for). Started from the desktop, Homedir is
+// the user's music folder and the program's own files have no business there.
+std::string placefor(const char* variable, const char* fallback, bool fromdesktop) {
+    if (!fromdesktop && pc::dos_writable(config.Homedir)) return config.Homedir;
     std::string folder = userfolder(variable, fallback);
     return folder.empty() ? config.Homedir : folder;
 }
 
 }  // namespace
 
-void findplaces() {
+void findplaces(bool fromdesktop) {
+    // The desktop starts the program in the home folder, where the disk box would be of little use.
+    if (fromdesktop) {
+        std::string music = pc::user_folder("MUSIC");
+        pc::dos_chdir(music.empty() ? userhome() : music);
+    }
     config.Homedir = pc::dos_getcwd();
     if (config.Homedir.empty()) {
         config.Homedir = slashed(userhome().empty() ? "/" : userhome());
         pc::dos_chdir(config.Homedir);
     }
-    config.SwapFolder = placefor("XDG_CACHE_HOME", ".cache");
-    config.SettingsFolder = placefor("XDG_CONFIG_HOME", ".config");
+    config.SwapFolder = placefor("XDG_CACHE_HOME", ".cache", fromdesktop);
+    config.SettingsFolder = placefor("XDG_CONFIG_HOME", ".config", fromdesktop);
 }
