@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/longoptions.h"
+#include "core/options.h"
 #include "core/startup.h"
 #include "host/headless/headless_audio.h"
 #include "host/headless/headless_host.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     for (size_t i = 1; i < args.size(); ++i)
         if (std::strcmp(args[i], "--version") == 0) {
-            std::printf("Korvante V3.0\n");
+            std::printf("%s\n", kTitle);
             return 0;
         }
     HostOptions options;

@@ -5,6 +5,7 @@
 
 #include "model/config.h"
 #include "pc/dos.h"
+#include "pc/user_folders.h"
 
 namespace {
 
@@ -37,9 +38,10 @@ std::string tempfolder() {
 
 // Homedir while it is writable, else the user's folder, else (for a file that lives only while
 // the program runs) the temporary folder; Homedir again when there is none (the failure then
-// shows where the file was looked for).
-std::string placefor(const char* variable, const char* fallback, bool temporary) {
-    if (pc::dos_writable(config.Homedir)) return config.Homedir;
+// shows where the file was looked for). Started from the desktop, Homedir is the user's music
+// folder and the program's own files have no business there.
+std::string placefor(const char* variable, const char* fallback, bool temporary, bool fromdesktop) {
+    if (!fromdesktop && pc::dos_writable(config.Homedir)) return config.Homedir;
     std::string folder = userfolder(variable, fallback);
     if (folder.empty() && temporary) folder = tempfolder();
     return folder.empty() ? config.Homedir : folder;
@@ -47,12 +49,17 @@ std::string placefor(const char* variable, const char* fallback, bool temporary)
 
 }  // namespace
 
-void findplaces() {
+void findplaces(bool fromdesktop) {
+    // The desktop starts the program in the home folder, where the disk box would be of little use.
+    if (fromdesktop) {
+        std::string music = pc::user_folder("MUSIC");
+        pc::dos_chdir(music.empty() ? userhome() : music);
+    }
     config.Homedir = pc::dos_getcwd();
     if (config.Homedir.empty()) {
         config.Homedir = slashed(userhome().empty() ? "/" : userhome());
         pc::dos_chdir(config.Homedir);
     }
-    config.SwapFolder = placefor("XDG_CACHE_HOME", ".cache", true);
-    config.SettingsFolder = placefor("XDG_CONFIG_HOME", ".config", false);
+    config.SwapFolder = placefor("XDG_CACHE_HOME", ".cache", true, fromdesktop);
+    config.SettingsFolder = placefor("XDG_CONFIG_HOME", ".config", false, fromdesktop);
 }
