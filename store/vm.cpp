@@ -15,6 +15,7 @@
 #include "pc/ems.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/xms.h"
 #include "store/samples.h"
 #include "store/vm_private.h"
 
@@ -76,8 +77,10 @@ int emsinit() {
 }
 
 void sumfigures() {
-    VmFree.Total = VmFree.Disk + VmFree.Ems;
-    VmSize.Total = VmSize.Disk + VmSize.Ems;
+    VmFree.Memory = int64_t(Vm.MemorySlots.free()) * kChunkBytes;
+    VmSize.Memory = int64_t(Vm.MemorySlots.free() + Vm.MemorySlots.inuse()) * kChunkBytes;
+    VmFree.Total = VmFree.Disk + VmFree.Ems + VmFree.Memory;
+    VmSize.Total = VmSize.Disk + VmSize.Ems + VmSize.Memory;
 }
 
 void askdisk() {
@@ -134,6 +137,7 @@ void diskused(int64_t bytes) {
 int vminit(bool ems) {
     swapunmap();  // a store started again without vmdone
     swapclose();
+    memorydone();
     Vm = VmState{};
     Vm.Ems = ems;
     ChunkTable.clear();
@@ -149,6 +153,7 @@ int vminit(bool ems) {
     Vm.CacheTaken = true;
 
     if (ems && emsinit() != 0) return -1;
+    memoryinit();
 
     Vm.SwapHandle = swapcreate();
     if (Vm.SwapHandle < 0) return -2;
@@ -164,6 +169,7 @@ int vminit(bool ems) {
 void vmdone() {
     if (Vm.EmsTaken) pc::ems_deallocate(Vm.EmsHandle);
     Vm.EmsTaken = false;
+    memorydone();
     swapunmap();
     swapclose();
     if (Vm.CacheTaken)
@@ -195,18 +201,31 @@ int64_t vmfreespace() {
     return VmFree.Total;
 }
 
-int64_t vmusable() { return VmFree.Ems + std::max<int64_t>(0, VmFree.Disk - kMinSwapFree); }
+int64_t vmusable() { return VmFree.Ems + VmFree.Memory + std::max<int64_t>(0, VmFree.Disk - kMinSwapFree); }
 
-int32_t chunknew(bool cached) {
+int64_t vmkeptbytes() {
+    int64_t insamples = 0;
+    for (const SampleSlot& s : SampleTable) insamples += int64_t(s.Chunks.size());
+    return (Vm.Entries.inuse() - insamples) * kChunkBytes;
+}
+
+namespace {
+
+// A new chunk: in EMS first (with /E), then in memory, then on the swap file. Filled, it
+// reads as silence; a swap chunk gets a cache buffer only when cached is set.
+int32_t chunkmake(bool cached, bool filled) {
     int32_t c = Vm.Entries.take();
     if (c < 0) return -1;
     if (size_t(c) == ChunkTable.size()) ChunkTable.emplace_back();
-    int32_t page = Vm.Pages.take();
+    int32_t page = Vm.Pages.take(), slot = page < 0 ? Vm.MemorySlots.take() : -1;
     if (page >= 0) {
         ChunkTable[size_t(c)] = chunk{kWhereEms, 0, page, -1, -1, 0};
         pc::ems_map(kFillPage, uint16_t(page), Vm.EmsHandle);
-        std::memset(pc::ems_frame_page(kFillPage), kSilence, kChunkBytes);
-    } else if (!swapslot(c, cached)) {
+        if (filled) std::memset(pc::ems_frame_page(kFillPage), kSilence, kChunkBytes);
+    } else if (slot >= 0) {
+        ChunkTable[size_t(c)] = chunk{kWhereMemory, 0, slot, -1, -1, 0};
+        if (filled) std::memset(memoryslot(slot), kSilence, kChunkBytes);
+    } else if (!swapslot(c, cached && filled)) {
         Vm.Entries.give(c);
         return -1;
     }
@@ -214,11 +233,24 @@ int32_t chunknew(bool cached) {
     return c;
 }
 
+}  // namespace
+
+int32_t chunknew(bool cached) { return chunkmake(cached, true); }
+
+int32_t chunkblank() { return chunkmake(false, false); }
+
 int32_t chunkalloc() { return chunknew(true); }
 
 void chunkrelease(int32_t c) {
     chunk& e = ChunkTable[size_t(c)];
-    if (e.Where == kWhereSwap) {
+    if (e.Where != kWhereFree && e.Holders > 1) {
+        --e.Holders;
+        return;
+    }
+    if (e.Where == kWhereMemory) {
+        Vm.MemorySlots.give(e.Segm);
+        memoryshrink();
+    } else if (e.Where == kWhereSwap) {
         Vm.Slots.give(e.Segm);
         for (CacheBuffer& b : DiskCache)
             if (b.Chunk == c) b = CacheBuffer{b.Data, -1, 0, 0};

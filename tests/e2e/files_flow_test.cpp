@@ -308,7 +308,8 @@ TEST(FilesFlow, AFullDiskUnderTheSwapFileLosesNoLoadedByte) {
     dir.write("script.txt", key(kNameLd) + "type ../big.raw\n" + key(13) + "wait 300\nshot " + dir.file("partial.png") +
                                 "\n" + key(13) +
                                 "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 500\n");
-    auto r = testsupport::run_program({"--headless", "--script", dir.file("script.txt"), "/T"}, dir.file("small"));
+    // No memory for samples: every chunk goes to the swap file.
+    auto r = testsupport::run_program({"--headless", "--memory", "0", "--script", dir.file("script.txt"), "/T"}, dir.file("small"));
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "partial.png"), "Sample not completetely loaded (not enough memory): ../big.raw"));
     EXPECT_EQ(readfile(dir.file("small/korvante.tmp")), "") << "the swap file is gone";
