@@ -13,7 +13,8 @@ using namespace flow;
 
 constexpr int kCopies = 24;
 constexpr int kSaveC = 's';
-// More than the swap file's cache holds, so the bytes live in the swap file.
+// More than the swap file's cache holds; with no memory for samples (--memory 0), the bytes
+// live in the swap file.
 constexpr size_t kSampleBytes = 200000;
 
 // Bytes that differ from copy to copy at every place.
@@ -35,7 +36,7 @@ TEST(RunningCopies, EachCopyStartedAtOnceSavesItsOwnBytes) {
         copies.emplace_back([&, k] {
             std::string n = std::to_string(k);
             results[size_t(k)] = testsupport::run_program(
-                {"--headless", "--script", dir.file("script" + n + ".txt"), "/T", "in" + n + ".raw"}, dir.path(), "");
+                {"--headless", "--memory", "0", "--script", dir.file("script" + n + ".txt"), "/T", "in" + n + ".raw"}, dir.path(), "");
         });
     for (std::thread& t : copies) t.join();
     for (int k = 0; k < kCopies; ++k) {
