@@ -54,14 +54,14 @@ struct Format {
     const char* ending;
     const char* soxin;  // what sox must be told to read the file
     int32_t rate;       // the rate it loads back with
-    bool loop;          // whether it holds the loop (libsndfile writes AIFF without its markers)
+    bool loop;          // whether it holds the loop
 };
 
 TEST(SoundFormatFlow, EachEndingRoundTripsItsBytesRateAndLoop) {
     const Format formats[] = {
-        {"wav", "", kRate, true},      {"aif", "", kRate, false},  {"aiff", "", kRate, false},
-        {"flac", "", kRate, false},    {"8svx", "", kRate, false}, {"iff", "-t 8svx", kRate, false},
-        {"svx", "", kRate, false},     {"au", "", kRate, false},   {"snd", "-t au", kRate, false},
+        {"wav", "", kRate, true},      {"aif", "", kRate, true},  {"aiff", "", kRate, true},
+        {"flac", "", kRate, false},    {"8svx", "", kRate, true}, {"iff", "-t 8svx", kRate, true},
+        {"svx", "", kRate, true},      {"au", "", kRate, false},  {"snd", "-t au", kRate, false},
         {"s8", "-t s8 -r 22050 -c 1", kDefaultRate, false},
     };
     const std::string bytes = ramp(1000);
