@@ -9,6 +9,7 @@
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
+#include "files/rates.h"
 #include "files/samplefiles.h"
 #include "files/transfer.h"
 #include "gfx/debugtrace.h"
@@ -109,6 +110,7 @@ bool readdata(int handle, int s, const char* path, int64_t filelength) {
         return readplain(handle, s, path, filelength, &slot.Size);
     }
     std::memcpy(slot.Header.bytes, head, kHeaderBytes);
+    slot.Header.setRate(readrate(slot.Header.Rate(), path));
     int64_t start = int64_t(head[kHeaderLengthAt] | head[kHeaderLengthAt + 1] << 8) * 16;
     int64_t length = filelength > start ? filelength - start : 0;
     pc::dos_seek(handle, long(start), SEEK_SET);
@@ -146,7 +148,7 @@ int loadsample(const char* path) {
         return -3;
     }
     SampleSlot& slot = SampleTable[s];
-    app.MemorySelection = int16_t(s);
+    selectmemory(int16_t(s));
     slot.Marked = 0;
     int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);
     if (filelength < 0) filelength = 0;
@@ -160,8 +162,8 @@ int loadsample(const char* path) {
     pc::dos_close(handle);
     vmfreespace();
     smpview(s);
-    app.ListsDirty = 255;
-    app.InfoDirty = 255;
+    requestlists(kListsAll);
+    requestinfo(kInfoAll);
     diskscan();  // the file may be new there
     closeprogress();
     return complete ? s : -1;
