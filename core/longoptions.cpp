@@ -20,6 +20,7 @@ const char* const kLinuxHelp =
     "--card-tap FILE\t\tevery byte the sound card moves, raw (--headless)\n"
     "--audio-out FILE\twhat a speaker would play, as a WAV (--headless)\n"
     "--audio-in FILE\t\ta WAV as the card's input when recording (--headless)\n"
+    "--memory MIB\t\tthe memory free for samples, the rest on the swap file (--headless)\n"
     "--scale F\t\twindow size factor, 0.25 to 16 (default: the largest that fits)\n"
     "\nKeys of the window:\n"
     "Alt+Enter\t\tfull screen on and off\n"

@@ -9,6 +9,7 @@
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
+#include "files/rates.h"
 #include "files/samplefiles.h"
 #include "files/transfer.h"
 #include "gfx/debugtrace.h"
@@ -106,6 +107,7 @@ bool readdata(int handle, int s, const char* path, int64_t filelength) {
         return readplain(handle, s, path, filelength, &slot.Size);
     }
     std::memcpy(slot.Header.bytes, head, kHeaderBytes);
+    slot.Header.setRate(readrate(slot.Header.Rate(), path));
     int64_t start = int64_t(head[kHeaderLengthAt] | head[kHeaderLengthAt + 1] << 8) * 16;
     int64_t length = filelength > start ? filelength - start : 0;
     pc::dos_seek(handle, long(start), SEEK_SET);
