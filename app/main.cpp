@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/longoptions.h"
+#include "core/options.h"
 #include "core/startup.h"
 #include "host/headless/headless_audio.h"
 #include "host/headless/headless_host.h"
@@ -18,13 +19,22 @@
 #include "pc/audio.h"
 #include "pc/card.h"
 #include "pc/machine.h"
+#include "pc/xms.h"
 
 namespace {
 
 struct HostOptions {
     bool headless = false;
-    std::string script, card_tap, audio_out, audio_in, scale;
+    std::string script, card_tap, audio_out, audio_in, scale, memory;
 };
+
+// The headless machine's --memory: whole MiB free for samples, so that a run can fill its
+// swap file whatever the machine it runs on; false for anything else.
+bool memorymib(const std::string& text, long long& mib) {
+    char* end = nullptr;
+    mib = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == 0 && mib >= 0 && mib < (1ll << 40);
+}
 
 // The window's --scale: a factor from a quarter to sixteen; false for anything else.
 bool scalefactor(const std::string& text, double& factor) {
@@ -41,7 +51,7 @@ bool take_host_options(std::vector<char*>& args, HostOptions& o) {
         const char* name;
         std::string* value;
     } valued[] = {{"--script", &o.script}, {"--card-tap", &o.card_tap}, {"--audio-out", &o.audio_out},
-                  {"--audio-in", &o.audio_in}, {"--scale", &o.scale}};
+                  {"--audio-in", &o.audio_in}, {"--scale", &o.scale}, {"--memory", &o.memory}};
     std::vector<char*> rest{args[0]};
     for (size_t i = 1; i < args.size(); ++i) {
         if (std::strcmp(args[i], "--headless") == 0) {
@@ -86,7 +96,7 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     for (size_t i = 1; i < args.size(); ++i)
         if (std::strcmp(args[i], "--version") == 0) {
-            std::printf("Korvante V3.0\n");
+            std::printf("%s\n", kTitle);
             return 0;
         }
     HostOptions options;
@@ -102,6 +112,12 @@ int main(int argc, char** argv) {
     if (options.headless) {
         std::vector<host::ScriptStep> steps;
         if (!load_script(options.script, steps)) return 2;
+        long long mib = 0;
+        if (!options.memory.empty() && !memorymib(options.memory, mib)) {
+            std::fprintf(stderr, "korvante: --memory needs a whole number of MiB, such as 64\n");
+            return 2;
+        }
+        if (!options.memory.empty()) pc::xms_set_free_bytes(mib << 20);
         auto h = std::make_unique<host::HeadlessHost>();
         h->set_script(std::move(steps));
         headless = h.get();

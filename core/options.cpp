@@ -9,6 +9,9 @@ bool isoption(const char* arg) {
     return arg[0] == '/' && !std::strchr(arg + 1, '/') && !pc::dos_exists(arg);
 }
 
+const char* const kTitle = "Korvante V3.0";
+const char* const kBanner = "\n%s\n         %s\n\n";
+
 const char* const kHelp =
     "syntax: KORVANTE [filename(s)...] [options...]\nList of available options:\n/H\thelp (this text)\n"
     "/E\tenable EMS usage\n/F\tforce EGA mode\n/K\tuse keyboard mouse\n/D\tprint debug info\n"

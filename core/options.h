@@ -10,6 +10,9 @@ int FindOption(int count, char** args, const char* option);
 bool isoption(const char* arg);
 bool ishelp(const char* arg);
 
+// The title line, and the banner that prints it (a format of the title and a second line).
+extern const char* const kTitle;
+extern const char* const kBanner;
 // The help text of /? and /H.
 extern const char* const kHelp;
 

@@ -5,7 +5,7 @@
 
 #include "driver/zstate.h"
 #include "files/samplefiles.h"
-#include "files/tempfile.h"
+#include "files/savefile.h"
 #include "gfx/mouse.h"
 #include "gui/buttons.h"
 #include "model/config.h"
@@ -46,18 +46,20 @@ int writesettings() {
     eachswitch([&](int16_t& s) { bytes[n++] = uint8_t(s & 0xFF); });
     bytes[n++] = kExtension;
     bytes[n++] = uint8_t(switches.fromcursor & 0xFF);
-    // The old file stays until the new one is complete: a failed write keeps the saved switches.
-    // A FIFO or a device in the settings file's place is never replaced.
+    // Saved as a sample file is (files/savefile.h): a failed write keeps the saved switches, and a
+    // link, a hard link, the mode and the owner stay. A FIFO or a device in the settings file's
+    // place is never written.
     const std::string path = settingspath();
-    pc::FileKind kind = pc::dos_facts(path).kind;
-    TempFile temp;
-    int handle = kind == pc::FileKind::Missing || kind == pc::FileKind::Regular ? createtemp(path, &temp) : -1;
-    if (handle >= 0) {
-        bool written = pc::dos_write(handle, bytes, kFileBytes) == kFileBytes;
-        written = pc::dos_close(handle) == 0 && written;
-        temp.renamed = written && pc::dos_rename(temp.path, path) == 0;
-        if (temp.renamed) return 0;
+    SaveFile file;
+    SaveStart start = savestart(path, &file);
+    if (start == SaveStart::Loop) {
+        saylinkloop(path);
+        return 1;
     }
+    if (start == SaveStart::NoRoom) return 1;
+    if (start == SaveStart::Ready && pc::dos_write(file.handle, bytes, kFileBytes) == kFileBytes &&
+        savefinish(file) == SaveEnd::Done)
+        return 0;
     msgbox("File error while saving settings.");
     return 1;
 }

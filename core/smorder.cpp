@@ -110,8 +110,11 @@ size_t textmode(const char* raw, size_t length, char* out, size_t limit) {
 }  // namespace
 
 int16_t smfind(const char* name) {
+    // Names may differ only in case, as files do: the one spelt as typed comes first.
     for (int s = 0; s < kSlots; ++s)
         if (inuse(s) && SampleTable[s].Name == name) return int16_t(s);
+    for (int s = 0; s < kSlots; ++s)
+        if (inuse(s) && equalnocase(SampleTable[s].Name, name)) return int16_t(s);
     return -1;
 }
 

@@ -1,5 +1,8 @@
 #include "core/startup.h"
 
+#include <algorithm>
+
+#include "core/longoptions.h"
 #include "core/mainloop.h"
 #include "core/options.h"
 #include "core/places.h"
@@ -31,8 +34,6 @@
 #include "views/windows.h"
 
 namespace {
-
-const char* const kTitle = "Korvante V3.0";
 
 // What the start-up has brought up so far, so that a failure undoes exactly that.
 struct Started {
@@ -153,7 +154,7 @@ int starttables(int32_t default_rate) {
 void loadfiles(int argc, char** argv) {
     int shown = 0;
     for (int i = 1; i < argc; ++i) {
-        if (isoption(argv[i])) continue;
+        if (isoption(argv[i]) || isdesktopoption(argv[i])) continue;
         int s = loadandreport(argv[i]);
         if (s < 0) continue;
         if (shown < 2) app.WindowSample[1 - shown] = int16_t(s);
@@ -171,7 +172,7 @@ void fillwindow(int window, const char* name) {
 int run(int argc, char** argv) {
     installseams();
     if (FindOption(argc, argv, "D")) config.DebugInfo = 1;
-    findplaces();
+    findplaces(std::any_of(argv + 1, argv + argc, isdesktopoption));
     debugline("\nInfo: Homedir=<%s>", config.Homedir.c_str());
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;
@@ -234,11 +235,7 @@ void installseams() {
 }
 
 int korvante_main(int argc, char** argv) {
-    pc::con_printf("\n%s\n         %s\n\n", kTitle, "");
-    if (FindOption(argc, argv, "?") || FindOption(argc, argv, "H")) {
-        pc::con_printf("%s", kHelp);
-        return 0;
-    }
+    pc::con_printf(kBanner, kTitle, "");
     try {
         return run(argc, argv);
     } catch (const pc::Closed&) {

@@ -26,6 +26,12 @@ int16_t loopdrag = kNoLoopDrag;
 
 int32_t limitcolumn(int32_t c) { return std::clamp(c, int32_t(0), int32_t(kWindowColumns - 1)); }
 
+// The position under column x, no further than Size: 64 bits, as Zoom x 592 passes 31 bits
+// near the largest Size.
+int32_t positionat(const SampleSlot& s, int32_t x) {
+    return int32_t(std::min<int64_t>(s.DispStart + int64_t(s.Zoom) * x, s.Size));
+}
+
 // Keeps exactly the columns a..b of the window inverted, XORing only what changed since the
 // band the slot's HiliteStart..HiliteEnd records.
 void hilite(int16_t window, SampleSlot& s) {
@@ -52,7 +58,7 @@ void hilite(int16_t window, SampleSlot& s) {
 void setcursor(int16_t window, SampleSlot& s, int32_t x) {
     drawcursor(window);
     app.InfoDirty = 1;
-    int32_t p = std::clamp(s.DispStart + int32_t(s.Zoom) * x, s.DispStart, std::max(s.DispStart, s.DispEnd));
+    int32_t p = std::clamp(positionat(s, x), s.DispStart, std::max(s.DispStart, s.DispEnd));
     s.Pos = p;
     int32_t near = 4 * int32_t(s.Zoom);
     if (std::abs(p - s.Header.LoopStart()) < near) loopdrag = kDragLoopStart;
@@ -111,7 +117,7 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
         if (side != 0 || s.Size == 0) return;
         bool grabbed = grabend(s, x);
         drawarea(window);
-        if (!grabbed) s.AreaStart = s.DispStart + int32_t(s.Zoom) * x;
+        if (!grabbed) s.AreaStart = positionat(s, x);
         s.HiliteStart = s.HiliteEnd = -1;
         app.DragWindow = int16_t(window + 1);
     }
@@ -133,7 +139,7 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
             mouseput(kScrolledRightX, row);
         }
         // The drag began on a sample with bytes; the area ends at its last one.
-        s.AreaEnd = std::min(s.DispStart + int32_t(s.Zoom) * x, s.Size - 1);
+        s.AreaEnd = std::min(positionat(s, x), s.Size - 1);
         s.AreaStart = std::min(s.AreaStart, s.Size - 1);
         hilite(window, s);
     }

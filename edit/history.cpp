@@ -15,14 +15,15 @@
 
 namespace {
 
-// The budget: a quarter of the store as it would be free without the history, at most this.
-constexpr int64_t kBudgetCeiling = int64_t(256) << 20;
+// The budget: a quarter of the store as it would be free without the history. Keeping a step
+// costs no time (its chain takes the range's chunks as they are and the change writes copies),
+// so only the room it takes bounds it.
 constexpr int kBudgetShare = 4;
 
 struct Pending {
     bool open = false;
-    bool kept = false;  // the bytes are in the step's chain; else the change is too large
-    uint64_t hash = 0;  // of the bytes, when they are not kept
+    bool kept = false;    // the step's chain holds the range's chunks; else the change is too large
+    uint64_t writes = 0;  // the sample's writes when the change began, when the range is not kept
     Step step;
 };
 
@@ -33,15 +34,13 @@ struct History {
 };
 History history;
 
-int64_t held() {
-    int64_t n = 0;
-    for (const Step& s : history.steps) n += s.bytes.capacity();
-    return n;
-}
+// What the history holds that no sample does: the chunks its steps share with a sample cost
+// nothing.
+int64_t held() { return vmkeptbytes(); }
 
 int64_t budget() {
     vmfreespace();
-    return std::min(kBudgetCeiling, (int64_t(VmFree.Total) + held()) / kBudgetShare);
+    return (int64_t(VmFree.Total) + held()) / kBudgetShare;
 }
 
 void dropfront() {
@@ -76,12 +75,20 @@ void dropsample(int s) {
 
 bool sameheader(const SampleHeader& a, const SampleHeader& b) { return std::memcmp(a.bytes, b.bytes, kHeaderBytes) == 0; }
 
-bool changed(const Pending& p) {
-    const Step& st = p.step;
+// Only the chunks the change made the sample's own copies of can differ from the step's.
+bool changed(Pending& p) {
+    Step& st = p.step;
     const SampleSlot& s = SampleTable[st.sample];
     if (s.Size != st.other.Size || !sameheader(s.Header, st.other.Header)) return true;
-    if (!p.kept) return rangehash(st.sample, st.first, st.length) != p.hash;
-    return !transfer(Transfer::Compare, st.sample, st.first, st.bytes, chainstart(st), st.length);
+    if (!p.kept) return samplewrites(st.sample) != p.writes;
+    const int32_t end = st.first + st.length, base = st.first / kChunkBytes;
+    for (size_t j = 0; j < st.bytes.chunks.size(); ++j) {
+        const int32_t k = base + int32_t(j);
+        if (size_t(k) < s.Chunks.size() && s.Chunks[size_t(k)] == st.bytes.chunks[j]) continue;
+        const int32_t from = std::max(st.first, k * kChunkBytes), to = std::min(end, (k + 1) * kChunkBytes);
+        if (!transfer(Transfer::Compare, st.sample, from, st.bytes, chainstart(st) + (from - st.first), to - from)) return true;
+    }
+    return false;
 }
 
 // A recording writes into its sample until it stops: its change stays open till then.
@@ -117,17 +124,13 @@ void changebegin(int sample, int32_t first, int32_t last, const std::string& nam
     first = std::clamp(first, int32_t(0), s.Size);
     last = std::clamp(last, first, s.Size);
     Pending& p = history.pending;
-    p = Pending{true, true, 0, Step{sample, name, first, last - first, stateof(sample), {}}};
+    p = Pending{true, true, samplewrites(sample), Step{sample, name, first, last - first, stateof(sample), {}}};
+    // The change may write every chunk of its range: room for copies of them all.
     const int64_t need = chainspan(chainend(p.step, p.step.length));
     p.kept = need <= budget();
     if (p.kept) {
         fitbudget(need, history.steps.size());
-        p.kept = chainreserve(p.step.bytes, chainend(p.step, p.step.length)) &&
-                 transfer(Transfer::Keep, sample, first, p.step.bytes, chainstart(p.step), p.step.length);
-    }
-    if (!p.kept) {
-        chaintrim(p.step.bytes, 0);
-        p.hash = rangehash(sample, first, p.step.length);
+        p.kept = chainshare(sample, first, p.step.length, p.step.bytes);
     }
 }
 

@@ -10,14 +10,13 @@ namespace {
 
 // The chain, or a sample's second place, goes through the second channel.
 constexpr int kSampleChannel = 1, kSecondChannel = 2;
-constexpr uint64_t kHashStart = 14695981039346656037ull, kHashPrime = 1099511628211ull;
 
 // The bytes before position at in its chunk: a chunk's first byte has the whole chunk before.
 int32_t before(int32_t at) { return at % kChunkBytes == 0 ? kChunkBytes : at % kChunkBytes; }
 
 }  // namespace
 
-bool transfer(Transfer how, int sample, int32_t at, const ChunkChain& chain, int32_t from, int32_t n) {
+bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t from, int32_t n) {
     const bool intosample = how == Transfer::Give || how == Transfer::Exchange;
     const bool intochain = how == Transfer::Keep || how == Transfer::Exchange;
     for (int32_t done = 0; done < n;) {
@@ -60,16 +59,4 @@ bool shift(int sample, int32_t from, int32_t to, int32_t n) {
         done += run;
     }
     return true;
-}
-
-uint64_t rangehash(int sample, int32_t at, int32_t n) {
-    uint64_t h = kHashStart;
-    for (int32_t done = 0; done < n;) {
-        int32_t left;
-        const uint8_t* s = chunkaccess(kSampleChannel, sample, at + done, &left);
-        int32_t run = std::min(left, n - done);
-        for (int32_t i = 0; i < run; ++i) h = (h ^ (s ? s[i] : kSilence)) * kHashPrime;
-        done += run;
-    }
-    return h;
 }

@@ -15,10 +15,7 @@ enum class Transfer {
 };
 
 // n bytes from sample position at and chain position from; false when the store failed.
-bool transfer(Transfer how, int sample, int32_t at, const ChunkChain& chain, int32_t from, int32_t n);
+bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t from, int32_t n);
 
 // Moves n bytes of the sample from position from to position to, either way.
 bool shift(int sample, int32_t from, int32_t to, int32_t n);
-
-// A fingerprint of the sample's n bytes from at, for a change too large to keep.
-uint64_t rangehash(int sample, int32_t at, int32_t n);

@@ -21,15 +21,18 @@ void zoomaround(int16_t w, int32_t column, int notches) {
     if (sample == kNoSample) return;
     SampleSlot& s = SampleTable[sample];
     if (s.Zoom == 0) return;
-    int32_t whole = std::max<int32_t>(1, (s.Size + kWindowColumns - 1) / kWindowColumns);
+    // Zoom keeps the whole factor: the largest sample needs 22 bits of it, and 0 would free the slot.
+    const int32_t whole = std::max<int32_t>(1, int32_t((int64_t(s.Size) + kWindowColumns - 1) / kWindowColumns));
     int32_t zoom = s.Zoom;
     for (int n = notches; n > 0 && zoom > 1; --n) zoom = (zoom + 1) / 2;
-    for (int n = notches; n < 0 && zoom < whole; ++n) zoom = std::min(whole, zoom * 2);
+    for (int n = notches; n < 0 && zoom < whole; ++n) zoom = zoom > whole / 2 ? whole : zoom * 2;
     if (zoom == s.Zoom) return;
-    int32_t under = s.DispStart + column * s.Zoom;
-    int32_t start = under - column * zoom;
-    s.DispStart = std::clamp<int32_t>(start, 0, std::max<int32_t>(0, s.Size - kWindowColumns * zoom));
-    s.Zoom = int16_t(zoom);
+    // 64 bits: a column's position and the window's width pass 31 bits near the largest Size.
+    const int64_t under = s.DispStart + int64_t(column) * s.Zoom;
+    const int64_t start = under - int64_t(column) * zoom;
+    const int64_t last = std::max<int64_t>(0, int64_t(s.Size) - int64_t(kWindowColumns) * zoom);
+    s.DispStart = int32_t(std::clamp<int64_t>(start, 0, last));
+    s.Zoom = zoom;
     app.WindowDirty |= w == 0 ? 2 : 4;
     app.InfoDirty = 2;
 }

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "files/iffpatch.h"
+#include "files/rates.h"
 #include "files/sndio.h"
 #include "files/soundformats.h"
 #include "files/transfer.h"
@@ -19,17 +21,23 @@ namespace {
 
 constexpr sf_count_t kFramesPerRead = 4096;
 
-// The first loop of an instrument chunk, when it lies within the loaded data. libsndfile's loop
-// end is the first frame after the loop; the Header's is the loop's last byte.
-void takeloop(SNDFILE* sf, SampleSlot& slot) {
+// The first loop of an instrument chunk (WAV's smpl, AIFF's sustain loop). libsndfile's loop end
+// is the first frame after the loop.
+FileLoop instrumentloop(SNDFILE* sf) {
     SF_INSTRUMENT instrument;
     std::memset(&instrument, 0, sizeof instrument);
-    if (sf_command(sf, SFC_GET_INSTRUMENT, &instrument, sizeof instrument) != SF_TRUE) return;
-    if (instrument.loop_count < 1 || instrument.loops[0].mode == SF_LOOP_NONE) return;
+    if (sf_command(sf, SFC_GET_INSTRUMENT, &instrument, sizeof instrument) != SF_TRUE) return {};
+    if (instrument.loop_count < 1 || instrument.loops[0].mode == SF_LOOP_NONE) return {};
     int64_t start = instrument.loops[0].start, end = instrument.loops[0].end;
-    if (start >= end || end > slot.Size) return;
-    slot.Header.setLoopStart(int32_t(start));
-    slot.Header.setLoopEnd(int32_t(end - 1));
+    if (start >= end || end > INT32_MAX) return {};
+    return {int32_t(start), int32_t(end - 1)};
+}
+
+// The file's loop as the sample's, when it lies within the loaded data.
+void takeloop(const FileLoop& loop, SampleSlot& slot) {
+    if (!loop.set() || loop.first < 0 || loop.last >= slot.Size) return;
+    slot.Header.setLoopStart(loop.first);
+    slot.Header.setLoopEnd(loop.last);
     slot.Header.setLoopSet(true);
 }
 
@@ -120,23 +128,30 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
-    // Plain signed bytes have no header to tell libsndfile their shape: the name does, at the
-    // rate of files without a header.
-    if (const SoundFormat* format = soundformat(path); format && israwformat(*format)) {
-        info.format = format->format;
+    // Signed bytes whose shape libsndfile is told: an 8SVX's body, found from its chunks (with
+    // VHDR's rate and loop; files/iffpatch.h says why), and a .s8 name's plain data, which has no
+    // header and takes the rate of files without one.
+    const SvxFile svx = readsvx(handle);
+    const SoundFormat* format = soundformat(path);
+    if (svx.plain || (format && israwformat(*format))) {
+        info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_S8;
         info.channels = 1;
-        info.samplerate = int(SampleTable[s].Header.Rate());
+        info.samplerate = std::max<int>(kLowestRate, SampleTable[s].Header.Rate());  // libsndfile wants one
     }
     SNDFILE* sf = sndopen(h, SFM_READ, &info);
     if (!sf) return AudioLoad::NotAudio;
-    if (!sndtrusted(handle, info, path) || info.channels < 1) {
+    sf_count_t body = svx.body;
+    bool placed = !svx.plain ||
+                  (sf_command(sf, SFC_SET_RAW_START_OFFSET, &body, sizeof body) == 0 && sf_seek(sf, 0, SEEK_SET) == 0);
+    if (!placed || !sndtrusted(handle, info, path) || info.channels < 1) {
         sf_close(sf);
         return AudioLoad::NotAudio;
     }
+    if (svx.plain) info.frames = svx.frames;
     SampleSlot& slot = SampleTable[s];
-    slot.Header.setRate(info.samplerate);
+    slot.Header.setRate(readrate(svx.plain ? svx.rate : info.samplerate, path));
     bool complete = integersubtype(info) ? readframes<int>(sf, info, s, path) : readframes<double>(sf, info, s, path);
-    takeloop(sf, slot);
+    takeloop(svx.plain ? svx.loop : instrumentloop(sf), slot);
     sf_close(sf);
     return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;
 }

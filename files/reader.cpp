@@ -9,6 +9,7 @@
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
+#include "files/rates.h"
 #include "files/samplefiles.h"
 #include "files/transfer.h"
 #include "gfx/debugtrace.h"
@@ -109,6 +110,7 @@ bool readdata(int handle, int s, const char* path, int64_t filelength) {
         return readplain(handle, s, path, filelength, &slot.Size);
     }
     std::memcpy(slot.Header.bytes, head, kHeaderBytes);
+    slot.Header.setRate(readrate(slot.Header.Rate(), path));
     int64_t start = int64_t(head[kHeaderLengthAt] | head[kHeaderLengthAt + 1] << 8) * 16;
     int64_t length = filelength > start ? filelength - start : 0;
     pc::dos_seek(handle, long(start), SEEK_SET);
@@ -122,7 +124,8 @@ bool readdata(int handle, int s, const char* path, int64_t filelength) {
 
 int readrefusal(const char* path) {
     switch (pc::dos_facts(path).kind) {
-    case pc::FileKind::Missing: return -2;
+    case pc::FileKind::Missing:
+    case pc::FileKind::Loop: return -2;
     case pc::FileKind::Directory: return kLoadDirectory;
     case pc::FileKind::Other: return kLoadNotRegular;
     case pc::FileKind::Regular: break;

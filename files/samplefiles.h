@@ -12,13 +12,14 @@ int loadsample(const char* path);
 // Why path cannot be read as a sample, settings or order file (-2 or one of the refusals), or 0
 // when it can be tried; loadreport says it.
 int readrefusal(const char* path);
-// Writes sample s to its FileName; a name ending in ".wav" (any case) gets an 8-bit mono WAV
-// with the loop. Returns s, 0 when the user declined to overwrite or the file could not be
-// written completely (reported already), -1 when the sample's data cannot be reached, -2 when
-// the file cannot be created.
+// Writes sample s to its FileName; a sound file's ending (files/soundformats.h) gets that 8-bit
+// mono format, with the loop where it holds one. Returns s, 0 when the user declined to
+// overwrite, the format cannot hold the sample's rate or the file could not be written
+// completely (reported already), -1 when the sample's data cannot be reached, -2 when the file
+// cannot be created.
 int savesample(int s);
-// Writes the marked area of sample s (AreaStart..AreaEnd) to path, always plain (or a WAV
-// without loop); same results.
+// Writes the marked area of sample s (AreaStart..AreaEnd) to path, always plain (or a sound
+// file without loop); same results.
 int savearea(int s, const char* path);
 
 // The messages for the results: both return 1 for a negative result, else 0.

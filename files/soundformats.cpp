@@ -9,12 +9,22 @@ struct Ending {
     SoundFormat format;
 };
 
+constexpr int32_t kAnyRate = INT32_MAX;
+// libsndfile's AIFF encoder writes the 80-bit rate wrongly from 2^30 Hz on.
+constexpr int32_t kAiffMaxRate = (1 << 30) - 1;
+constexpr int32_t kSvxMaxRate = UINT16_MAX;  // VHDR's samplesPerSec is 16 bits
+constexpr int32_t kFlacFineRate = UINT16_MAX, kFlacMaxRate = 655350;
+
+constexpr SoundFormat kWav{"WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, true, kAnyRate, kAnyRate};
+constexpr SoundFormat kAiff{"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, true, kAiffMaxRate, kAiffMaxRate};
+constexpr SoundFormat kFlac{"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, false, kFlacMaxRate, kFlacFineRate};
+constexpr SoundFormat kSvx{"8SVX", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, true, kSvxMaxRate, kSvxMaxRate};
+constexpr SoundFormat kAu{"AU", SF_FORMAT_AU | SF_FORMAT_PCM_S8, false, kAnyRate, kAnyRate};
+constexpr SoundFormat kRaw{"signed raw", SF_FORMAT_RAW | SF_FORMAT_PCM_S8, false, 0, 0};
+
 constexpr Ending kEndings[] = {
-    {"wav", {"WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_U8}},    {"aif", {"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8}},
-    {"aiff", {"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8}}, {"flac", {"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8}},
-    {"8svx", {"8SVX", SF_FORMAT_SVX | SF_FORMAT_PCM_S8}},  {"iff", {"8SVX", SF_FORMAT_SVX | SF_FORMAT_PCM_S8}},
-    {"svx", {"8SVX", SF_FORMAT_SVX | SF_FORMAT_PCM_S8}},   {"au", {"AU", SF_FORMAT_AU | SF_FORMAT_PCM_S8}},
-    {"snd", {"AU", SF_FORMAT_AU | SF_FORMAT_PCM_S8}},      {"s8", {"signed raw", SF_FORMAT_RAW | SF_FORMAT_PCM_S8}},
+    {"wav", kWav}, {"aif", kAiff}, {"aiff", kAiff}, {"flac", kFlac}, {"8svx", kSvx},
+    {"iff", kSvx}, {"svx", kSvx},  {"au", kAu},     {"snd", kAu},    {"s8", kRaw},
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The two sample file writers: a whole sample (plain or packed, with or without header) and a
 // marked area (always plain); to a path with a sound file's ending (files/soundformats.h),
-// either as that 8-bit mono sound file. Both write a new file next to the target and rename it
-// over the target only once every byte is written, so a failed save never costs the old file.
+// either as that 8-bit mono sound file. Both reach the file through files/savefile.h, so a
+// failed save never costs the old file.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,11 +13,13 @@
 #include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
+#include "files/iffpatch.h"
+#include "files/rates.h"
 #include "files/samplefiles.h"
+#include "files/savefile.h"
 #include "files/sndio.h"
 #include "files/soundformats.h"
 #include "files/soundshape.h"
-#include "files/tempfile.h"
 #include "files/transfer.h"
 #include "files/writer.h"
 #include "model/app.h"
@@ -30,11 +32,6 @@
 namespace {
 
 enum class Outcome { Done, Failed, Unreachable, Uncreatable };
-
-// What a save may write over: nothing yet, or a regular file.
-bool replaceable(const pc::FileFacts& facts) {
-    return facts.kind == pc::FileKind::Missing || facts.kind == pc::FileKind::Regular;
-}
 
 bool writeall(int handle, const void* bytes, long count) {
     if (pc::dos_write(handle, bytes, unsigned(count)) == count) return true;
@@ -115,18 +112,27 @@ Outcome writepacked(int handle, const SaveJob& job) {
     return o;
 }
 
-// The loop of a whole sample with its loop switch on, as an instrument chunk's first loop;
-// libsndfile's loop end is the first frame after the loop.
-void putloop(SNDFILE* sf, const SampleHeader& head) {
-    if (!head.LoopSet() || head.LoopStart() < 0 || head.LoopEnd() < head.LoopStart()) return;
+// The loop a sound file keeps: a whole sample's, with its loop switch on and both points in it.
+FileLoop saveloop(const SaveJob& job) {
+    const SampleHeader& head = SampleTable[job.sample].Header;
+    if (job.area || !head.LoopSet() || head.LoopStart() < 0 || head.LoopEnd() < head.LoopStart() ||
+        head.LoopEnd() >= job.length)
+        return {};
+    return {head.LoopStart(), head.LoopEnd()};
+}
+
+// The loop as an instrument chunk's first loop, where libsndfile writes one (WAV); libsndfile's
+// loop end is the first frame after the loop.
+void putloop(SNDFILE* sf, const FileLoop& loop) {
+    if (!loop.set()) return;
     SF_INSTRUMENT instrument;
     std::memset(&instrument, 0, sizeof instrument);
     instrument.basenote = 60;
     instrument.key_hi = instrument.velocity_hi = 127;
     instrument.loop_count = 1;
     instrument.loops[0].mode = SF_LOOP_FORWARD;
-    instrument.loops[0].start = unsigned(head.LoopStart());
-    instrument.loops[0].end = unsigned(head.LoopEnd()) + 1;
+    instrument.loops[0].start = unsigned(loop.first);
+    instrument.loops[0].end = unsigned(loop.last) + 1;
     sf_command(sf, SFC_SET_INSTRUMENT, &instrument, sizeof instrument);
 }
 
@@ -138,7 +144,7 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
     int32_t rate = SampleTable[job.sample].Header.Rate();
-    info.samplerate = rate > 0 ? int(rate) : 1;  // a sound file has no rate of zero
+    info.samplerate = rate > 0 ? int(rate) : 1;  // plain bytes hold no rate; libsndfile wants one
     info.channels = 1;
     info.format = format.format;
     SNDFILE* sf = sndopen(h, SFM_WRITE, &info);
@@ -146,7 +152,8 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
         msgbox("File write error.");
         return Outcome::Failed;
     }
-    if (!job.area) putloop(sf, SampleTable[job.sample].Header);
+    const FileLoop loop = saveloop(job);
+    putloop(sf, loop);
     std::vector<short> values;
     Outcome o = eachblock(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
         values.resize(size_t(piece));
@@ -156,32 +163,50 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
         return false;
     });
     sf_close(sf);  // writes the final chunk sizes
-    if (h.failed && o == Outcome::Done) {
+    // What libsndfile leaves out of AIFF and 8SVX (the loop) or gets wrong goes into the finished file.
+    bool complete = o == Outcome::Done && !h.failed &&
+                    completeiff(handle, format.format & SF_FORMAT_TYPEMASK, loop, job.length);
+    if (!complete && o == Outcome::Done) {
         msgbox("File write error.");
         o = Outcome::Failed;
     }
     return o;
 }
 
-// The overwrite question, naming what a richer sound file loses: false when the user keeps the
-// existing file. A device, FIFO, socket or directory is never written over.
-bool mayoverwrite(const std::string& path) {
+// The overwrite question, naming what a richer sound file loses, and the loop where the format
+// keeps none: false when the user keeps the existing file. A device, FIFO, socket or directory
+// is never written over.
+bool mayoverwrite(const std::string& path, const FileLoop& loop) {
     pc::FileFacts facts = pc::dos_facts(path);
     if (facts.kind == pc::FileKind::Missing) return true;
-    if (!replaceable(facts)) {
+    if (facts.kind == pc::FileKind::Loop) {
+        saylinkloop(path);
+        return false;
+    }
+    if (facts.kind != pc::FileKind::Regular) {
         msgbox("Not a regular file: %s", path.c_str());
         return false;
     }
+    const SoundFormat* format = soundformat(path);
     std::string shape = soundshape(path);
     std::string name = path.substr(path.rfind('/') + 1);
+    std::string lost;
+    if (format && loop.set() && !format->loop)
+        lost = std::string("\nThe loop is not kept: ") + format->name + " has no place for one.";
     if (!shape.empty())
-        return askyesno("Overwrite existing file?\n%s holds %s; it will be written as 8-bit mono.", name.c_str(),
-                        shape.c_str()) != 0;
+        return askyesno("Overwrite existing file?\n%s holds %s; it will be written as 8-bit mono.%s", name.c_str(),
+                        shape.c_str(), lost.c_str()) != 0;
     // A WAV, saved long before the other formats, keeps its plain question.
-    const SoundFormat* format = soundformat(path);
     if (format && (format->format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV)
-        return askyesno("Overwrite existing file?\n(%s will be written as 8-bit %s.)", name.c_str(), format->name) != 0;
+        return askyesno("Overwrite existing file?\n(%s will be written as 8-bit %s.)%s", name.c_str(), format->name,
+                        lost.c_str()) != 0;
     return askyesno("Overwrite existing file?") != 0;
+}
+
+// Whether the file path names holds the rate of sample s; else says so.
+bool holdsrate(int s, const std::string& path) {
+    const SoundFormat* format = soundformat(path);
+    return !format || rateheld(*format, SampleTable[s].Header.Rate());
 }
 
 bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
@@ -189,13 +214,11 @@ bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; 
 }  // namespace
 
 int writesamplefile(const SaveJob& job) {
-    // Through a link the file it leads to is written, and the link stays.
-    std::string target = pc::dos_link_target(job.path);
-    pc::FileFacts facts = pc::dos_facts(target);
-    if (!replaceable(facts)) return -2;
-    TempFile temp;
-    int handle = createtemp(target, &temp);
-    if (handle < 0) return -2;
+    SaveFile file;
+    SaveStart start = savestart(job.path, &file);
+    if (start == SaveStart::NoRoom) return 0;
+    if (start != SaveStart::Ready) return -2;
+    int handle = file.handle;
 
     Outcome o = Outcome::Done;
     const SoundFormat* sound = soundformat(job.path);
@@ -210,18 +233,14 @@ int writesamplefile(const SaveJob& job) {
         }
         if (o == Outcome::Done) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
     }
-    // The file it replaces keeps its mode and owner, and its bytes are on the disk before
-    // the rename makes them the file.
-    if (o == Outcome::Done && facts.kind == pc::FileKind::Regular) pc::dos_take_facts(handle, facts);
-    bool synced = o != Outcome::Done || pc::dos_sync(handle) == 0;
-    if ((pc::dos_close(handle) != 0 || !synced) && o == Outcome::Done) {
+    SaveEnd end = o == Outcome::Done ? savefinish(file) : SaveEnd::Done;
+    if (end == SaveEnd::WriteFailed) {
         msgbox("File write error.");
         o = Outcome::Failed;
     }
+    if (end == SaveEnd::Unrenamed) o = Outcome::Uncreatable;
 
     int result = job.sample;
-    if (o == Outcome::Done && pc::dos_rename(temp.path, target) != 0) o = Outcome::Uncreatable;
-    temp.renamed = o == Outcome::Done;
     if (o != Outcome::Done) result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
     app.ListsDirty = 255;
     app.InfoDirty = 255;
@@ -233,13 +252,14 @@ int writesamplefile(const SaveJob& job) {
 int savesample(int s) {
     if (!insample(s)) return -1;
     const SampleSlot& slot = SampleTable[s];
-    if (!mayoverwrite(slot.FileName)) return 0;
-    return writesamplefile(SaveJob{s, slot.FileName, 0, slot.Size, false, switches.savepacked != 0});
+    SaveJob job{s, slot.FileName, 0, slot.Size, false, switches.savepacked != 0};
+    if (!holdsrate(s, job.path) || !mayoverwrite(job.path, saveloop(job))) return 0;
+    return writesamplefile(job);
 }
 
 int savearea(int s, const char* path) {
     if (!insample(s)) return -1;
     const SampleSlot& slot = SampleTable[s];
-    if (!mayoverwrite(path)) return 0;
+    if (!holdsrate(s, path) || !mayoverwrite(path, FileLoop{})) return 0;
     return writesamplefile(SaveJob{s, path, slot.AreaStart, slot.AreaEnd - slot.AreaStart + 1, true, false});
 }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <termios.h>
@@ -28,6 +29,41 @@ struct StandInDisk {
 StandInDisk standin;
 
 constexpr unsigned long long kSectorBytes = 512;
+constexpr size_t kCopyBytes = 1 << 20;  // a copy's step
+
+// Whether path (not through a link) still names the file open as fd.
+bool names(const std::string& path, int fd) {
+    struct stat open_st, named_st;
+    return ::fstat(fd, &open_st) == 0 && ::lstat(path.c_str(), &named_st) == 0 && open_st.st_dev == named_st.st_dev &&
+           open_st.st_ino == named_st.st_ino;
+}
+
+// The lock taken only for the look, and the file deleted under it when remove is set. A file
+// that cannot be opened (another user's) counts as held: it is not ours to judge.
+LockState probe(const std::string& path, bool remove, bool* removed) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return LockState::Missing;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? LockState::Missing : LockState::Held;
+    LockState state = LockState::Held;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && names(path, fd)) {
+        state = LockState::Free;
+        if (remove && ::unlink(path.c_str()) == 0) *removed = true;
+    }
+    ::close(fd);
+    return state;
+}
+
+// Where copy_file_range cannot go (another file system, an old kernel), bytes pass through a
+// buffer of ours.
+int copyrest(int from, int to) {
+    std::vector<char> buffer(kCopyBytes);
+    for (;;) {
+        long got = dos_read(from, buffer.data(), buffer.size());
+        if (got <= 0) return got == 0 ? 0 : -1;
+        if (dos_write(to, buffer.data(), static_cast<unsigned long>(got)) != got) return -1;
+    }
+}
 
 }  // namespace
 
@@ -110,7 +146,11 @@ bool dos_exists(const std::string& path) {
 FileFacts dos_facts(const std::string& path) {
     FileFacts f;
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return f;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ELOOP) f.kind = FileKind::Loop;
+        return f;
+    }
+    f.links = st.st_nlink;
     f.kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
     f.mode = st.st_mode & 07777;
     f.uid = st.st_uid;
@@ -151,6 +191,40 @@ void dos_take_facts(int handle, const FileFacts& facts) {
 }
 
 int dos_sync(int handle) { return ::fsync(handle) == 0 ? 0 : -1; }
+
+int dos_copyfile(int from, int to) {
+    if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(to, 0, SEEK_SET) != 0 || ::ftruncate(to, 0) != 0) return -1;
+    for (;;) {
+        ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, kCopyBytes, 0);
+        if (n == 0) return 0;
+        if (n > 0 || errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) return copyrest(from, to);
+        return -1;
+    }
+}
+
+int dos_create_locked(const std::string& path, bool private_file) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, private_file ? 0600 : 0666);
+    if (fd < 0) return -1;
+    // Another process's look at leftovers may have taken the new file between the create and
+    // the lock, and deleted it: then the name is not ours after all.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !names(path, fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+LockState dos_lock_state(const std::string& path) {
+    bool removed = false;
+    return probe(path, false, &removed);
+}
+
+bool dos_delete_unlocked(const std::string& path) {
+    bool removed = false;
+    probe(path, true, &removed);
+    return removed;
+}
 
 std::string dos_getcwd() {
     std::vector<char> buf(4096);

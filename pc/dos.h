@@ -31,12 +31,14 @@ bool dos_is_directory(const std::string& path);
 bool dos_exists(const std::string& path);
 
 // What a path leads to, links followed: its kind, permission bits, owner and identity.
-enum class FileKind { Missing, Regular, Directory, Other };
+// Loop: a chain of symbolic links that never ends in a file.
+enum class FileKind { Missing, Regular, Directory, Other, Loop };
 struct FileFacts {
     FileKind kind = FileKind::Missing;
     unsigned mode = 0;  // the permission bits
     unsigned uid = 0, gid = 0;
     unsigned long long device = 0, inode = 0;
+    unsigned long links = 0;  // the names the file has (hard links)
 };
 FileFacts dos_facts(const std::string& path);
 // Whether two paths reach the same file (both existing), or else are the same text.
@@ -47,6 +49,20 @@ std::string dos_link_target(const std::string& path);
 // Gives the open file the mode and, where the user may, the owner and group of facts.
 void dos_take_facts(int handle, const FileFacts& facts);
 int dos_sync(int handle);  // 0 ok, -1
+// All bytes of the file open as from, from its start, become the whole of the file open as to;
+// both are left at their ends. 0 ok, -1.
+int dos_copyfile(int from, int to);
+
+// Locks: a process holds a file's lock from its create until the handle closes or the process
+// ends, so a file nobody holds is a leftover of a process that is gone.
+// Creates path, which must not exist yet (never through a planted name), and holds its lock: the
+// handle, or -1 when the name is taken or its file went to another process first.
+int dos_create_locked(const std::string& path, bool private_file = false);
+enum class LockState { Missing, Held, Free };
+// Whether path is a regular file (never through a link) whose lock a process holds.
+LockState dos_lock_state(const std::string& path);
+// Deletes path when it is a regular file whose lock nobody holds; true when it went.
+bool dos_delete_unlocked(const std::string& path);
 
 // The current directory, ending in "/"; empty when it is gone (deleted while we were in it).
 std::string dos_getcwd();

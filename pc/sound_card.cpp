@@ -17,8 +17,8 @@ void SoundCard::start_clock(uint32_t clock_hz, uint32_t divisor, int direction) 
     running_ = true;
     clock_hz_ = clock_hz;
     divisor_ = divisor ? divisor : 1;
-    start_us_ = now_us();
-    done_ = 0;
+    start_us_ = pull_seen_us_ = now_us();
+    done_ = stalled_done_ = 0;
     audio().started(rate(), direction);
 }
 
@@ -30,7 +30,25 @@ void SoundCard::stop_clock() {
 
 void SoundCard::catch_up() {
     std::lock_guard<std::recursive_mutex> lock(machine_lock());
-    if (!running_ || audio().pulls()) return;
+    if (!running_) return;
+    if (audio().pulls()) {
+        // The pulls are noticed here rather than timed on the device's thread, which must not
+        // read the PC's clock.
+        uint64_t now = now_us();
+        if (pulls_ != pulls_seen_) {
+            pulls_seen_ = pulls_;
+            pull_seen_us_ = now;
+            stalled_done_ = 0;
+        }
+        if (now < pull_seen_us_ + kStallUs) return;
+        uint64_t due = (now - pull_seen_us_ - kStallUs) * clock_hz_ / (divisor_ * 1000000);
+        if (due > stalled_done_ + kMaxCatchUp) stalled_done_ = due - kMaxCatchUp;
+        while (running_ && stalled_done_ < due) {
+            ++stalled_done_;
+            tick();
+        }
+        return;
+    }
     uint64_t due = (now_us() - start_us_) * clock_hz_ / (divisor_ * 1000000);
     if (due > done_ + kMaxCatchUp) done_ = due - kMaxCatchUp;
     while (running_ && done_ < due) {
@@ -42,6 +60,7 @@ void SoundCard::catch_up() {
 bool SoundCard::pull(uint8_t* speaker, size_t n) {
     std::lock_guard<std::recursive_mutex> lock(machine_lock());
     bool any = running_;
+    ++pulls_;
     for (size_t i = 0; i < n; ++i) speaker[i] = running_ ? tick() : 0x80;
     return any;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the two emulated cards share: a byte clock at clock_hz / divisor byte times a second,
 // run from the host's audio pull or caught up with the PC's clock, and the byte moves through
-// DMA channel 1 with the audio sink told of each.
+// DMA channel 1 with the audio sink told of each. A host device that stops pulling (a sound
+// server starts its stream late, or stalls) hands the card back to the PC's clock, so that the
+// card's interrupts never wait on the device.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,7 +17,10 @@ public:
     static constexpr uint16_t kPort = 0x220;
     static constexpr int kIrq = 7;
 
-    // Brings the card up to the clock's now (unless the host pulls it).
+    // A device that has not pulled for this long has stalled.
+    static constexpr uint64_t kStallUs = 100000;
+
+    // Brings the card up to the clock's now (unless the host's device pulls it).
     void catch_up();
     // n byte times for the host's audio thread; false while the card is idle.
     bool pull(uint8_t* speaker, size_t n);
@@ -36,6 +41,11 @@ private:
     uint64_t clock_hz_ = 1, divisor_ = 1;
     uint64_t start_us_ = 0;
     uint64_t done_ = 0;  // byte times run since start_us_
+    // The device's pulls as the main thread last saw them, and when; the byte times the clock
+    // has run since (while the device stalls).
+    uint64_t pulls_ = 0, pulls_seen_ = 0;
+    uint64_t pull_seen_us_ = 0;
+    uint64_t stalled_done_ = 0;
 };
 
 }  // namespace pc

@@ -94,6 +94,9 @@ int16_t playsetup(int16_t slot, int32_t pause) {
         engine.playpos = engine.rangestart;
         if (switches.fromcursor) engine.playpos = s.Pos < engine.rangestart ? engine.rangestart : s.Pos > engine.rangeend ? engine.rangeend : s.Pos;
         engine.startclamp = engine.stoppos = engine.playpos;
+        // The mixer plays rangeend itself, which a slow step reaches: a cursor at or past the
+        // range's end starts with the range used up (STOP still returns to its end).
+        if (switches.fromcursor && s.Pos >= engine.rangeend) engine.playpos = engine.rangeend + 1;
     }
     // An empty (or reversed) range has nothing to play.
     if (engine.rangestart >= engine.rangeend) {

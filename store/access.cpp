@@ -1,6 +1,6 @@
 // chunkaccess: the way to sample bytes a run at a time. Finds the chunk in the sample's index
-// (growing it with silence past its end) and hands out a pointer into the EMS frame or a
-// cache buffer.
+// (growing it with silence past its end; for writing, its own copy of a chunk an undo step
+// holds too) and hands out a pointer into its memory slot, the EMS frame or a cache buffer.
 #include "model/dialogs.h"
 #include "pc/ems.h"
 #include "store/samples.h"
@@ -14,6 +14,7 @@ uint8_t* reach(int channel, int sample, int32_t position) {
     bool write = sample >= kWrite;
     if (write) sample -= kWrite;
     int32_t c = chunkat(sample, position, true);
+    if (c >= 0 && write) c = samplechunkown(sample, size_t(position / kChunkBytes));
     if (c < 0) return nullptr;
     uint8_t* p = chunkpointer(channel, c, write);
     return p ? p + position % kChunkBytes : nullptr;
@@ -31,7 +32,9 @@ bool channelunlock(int channel) {
 uint8_t* chunkpointer(int channel, int32_t c, bool write) {
     uint8_t* p;
     chunk& e = ChunkTable[size_t(c)];
-    if (e.Where == kWhereEms) {
+    if (e.Where == kWhereMemory) {
+        p = memoryslot(e.Segm);
+    } else if (e.Where == kWhereEms) {
         pc::ems_map(uint8_t(channel - 1), uint16_t(e.Segm), Vm.EmsHandle);
         p = pc::ems_frame_page(channel - 1);
     } else if (e.Where == kWhereSwap) {

@@ -1,4 +1,4 @@
-// vmput and vmget: whole blocks between memory and a sample. A chunk in EMS or in a cache
+// vmput and vmget: whole blocks between memory and a sample. A chunk in memory, EMS or a cache
 // buffer is copied there; swap chunks outside the cache move straight to and from their
 // slots, neighbouring slots in one transfer, so that loading and saving cost about what
 // reading and writing the file does.
@@ -33,11 +33,6 @@ struct SlotRun {
     }
 };
 
-uint8_t* emspage(const chunk& e) {
-    pc::ems_map(kFillPage, uint16_t(e.Segm), Vm.EmsHandle);
-    return pc::ems_frame_page(kFillPage);
-}
-
 int64_t slotbyte(const chunk& e, int32_t offset) { return int64_t(e.Segm) * kChunkBytes + offset; }
 
 // The bytes a block may move from position on: no further than a Size can reach.
@@ -67,13 +62,14 @@ int32_t vmput(int sample, int32_t position, const uint8_t* bytes, int32_t n) {
     while (done < n) {
         int32_t at = position + done;
         int32_t c = chunkat(sample, at, false);
+        if (c >= 0) c = samplechunkown(sample, size_t(at / kChunkBytes));
         if (c < 0) break;
         chunk& e = ChunkTable[size_t(c)];
         int32_t offset = at % kChunkBytes, piece = std::min(kChunkBytes - offset, n - done);
         const uint8_t* from = bytes + done;
         int b = e.Where == kWhereSwap ? cachefind(c) : -1;
-        if (e.Where == kWhereEms) {
-            std::memcpy(emspage(e) + offset, from, size_t(piece));
+        if (uint8_t* p = chunkbytes(e)) {
+            std::memcpy(p + offset, from, size_t(piece));
         } else if (b < 0 && piece == kChunkBytes) {
             if (!run.extend(slotbyte(e, 0), from, piece)) {
                 putrun(run);
@@ -105,8 +101,8 @@ int32_t vmget(int sample, int32_t position, uint8_t* bytes, int32_t n) {
         int32_t offset = at % kChunkBytes, piece = std::min(kChunkBytes - offset, n - done);
         uint8_t* to = bytes + done;
         int b = e.Where == kWhereSwap ? cachefind(c) : -1;
-        if (e.Where == kWhereEms) {
-            std::memcpy(to, emspage(e) + offset, size_t(piece));
+        if (const uint8_t* p = chunkbytes(e)) {
+            std::memcpy(to, p + offset, size_t(piece));
         } else if (b >= 0) {
             std::memcpy(to, DiskCache[b].Data + offset, size_t(piece));
         } else if (e.Flags & kChunkBlank) {

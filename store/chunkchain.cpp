@@ -28,16 +28,36 @@ bool chainreserve(ChunkChain& chain, int32_t n) {
 
 void chaintrim(ChunkChain& chain, int32_t n) {
     while (chain.chunks.size() > chunksfor(n)) {
-        chunkfree(chain.chunks.back());
+        chunkrelease(chain.chunks.back());
         chain.chunks.pop_back();
     }
 }
 
-uint8_t* chainaccess(int channel, const ChunkChain& chain, int32_t position, bool write, int32_t* remaining) {
+uint8_t* chainaccess(int channel, ChunkChain& chain, int32_t position, bool write, int32_t* remaining) {
     *remaining = kChunkBytes - position % kChunkBytes;
     if (position < 0 || position >= chain.capacity() || !channelunlock(channel)) return nullptr;
-    uint8_t* p = chunkpointer(channel, chain.chunks[size_t(position / kChunkBytes)], write);
+    ChunkNumber& c = chain.chunks[size_t(position / kChunkBytes)];
+    if (write) {
+        const ChunkNumber own = chunkown(c);
+        if (own < 0) return nullptr;
+        c = own;
+        ChunkTable[size_t(c)].Next = -1;
+    }
+    uint8_t* p = chunkpointer(channel, c, write);
     return p ? p + position % kChunkBytes : nullptr;
+}
+
+bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain) {
+    chaintrim(chain, 0);
+    if (n <= 0) return true;
+    const int32_t last = first + n - 1;
+    if (chunkat(sample, last, false) < 0) return false;
+    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
+    for (size_t k = size_t(first / kChunkBytes); k <= size_t(last / kChunkBytes); ++k) {
+        ++ChunkTable[size_t(chunks[k])].Holders;
+        chain.chunks.push_back(chunks[k]);
+    }
+    return true;
 }
 
 bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at) {

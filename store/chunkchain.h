@@ -21,8 +21,12 @@ bool chainreserve(ChunkChain& chain, int32_t n);
 // Gives back the chunks past the first n bytes (0: all of them).
 void chaintrim(ChunkChain& chain, int32_t n);
 // Byte position of the chain through channel 1..3 and the bytes left in its chunk; null past
-// the chain's end.
-uint8_t* chainaccess(int channel, const ChunkChain& chain, int32_t position, bool write, int32_t* remaining);
+// the chain's end. Written, a chunk the chain shares becomes its own copy first.
+uint8_t* chainaccess(int channel, ChunkChain& chain, int32_t position, bool write, int32_t* remaining);
+// The chain takes the sample's chunks that hold its n bytes from first, as they are, sharing
+// them with it (the chain position of byte first is first % kChunkBytes); false when the
+// sample's chunks can not reach that far.
+bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain);
 // Trades count whole chunks of the sample, from its chunk number first on, for the chain's
 // chunks from index at, one for one: each side then holds the other's bytes, and no byte
 // moved. False (and nothing traded) when the sample's chain does not reach that far.

@@ -1,5 +1,5 @@
-// chunkspan: the effect walks reach the swap file in place, through a mapping of it, a span of
-// a sample's chunks at a time that lie next to each other in the file. The cache and the file
+// chunkspan: the effect walks reach chunks in place, a span of a sample's chunks at a time that
+// lie next to each other in memory, or in the swap file through a mapping of it. The cache and the file
 // stay one: a span never holds a chunk that is in a cache buffer, and the mapping shares the
 // pages that reads and writes of the file go through.
 #include <sys/mman.h>
@@ -21,13 +21,15 @@ constexpr int32_t kMappedSlots = int32_t(kSwapMapBytes / kChunkBytes);
 // the walks go through the cache, whose write-backs say that the disk is full.
 constexpr int64_t kSpanRoom = 16 * int64_t(kSpanChunks) * kChunkBytes;
 
-// The chunk's slot when the span may hold it in place, else -1. A blank slot was never
-// written: its disk space may not be there for a store through the mapping to fill.
-int32_t inplace(int32_t c) {
+// Where the span may reach chunk c in place, else null: a memory slot, or a swap slot through
+// the mapping when the disk has room. A blank slot was never written: its disk space may not
+// be there for a store through the mapping to fill.
+uint8_t* inplace(int32_t c, bool roomy) {
     const chunk& e = ChunkTable[size_t(c)];
-    if (e.Where != kWhereSwap || (e.Flags & kChunkBlank) || cachefind(c) >= 0) return -1;
-    if (e.Segm >= Vm.SwapFileSlots || e.Segm >= kMappedSlots) return -1;
-    return e.Segm;
+    if (e.Where == kWhereMemory) return memoryslot(e.Segm);
+    if (!roomy || e.Where != kWhereSwap || (e.Flags & kChunkBlank) || cachefind(c) >= 0) return nullptr;
+    if (e.Segm >= Vm.SwapFileSlots || e.Segm >= kMappedSlots) return nullptr;
+    return Vm.SwapMap + int64_t(e.Segm) * kChunkBytes;
 }
 
 }  // namespace
@@ -42,27 +44,41 @@ void swapunmap() {
     Vm.SwapMap = nullptr;
 }
 
-uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t* back, int32_t* forward) {
+uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward) {
     sample %= kWrite;
     // The channel's last pointer is given up first, as chunkaccess does.
-    bool roomy = VmFree.Disk - kMinSwapFree > kSpanRoom;
-    int32_t c = Vm.SwapMap && roomy && channelunlock(channel) ? chunkat(sample, position, true) : -1;
-    int32_t slot = c >= 0 ? inplace(c) : -1;
-    if (slot < 0) return chunkwindow(channel, sample, position, back, forward);
-    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
-    // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
-    // spans after its first.
+    const bool roomy = Vm.SwapMap && VmFree.Disk - kMinSwapFree > kSpanRoom;
     const size_t k = size_t(position / kChunkBytes);
+    int32_t c = channelunlock(channel) ? chunkat(sample, position, true) : -1;
+    if (c >= 0) c = samplechunkown(sample, k);
+    uint8_t* at = c >= 0 ? inplace(c, roomy) : nullptr;
+    if (!at) return chunkwindow(channel, sample, position, back, forward);
+    // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
+    // spans after its first. The chunks it takes on the walk's way are made the sample's own,
+    // which copies those an undo step holds too; off the way it takes only those already own.
+    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
+    const size_t walked = size_t(std::max(last, int32_t(0)) / kChunkBytes);
     const size_t first = k / kSpanChunks * kSpanChunks, end = std::min(first + kSpanChunks, chunks.size());
-    auto follows = [](int32_t c0, int32_t c1) {
-        int32_t s0 = inplace(c0);
-        return s0 >= 0 && inplace(c1) == s0 + 1;
+    auto reach = [&](size_t i) -> uint8_t* {
+        const bool onway = (i >= k && i <= walked) || (i <= k && i >= walked);
+        if (onway ? samplechunkown(sample, i) < 0 : ChunkTable[size_t(chunks[i])].Holders > 1) return nullptr;
+        return inplace(chunks[i], roomy);
     };
     size_t low = k, high = k;
-    while (low > first && follows(chunks[low - 1], chunks[low])) --low;
-    while (high + 1 < end && follows(chunks[high], chunks[high + 1])) ++high;
+    for (uint8_t* p = at; low > first;) {
+        uint8_t* q = reach(low - 1);
+        if (q != p - kChunkBytes) break;
+        p = q;
+        --low;
+    }
+    for (uint8_t* p = at; high + 1 < end;) {
+        uint8_t* q = reach(high + 1);
+        if (q != p + kChunkBytes) break;
+        p = q;
+        ++high;
+    }
     const int32_t offset = position % kChunkBytes;
     *back = -offset - int32_t(k - low) * kChunkBytes;
     *forward = int32_t(high + 1 - k) * kChunkBytes - offset - 1;
-    return Vm.SwapMap + int64_t(slot) * kChunkBytes + offset;
+    return at + offset;
 }

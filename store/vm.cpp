@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "model/app.h"
 #include "model/config.h"
@@ -14,6 +15,7 @@
 #include "pc/ems.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/xms.h"
 #include "store/samples.h"
 #include "store/vm_private.h"
 
@@ -30,6 +32,40 @@ namespace {
 constexpr uint64_t kDiskAskUs = 1000000;
 constexpr int64_t kNearlyFull = 64 * kChunkBytes;
 
+// The running copies whose swap files one folder tells apart.
+constexpr int kSwapCopies = 999;
+
+std::string swapfolder() { return config.SwapFolder.empty() ? config.Homedir : config.SwapFolder; }
+
+std::string swapname(int copy) { return copy == 1 ? "korvante.tmp" : "korvante-" + std::to_string(copy) + ".tmp"; }
+
+// Each running copy holds the lock of its own swap file, the first one korvante.tmp and the
+// others korvante-2.tmp and on; one nobody holds is a leftover of a copy that ended without
+// removing it (killed, or its machine stopped), and is removed.
+int swapcreate() {
+    std::string folder = swapfolder();
+    for (int copy = 1; copy <= kSwapCopies; ++copy) {
+        std::string path = folder + swapname(copy);
+        pc::dos_delete_unlocked(path);
+        int handle = pc::dos_create_locked(path, true);
+        if (handle < 0) continue;
+        Vm.SwapPath = path;
+        for (const pc::DosEntry& e : pc::dos_finddir(folder))
+            if (isswapname(e.name) && folder + e.name != path) pc::dos_delete_unlocked(folder + e.name);
+        return handle;
+    }
+    return -1;
+}
+
+// Deleted while its lock is held, so that the name is never another copy's by then.
+void swapclose() {
+    if (Vm.SwapHandle < 0) return;
+    pc::dos_delete(Vm.SwapPath);
+    pc::dos_close(Vm.SwapHandle);
+    pc::forget_delete_on_abort(Vm.SwapPath);
+    Vm.SwapHandle = -1;
+}
+
 int emsinit() {
     uint16_t segment = 0, unallocated = 0, total = 0;
     if (pc::ems_get_frame(&segment) != 0 || segment < 0x1000) return -1;
@@ -41,8 +77,10 @@ int emsinit() {
 }
 
 void sumfigures() {
-    VmFree.Total = VmFree.Disk + VmFree.Ems;
-    VmSize.Total = VmSize.Disk + VmSize.Ems;
+    VmFree.Memory = int64_t(Vm.MemorySlots.free()) * kChunkBytes;
+    VmSize.Memory = int64_t(Vm.MemorySlots.free() + Vm.MemorySlots.inuse()) * kChunkBytes;
+    VmFree.Total = VmFree.Disk + VmFree.Ems + VmFree.Memory;
+    VmSize.Total = VmSize.Disk + VmSize.Ems + VmSize.Memory;
 }
 
 void askdisk() {
@@ -98,6 +136,8 @@ void diskused(int64_t bytes) {
 
 int vminit(bool ems) {
     swapunmap();  // a store started again without vmdone
+    swapclose();
+    memorydone();
     Vm = VmState{};
     Vm.Ems = ems;
     ChunkTable.clear();
@@ -113,12 +153,11 @@ int vminit(bool ems) {
     Vm.CacheTaken = true;
 
     if (ems && emsinit() != 0) return -1;
+    memoryinit();
 
-    Vm.SwapPath = (config.SwapFolder.empty() ? config.Homedir : config.SwapFolder) + "korvante.tmp";
-    pc::dos_delete(Vm.SwapPath);
-    pc::delete_on_abort(Vm.SwapPath);
-    Vm.SwapHandle = pc::dos_create(Vm.SwapPath, true);
+    Vm.SwapHandle = swapcreate();
     if (Vm.SwapHandle < 0) return -2;
+    pc::delete_on_abort(Vm.SwapPath);
     swapmap();
 
     vmfreespace();
@@ -130,19 +169,27 @@ int vminit(bool ems) {
 void vmdone() {
     if (Vm.EmsTaken) pc::ems_deallocate(Vm.EmsHandle);
     Vm.EmsTaken = false;
+    memorydone();
     swapunmap();
-    if (Vm.SwapHandle >= 0) {
-        pc::dos_close(Vm.SwapHandle);
-        pc::dos_delete(Vm.SwapPath);
-    }
-    if (!Vm.SwapPath.empty()) pc::forget_delete_on_abort(Vm.SwapPath);
-    Vm.SwapHandle = -1;
+    swapclose();
     if (Vm.CacheTaken)
         for (int b = 0; b < kCacheBuffers; ++b) {
             pc::dos_freemem(Vm.CacheSegment[b]);
             DiskCache[b] = CacheBuffer{nullptr, -1, 0, 0};
         }
     Vm.CacheTaken = false;
+}
+
+bool isswapname(const std::string& name) {
+    constexpr std::string_view kStem = "korvante", kEnding = ".tmp";
+    std::string_view n = name;
+    if (n.size() < kStem.size() + kEnding.size() || n.substr(0, kStem.size()) != kStem ||
+        n.substr(n.size() - kEnding.size()) != kEnding)
+        return false;
+    std::string_view copy = n.substr(kStem.size(), n.size() - kStem.size() - kEnding.size());
+    if (copy.empty()) return true;
+    if (copy.size() < 2 || copy[0] != '-' || copy[1] == '0') return false;
+    return copy.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool isswapfile(const std::string& path) { return Vm.SwapHandle >= 0 && pc::dos_same_file(path, Vm.SwapPath); }
@@ -154,18 +201,31 @@ int64_t vmfreespace() {
     return VmFree.Total;
 }
 
-int64_t vmusable() { return VmFree.Ems + std::max<int64_t>(0, VmFree.Disk - kMinSwapFree); }
+int64_t vmusable() { return VmFree.Ems + VmFree.Memory + std::max<int64_t>(0, VmFree.Disk - kMinSwapFree); }
 
-int32_t chunknew(bool cached) {
+int64_t vmkeptbytes() {
+    int64_t insamples = 0;
+    for (const SampleSlot& s : SampleTable) insamples += int64_t(s.Chunks.size());
+    return (Vm.Entries.inuse() - insamples) * kChunkBytes;
+}
+
+namespace {
+
+// A new chunk: in EMS first (with /E), then in memory, then on the swap file. Filled, it
+// reads as silence; a swap chunk gets a cache buffer only when cached is set.
+int32_t chunkmake(bool cached, bool filled) {
     int32_t c = Vm.Entries.take();
     if (c < 0) return -1;
     if (size_t(c) == ChunkTable.size()) ChunkTable.emplace_back();
-    int32_t page = Vm.Pages.take();
+    int32_t page = Vm.Pages.take(), slot = page < 0 ? Vm.MemorySlots.take() : -1;
     if (page >= 0) {
         ChunkTable[size_t(c)] = chunk{kWhereEms, 0, page, -1, -1, 0};
         pc::ems_map(kFillPage, uint16_t(page), Vm.EmsHandle);
-        std::memset(pc::ems_frame_page(kFillPage), kSilence, kChunkBytes);
-    } else if (!swapslot(c, cached)) {
+        if (filled) std::memset(pc::ems_frame_page(kFillPage), kSilence, kChunkBytes);
+    } else if (slot >= 0) {
+        ChunkTable[size_t(c)] = chunk{kWhereMemory, 0, slot, -1, -1, 0};
+        if (filled) std::memset(memoryslot(slot), kSilence, kChunkBytes);
+    } else if (!swapslot(c, cached && filled)) {
         Vm.Entries.give(c);
         return -1;
     }
@@ -173,11 +233,24 @@ int32_t chunknew(bool cached) {
     return c;
 }
 
+}  // namespace
+
+int32_t chunknew(bool cached) { return chunkmake(cached, true); }
+
+int32_t chunkblank() { return chunkmake(false, false); }
+
 int32_t chunkalloc() { return chunknew(true); }
 
 void chunkrelease(int32_t c) {
     chunk& e = ChunkTable[size_t(c)];
-    if (e.Where == kWhereSwap) {
+    if (e.Where != kWhereFree && e.Holders > 1) {
+        --e.Holders;
+        return;
+    }
+    if (e.Where == kWhereMemory) {
+        Vm.MemorySlots.give(e.Segm);
+        memoryshrink();
+    } else if (e.Where == kWhereSwap) {
         Vm.Slots.give(e.Segm);
         for (CacheBuffer& b : DiskCache)
             if (b.Chunk == c) b = CacheBuffer{b.Data, -1, 0, 0};

@@ -1,7 +1,9 @@
 #pragma once
-// The virtual memory manager: every sample byte lives in a 16,384-byte chunk, in an EMS page
-// or in a slot of the swap file korvante.tmp, reached only through chunkaccess (or, for whole
-// blocks, vmput and vmget). The chunk table and the swap file grow as samples need them.
+// The virtual memory manager: every sample byte lives in a 16,384-byte chunk, in an EMS page,
+// in a slot of the machine's own memory while the samples fit it, or in a slot of the swap file
+// korvante.tmp (korvante-2.tmp and on for further copies that run at the same time), reached
+// only through chunkaccess (or, for whole blocks, vmput and vmget). The chunk table, the memory
+// and the swap file grow as samples need them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,7 @@ constexpr uint8_t kSilence = 128;
 // A sample's Size is signed 32-bit: its last byte is at most one before this.
 constexpr int32_t kMaxSampleBytes = INT32_MAX;
 
-enum : uint8_t { kWhereFree = 0, kWhereEms = 2, kWhereSwap = 3 };
+enum : uint8_t { kWhereFree = 0, kWhereEms = 2, kWhereSwap = 3, kWhereMemory = 4 };
 // Blank: a swap chunk whose slot was never written; it reads as silence.
 enum : uint8_t { kChunkDirty = 1, kChunkBlank = 2 };
 
@@ -26,6 +28,9 @@ struct chunk {
     int32_t Next = -1;   // the next chunk of the same sample
     int32_t Prev = -1;   // shown by the Debug panel only
     int32_t Index = 0;   // where the chunk stands in its sample's Chunks
+    // The sample and the undo steps that hold the chunk: one that more than one holds is
+    // copied for the holder that writes it, so the others keep the bytes they had.
+    int32_t Holders = 1;
 };
 
 struct CacheBuffer {
@@ -38,11 +43,13 @@ struct CacheBuffer {
 extern std::vector<chunk> ChunkTable;
 extern CacheBuffer DiskCache[kCacheBuffers];
 
-// The Memory panel's figures (bytes) for the disk that holds the swap file and for EMS.
+// The Memory panel's figures (bytes) for the disk that holds the swap file, for EMS and for the
+// machine's memory; Total is all three, everywhere a chunk can go.
 struct StoreFigures {
-    int64_t Ems = 0, Disk = 0, Total = 0;
+    int64_t Ems = 0, Disk = 0, Memory = 0, Total = 0;
 };
-// Free: what the disk and EMS have free now; Size: all there is on them.
+// Free: what each has free now; Size: all there is on it (the memory's the share of it the
+// store took at the start).
 extern StoreFigures VmFree, VmSize;
 // Set whenever a chunk is allocated or freed; the main loop refreshes the figures.
 extern bool MemoryChanged;
@@ -57,10 +64,15 @@ int vminit(bool ems);
 void vmdone();
 // Whether path reaches the swap file in use, which is never read as a sample.
 bool isswapfile(const std::string& path);
+// Whether name is one a copy of the program gives its swap file: korvante.tmp, korvante-2.tmp...
+bool isswapname(const std::string& name);
 // Asks the disk again and updates every figure; returns the free total.
 int64_t vmfreespace();
-// The bytes chunks can still take: free EMS, and the disk's free bytes beyond the reserve.
+// The bytes chunks can still take: free EMS and memory, and the disk's free bytes beyond the
+// reserve.
 int64_t vmusable();
+// The bytes of the chunks that only the undo history holds (no sample does).
+int64_t vmkeptbytes();
 int32_t chunkalloc();
 int32_t chunkfree(int32_t c);
 
@@ -70,18 +82,22 @@ uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaini
 uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, int32_t* offset);
 // Window form, always for writing: indices back..forward around the pointer are in the chunk.
 uint8_t* chunkwindow(int channel, int sample, int32_t position, int32_t* back, int32_t* forward);
-// Span form, for the effect walks, always for writing: as the window form, but a swap chunk
-// outside the cache is reached in place, with the sample's chunks around it that follow it in
-// the swap file (outside the cache too, within its group of kSpanChunks): back and forward
-// then reach over them all.
+// Span form, for the effect walks, always for writing: as the window form, but a chunk in
+// memory, or a swap chunk outside the cache, is reached in place, with the sample's chunks
+// around it that follow it in memory or in the swap file (within its group of kSpanChunks and
+// on the way from position to last, the walk's end): back and forward then reach over them all.
 constexpr size_t kSpanChunks = 64;
-uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t* back, int32_t* forward);
+uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward);
 
 // Whole blocks between memory and a sample, from position on, growing the sample as reaching
 // does; whole swap chunks go straight to and from the swap file, past the cache. Both return
 // the bytes moved: fewer than n when the store ran out.
 int32_t vmput(int sample, int32_t position, const uint8_t* bytes, int32_t n);
 int32_t vmget(int sample, int32_t position, uint8_t* bytes, int32_t n);
+
+// How often the sample's bytes have been reached for writing: a change that did not reach
+// them left them as they were.
+uint64_t samplewrites(int sample);
 
 void vmtrim(int sample);
 void vmtrimcurrent();

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "store/numberpool.h"
+#include "store/samples.h"
+#include "store/vm.h"
 
 struct VmState {
     bool Ems = false;          // /E: chunks go to EMS pages first
@@ -21,6 +23,12 @@ struct VmState {
     NumberPool Entries;         // of the ChunkTable
     NumberPool Slots;           // of the swap file
     NumberPool Pages{0};        // of the EMS handle
+    void* MemoryMap = nullptr;  // the reservation the slots lie in, as made
+    size_t MemoryMapBytes = 0;
+    uint8_t* Memory = nullptr;  // the first slot of chunks in the machine's memory, or null
+    NumberPool MemorySlots{0};
+    int32_t MemoryResident = 0;  // the slots below this may hold pages the kernel gave
+    uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
     uint64_t DiskAskedUs = 0;   // when the disk's free space was last asked
 };
 extern VmState Vm;
@@ -31,10 +39,28 @@ extern VmState Vm;
 int32_t chunkat(int sample, int32_t position, bool cached);
 // A new chunk of silence; a swap chunk gets a cache buffer only when cached is set.
 int32_t chunknew(bool cached);
-// Gives chunk c back without touching any sample's chunks.
+// A new chunk whose bytes the caller fills whole at once: not filled with silence first where
+// that is a pass of its own (memory and EMS); a swap chunk is blank.
+int32_t chunkblank();
+// Gives up one holder of chunk c without touching any sample's chunks: the last frees it.
 void chunkrelease(int32_t c);
 // Gives back the sample's chunks from its keep-th on.
 void chunkcut(int sample, size_t keep);
+// Where a chunk in memory or EMS has its bytes now, else null (a swap chunk).
+uint8_t* chunkbytes(const chunk& e);
+// Chunk c, which its holder at holder now writes: when others hold it too, the holder gets a
+// copy of it instead, with the same bytes. -1 (the holder keeping c) when memory ran out.
+int32_t chunkown(int32_t c);
+// A sample's chunk k, made its own as chunkown does, and counted as written; -1 when memory
+// ran out.
+int32_t samplechunkown(int sample, size_t k);
+// The slots in the machine's memory: taken at the start as far as the machine has memory
+// free, given back at the end; a slot's address; and the pages given back to the kernel
+// once the highest slots are free.
+void memoryinit();
+void memorydone();
+uint8_t* memoryslot(int32_t slot);
+void memoryshrink();
 // The frame page EMS chunks are filled and copied through: no channel's.
 constexpr uint8_t kFillPage = 3;
 

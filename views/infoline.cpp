@@ -52,40 +52,72 @@ void ruler(int16_t start, int16_t row, const SampleSlot& slot) {
     }
 }
 
-std::string layout(const SampleSlot& slot, int mode) {
-    long pos = slot.Pos, size = slot.Size, zoom = slot.Zoom;
+// The zoom in at most cells cells: whole when its digits fit, else in thousands or millions,
+// rounded to the nearest ("177k", "3.6M"); the shortest form when none fits.
+std::string zoomtext(long zoom, int cells) {
+    constexpr long kThousand = 1000, kMillion = 1000000;
+    const std::string forms[] = {
+        std::to_string(zoom),
+        std::to_string((zoom + kThousand / 2) / kThousand) + "k",
+        std::to_string((zoom + kMillion / 20) / kMillion) + "." + std::to_string((zoom + kMillion / 20) % kMillion / (kMillion / 10)) + "M",
+    };
+    for (const std::string& form : forms)
+        if (int(form.size()) <= cells) return form;
+    return forms[2];
+}
+
+// The layout's text before the zoom.
+std::string head(const SampleSlot& slot, int mode) {
+    long pos = slot.Pos, size = slot.Size;
     const SampleHeader& h = slot.Header;
     char text[256];
     switch (mode) {
     case 1:
         if (slot.AreaStart == -1)
-            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li        <no area set>            1:%li  ", pos, size,
-                          zoom);
+            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li        <no area set>            ", pos, size);
         else
-            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  AreaStart:%-8li AreaEnd:%-8li  1:%li  ", pos, size,
-                          long(slot.AreaStart), long(slot.AreaEnd), zoom);
+            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  AreaStart:%-8li AreaEnd:%-8li  ", pos, size,
+                          long(slot.AreaStart), long(slot.AreaEnd));
         break;
     case 2: {
         long arealen = slot.AreaStart == -1 ? 0 : long(slot.AreaEnd) - slot.AreaStart + 1;
         long looplen = h.LoopSet() ? long(h.LoopEnd()) - h.LoopStart() + 1 : 0;
-        std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  AreaLen:%-8li  LoopLen:%-8li   1:%li  ", pos, size,
-                      arealen, looplen, zoom);
+        std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  AreaLen:%-8li  LoopLen:%-8li   ", pos, size, arealen,
+                      looplen);
         break;
     }
     case 3:
         if (!h.LoopSet())
-            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li       <no loop set>             1:%li  ", pos, size,
-                          zoom);
+            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li       <no loop set>             ", pos, size);
         else
-            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  LoopStart:%-8li LoopEnd:%-8li  1:%li  ", pos, size,
-                          long(h.LoopStart()), long(h.LoopEnd()), zoom);
+            std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  LoopStart:%-8li LoopEnd:%-8li  ", pos, size,
+                          long(h.LoopStart()), long(h.LoopEnd()));
         break;
     default:
-        std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  DispStart:%-8li DispEnd:%-8li  1:%li  ", pos, size,
-                      long(slot.DispStart), long(slot.DispEnd), zoom);
+        std::snprintf(text, sizeof text, " Pos:%-8li Size:%-8li  DispStart:%-8li DispEnd:%-8li  ", pos, size,
+                      long(slot.DispStart), long(slot.DispEnd));
         break;
     }
     return text;
+}
+
+// Runs of spaces as one space.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+}
+
+// The layout with the zoom last, "1:" and the factor. Numbers of nine digits leave the whole
+// factor too few cells: the gaps between the fields close up first, and only what still does
+// not fit is shown in a unit.
+std::string layout(const SampleSlot& slot, int mode) {
+    const std::string kZoomLabel = "1:";
+    const std::string whole = std::to_string(slot.Zoom);
+    std::string text = head(slot, mode);
+    if (text.size() + kZoomLabel.size() + whole.size() > size_t(kInfoCells)) text = squeezed(text);
+    return text + kZoomLabel + zoomtext(slot.Zoom, kInfoCells - int(text.size() + kZoomLabel.size())) + "  ";
 }
 
 // The bars left and right of a window: raised for the active window, flat for the other.

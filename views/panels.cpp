@@ -40,8 +40,9 @@ std::string memoryfigure(int64_t bytes) {
     return figure;
 }
 
-// Free and all there is, on the disk under the swap file and in EMS; "Free" is the share
-// that chunks can still take.
+// Free and all there is: Total everywhere chunks can go (the machine's memory taken for
+// samples, EMS and the disk), then the disk under the swap file and EMS on their own; "Free"
+// is the share that chunks can still take.
 void memorypanel() {
     int percent = VmSize.Total > 0 ? int(vmusable() * 100 / VmSize.Total) : 0;
     text(45, kAttrText, "  Free: %2i%%  ", percent);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -77,6 +80,49 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"File error while saving settings."});
     EXPECT_EQ(settingsfile(), kTurned);
     EXPECT_EQ(home.list(), std::vector<std::string>{"KORVANTE.SET"});
+}
+
+// The settings file reached through a symbolic link or with a second name is written where it
+// is, keeping the link, the other name and its private mode; it used to become a plain file.
+TEST_F(SettingsTest, SavingKeepsLinksAndTheMode) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        void (*place)(const std::string& real, const std::string& set);
+    } cases[] = {
+        {"symbolic link", [](const std::string& real, const std::string& set) { fs::create_symlink(real, set); }},
+        {"hard link", [](const std::string& real, const std::string& set) { ASSERT_EQ(::link(real.c_str(), set.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir elsewhere;
+        const std::string real = elsewhere.file("settings");
+        elsewhere.write("settings", kStart);
+        ::chmod(real.c_str(), 0600);
+        c.place(real, home.file("KORVANTE.SET"));
+        switches.loopplay = 0;
+        ASSERT_EQ(writesettings(), 0);
+        switches.loopplay = 1;
+        std::ifstream in(real, std::ios::binary);
+        std::string written(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(written[2], '\0') << "the bytes reached the real file";
+        struct stat st;
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(::lstat(home.file("KORVANTE.SET").c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), c.place == cases[0].place);
+        EXPECT_EQ(home.list(), std::vector<std::string>{"KORVANTE.SET"});
+        EXPECT_EQ(elsewhere.list(), std::vector<std::string>{"settings"});
+        std::filesystem::remove(home.file("KORVANTE.SET"));
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(SettingsTest, ALinkLoopIsRefusedInItsOwnWords) {
+    std::filesystem::create_symlink("KORVANTE.SET", home.file("KORVANTE.SET"));
+    EXPECT_EQ(writesettings(), 1);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"The links of " + home.file("KORVANTE.SET") + " lead round in a circle."});
+    EXPECT_TRUE(std::filesystem::is_symlink(home.file("KORVANTE.SET")));
 }
 
 }  // namespace

@@ -40,23 +40,29 @@ TEST_F(SmOrderTest, APauseOutOfRangeEndsTheStringWithAMessage) {
     }
 }
 
-TEST_F(SmOrderTest, NamesMatchInTheirCaseAsFilesDo) {
+// Tokens find samples ignoring case; where names differ only in case, as files may, the one
+// spelt as typed comes first.
+TEST_F(SmOrderTest, NamesMatchIgnoringCaseTheSameSpellingFirst) {
     int kickslot = named("KICK", kick);
+    int snareslot = named("SNARE", snare);
     int dotted = named("SN-1.SMP", snare);
+    int lower = named("snare", kick);
     struct {
         const char* token;
         int slot;
-    } cases[] = {{"KICK", kickslot}, {"SN-1.SMP", dotted}};
+    } cases[] = {{"KICK", kickslot}, {"kick", kickslot}, {"Kick", kickslot}, {"sn-1.smp", dotted},
+                 {"SNARE", snareslot}, {"snare", lower}, {"Snare", snareslot}};
     for (const auto& c : cases) {
         parse(c.token);
         EXPECT_EQ(list(), (Entries{{c.slot, 0}})) << c.token;
     }
+    parse("kick ?2000 Snare *");
+    EXPECT_EQ(list(), (Entries{{kickslot, 0}, {kSmPause, 2000}, {snareslot, 0}, {kSmRestart, 0}}));
     EXPECT_TRUE(dialogs.messages.empty());
-    // Nothing was loaded: only the two samples and the clipboard are in memory.
-    EXPECT_EQ(SampleTable[3].Zoom, 0);
-    EXPECT_EQ(smfind("kick"), -1) << "another name, as kick and KICK are two files";
+    // Nothing was loaded: only the four samples and the clipboard are in memory.
+    EXPECT_EQ(SampleTable[5].Zoom, 0);
     EXPECT_EQ(smfind("KICK "), -1);
-    EXPECT_EQ(smfind("<ClipBoard>"), 0);
+    EXPECT_EQ(smfind("<clipboard>"), 0);
 }
 
 TEST_F(SmOrderTest, RestartSignAnywhereButFirst) {

@@ -108,7 +108,7 @@ TEST(Install, ProgramManualPageAndDesktopEntryUnderThePrefix) {
     EXPECT_NE(readfile(prefix.path() + "/share/man/man1/korvante.1").find(".SH HEADLESS HOST"), std::string::npos);
     std::string entry = readfile(prefix.path() + "/share/applications/korvante.desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
-    EXPECT_NE(entry.find("\nExec=korvante %F\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nExec=korvante --desktop %F\n"), std::string::npos);
 }
 
 }  // namespace

@@ -183,25 +183,40 @@ TEST(FilesFlow, AnUntaggedMp3LoadsAsSoundByItsName) {
     EXPECT_LE(size, 22050 + 2 * 1152) << "at most the decoder's padding more";
 }
 
+// A folder in dir that the other user owns.
+void nobodysfolder(const TempDir& dir, const std::string& name) {
+    fs::create_directory(dir.file(name));
+    EXPECT_EQ(::chown(dir.file(name).c_str(), kNobody, kNobody), 0);
+}
+
+// The program run as another user, from a copy in the test's folder (the build's own folder
+// may be out of that user's reach), in folder, with dir's "home" as its home, the script
+// written in dir, and env's settings.
+testsupport::RunResult runasnobody(const TempDir& dir, const std::string& script, const std::string& folder,
+                                   const std::vector<std::string>& files = {}, const std::string& env = "") {
+    ::chmod(dir.path().c_str(), 0755);
+    fs::create_directory(dir.file("home"));
+    dir.write("script.txt", script);
+    ::chmod(dir.file("script.txt").c_str(), 0644);
+    fs::copy_file(KORVANTE_BINARY, dir.file("korvante"), fs::copy_options::overwrite_existing);
+    ::chmod(dir.file("korvante").c_str(), 0755);
+    std::string wrapper = "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
+                          " --clear-groups env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u TMPDIR " + env + " HOME='" +
+                          dir.file("home") + "' sh -c 'exec \"" + dir.file("korvante") + "\" \"$@\"'";
+    std::vector<std::string> args{"--headless", "--script", dir.file("script.txt"), "/T"};
+    args.insert(args.end(), files.begin(), files.end());
+    return testsupport::run_program(args, folder, "", wrapper);
+}
+
 // Started in a folder the user may not write: the swap file goes to the user's cache folder
 // and the settings to the config folder, and nothing is left in either but the settings.
 TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
     TempDir dir;
-    ::chmod(dir.path().c_str(), 0755);
-    fs::create_directory(dir.file("home"));
+    nobodysfolder(dir, "home");
     fs::create_directory(dir.file("readonly"));
-    ASSERT_EQ(::chown(dir.file("home").c_str(), kNobody, kNobody), 0);
-    dir.write("script.txt", "wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + dir.file("home/up.png") + "\n");
-    ::chmod(dir.file("script.txt").c_str(), 0644);
-    // The other user runs a copy in the test's folder: the build's own folder may be out of its reach.
-    fs::copy_file(KORVANTE_BINARY, dir.file("korvante"));
-    ::chmod(dir.file("korvante").c_str(), 0755);
-    std::string wrapper = "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
-                          " --clear-groups env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" + dir.file("home") +
-                          "' sh -c 'exec \"" + dir.file("korvante") + "\" \"$@\"'";
-    auto r = testsupport::run_program({"--headless", "--script", dir.file("script.txt"), "/T"}, dir.file("readonly"), "",
-                                      wrapper);
+    auto r = runasnobody(dir, "wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + dir.file("home/up.png") + "\n",
+                         dir.file("readonly"));
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(r.output.find("FATAL"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_empty(dir.file("readonly")));
@@ -209,6 +224,47 @@ TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     EXPECT_TRUE(fs::is_empty(dir.file("home/.cache/korvante"))) << "the swap file is gone";
     EXPECT_TRUE(fs::exists(dir.file("home/.config/korvante/KORVANTE.SET"))) << "Save settings wrote there";
     EXPECT_GT(shot(dir, "home/up.png").width, 0);
+}
+
+// A file the user may write, in a folder the user may not: saved in place, where it used to
+// give "Error opening file"; the copy of its old bytes is gone once the new ones are in.
+TEST(FilesFlow, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    TempDir dir;
+    nobodysfolder(dir, "home");
+    fs::create_directory(dir.file("readonly"));
+    const std::string bytes = ramp(3000);
+    dir.write("readonly/x.smp", bytes);
+    ASSERT_EQ(::chown(dir.file("readonly/x.smp").c_str(), kNobody, kNobody), 0);
+    struct stat before, after;
+    ASSERT_EQ(::stat(dir.file("readonly/x.smp").c_str(), &before), 0);
+    auto r = runasnobody(dir, "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 300\nshot " + dir.file("home/saved.png") + "\n",
+                         dir.file("home"), {dir.file("readonly/x.smp")});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_FALSE(image_shows(shot(dir, "home/saved.png"), "Error opening file"));
+    EXPECT_EQ(readfile(dir.file("readonly/x.smp")).size(), kHeader + bytes.size()) << "saved with its header";
+    EXPECT_EQ(samplebytes(dir.file("readonly/x.smp")), bytes);
+    ASSERT_EQ(::stat(dir.file("readonly/x.smp").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"home", "korvante", "readonly", "script.txt"}));
+    std::vector<std::string> home;
+    for (const auto& e : fs::directory_iterator(dir.file("home"))) home.push_back(e.path().filename().string());
+    EXPECT_EQ(home, std::vector<std::string>{"saved.png"}) << "the copy of the old bytes went from the swap file's folder";
+}
+
+// With the start folder and the home (so its cache folder) both out of the user's reach, the
+// swap file goes to $TMPDIR, where start-up used to fail.
+TEST(FilesFlow, NoWritableHomeSendsTheSwapFileToTheTemporaryFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    TempDir dir;
+    fs::create_directory(dir.file("home"));
+    fs::create_directory(dir.file("readonly"));
+    nobodysfolder(dir, "tmp");
+    auto r = runasnobody(dir, "wait 100\n", dir.file("readonly"), {}, "TMPDIR='" + dir.file("tmp") + "'");
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.output.find("FATAL"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(dir.file("tmp"))) << "the swap file went there and is gone";
+    EXPECT_TRUE(fs::is_empty(dir.file("home")));
 }
 
 // Started in a folder that was deleted under it, the program works in the user's home.
@@ -252,7 +308,8 @@ TEST(FilesFlow, AFullDiskUnderTheSwapFileLosesNoLoadedByte) {
     dir.write("script.txt", key(kNameLd) + "type ../big.raw\n" + key(13) + "wait 300\nshot " + dir.file("partial.png") +
                                 "\n" + key(13) +
                                 "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 500\n");
-    auto r = testsupport::run_program({"--headless", "--script", dir.file("script.txt"), "/T"}, dir.file("small"));
+    // No memory for samples: every chunk goes to the swap file.
+    auto r = testsupport::run_program({"--headless", "--memory", "0", "--script", dir.file("script.txt"), "/T"}, dir.file("small"));
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "partial.png"), "Sample not completetely loaded (not enough memory): ../big.raw"));
     EXPECT_EQ(readfile(dir.file("small/korvante.tmp")), "") << "the swap file is gone";

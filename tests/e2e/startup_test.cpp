@@ -15,22 +15,31 @@ const std::string kBanner = "\nKorvante V3.0\n         \n\n";
 
 TEST(Startup, HelpTextForEveryWayOfAsking) {
     // The slash options print the banner and the options; -h and --help print only the help,
-    // with the long options and the window's keys, before any host is set up.
+    // with the long options and the window's keys. Either needs no display: it comes before
+    // any host is set up.
     struct Case {
         const char* arg;
         bool linux_help;
-    } cases[] = {{"/H", false}, {"/h", false}, {"/Help", false}, {"/?", false}, {"-h", true}, {"--help", true}};
-    for (const Case& c : cases) {
-        TempDir dir;
-        auto r = run_program({"--headless", c.arg}, dir.path());
-        EXPECT_EQ(r.exit_code, 0) << c.arg;
-        std::string start = (c.linux_help ? "" : kBanner) + "syntax: KORVANTE [filename(s)...] [options...]\n";
-        EXPECT_EQ(r.output.rfind(start, 0), 0u) << c.arg << ": " << r.output;
-        EXPECT_NE(r.output.find("\t\t5 = Desert (VGA only)\n"), std::string::npos);
-        for (const char* listed : {"--headless", "--script FILE", "--card-tap FILE", "--version", "Alt+Enter", "F11"})
-            EXPECT_EQ(r.output.find(listed) != std::string::npos, c.linux_help) << c.arg << ": " << listed;
-        EXPECT_TRUE(dir.list().empty()) << "nothing is started for the help text";
-    }
+    } cases[] = {{"/H", false}, {"/h", false}, {"/Help", false}, {"/help", false},
+                 {"/?", false}, {"-h", true},  {"--help", true}};
+    const struct Host {
+        std::vector<std::string> args;
+        const char* wrapper;
+    } hosts[] = {{{"--headless"}, ""}, {{}, "env -u DISPLAY -u WAYLAND_DISPLAY"}};
+    for (const Host& host : hosts)
+        for (const Case& c : cases) {
+            TempDir dir;
+            std::vector<std::string> args = host.args;
+            args.push_back(c.arg);
+            auto r = run_program(args, dir.path(), "", host.wrapper);
+            EXPECT_EQ(r.exit_code, 0) << c.arg << " " << host.wrapper;
+            std::string start = (c.linux_help ? "" : kBanner) + "syntax: KORVANTE [filename(s)...] [options...]\n";
+            EXPECT_EQ(r.output.rfind(start, 0), 0u) << c.arg << ": " << r.output;
+            EXPECT_NE(r.output.find("\t\t5 = Desert (VGA only)\n"), std::string::npos);
+            for (const char* listed : {"--headless", "--script FILE", "--card-tap FILE", "--version", "Alt+Enter", "F11"})
+                EXPECT_EQ(r.output.find(listed) != std::string::npos, c.linux_help) << c.arg << ": " << listed;
+            EXPECT_TRUE(dir.list().empty()) << "nothing is started for the help text";
+        }
 }
 
 TEST(Startup, DebugLinesInOrderAndNoSwapFileLeft) {

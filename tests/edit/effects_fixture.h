@@ -10,6 +10,7 @@
 #include "edit/effects.h"
 #include "model/app.h"
 #include "pc/keyboard.h"
+#include "pc/xms.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
 
@@ -39,6 +40,7 @@ class EffectsTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
+        pc::xms_set_free_bytes(memory_bytes());
         start(ems_pages());
         ASSERT_EQ(smpclip(), 0);
         dialogs.reset();
@@ -49,6 +51,8 @@ protected:
         StoreTest::TearDown();
     }
     virtual int ems_pages() const { return 0; }
+    // The machine's memory free for chunks: none puts them on the swap file (or in EMS).
+    virtual long long memory_bytes() const { return 0; }
 
     // A sample holding b, shown in the active window, with the area start..end (-1: none).
     int load(const Bytes& b, int32_t area_start = -1, int32_t area_end = -1) {

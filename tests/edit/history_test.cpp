@@ -12,10 +12,13 @@ namespace {
 
 constexpr int16_t kReverse = 1011, kSetVolume = 1002;
 
-// On the swap file and in EMS, where a sample's two places map into two frame pages.
-class HistoryTest : public EditTest, public ::testing::WithParamInterface<int> {
+enum class Place { SwapFile, Ems, Memory };
+
+// On the swap file, in EMS, where a sample's two places map into two frame pages, and in memory.
+class HistoryTest : public EditTest, public ::testing::WithParamInterface<Place> {
 protected:
-    int ems_pages() const override { return GetParam(); }
+    int ems_pages() const override { return GetParam() == Place::Ems ? 1024 : 0; }
+    long long memory_bytes() const override { return GetParam() == Place::Memory ? 16 << 20 : 0; }
 };
 
 TEST_P(HistoryTest, CutAndPasteStepBackAndForth) {
@@ -104,7 +107,8 @@ TEST_P(HistoryTest, TheModifiedFlagSaysWhetherTheBytesDifferFromTheFile) {
     EXPECT_FALSE(modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, HistoryTest, ::testing::Values(0, 1024),
-                         [](const auto& i) { return i.param ? "Ems" : "SwapFile"; });
+INSTANTIATE_TEST_SUITE_P(Stores, HistoryTest, ::testing::Values(Place::SwapFile, Place::Ems, Place::Memory), [](const auto& i) {
+    return i.param == Place::Ems ? "Ems" : i.param == Place::Memory ? "Memory" : "SwapFile";
+});
 
 }  // namespace

@@ -1,14 +1,21 @@
-// The effects over a sample of more chunks than a span group: on the swap file, where the walks
-// reach chunks in place a span at a time (with a few cached chunks among them), they give the
-// bytes and the size they give on EMS, a chunk at a time.
+// The effects over a sample of more chunks than a span group: on the swap file and in memory,
+// where the walks reach chunks in place a span at a time (with a few cached chunks among them
+// on the swap file), with an undo step that holds the chunks they write, they give the bytes
+// and the size they give on EMS, a chunk at a time without a step; and the step undoes them.
+#include "edit/editing.h"
+#include "edit/history.h"
 #include "effects_fixture.h"
 #include "model/app.h"
+#include "model/commands.h"
 
 namespace {
 
 constexpr int32_t kSpanBytes = int32_t(kSpanChunks) * kChunkBytes;
 constexpr int32_t kBig = kSpanBytes + 9 * kChunkBytes + 123;
 constexpr int kAllEms = 400;
+constexpr long long kAllInMemory = 64 << 20;
+
+enum class Place { Swap, Ems, Memory };
 
 struct Case {
     int16_t id;
@@ -26,12 +33,15 @@ Bytes input(const Case& c) {
 
 class SpanEffectsTest : public EffectsTest {
 protected:
-    int ems_pages() const override { return pages; }
+    int ems_pages() const override { return place == Place::Ems ? kAllEms : 0; }
+    long long memory_bytes() const override { return place == Place::Memory ? kAllInMemory : 0; }
 
-    // Size and bytes of the sample after the effect, on a store started afresh with pages of EMS.
-    Bytes after(const Case& c, int ems) {
+    // Size and bytes of the sample after the effect, on a store started afresh at the place:
+    // on EMS the effect alone, elsewhere the command with its undo step, which then takes the
+    // sample back to its input and forth again.
+    Bytes after(const Case& c, Place where) {
         TearDown();
-        pages = ems;
+        place = where;
         SetUp();
         Bytes b = input(c);
         int s = sample(0);
@@ -43,14 +53,22 @@ protected:
         smpview(s);
         app.WindowSample[app.ActiveWindow] = int16_t(s);
         for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);
-        run(c.id, c.numbers);
-        Bytes out(size_t(SampleTable[s].Size));
-        EXPECT_EQ(vmget(s, 0, out.data(), SampleTable[s].Size), SampleTable[s].Size);
+        if (where == Place::Ems) {
+            run(c.id, c.numbers);
+            return bytesof(s);
+        }
+        dialogs.numbers.assign(c.numbers.begin(), c.numbers.end());
+        EXPECT_EQ(editcommand(c.id), 0);
+        const Bytes out = bytesof(s);
+        EXPECT_EQ(historystep(kCmdUndo), 1);
+        EXPECT_EQ(firstdiff(bytesof(s), b), -1) << "undone";
+        EXPECT_EQ(historystep(kCmdRedo), 1);
+        EXPECT_EQ(firstdiff(bytesof(s), out), -1) << "redone";
         return out;
     }
 
 private:
-    int pages = 0;
+    Place place = Place::Swap;
 };
 
 TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
@@ -79,11 +97,14 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.area_start);
-        Bytes onswap = after(c, 0);
-        Bytes onems = after(c, kAllEms);
-        EXPECT_EQ(onswap.size(), onems.size());
-        EXPECT_EQ(firstdiff(onswap, onems), -1);
+        const Bytes onems = after(c, Place::Ems);
         EXPECT_NE(firstdiff(onems, input(c)), -1);  // the effect did something
+        for (Place where : {Place::Swap, Place::Memory}) {
+            SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+            const Bytes out = after(c, where);
+            EXPECT_EQ(out.size(), onems.size());
+            EXPECT_EQ(firstdiff(out, onems), -1);
+        }
     }
 }
 

@@ -60,6 +60,41 @@ TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
     EXPECT_EQ(pc::card_rate(), 0u);
 }
 
+// A device that is meant to pull the card but does not (a sound server's stream that starts
+// late) leaves it to the clock after a while; one that pulls keeps the card to itself.
+TEST(SoundBlasterCard, AStalledDeviceHandsTheCardBackToTheClock) {
+    SoundRig rig(pc::CardKind::SoundBlaster);
+    rig.sink.pulling = true;
+    static int seen = 0;
+    seen = 0;
+    pc::setvect(15, [] {
+        ++seen;
+        pc::outp(0x20, 0x20);
+    });
+    pc::outp(0x21, 0x38);
+    program_dma_channel1(0x59, 0x3FFF);
+    dsp(0x40);
+    dsp(156);  // 10,000 bytes a second
+    dsp(0x14);
+    dsp(99);
+    dsp(0);  // 100 bytes
+    uint8_t speaker[10];
+    for (int ms = 0; ms < 200; ++ms) {
+        pc::pull_card(speaker, sizeof speaker);
+        rig.run_ms(1);
+    }
+    EXPECT_EQ(rig.sink.tap.size(), 2000u);  // the pulls' bytes only
+    EXPECT_EQ(seen, 1);
+    size_t pulled = rig.sink.tap.size();
+    dsp(0x14);
+    dsp(99);
+    dsp(0);
+    rig.run_ms(int(pc::SoundCard::kStallUs / 1000) - 1);
+    EXPECT_EQ(rig.sink.tap.size(), pulled);
+    rig.run_ms(20);
+    EXPECT_EQ(seen, 2);
+}
+
 TEST(SoundBlasterCard, SpeakerOffIsSilentButTheTransferGoesOn) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     for (uint32_t i = 0; i < 100; ++i) *pc::physical(0x30000 + i) = 0x10;

@@ -20,6 +20,7 @@
 #include "pc/card.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/xms.h"
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
@@ -51,6 +52,7 @@ protected:
         zstate = ZState{};
         ASSERT_EQ(allocdmabuffer(), 0);
         pc::dos_set_free_bytes(1ll << 30);
+        pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
         config.Homedir = home.path() + "/";
         for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
@@ -72,6 +74,7 @@ protected:
         zexit();
         vmdone();
         pc::dos_set_free_bytes(-1);
+        pc::xms_set_free_bytes(-1);
         pc::insert_card(pc::CardKind::None);
         pc::set_audio(nullptr);
         pc::set_host(nullptr);

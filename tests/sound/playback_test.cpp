@@ -164,21 +164,42 @@ TEST(Playback, RangeModes) {
     }
 }
 
-TEST(Playback, FromCursorClampsIntoTheRange) {
+// From the cursor in Area mode, area 200..300: a cursor before the area plays it whole, one
+// inside plays from there to the end, one at or past the end plays nothing without Loop and
+// the area from its start with Loop. STOP returns to where the cursor was, kept in the area.
+TEST(Playback, FromCursorPlaysWhatLiesFromItToTheEnd) {
     struct Case {
-        int32_t cursor, start;
-    } cases[] = {{50, 200}, {250, 250}, {700, 300}};
+        int32_t cursor;
+        int16_t loop;
+        int32_t from, stop;  // the first byte heard (-1: none), where STOP returns
+    } cases[] = {{50, 0, 200, 200},   {250, 0, 250, 250},  {299, 0, 299, 299}, {300, 0, -1, 300},
+                 {700, 0, -1, 300},   {700, 1, 200, 300}};
     for (const Case& c : cases) {
         MixerRig m;
-        int s = m.sample(pattern(1000));
+        const std::vector<uint8_t> bytes = pattern(1000);
+        int s = m.sample(bytes);
         SampleTable[s].AreaStart = 200;
         SampleTable[s].AreaEnd = 300;
         SampleTable[s].Pos = c.cursor;
         engine.rangemode = 1;
         switches.fromcursor = 1;
-        ASSERT_EQ(playstart(0), 0);
-        EXPECT_EQ(engine.playpos, c.start) << c.cursor;
-        EXPECT_EQ(engine.stoppos, c.start) << c.cursor;
+        switches.loopplay = c.loop;
+        ASSERT_EQ(playstart(0), 0) << c.cursor;
+        EXPECT_EQ(engine.stoppos, c.stop) << c.cursor;
+        std::vector<uint8_t> heard;
+        if (c.loop) {
+            m.pump_until_tap(2048 + 300);
+            for (int lap = 0; lap < 2; ++lap) heard.insert(heard.end(), bytes.begin() + c.from, bytes.begin() + 301);
+        } else {
+            m.pump_until_stopped();
+            if (c.from >= 0) heard.assign(bytes.begin() + c.from, bytes.begin() + 301);
+        }
+        const std::vector<uint8_t>& tap = m.rig.sink.tap;
+        ASSERT_GE(tap.size(), 2048u + heard.size()) << c.cursor;
+        for (size_t i = 0; i < 2048; ++i) ASSERT_EQ(tap[i], 0x80) << c.cursor << " at " << i;
+        for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(tap[2048 + i], heard[i]) << c.cursor << " at " << i;
+        for (size_t i = 2048 + heard.size(); !c.loop && i < tap.size(); ++i)
+            ASSERT_EQ(tap[i], 0x80) << c.cursor << " at " << i;
     }
 }
 

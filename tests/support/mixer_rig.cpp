@@ -8,6 +8,7 @@
 #include "model/engine.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/xms.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -19,6 +20,7 @@ namespace testsupport {
 MixerRig::MixerRig(pc::CardKind card) : rig(card) {
     resetprogramstate();
     pc::dos_set_free_bytes(1ll << 30);
+    pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
     config.Homedir = home.path() + "/";
     for (SampleSlot& s : SampleTable) s = SampleSlot{};
     SampleTable[kNoSample].AreaStart = -1;
@@ -41,6 +43,7 @@ MixerRig::~MixerRig() {
     zexit();
     vmdone();
     pc::dos_set_free_bytes(-1);
+    pc::xms_set_free_bytes(-1);
 }
 
 int MixerRig::sample(const std::vector<uint8_t>& bytes) {

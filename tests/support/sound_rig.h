@@ -15,6 +15,7 @@ namespace testsupport {
 // Records the bytes the card moves and what its speaker plays.
 class TapSink final : public pc::AudioSink {
 public:
+    bool pulls() const override { return pulling; }
     void started(uint32_t rate, int direction) override { starts.push_back({rate, direction}); }
     void stopped() override { ++stops; }
     void moved(uint8_t byte) override { tap.push_back(byte); }
@@ -25,6 +26,7 @@ public:
     std::vector<std::pair<uint32_t, int>> starts;
     int stops = 0;
     uint8_t next_input = 0;  // the input signal counts up
+    bool pulling = false;    // stands for a host device that pulls the card (pc::pull_card)
 };
 
 // Sits in front of the devices at a range of ports and writes down every write to them.

@@ -13,6 +13,7 @@
 #include "pc/dos.h"
 #include "pc/ems.h"
 #include "pc/machine.h"
+#include "pc/xms.h"
 #include "run_program.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -27,6 +28,7 @@ protected:
         pc::set_host(&host);
         pc::boot();
         pc::dos_set_free_bytes(kPlentyFree);
+        pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
         config.Homedir = home.path() + "/";
         for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
@@ -37,6 +39,7 @@ protected:
         historyclear();
         vmdone();
         pc::dos_set_free_bytes(-1);
+        pc::xms_set_free_bytes(-1);
         pc::set_host(nullptr);
     }
 

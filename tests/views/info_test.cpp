@@ -62,6 +62,41 @@ INSTANTIATE_TEST_SUITE_P(
         return testsupport::case_name("mode", i.param.mode, i.param.area ? "area" : "no_area", i.param.loop ? "loop" : "no_loop");
     });
 
+// The zoom of a large sample keeps all its digits: where nine-digit numbers leave it too few
+// cells the gaps close up, and what still does not fit is shown in a unit.
+TEST_F(InfoView, TheZoomOfALargeSampleIsShownWhole) {
+    struct Case {
+        int32_t size, pos, dispstart, dispend, zoom;
+        int16_t mode;
+        const char* text;
+    } cases[] = {
+        {99999999, 0, 0, 99999999, 168919, 0,
+         " Pos:0        Size:99999999  DispStart:0        DispEnd:99999999  1:168919"},
+        {104857600, 0, 0, 104857600, 177124, 0, " Pos:0 Size:104857600 DispStart:0 DispEnd:104857600 1:177124"},
+        {104857600, 0, 0, 104857600, 177124, 1, " Pos:0        Size:104857600        <no area set>            1:177124"},
+        {900000000, 800000000, 800000000, 800592000, 1000, 0,
+         " Pos:800000000 Size:900000000 DispStart:800000000 DispEnd:800592000 1:1000"},
+        {900000000, 800000000, 10000000, 900000000, 1503378, 0,
+         " Pos:800000000 Size:900000000 DispStart:10000000 DispEnd:900000000 1:1503k"},
+        {900000000, 800000000, 100000000, 900000000, 1351352, 0,
+         " Pos:800000000 Size:900000000 DispStart:100000000 DispEnd:900000000 1:1.4M"},
+    };
+    int s = sample(100);
+    SampleSlot& slot = SampleTable[s];
+    for (const Case& c : cases) {
+        slot.Size = c.size;
+        slot.Pos = c.pos;
+        slot.DispStart = c.dispstart;
+        slot.DispEnd = c.dispend;
+        slot.Zoom = c.zoom;
+        infoline(4, 20, int16_t(s), c.mode);
+        std::string want = c.text;
+        want.resize(74, ' ');
+        EXPECT_EQ(screen_text(3, 20, 74), want) << c.size << " " << c.zoom;
+    }
+    slot.Size = 100;
+}
+
 struct RulerCase {
     int32_t rate, dispstart;
     int16_t zoom;

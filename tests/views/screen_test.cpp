@@ -104,6 +104,7 @@ TEST_F(Panels, MemoryPanelFigures) {
     struct Case {
         int64_t disk, ems, diskfree, emsfree;
         const char *free, *total, *diskline, *emsline;
+        int64_t memory = 0, memoryfree = 0;  // the machine's, which only Total and Free show
     } cases[] = {
         // "Free" leaves out the 65535 bytes a disk keeps back.
         {4096 * K, 0, 1024 * K + 65535, 0, "  Free: 25%  ", "(Total: 1087K/4096K)", " (Disk: 1087K/4096K)",
@@ -115,11 +116,13 @@ TEST_F(Panels, MemoryPanelFigures) {
         {9 * G, 0, 9 * G - 1, 0, "  Free: 99%  ", "(Total: 9215M/9216M)", " (Disk: 9215M/9216M)",
          "  (EMS:    0K/   0K)"},
         {0, 0, 0, 0, "  Free:  0%  ", "(Total:    0K/   0K)", " (Disk:    0K/   0K)", "  (EMS:    0K/   0K)"},
+        {4 * G, 0, 4 * G, 0, "  Free: 87%  ", "(Total: 7168M/8192M)", " (Disk: 4096M/4096M)", "  (EMS:    0K/   0K)",
+         4 * G, 3 * G},
     };
     app.Samplerate = 22050;
     for (const Case& c : cases) {
-        VmSize = {c.ems, c.disk, c.ems + c.disk};
-        VmFree = {c.emsfree, c.diskfree, c.emsfree + c.diskfree};
+        VmSize = {.Ems = c.ems, .Disk = c.disk, .Memory = c.memory, .Total = c.ems + c.disk + c.memory};
+        VmFree = {.Ems = c.emsfree, .Disk = c.diskfree, .Memory = c.memoryfree, .Total = c.emsfree + c.diskfree + c.memoryfree};
         panelview(255);
         EXPECT_EQ(screen_text(53, 45, 13), c.free) << c.total;
         EXPECT_EQ(screen_text(53, 47, 20), c.total);

@@ -1,0 +1,73 @@
+// Chunks held by more than one holder: an undo step takes the chunks of the range a change may
+// alter as they are, and the sample's writer gets its own copy of a chunk the first time it
+// writes it. So a change costs one copy of what it writes, made as it writes it, and the bytes
+// it never wrote stay one chunk for both.
+#include <cstring>
+
+#include "pc/ems.h"
+#include "store/samples.h"
+#include "store/vm.h"
+#include "store/vm_private.h"
+
+namespace {
+
+// Chunk from's bytes into the new chunk to, whole: straight between memory slots, else through
+// a buffer of the bytes as they are now.
+void chunkcopy(int32_t from, int32_t to) {
+    static uint8_t bounce[kChunkBytes];
+    const chunk& source = ChunkTable[size_t(from)];
+    chunk& target = ChunkTable[size_t(to)];
+    if (source.Where == kWhereMemory && target.Where == kWhereMemory) {
+        std::memcpy(memoryslot(target.Segm), memoryslot(source.Segm), kChunkBytes);
+        return;
+    }
+    if (const uint8_t* p = chunkbytes(source)) std::memcpy(bounce, p, kChunkBytes);
+    else if (int b = cachefind(from); b >= 0) std::memcpy(bounce, DiskCache[b].Data, kChunkBytes);
+    else if ((source.Flags & kChunkBlank) || !swapread(int64_t(source.Segm) * kChunkBytes, bounce, kChunkBytes))
+        std::memset(bounce, kSilence, kChunkBytes);
+    if (uint8_t* p = chunkbytes(target)) {
+        std::memcpy(p, bounce, kChunkBytes);
+    } else if (swapwrite(int64_t(target.Segm) * kChunkBytes, bounce, kChunkBytes)) {
+        target.Flags &= uint8_t(~(kChunkDirty | kChunkBlank));
+    } else if (int b = cachetake(); b >= 0) {
+        // The file took no more: the bytes wait in a buffer, dirty, for a later write-back.
+        std::memcpy(DiskCache[b].Data, bounce, kChunkBytes);
+        DiskCache[b].Chunk = to;
+        DiskCache[b].Uses = 0;
+        target.Flags |= kChunkDirty;
+    }
+}
+
+}  // namespace
+
+uint8_t* chunkbytes(const chunk& e) {
+    if (e.Where == kWhereMemory) return memoryslot(e.Segm);
+    if (e.Where != kWhereEms) return nullptr;
+    pc::ems_map(kFillPage, uint16_t(e.Segm), Vm.EmsHandle);
+    return pc::ems_frame_page(kFillPage);
+}
+
+int32_t chunkown(int32_t c) {
+    if (ChunkTable[size_t(c)].Holders <= 1) return c;
+    const int32_t copy = chunkblank();
+    if (copy < 0) return -1;
+    chunkcopy(c, copy);
+    --ChunkTable[size_t(c)].Holders;
+    return copy;
+}
+
+uint64_t samplewrites(int sample) { return sample >= 0 && sample <= kSlots ? Vm.Writes[sample] : 0; }
+
+int32_t samplechunkown(int sample, size_t k) {
+    ++Vm.Writes[sample];
+    SampleSlot& s = SampleTable[sample];
+    const int32_t c = s.Chunks[k], own = chunkown(c);
+    if (own == c || own < 0) return own;
+    s.Chunks[k] = own;
+    chunk& e = ChunkTable[size_t(own)];
+    e.Index = int32_t(k);
+    e.Next = k + 1 < s.Chunks.size() ? s.Chunks[k + 1] : -1;
+    if (k > 0) ChunkTable[size_t(s.Chunks[k - 1])].Next = own;
+    s.FChunk = s.Chunks.front();
+    return own;
+}

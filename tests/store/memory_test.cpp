@@ -1,0 +1,99 @@
+// Chunks in the machine's memory and chunks shared with a chain: memory is taken before the
+// swap file and counted in the figures; a chain that shares a sample's chunks costs nothing
+// until one side writes, and then only that side's chunk is copied.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "pc/xms.h"
+#include "store/chunkchain.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+constexpr int32_t kMemoryChunks = 6;
+
+class MemoryTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        // The store takes three quarters of what is free.
+        pc::xms_set_free_bytes(int64_t(kMemoryChunks) * kChunkBytes / 3 * 4);
+        start();
+    }
+    void TearDown() override {
+        chaintrim(chain, 0);
+        StoreTest::TearDown();
+    }
+    static uint8_t at(int s, int32_t position) {
+        int32_t remaining;
+        return *chunkaccess(1, s, position, &remaining);
+    }
+    static void write(int s, int32_t position, uint8_t value) {
+        int32_t remaining;
+        *chunkaccess(1, s + kWrite, position, &remaining) = value;
+    }
+    ChunkChain chain;
+};
+
+TEST_F(MemoryTest, ChunksGoToMemoryFirstThenToTheSwapFile) {
+    EXPECT_EQ(VmSize.Memory, int64_t(kMemoryChunks) * kChunkBytes);
+    EXPECT_EQ(VmFree.Memory, VmSize.Memory);
+    EXPECT_EQ(VmFree.Total, VmFree.Disk + VmFree.Memory);
+    const int s = sample(kMemoryChunks * kChunkBytes + 1, 9);
+    const std::vector<int32_t>& chunks = SampleTable[s].Chunks;
+    ASSERT_EQ(chunks.size(), size_t(kMemoryChunks) + 1);
+    for (int32_t k = 0; k < kMemoryChunks; ++k) EXPECT_EQ(ChunkTable[size_t(chunks[size_t(k)])].Where, kWhereMemory) << k;
+    EXPECT_EQ(ChunkTable[size_t(chunks.back())].Where, kWhereSwap);
+    vmfreespace();
+    EXPECT_EQ(VmFree.Memory, 0);
+    // Grown past its end, a sample reads silence; freed, its memory is there again.
+    EXPECT_EQ(at(s, kMemoryChunks * kChunkBytes + 1), kSilence);
+    smpclear(s);
+    vmfreespace();
+    EXPECT_EQ(VmFree.Memory, VmSize.Memory - kChunkBytes);  // the first chunk stays the sample's
+    const int t = sample(3 * kChunkBytes, 5);
+    EXPECT_EQ(at(t, 2 * kChunkBytes + 7), 5);
+    EXPECT_EQ(at(t, 3 * kChunkBytes), kSilence);
+}
+
+TEST_F(MemoryTest, ASharedChunkIsCopiedForTheSideThatWritesIt) {
+    const int s = sample(3 * kChunkBytes, 1);
+    const std::vector<int32_t> before = SampleTable[s].Chunks;
+    ASSERT_TRUE(chainshare(s, kChunkBytes / 2, 2 * kChunkBytes, chain));
+    ASSERT_EQ(chain.chunks, std::vector<int32_t>(before.begin(), before.end()));
+    EXPECT_EQ(vmkeptbytes(), 0) << "shared, the chain costs nothing";
+    // The sample writes its middle chunk: the chain keeps the old one.
+    write(s, kChunkBytes + 3, 2);
+    EXPECT_NE(SampleTable[s].Chunks[1], before[1]);
+    EXPECT_EQ(chain.chunks[1], before[1]);
+    EXPECT_EQ(SampleTable[s].Chunks[0], before[0]);
+    EXPECT_EQ(ChunkTable[size_t(SampleTable[s].Chunks[0])].Next, SampleTable[s].Chunks[1]);
+    EXPECT_EQ(vmkeptbytes(), kChunkBytes);
+    int32_t remaining;
+    EXPECT_EQ(*chainaccess(2, chain, kChunkBytes + 3, false, &remaining), 1);
+    EXPECT_EQ(at(s, kChunkBytes + 3), 2);
+    EXPECT_EQ(at(s, kChunkBytes + 4), 1) << "the copy holds the rest of the chunk";
+    // The chain writes its first chunk: the sample keeps its own.
+    *chainaccess(2, chain, 5, true, &remaining) = 3;
+    EXPECT_EQ(at(s, 5), 1);
+    EXPECT_EQ(SampleTable[s].Chunks[0], before[0]);
+    // Given up, the chain frees only what it alone held.
+    chaintrim(chain, 0);
+    EXPECT_EQ(vmkeptbytes(), 0);
+    EXPECT_EQ(at(s, 2 * kChunkBytes + 9), 1);
+    for (int32_t c : SampleTable[s].Chunks) EXPECT_EQ(ChunkTable[size_t(c)].Holders, 1);
+}
+
+TEST_F(MemoryTest, ASpanOverMemorySlotsReachesAcrossNeighbouringChunks) {
+    const int s = sample(4 * kChunkBytes, 4);
+    int32_t back = 0, forward = 0;
+    uint8_t* p = chunkspan(1, s, kChunkBytes + 10, 4 * kChunkBytes - 1, &back, &forward);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(back, -(kChunkBytes + 10));
+    EXPECT_EQ(forward, 3 * kChunkBytes - 11);
+    std::memset(p + back, 6, size_t(forward - back + 1));
+    for (int32_t position : {0, 2 * kChunkBytes, 4 * kChunkBytes - 1}) EXPECT_EQ(at(s, position), 6);
+}
+
+}  // namespace
