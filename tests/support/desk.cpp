@@ -217,20 +217,26 @@ bool Desk::start_program(const std::vector<std::string>& args) {
     return program_.start(argv, o);
 }
 
+// The window is there once it is mapped and holds the keyboard's focus (there is no window
+// manager to give it).
 bool Desk::wait_window() {
     std::string found = dir_.file("window.id");
-    for (int i = 0; i < kPolls && program_.running(); ++i) {
+    auto output_of = [&](const std::vector<std::string>& argv) {
         fs::remove(found);
-        Child search;
+        Child c;
         Child::Options o{environment(), found, dir_.file("commands.log"), dir_.path()};
-        if (search.start({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid())}, o) &&
-            search.wait() == 0) {
-            std::istringstream ids(read_text(found));
-            ids >> window_;
-            return !window_.empty() && run({"xdotool", "windowfocus", "--sync", window_}) == 0;
-        }
+        std::string word;
+        if (c.start(argv, o) && c.wait() == 0) std::istringstream(read_text(found)) >> word;
+        return word;
+    };
+    for (int i = 0; i < kPolls && program_.running(); ++i) {
+        window_ = output_of({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid())});
+        if (!window_.empty() && run({"xdotool", "windowfocus", window_}) == 0 &&
+            output_of({"xdotool", "getwindowfocus"}) == window_)
+            return true;
         std::this_thread::sleep_for(kPollStep);
     }
+    window_.clear();
     return false;
 }
 
