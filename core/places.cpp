@@ -20,20 +20,30 @@ std::string userhome() {
 }
 
 // The program's own folder in $variable, or in fallback under the user's home; empty when it
-// cannot be made.
+// cannot be made or written.
 std::string userfolder(const char* variable, const char* fallback) {
     const char* set = std::getenv(variable);
     std::string base = set && *set == '/' ? std::string(set) : slashed(userhome()) + fallback;
     std::string folder = slashed(base) + "korvante";
-    return pc::dos_makedirs(folder) == 0 ? slashed(folder) : "";
+    return pc::dos_makedirs(folder) == 0 && pc::dos_writable(folder) ? slashed(folder) : "";
 }
 
-// Homedir while it is writable, else the user's folder; Homedir again when that cannot be made
-// (the failure then shows where the file was looked for). Started from the desktop, Homedir is
-// the user's music folder and the program's own files have no business there.
-std::string placefor(const char* variable, const char* fallback, bool fromdesktop) {
+// $TMPDIR, else /tmp, when the user may write there; else empty.
+std::string tempfolder() {
+    const char* set = std::getenv("TMPDIR");
+    for (std::string folder : {std::string(set && *set == '/' ? set : ""), std::string("/tmp")})
+        if (!folder.empty() && pc::dos_writable(folder)) return slashed(folder);
+    return "";
+}
+
+// Homedir while it is writable, else the user's folder, else (for a file that lives only while
+// the program runs) the temporary folder; Homedir again when there is none (the failure then
+// shows where the file was looked for). Started from the desktop, Homedir is the user's music
+// folder and the program's own files have no business there.
+std::string placefor(const char* variable, const char* fallback, bool temporary, bool fromdesktop) {
     if (!fromdesktop && pc::dos_writable(config.Homedir)) return config.Homedir;
     std::string folder = userfolder(variable, fallback);
+    if (folder.empty() && temporary) folder = tempfolder();
     return folder.empty() ? config.Homedir : folder;
 }
 
@@ -50,6 +60,6 @@ void findplaces(bool fromdesktop) {
         config.Homedir = slashed(userhome().empty() ? "/" : userhome());
         pc::dos_chdir(config.Homedir);
     }
-    config.SwapFolder = placefor("XDG_CACHE_HOME", ".cache", fromdesktop);
-    config.SettingsFolder = placefor("XDG_CONFIG_HOME", ".config", fromdesktop);
+    config.SwapFolder = placefor("XDG_CACHE_HOME", ".cache", true, fromdesktop);
+    config.SettingsFolder = placefor("XDG_CONFIG_HOME", ".config", false, fromdesktop);
 }

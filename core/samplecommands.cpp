@@ -16,6 +16,7 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "views/windowowner.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void loadcommand(int16_t id) {
         app.ListFocus = 0;
         if ((id == kCmdNameLoad || id == kCmdRevert) && madesample(r)) dispatch(kCmdToLower, kTypeOther);
     }
-    app.InfoDirty = 255;
+    requestinfo(kInfoAll);
     closeprogress();
 }
 
@@ -127,7 +128,7 @@ void placecommand() {
         }
         int r = loadsample(entry.c_str());
         loadreport(r, entry.c_str());
-        app.InfoDirty = 255;
+        requestinfo(kInfoAll);
         closeprogress();
         app.ListFocus = 0;
         // Only a sample the load made is placed: a refused load leaves the windows alone.
@@ -139,16 +140,16 @@ void placecommand() {
     }
     if (app.PendingWindow == -1) return;
     mouselimit(app.PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
-    app.WindowSample[app.PendingWindow] = app.MemorySelection;
+    showsample(app.PendingWindow, app.MemorySelection);
     activatewindow(app.PendingWindow);
-    app.WindowDirty = kRedrawActive;
-    app.InfoDirty = 1;
-    app.PanelDirty = 1;
+    requestwindows(kRedrawActive);
+    requestinfo(kInfoTitles);
+    requestpanel(kPanelValues);
     app.PendingWindow = -1;
     if (app.WindowSample[0] == app.WindowSample[1]) {
         msgbox("Can't display same sample twice.");
-        app.WindowSample[0] = kNoSample;
-        app.WindowDirty = kRedrawAll;
+        showsample(0, kNoSample);
+        requestwindows(kRedrawAll);
     }
 }
 
@@ -208,8 +209,8 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     } else {
         msgbox("Can't rename from disk yet!");
     }
-    app.ListsDirty = 255;
-    app.InfoDirty = 1;
+    requestlists(kListsAll);
+    requestinfo(kInfoTitles);
     return 0;
 }
 
@@ -229,8 +230,8 @@ void addnoname() {
     SampleTable[s].Size = 0;
     int32_t remaining;
     chunkaccess(1, s, 0, &remaining);
-    app.InfoDirty = 255;
-    app.ListsDirty = 1;
+    requestinfo(kInfoAll);
+    requestlists(kListMemory);
 }
 
 void markcommand() {
@@ -240,6 +241,6 @@ void markcommand() {
         msgbox("Can't mark clipboard.");
     } else if (inuse(app.MemorySelection)) {
         SampleTable[app.MemorySelection].Marked ^= 0x80;
-        app.ListsDirty = 1;
+        requestlists(kListMemory);
     }
 }

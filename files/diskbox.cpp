@@ -8,14 +8,13 @@
 #include "model/app.h"
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/vm.h"
 
 DiskList disk;
 
 namespace {
 
 constexpr uint8_t kNotListed = pc::kDosHidden | pc::kDosSystem | pc::kDosVolume;
-// The swap file lives in the home directory and is never offered for loading.
-constexpr const char* kSwapName = "KORVANTE.TMP";
 // The home directory's drive entry; typed, it goes home too.
 constexpr std::string_view kHomeDrive = "~";
 
@@ -35,6 +34,13 @@ std::string homedirectory() {
     return a >= 0 && (a & pc::kDosDirectory) && home != "/" ? home : "";
 }
 
+// A swap file, whichever copy's and in whatever case, is never offered for loading.
+bool isswap(const std::string& name) {
+    std::string lowered = name;
+    for (char& c : lowered) c = lower(c);
+    return isswapname(lowered);
+}
+
 bool isdirectory(int attributes) { return attributes >= 0 && (attributes & pc::kDosDirectory) && !(attributes & kNotListed); }
 
 }  // namespace
@@ -45,8 +51,8 @@ void diskscan() {
     std::vector<std::string> files, directories, exits;
     for (const pc::DosEntry& e : pc::dos_finddir(".")) {
         if (!(e.attributes & (kNotListed | pc::kDosDirectory))) {
-            if (!equalnocase(e.name, kSwapName)) files.push_back(e.name);
-        } else if (isdirectory(e.attributes) && e.name[0] != '.' && e.name != kSwapName) {
+            if (!isswap(e.name)) files.push_back(e.name);
+        } else if (isdirectory(e.attributes) && e.name[0] != '.' && !isswap(e.name)) {
             directories.push_back(mark + e.name);
         }
     }
@@ -64,9 +70,8 @@ void diskscan() {
     int count = 0;
     for (const std::vector<std::string>* list : {&files, &directories, &exits})
         for (const std::string& e : *list) disk.DiskEntries[count++] = e;
-    app.ListsDirty = 3;
-    app.DiskSelection = 0;
-    app.DiskTop = 0;
+    requestlists(kListMemory | kListDisk);
+    selectdisk(0, 0);
     disk.DiskCount = int16_t(count);
 }
 
@@ -77,7 +82,6 @@ int diskenter(const char* name) {
     std::string target = n == kHomeDrive ? homedirectory() : std::string(n);
     if (target.empty() || pc::dos_chdir(target) != 0) return 1;
     diskscan();
-    app.DiskSelection = int16_t(disk.DiskCount - 1);
-    app.DiskTop = int16_t(disk.DiskCount - 16 < 0 ? 0 : disk.DiskCount - 16);
+    selectdisk(int16_t(disk.DiskCount - 1), int16_t(disk.DiskCount - 16 < 0 ? 0 : disk.DiskCount - 16));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "model/app.h"
 #include "model/config.h"
@@ -30,6 +31,40 @@ namespace {
 // cannot grow, and whenever the main loop sees the memory changed.
 constexpr uint64_t kDiskAskUs = 1000000;
 constexpr int64_t kNearlyFull = 64 * kChunkBytes;
+
+// The running copies whose swap files one folder tells apart.
+constexpr int kSwapCopies = 999;
+
+std::string swapfolder() { return config.SwapFolder.empty() ? config.Homedir : config.SwapFolder; }
+
+std::string swapname(int copy) { return copy == 1 ? "korvante.tmp" : "korvante-" + std::to_string(copy) + ".tmp"; }
+
+// Each running copy holds the lock of its own swap file, the first one korvante.tmp and the
+// others korvante-2.tmp and on; one nobody holds is a leftover of a copy that ended without
+// removing it (killed, or its machine stopped), and is removed.
+int swapcreate() {
+    std::string folder = swapfolder();
+    for (int copy = 1; copy <= kSwapCopies; ++copy) {
+        std::string path = folder + swapname(copy);
+        pc::dos_delete_unlocked(path);
+        int handle = pc::dos_create_locked(path, true);
+        if (handle < 0) continue;
+        Vm.SwapPath = path;
+        for (const pc::DosEntry& e : pc::dos_finddir(folder))
+            if (isswapname(e.name) && folder + e.name != path) pc::dos_delete_unlocked(folder + e.name);
+        return handle;
+    }
+    return -1;
+}
+
+// Deleted while its lock is held, so that the name is never another copy's by then.
+void swapclose() {
+    if (Vm.SwapHandle < 0) return;
+    pc::dos_delete(Vm.SwapPath);
+    pc::dos_close(Vm.SwapHandle);
+    pc::forget_delete_on_abort(Vm.SwapPath);
+    Vm.SwapHandle = -1;
+}
 
 int emsinit() {
     uint16_t segment = 0, unallocated = 0, total = 0;
@@ -101,6 +136,7 @@ void diskused(int64_t bytes) {
 
 int vminit(bool ems) {
     swapunmap();  // a store started again without vmdone
+    swapclose();
     memorydone();
     Vm = VmState{};
     Vm.Ems = ems;
@@ -119,11 +155,9 @@ int vminit(bool ems) {
     if (ems && emsinit() != 0) return -1;
     memoryinit();
 
-    Vm.SwapPath = (config.SwapFolder.empty() ? config.Homedir : config.SwapFolder) + "korvante.tmp";
-    pc::dos_delete(Vm.SwapPath);
-    pc::delete_on_abort(Vm.SwapPath);
-    Vm.SwapHandle = pc::dos_create(Vm.SwapPath, true);
+    Vm.SwapHandle = swapcreate();
     if (Vm.SwapHandle < 0) return -2;
+    pc::delete_on_abort(Vm.SwapPath);
     swapmap();
 
     vmfreespace();
@@ -137,18 +171,25 @@ void vmdone() {
     Vm.EmsTaken = false;
     memorydone();
     swapunmap();
-    if (Vm.SwapHandle >= 0) {
-        pc::dos_close(Vm.SwapHandle);
-        pc::dos_delete(Vm.SwapPath);
-    }
-    if (!Vm.SwapPath.empty()) pc::forget_delete_on_abort(Vm.SwapPath);
-    Vm.SwapHandle = -1;
+    swapclose();
     if (Vm.CacheTaken)
         for (int b = 0; b < kCacheBuffers; ++b) {
             pc::dos_freemem(Vm.CacheSegment[b]);
             DiskCache[b] = CacheBuffer{nullptr, -1, 0, 0};
         }
     Vm.CacheTaken = false;
+}
+
+bool isswapname(const std::string& name) {
+    constexpr std::string_view kStem = "korvante", kEnding = ".tmp";
+    std::string_view n = name;
+    if (n.size() < kStem.size() + kEnding.size() || n.substr(0, kStem.size()) != kStem ||
+        n.substr(n.size() - kEnding.size()) != kEnding)
+        return false;
+    std::string_view copy = n.substr(kStem.size(), n.size() - kStem.size() - kEnding.size());
+    if (copy.empty()) return true;
+    if (copy.size() < 2 || copy[0] != '-' || copy[1] == '0') return false;
+    return copy.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool isswapfile(const std::string& path) { return Vm.SwapHandle >= 0 && pc::dos_same_file(path, Vm.SwapPath); }

@@ -1,8 +1,9 @@
 #pragma once
 // The virtual memory manager: every sample byte lives in a 16,384-byte chunk, in an EMS page,
 // in a slot of the machine's own memory while the samples fit it, or in a slot of the swap file
-// korvante.tmp, reached only through chunkaccess (or, for whole blocks, vmput and vmget). The
-// chunk table, the memory and the swap file grow as samples need them.
+// korvante.tmp (korvante-2.tmp and on for further copies that run at the same time), reached
+// only through chunkaccess (or, for whole blocks, vmput and vmget). The chunk table, the memory
+// and the swap file grow as samples need them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,6 +64,8 @@ int vminit(bool ems);
 void vmdone();
 // Whether path reaches the swap file in use, which is never read as a sample.
 bool isswapfile(const std::string& path);
+// Whether name is one a copy of the program gives its swap file: korvante.tmp, korvante-2.tmp...
+bool isswapname(const std::string& name);
 // Asks the disk again and updates every figure; returns the free total.
 int64_t vmfreespace();
 // The bytes chunks can still take: free EMS and memory, and the disk's free bytes beyond the

@@ -183,21 +183,26 @@ TEST(FilesFlow, AnUntaggedMp3LoadsAsSoundByItsName) {
     EXPECT_LE(size, 22050 + 2 * 1152) << "at most the decoder's padding more";
 }
 
+// A folder in dir that the other user owns.
+void nobodysfolder(const TempDir& dir, const std::string& name) {
+    fs::create_directory(dir.file(name));
+    EXPECT_EQ(::chown(dir.file(name).c_str(), kNobody, kNobody), 0);
+}
+
 // The program run as another user, from a copy in the test's folder (the build's own folder
-// may be out of that user's reach), in folder, with dir's "home" as its home and the script
-// written there.
+// may be out of that user's reach), in folder, with dir's "home" as its home, the script
+// written in dir, and env's settings.
 testsupport::RunResult runasnobody(const TempDir& dir, const std::string& script, const std::string& folder,
-                                   const std::vector<std::string>& files = {}) {
+                                   const std::vector<std::string>& files = {}, const std::string& env = "") {
     ::chmod(dir.path().c_str(), 0755);
     fs::create_directory(dir.file("home"));
-    EXPECT_EQ(::chown(dir.file("home").c_str(), kNobody, kNobody), 0);
     dir.write("script.txt", script);
     ::chmod(dir.file("script.txt").c_str(), 0644);
     fs::copy_file(KORVANTE_BINARY, dir.file("korvante"), fs::copy_options::overwrite_existing);
     ::chmod(dir.file("korvante").c_str(), 0755);
     std::string wrapper = "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
-                          " --clear-groups env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" + dir.file("home") +
-                          "' sh -c 'exec \"" + dir.file("korvante") + "\" \"$@\"'";
+                          " --clear-groups env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u TMPDIR " + env + " HOME='" +
+                          dir.file("home") + "' sh -c 'exec \"" + dir.file("korvante") + "\" \"$@\"'";
     std::vector<std::string> args{"--headless", "--script", dir.file("script.txt"), "/T"};
     args.insert(args.end(), files.begin(), files.end());
     return testsupport::run_program(args, folder, "", wrapper);
@@ -208,6 +213,7 @@ testsupport::RunResult runasnobody(const TempDir& dir, const std::string& script
 TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
     TempDir dir;
+    nobodysfolder(dir, "home");
     fs::create_directory(dir.file("readonly"));
     auto r = runasnobody(dir, "wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + dir.file("home/up.png") + "\n",
                          dir.file("readonly"));
@@ -225,6 +231,7 @@ TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
 TEST(FilesFlow, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
     TempDir dir;
+    nobodysfolder(dir, "home");
     fs::create_directory(dir.file("readonly"));
     const std::string bytes = ramp(3000);
     dir.write("readonly/x.smp", bytes);
@@ -243,6 +250,21 @@ TEST(FilesFlow, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
     std::vector<std::string> home;
     for (const auto& e : fs::directory_iterator(dir.file("home"))) home.push_back(e.path().filename().string());
     EXPECT_EQ(home, std::vector<std::string>{"saved.png"}) << "the copy of the old bytes went from the swap file's folder";
+}
+
+// With the start folder and the home (so its cache folder) both out of the user's reach, the
+// swap file goes to $TMPDIR, where start-up used to fail.
+TEST(FilesFlow, NoWritableHomeSendsTheSwapFileToTheTemporaryFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    TempDir dir;
+    fs::create_directory(dir.file("home"));
+    fs::create_directory(dir.file("readonly"));
+    nobodysfolder(dir, "tmp");
+    auto r = runasnobody(dir, "wait 100\n", dir.file("readonly"), {}, "TMPDIR='" + dir.file("tmp") + "'");
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.output.find("FATAL"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(dir.file("tmp"))) << "the swap file went there and is gone";
+    EXPECT_TRUE(fs::is_empty(dir.file("home")));
 }
 
 // Started in a folder that was deleted under it, the program works in the user's home.

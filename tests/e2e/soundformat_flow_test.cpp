@@ -2,8 +2,10 @@
 // the same bytes, Size, Rate and (where the format holds one) loop, checked by sox as well.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "flow.h"
 
@@ -22,14 +24,14 @@ int32_t le32(const std::string& b, size_t at) {
 }
 
 // A sample file with its header: the rate and a loop that is on.
-std::string withheader(const std::string& bytes) {
+std::string withheader(const std::string& bytes, int32_t rate = kRate) {
     std::string h(kHeader, '\0');
     h[0] = 1;
     h[14] = 5;
     std::memcpy(&h[20], &kLoopStart, 4);
     std::memcpy(&h[24], &kLoopEnd, 4);
     h[31] = 1;
-    std::memcpy(&h[32], &kRate, 4);
+    std::memcpy(&h[32], &rate, 4);
     std::memcpy(&h[76], "SCRS", 4);
     return h + bytes;
 }
@@ -59,9 +61,9 @@ struct Format {
 
 TEST(SoundFormatFlow, EachEndingRoundTripsItsBytesRateAndLoop) {
     const Format formats[] = {
-        {"wav", "", kRate, true},      {"aif", "", kRate, true},  {"aiff", "", kRate, true},
-        {"flac", "", kRate, false},    {"8svx", "", kRate, true}, {"iff", "-t 8svx", kRate, true},
-        {"svx", "", kRate, true},      {"au", "", kRate, false},  {"snd", "-t au", kRate, false},
+        {"wav", "", kRate, true},   {"aif", "", kRate, true},  {"aiff", "", kRate, true},
+        {"flac", "", kRate, false}, {"8svx", "", kRate, true}, {"iff", "-t 8svx", kRate, true},
+        {"svx", "", kRate, true},   {"au", "", kRate, false},  {"snd", "-t au", kRate, false},
         {"s8", "-t s8 -r 22050 -c 1", kDefaultRate, false},
     };
     const std::string bytes = ramp(1000);
@@ -113,6 +115,25 @@ TEST(SoundFormatFlow, TheOverwriteQuestionNamesTheFormat) {
     EXPECT_TRUE(image_shows(asked, "Overwrite existing file?"));
     EXPECT_TRUE(image_shows(asked, "(tone.aiff will be written as 8-bit AIFF.)"));
     EXPECT_EQ(readfile(dir.file("tone.aiff")), "old") << "no keeps the file";
+}
+
+// A rate no format holds loads as the nearest that one does, and says so; a rate the format
+// of a name cannot hold is not saved there.
+TEST(SoundFormatFlow, RatesOutsideWhatAFormatHoldsAreSaid) {
+    TempDir dir;
+    dir.write("neg.smp", withheader(ramp(100), INT32_MIN));
+    auto r = run_script(dir, "wait 100\nshot loaded.png\n" + key(13) + "wait 100\nshot panel.png\n", {"/T", "neg.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    auto loaded = shot(dir, "loaded.png");
+    EXPECT_TRUE(image_shows(loaded, "neg.smp gives a rate of -2147483648 Hz:"));
+    EXPECT_TRUE(image_shows(loaded, "loaded at 1 Hz."));
+    EXPECT_TRUE(image_shows(shot(dir, "panel.png"), "Samplerate: 1 Hz"));
+
+    dir.write("fast.smp", withheader(ramp(100), 80000));
+    r = run_script(dir, saveas("fast.8svx") + "shot refused.png\n" + key(13) + "wait 100\n", {"/T", "fast.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "Not saved: 8SVX holds rates of 1 to 65535 Hz, not 80000 Hz."));
+    EXPECT_FALSE(std::ifstream(dir.file("fast.8svx")).good()) << "nothing written";
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ protected:
 };
 
 TEST_F(DiskBox, FilesSortedIgnoringCaseThenDirectoriesParentAndDrives) {
-    for (const char* f : {"b.smp", "A.SMP", "c.Smp", "a.raw", "_x", ".hidden", "korvante.tmp", "KORVANTE.TMP"})
+    for (const char* f : {"b.smp", "A.SMP", "c.Smp", "a.raw", "_x", ".hidden", "korvante.tmp", "KORVANTE.TMP",
+                          "korvante-2.tmp", "korvante-x.tmp"})
         files.write(f, "x");
     mkdir("sub");
     mkdir("Alpha");
@@ -50,7 +51,7 @@ TEST_F(DiskBox, FilesSortedIgnoringCaseThenDirectoriesParentAndDrives) {
     app.DiskTop = 3;
     app.ListsDirty = 0;
     diskscan();
-    std::vector<std::string> want = {"_x", "a.raw", "A.SMP", "b.smp", "c.Smp", kMark + "Alpha", kMark + "sub",
+    std::vector<std::string> want = {"_x", "a.raw", "A.SMP", "b.smp", "c.Smp", "korvante-x.tmp", kMark + "Alpha", kMark + "sub",
                                      kMark + ".."};
     for (const std::string& d : drives()) want.push_back(d);
     EXPECT_EQ(entries(), want);

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "model/app.h"
@@ -33,6 +35,51 @@ TEST_F(VmTest, SwapFileIsPrivateAndGoneAfterVmdone) {
     EXPECT_EQ(st.st_size, 0);
     vmdone();
     EXPECT_FALSE(pc::dos_exists(swappath()));
+}
+
+// Each running copy has a swap file of its own, locked while it runs: the first keeps the name
+// korvante.tmp, a further one takes the next free number. A file whose lock nobody holds is a
+// leftover of a copy that ended without removing it, and goes; start-up used to delete
+// korvante.tmp whoever held it.
+TEST_F(VmTest, EachCopyTakesASwapFileNoOtherHolds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> held, leftovers;
+        std::string taken;
+    } cases[] = {
+        {"alone", {}, {}, "korvante.tmp"},
+        {"after a crash", {}, {"korvante.tmp", "korvante-2.tmp", "korvante-17.tmp"}, "korvante.tmp"},
+        {"beside a running copy", {"korvante.tmp"}, {}, "korvante-2.tmp"},
+        {"beside two, one gone", {"korvante.tmp", "korvante-3.tmp"}, {"korvante-2.tmp", "korvante-4.tmp"}, "korvante-2.tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir folder;
+        config.Homedir = folder.path() + "/";
+        std::vector<int> holders;
+        for (const std::string& name : c.held) {
+            holders.push_back(pc::dos_create_locked(folder.file(name)));
+            ASSERT_GE(holders.back(), 0);
+            ASSERT_EQ(pc::dos_write(holders.back(), "held", 4), 4);
+        }
+        for (const std::string& name : c.leftovers) folder.write(name, "left");
+        folder.write("korvante-x.tmp", "not a swap file's name");
+        ASSERT_EQ(vminit(false), 0);
+        std::vector<std::string> running = c.held;
+        running.push_back("korvante-x.tmp");
+        running.push_back(c.taken);
+        std::sort(running.begin(), running.end());
+        EXPECT_EQ(folder.list(), running);
+        EXPECT_TRUE(isswapfile(folder.file(c.taken)));
+        vmdone();
+        running.erase(std::find(running.begin(), running.end(), c.taken));
+        EXPECT_EQ(folder.list(), running) << "only its own swap file goes at the end";
+        for (const std::string& name : c.held) {
+            std::ifstream in(folder.file(name));
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "held") << name;
+        }
+        for (int h : holders) pc::dos_close(h);
+    }
 }
 
 TEST_F(VmTest, InitFailures) {

@@ -15,7 +15,11 @@ namespace fs = std::filesystem;
 
 RunResult run_program(const std::vector<std::string>& args, const std::string& dir, const std::string& stdin_text,
                       const std::string& wrapper) {
-    fs::path input = fs::path(dir) / ".stdin";
+    // A name of its own, for copies run at once in one directory.
+    std::string name = (fs::path(dir) / ".stdin-XXXXXX").string();
+    int fd = ::mkstemp(name.data());
+    if (fd >= 0) ::close(fd);
+    fs::path input = name;
     std::ofstream(input, std::ios::binary) << stdin_text;
     std::string cmd = "cd '" + dir + "' && " + wrapper + " '" KORVANTE_BINARY "'";
     for (const auto& a : args) cmd += " '" + a + "'";
