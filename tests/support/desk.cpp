@@ -150,12 +150,13 @@ bool Desk::start_sound_server() {
     return false;
 }
 
-// The display number is the one the X server finds free and writes to descriptor 3.
+// The display number is the one the X server finds free and writes to descriptor 3. It does
+// not reset when its last client goes, which would refuse the next program started.
 bool Desk::start_x_server() {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return false;
     Child::Options o{{}, "", dir_.file("xvfb.log"), dir_.path(), pipe_fds[1]};
-    bool started = x_server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, o);
+    bool started = x_server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, o);
     ::close(pipe_fds[1]);
     std::string number;
     char c = 0;
