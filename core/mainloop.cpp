@@ -5,6 +5,7 @@
 
 #include "core/dispatch.h"
 #include "core/quit.h"
+#include "core/samplecommands.h"
 #include "core/wheel.h"
 #include "edit/areadrag.h"
 #include "edit/history.h"
@@ -18,6 +19,7 @@
 #include "model/dialogs.h"
 #include "model/pump.h"
 #include "pc/display.h"
+#include "pc/drops.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
@@ -217,6 +219,11 @@ bool pass() {
     bool busy = redraw();
     if (!keyboard.KeyboardLock && pc::bios_keyready()) {
         key(getkey());
+        busy = true;
+    }
+    // One drop a pass, so that each is drawn before the next loads.
+    if (std::string dropped; pc::take_drop(dropped)) {
+        loaddropped(dropped);
         busy = true;
     }
     return mouse() || busy;

@@ -56,24 +56,17 @@ void removeloaded(const std::string& path) {
     }
 }
 
-}  // namespace
+// A load stops the sound first.
+void stopforload() {
+    if (!engine.sndactive) return;
+    soundstop(1);
+    pointerhide();
+    runbuttonsreset();
+}
 
-void loadcommand(int16_t id) {
-    std::string name;
-    if (id == kCmdNameLoad) name = askstring("Enter filename to load:");
-    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
-    if (engine.sndactive) {
-        soundstop(1);
-        pointerhide();
-        runbuttonsreset();
-    }
-    if (id == kCmdLoad) {
-        if (app.ListFocus != 1) {
-            msgbox("You must select a file\nfrom the disk box to\nload it!");
-            return;
-        }
-        name = diskselected();
-    }
+// A directory opens in the disk box; a file loads (asking before it replaces its copy in
+// memory) and, unless place is 0, the command place puts the new sample in its window.
+void loadnamed(const std::string& name, CommandId place) {
     if (diskenter(name.c_str()) == 0) {
         app.ListFocus = 0;
     } else {
@@ -89,10 +82,32 @@ void loadcommand(int16_t id) {
         loadreport(r, name.c_str());
         // The reader has already selected the sample it made, also a partly loaded one.
         app.ListFocus = 0;
-        if ((id == kCmdNameLoad || id == kCmdRevert) && madesample(r)) dispatch(kCmdToLower, kTypeOther);
+        if (place && madesample(r)) dispatch(place, kTypeOther);
     }
     requestinfo(kInfoAll);
     closeprogress();
+}
+
+}  // namespace
+
+void loadcommand(int16_t id) {
+    std::string name;
+    if (id == kCmdNameLoad) name = askstring("Enter filename to load:");
+    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
+    stopforload();
+    if (id == kCmdLoad) {
+        if (app.ListFocus != 1) {
+            msgbox("You must select a file\nfrom the disk box to\nload it!");
+            return;
+        }
+        name = diskselected();
+    }
+    loadnamed(name, id == kCmdLoad ? CommandId(0) : kCmdToLower);
+}
+
+void loaddropped(const std::string& path) {
+    stopforload();
+    loadnamed(path, app.ActiveWindow == 0 ? kCmdToUpper : kCmdToLower);
 }
 
 int savecommand(int16_t id) {
