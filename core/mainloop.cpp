@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/caption.h"
 #include "core/dispatch.h"
 #include "core/quit.h"
+#include "core/samplecommands.h"
 #include "core/wheel.h"
 #include "edit/areadrag.h"
 #include "edit/history.h"
@@ -19,6 +21,7 @@
 #include "model/dialogs.h"
 #include "model/pump.h"
 #include "pc/display.h"
+#include "pc/drops.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
@@ -40,19 +43,13 @@ struct Pointer {
 };
 Pointer last;
 
-// The window's caption names the active sample by its file, as its window's title does; asked
-// for only when it changes.
+// The window's caption, asked for only when it changes.
 void showtitle() {
     static std::string shown;
-    int16_t s = app.WindowSample[app.ActiveWindow];
-    std::string title = "Korvante V3.0";
-    if (s != kNoSample && !SampleTable[s].FileName.empty()) {
-        const std::string& file = SampleTable[s].FileName;
-        title += " - " + file.substr(file.rfind('/') + 1);
-    }
-    if (title == shown) return;
-    shown = title;
-    pc::set_display_title(title);
+    std::string caption = windowcaption();
+    if (caption == shown) return;
+    shown = caption;
+    pc::set_display_title(caption);
 }
 
 // Serves the redraw requests; true when there was anything to draw.
@@ -68,7 +65,6 @@ bool redraw() {
         infoview(app.InfoDirty);
         pointershow();
         app.InfoDirty = 0;
-        showtitle();
         for (int w = 0; w < 2; ++w)
             if (app.WindowSample[w] != kNoSample) smpclamp(app.WindowSample[w]);
         drew = true;
@@ -99,6 +95,8 @@ bool redraw() {
         app.ListsDirty = 0;
         drew = true;
     }
+    // The caption follows the active window and its sample's unsaved mark.
+    if (drew) showtitle();
     return drew;
 }
 
@@ -217,6 +215,11 @@ bool pass() {
     bool busy = redraw();
     if (!keyboard.KeyboardLock && pc::bios_keyready()) {
         key(getkey());
+        busy = true;
+    }
+    // One drop a pass, so that each is drawn before the next loads.
+    if (std::string dropped; pc::take_drop(dropped)) {
+        loaddropped(dropped);
         busy = true;
     }
     return mouse() || busy;

@@ -44,36 +44,29 @@ bool readable(const std::string& path) {
 
 const char* boxword(int16_t box) { return box == 0 ? "memory" : "disk"; }
 
-// Removes every sample that has path as Name or FileName, from the last slot down.
+// Removes every sample loaded from the file at path, from the last slot down; a sample of the
+// same name from another folder stays.
 void removeloaded(const std::string& path) {
     app.ListFocus = 0;
     for (int s = kSlots - 1; s >= 0; --s) {
-        const SampleSlot& slot = SampleTable[s];
-        if (slot.Zoom && (slot.Name == path || pc::dos_same_file(slot.FileName, path))) {
+        if (smpisfile(s, path)) {
             app.MemorySelection = int16_t(s);
             dispatch(kCmdRemoveSample, kTypeNoAsk);
         }
     }
 }
 
-}  // namespace
+// A load stops the sound first.
+void stopforload() {
+    if (!engine.sndactive) return;
+    soundstop(1);
+    pointerhide();
+    runbuttonsreset();
+}
 
-void loadcommand(int16_t id) {
-    std::string name;
-    if (id == kCmdNameLoad) name = askstring("Enter filename to load:");
-    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
-    if (engine.sndactive) {
-        soundstop(1);
-        pointerhide();
-        runbuttonsreset();
-    }
-    if (id == kCmdLoad) {
-        if (app.ListFocus != 1) {
-            msgbox("You must select a file\nfrom the disk box to\nload it!");
-            return;
-        }
-        name = diskselected();
-    }
+// A directory opens in the disk box; a file loads (asking before it replaces its copy in
+// memory) and, unless place is 0, the command place puts the new sample in its window.
+void loadnamed(const std::string& name, CommandId place) {
     if (diskenter(name.c_str()) == 0) {
         app.ListFocus = 0;
     } else {
@@ -89,10 +82,32 @@ void loadcommand(int16_t id) {
         loadreport(r, name.c_str());
         // The reader has already selected the sample it made, also a partly loaded one.
         app.ListFocus = 0;
-        if ((id == kCmdNameLoad || id == kCmdRevert) && madesample(r)) dispatch(kCmdToLower, kTypeOther);
+        if (place && madesample(r)) dispatch(place, kTypeOther);
     }
     requestinfo(kInfoAll);
     closeprogress();
+}
+
+}  // namespace
+
+void loadcommand(int16_t id) {
+    std::string name;
+    if (id == kCmdNameLoad) name = askstring("Enter filename to load:");
+    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
+    stopforload();
+    if (id == kCmdLoad) {
+        if (app.ListFocus != 1) {
+            msgbox("You must select a file\nfrom the disk box to\nload it!");
+            return;
+        }
+        name = diskselected();
+    }
+    loadnamed(name, id == kCmdLoad ? CommandId(0) : kCmdToLower);
+}
+
+void loaddropped(const std::string& path) {
+    stopforload();
+    loadnamed(path, app.ActiveWindow == 0 ? kCmdToUpper : kCmdToLower);
 }
 
 int savecommand(int16_t id) {
@@ -108,7 +123,7 @@ int savecommand(int16_t id) {
     int s = app.MemorySelection;
     if (!inuse(s)) return 1;
     SampleSlot& slot = SampleTable[s];
-    if (id == kCmdSave) slot.FileName = slot.Name;
+    if (id == kCmdSave) smpsetfile(s, slot.Name);
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
     int saved = savesample(s);
@@ -205,7 +220,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     }
     if (box == 0) {
         SampleTable[which].Name = text;
-        SampleTable[which].FileName = text;
+        smpsetfile(which, text);
     } else {
         msgbox("Can't rename from disk yet!");
     }
@@ -226,7 +241,7 @@ void addnoname() {
         return;
     }
     SampleTable[s].Name = "NoName";
-    SampleTable[s].FileName = "NoName";
+    smpsetfile(s, "NoName");
     SampleTable[s].Size = 0;
     int32_t remaining;
     chunkaccess(1, s, 0, &remaining);
