@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/caption.h"
 #include "core/dispatch.h"
 #include "core/quit.h"
 #include "core/samplecommands.h"
@@ -10,6 +11,7 @@
 #include "edit/areadrag.h"
 #include "edit/history.h"
 #include "gfx/keyboard.h"
+#include "gfx/keys.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr uint8_t kLeftShift = 0x2A, kRightShift = 0x36;
 constexpr uint16_t kLeft = 1, kRight = 2, kChanged = 256;
 
 struct Pointer {
@@ -42,19 +43,13 @@ struct Pointer {
 };
 Pointer last;
 
-// The window's caption names the active sample by its file, as its window's title does; asked
-// for only when it changes.
+// The window's caption, asked for only when it changes.
 void showtitle() {
     static std::string shown;
-    int16_t s = app.WindowSample[app.ActiveWindow];
-    std::string title = "Korvante V3.0";
-    if (s != kNoSample && !SampleTable[s].FileName.empty()) {
-        const std::string& file = SampleTable[s].FileName;
-        title += " - " + file.substr(file.rfind('/') + 1);
-    }
-    if (title == shown) return;
-    shown = title;
-    pc::set_display_title(title);
+    std::string caption = windowcaption();
+    if (caption == shown) return;
+    shown = caption;
+    pc::set_display_title(caption);
 }
 
 // Serves the redraw requests; true when there was anything to draw.
@@ -70,7 +65,6 @@ bool redraw() {
         infoview(app.InfoDirty);
         pointershow();
         app.InfoDirty = 0;
-        showtitle();
         for (int w = 0; w < 2; ++w)
             if (app.WindowSample[w] != kNoSample) smpclamp(app.WindowSample[w]);
         drew = true;
@@ -101,30 +95,32 @@ bool redraw() {
         app.ListsDirty = 0;
         drew = true;
     }
+    // The caption follows the active window and its sample's unsaved mark.
+    if (drew) showtitle();
     return drew;
 }
 
 void key(uint16_t code) {
-    bool shift = keyboard.KeyDown[kLeftShift] || keyboard.KeyDown[kRightShift];
+    bool shift = keyboard.KeyDown[kScanLeftShift] || keyboard.KeyDown[kScanRightShift];
     // Keypad digits with Shift held must not reach the digit shortcuts.
     if (shift && code >= '0' && code <= '9') return;
     switch (code) {
-    case 27:
+    case kKeyEsc:
         if (askquit()) app.QuitFlag = 1;
         break;
     case '[': activatewindow(0); requestinfo(kInfoTitles); break;
     case ']': activatewindow(1); requestinfo(kInfoTitles); break;
-    case 1084:
+    case kKeyShiftF1:
         app.KeyInfo = int16_t(app.KeyInfo ^ 1);
         pointerhide();
         buttondraw(-1);
         pointershow();
         break;
-    case 1104: pointerhide(); attrchart(); pointershow(); break;
-    case kCtrlZ: dispatch(kCmdUndo, kTypeOther); break;
-    case kCtrlY: dispatch(kCmdRedo, kTypeOther); break;
-    case 1118: scrollview(64); break;
-    case 1132: scrollview(-64); break;
+    case kKeyAltF1: pointerhide(); attrchart(); pointershow(); break;
+    case kKeyCtrlZ: dispatch(kCmdUndo, kTypeOther); break;
+    case kKeyCtrlY: dispatch(kCmdRedo, kTypeOther); break;
+    case kKeyCtrlPageDown: scrollview(64); break;
+    case kKeyCtrlPageUp: scrollview(-64); break;
     default: buttoninvoke(int16_t(-code)); break;  // F1 too: the Help button's shortcut
     }
 }

@@ -21,15 +21,12 @@
 
 namespace {
 
+// The file is the sample's identity: a file of the same name in another folder is another sample.
 bool inmemory(const char* path) {
     for (int s = 0; s < kSlots; ++s)
-        if (SampleTable[s].Zoom != 0 && (SampleTable[s].Name == path || pc::dos_same_file(SampleTable[s].FileName, path)))
-            return true;
+        if (smpisfile(s, path)) return true;
     return false;
 }
-
-// The last element of the path, as the file system spells it: the name the lists show.
-std::string shortname(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 bool hasheader(const uint8_t* b, long got) {
     return got == kHeaderBytes && b[kHeaderMarkAt] == kHeaderMark && std::memcmp(b + kHeaderMagicAt, kHeaderMagic, 4) == 0;
@@ -38,20 +35,17 @@ bool hasheader(const uint8_t* b, long got) {
 // Plain data into the sample from the file's position on. False when the store ran out.
 bool readplain(int handle, int s, const char* path, int64_t length, int32_t* size) {
     Transfer t{s, 0, length, "Loading: %s\n%i%% done", path};
-    std::vector<uint8_t> block(kTransferBytes);
+    const long start = pc::dos_seek(handle, 0, 1);
     int64_t position = 0;
     bool complete = true;
     while (position < length) {
-        long want = long(std::min<int64_t>(kTransferBytes, length - position));
-        long got = pc::dos_read(handle, block.data(), unsigned(want));
-        if (got <= 0) break;
-        int32_t stored = transferin(t, position, block.data(), int32_t(got));
-        position += stored;
-        if (stored < got) {
-            complete = false;
-            break;
-        }
-        if (got < want) break;
+        const int32_t want = int32_t(std::min<int64_t>(kTransferBytes, length - position));
+        const int32_t stored = transferread(t, position, handle, want);
+        if (stored > 0) position += stored;
+        if (stored == want) continue;
+        // Short: the file ended (or failed), else the store ran out with the file going on.
+        complete = stored < 0 || pc::dos_length(handle) <= start + position;
+        break;
     }
     *size = int32_t(position);
     return complete;
@@ -153,8 +147,8 @@ int loadsample(const char* path) {
     int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);
     if (filelength < 0) filelength = 0;
     pc::dos_seek(handle, 0, SEEK_SET);
-    slot.FileName = path;
-    slot.Name = shortname(path);
+    slot.Name = smploadname(path);
+    smpsetfile(s, path);
 
     bool complete = readdata(handle, s, path, filelength);
     slot.Header.clampLoop(slot.Size);
