@@ -17,7 +17,9 @@ build: deps
 run:
 	@./scripts/run $(ARGS)
 
-install: build
+# Only what is installed is built: the program and its icons, not the tests.
+install: deps
+	@./scripts/build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- korvante korvante_icon
 	cmake --install build --prefix $(PREFIX)
 
 test:

@@ -24,6 +24,7 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "views/screen.h"
+#include "views/windowowner.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ int samplerate() {
     const char* text = askstring("Enter samplerate:");
     if (!*text) return 0;
     int32_t rate = decimalvalue(text);
-    app.Samplerate = rate < 1 ? 1 : rate > 99999 ? 99999 : rate;
-    app.PanelDirty = 1;
+    setcurrentrate(rate);
+    requestpanel(kPanelValues);
     int16_t s = app.WindowSample[app.ActiveWindow];
     setsamplerate(s, app.Samplerate);
     if (engine.soundpaused) {
@@ -71,7 +72,7 @@ int samplerate() {
 
 void listscroll(int16_t& top, int16_t direction, int16_t type, int16_t lists) {
     top = int16_t(top + direction * (type == kTypeRight ? 8 : 1));
-    app.ListsDirty = lists;
+    requestlists(lists);
 }
 
 // The commands the dispatcher carries out itself: 1 when it did, 0 when it stopped before
@@ -89,12 +90,12 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdDosShell: return dosshell();
     case kCmdPanelMemory: case kCmdPanelDebug: case kCmdPanelDebug2: case kCmdPanelVars:
     case kCmdPanelBlank: case kCmdPanelScope: case kCmdPanelSpectrum:
-        view.panelindex = 0;
+        panelfirst();
         app.SelectedPanel = int16_t(id - kCmdPanelMemory + kPanelMemory);
-        app.PanelDirty = 255;
+        requestpanel(kPanelFrame);
         return 1;
-    case kCmdPanelPrev: --view.panelindex; app.PanelDirty = 1; return 1;
-    case kCmdPanelNext: ++view.panelindex; app.PanelDirty = 1; return 1;
+    case kCmdPanelPrev: panelstep(-1); requestpanel(kPanelValues); return 1;
+    case kCmdPanelNext: panelstep(1); requestpanel(kPanelValues); return 1;
     case kCmdVarsDownMore: varsadjust(type == kTypeRight ? -4 : -3); return 1;
     case kCmdVarsDown: varsadjust(type == kTypeRight ? -2 : -1); return 1;
     case kCmdVarsUp: varsadjust(type == kTypeRight ? 2 : 1); return 1;
@@ -103,7 +104,7 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdSampleRate: return samplerate();
     case kCmdUndo:
     case kCmdRedo: return stopsound() ? 0 : historystep(id);
-    case kCmdEmphasis: flip(switches.emphasis); app.WindowDirty = kRedrawAll; return 1;
+    case kCmdEmphasis: flip(switches.emphasis); requestwindows(kRedrawAll); return 1;
     case kCmdPassThrough: zstate.zpassthru = uint8_t(zstate.zpassthru ^ 1); return 1;
     case kCmdDebugmode: flip(switches.debugmode); return 1;
     case kCmdScopeHold: flip(switches.scopehold); return 1;

@@ -5,6 +5,7 @@
 
 #include "core/dispatch.h"
 #include "core/quit.h"
+#include "core/samplecommands.h"
 #include "core/wheel.h"
 #include "edit/areadrag.h"
 #include "edit/history.h"
@@ -18,6 +19,7 @@
 #include "model/dialogs.h"
 #include "model/pump.h"
 #include "pc/display.h"
+#include "pc/drops.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "sound/mixer.h"
@@ -25,6 +27,7 @@
 #include "store/vm.h"
 #include "views/info.h"
 #include "views/screen.h"
+#include "views/windowowner.h"
 #include "views/windows.h"
 
 namespace {
@@ -60,7 +63,7 @@ bool redraw() {
     if (MemoryChanged) {
         MemoryChanged = false;
         vmfreespace();
-        if (app.SelectedPanel == kPanelMemory) app.PanelDirty = 1;
+        if (app.SelectedPanel == kPanelMemory) requestpanel(kPanelValues);
     }
     if (app.InfoDirty) {
         pointerhide();
@@ -109,8 +112,8 @@ void key(uint16_t code) {
     case 27:
         if (askquit()) app.QuitFlag = 1;
         break;
-    case '[': activatewindow(0); app.InfoDirty = 1; break;
-    case ']': activatewindow(1); app.InfoDirty = 1; break;
+    case '[': activatewindow(0); requestinfo(kInfoTitles); break;
+    case ']': activatewindow(1); requestinfo(kInfoTitles); break;
     case 1084:
         app.KeyInfo = int16_t(app.KeyInfo ^ 1);
         pointerhide();
@@ -126,6 +129,12 @@ void key(uint16_t code) {
     }
 }
 
+// A click on a window's info line shows its next layout, after the last the first.
+void nextinfomode(int w) {
+    app.InfoLineMode[w] = int16_t((app.InfoLineMode[w] + 1) % kInfoModes);
+    requestinfo(kInfoLines);
+}
+
 // The list boxes take a left press on one of their rows.
 void listclick(int16_t x, int16_t y, uint16_t buttons) {
     if (!(buttons & kChanged) || !(buttons & kLeft)) return;
@@ -134,25 +143,23 @@ void listclick(int16_t x, int16_t y, uint16_t buttons) {
     if (column >= 45 && column <= 56) {
         if (app.ListFocus != 0) {
             app.ListFocus = 0;
-            app.ListsDirty = 255;
+            requestlists(kListsAll);
         }
         app.MemorySelection = int16_t(app.MemoryTop + (row - 81));
-        app.ListsDirty |= 1;
+        requestlists(kListMemory);
     } else if (column >= 62 && column <= 73) {
         if (app.ListFocus != 1) {
             app.ListFocus = 1;
-            app.ListsDirty = 255;
+            requestlists(kListsAll);
         }
         app.DiskSelection = int16_t(app.DiskTop + (row - 81));
-        app.ListsDirty |= 2;
+        requestlists(kListDisk);
     }
 }
 
 // Returns false when the pointer did not change.
 bool mouse() {
-    if (video.wheel) {
-        int16_t notches = video.wheel;
-        video.wheel = 0;
+    if (int16_t notches = takewheel()) {
         wheelturn(video.pointerx, video.pointery, notches);
         return true;
     }
@@ -170,11 +177,9 @@ bool mouse() {
         }
         if (leftdown && !wasleft) {
             if (row == 20 && column >= 3 && column <= 76) {
-                ++app.InfoLineMode[0];
-                app.InfoDirty = 2;
+                nextinfomode(0);
             } else if (row == 41 && column >= 3 && column <= 76) {
-                ++app.InfoLineMode[1];
-                app.InfoDirty = 2;
+                nextinfomode(1);
             } else {
                 dispatch(buttonpress(now.x, now.y), kTypeLeft);
             }
@@ -214,6 +219,11 @@ bool pass() {
     bool busy = redraw();
     if (!keyboard.KeyboardLock && pc::bios_keyready()) {
         key(getkey());
+        busy = true;
+    }
+    // One drop a pass, so that each is drawn before the next loads.
+    if (std::string dropped; pc::take_drop(dropped)) {
+        loaddropped(dropped);
         busy = true;
     }
     return mouse() || busy;

@@ -16,6 +16,7 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "views/windowowner.h"
 
 namespace {
 
@@ -55,24 +56,17 @@ void removeloaded(const std::string& path) {
     }
 }
 
-}  // namespace
+// A load stops the sound first.
+void stopforload() {
+    if (!engine.sndactive) return;
+    soundstop(1);
+    pointerhide();
+    runbuttonsreset();
+}
 
-void loadcommand(int16_t id) {
-    std::string name;
-    if (id == kCmdNameLoad) name = askstring("Enter filename to load:");
-    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
-    if (engine.sndactive) {
-        soundstop(1);
-        pointerhide();
-        runbuttonsreset();
-    }
-    if (id == kCmdLoad) {
-        if (app.ListFocus != 1) {
-            msgbox("You must select a file\nfrom the disk box to\nload it!");
-            return;
-        }
-        name = diskselected();
-    }
+// A directory opens in the disk box; a file loads (asking before it replaces its copy in
+// memory) and, unless place is 0, the command place puts the new sample in its window.
+void loadnamed(const std::string& name, CommandId place) {
     if (diskenter(name.c_str()) == 0) {
         app.ListFocus = 0;
     } else {
@@ -88,10 +82,32 @@ void loadcommand(int16_t id) {
         loadreport(r, name.c_str());
         // The reader has already selected the sample it made, also a partly loaded one.
         app.ListFocus = 0;
-        if ((id == kCmdNameLoad || id == kCmdRevert) && madesample(r)) dispatch(kCmdToLower, kTypeOther);
+        if (place && madesample(r)) dispatch(place, kTypeOther);
     }
-    app.InfoDirty = 255;
+    requestinfo(kInfoAll);
     closeprogress();
+}
+
+}  // namespace
+
+void loadcommand(int16_t id) {
+    std::string name;
+    if (id == kCmdNameLoad) name = askstring("Enter filename to load:");
+    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
+    stopforload();
+    if (id == kCmdLoad) {
+        if (app.ListFocus != 1) {
+            msgbox("You must select a file\nfrom the disk box to\nload it!");
+            return;
+        }
+        name = diskselected();
+    }
+    loadnamed(name, id == kCmdLoad ? CommandId(0) : kCmdToLower);
+}
+
+void loaddropped(const std::string& path) {
+    stopforload();
+    loadnamed(path, app.ActiveWindow == 0 ? kCmdToUpper : kCmdToLower);
 }
 
 int savecommand(int16_t id) {
@@ -127,7 +143,7 @@ void placecommand() {
         }
         int r = loadsample(entry.c_str());
         loadreport(r, entry.c_str());
-        app.InfoDirty = 255;
+        requestinfo(kInfoAll);
         closeprogress();
         app.ListFocus = 0;
         // Only a sample the load made is placed: a refused load leaves the windows alone.
@@ -139,16 +155,16 @@ void placecommand() {
     }
     if (app.PendingWindow == -1) return;
     mouselimit(app.PendingWindow == 0 ? 4 : 41, 22, 0, 0, 79, 99);
-    app.WindowSample[app.PendingWindow] = app.MemorySelection;
+    showsample(app.PendingWindow, app.MemorySelection);
     activatewindow(app.PendingWindow);
-    app.WindowDirty = kRedrawActive;
-    app.InfoDirty = 1;
-    app.PanelDirty = 1;
+    requestwindows(kRedrawActive);
+    requestinfo(kInfoTitles);
+    requestpanel(kPanelValues);
     app.PendingWindow = -1;
     if (app.WindowSample[0] == app.WindowSample[1]) {
         msgbox("Can't display same sample twice.");
-        app.WindowSample[0] = kNoSample;
-        app.WindowDirty = kRedrawAll;
+        showsample(0, kNoSample);
+        requestwindows(kRedrawAll);
     }
 }
 
@@ -208,8 +224,8 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     } else {
         msgbox("Can't rename from disk yet!");
     }
-    app.ListsDirty = 255;
-    app.InfoDirty = 1;
+    requestlists(kListsAll);
+    requestinfo(kInfoTitles);
     return 0;
 }
 
@@ -229,8 +245,8 @@ void addnoname() {
     SampleTable[s].Size = 0;
     int32_t remaining;
     chunkaccess(1, s, 0, &remaining);
-    app.InfoDirty = 255;
-    app.ListsDirty = 1;
+    requestinfo(kInfoAll);
+    requestlists(kListMemory);
 }
 
 void markcommand() {
@@ -240,6 +256,6 @@ void markcommand() {
         msgbox("Can't mark clipboard.");
     } else if (inuse(app.MemorySelection)) {
         SampleTable[app.MemorySelection].Marked ^= 0x80;
-        app.ListsDirty = 1;
+        requestlists(kListMemory);
     }
 }

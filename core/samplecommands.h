@@ -1,8 +1,12 @@
 #pragma once
 // The memory and disk box commands: loading, saving, placing, removing, renaming, marking.
 #include <cstdint>
+#include <string>
 
 void loadcommand(int16_t id);  // 210 LOAD, 219 NameLd, 221 Revert
+// A file or folder dropped on the window: a folder opens in the disk box, a file loads as
+// NameLd loads it and shows in the active window.
+void loaddropped(const std::string& path);
 // 211 SAVE, 220 SaveC: 0 when the stop-sound step abandoned it, else 1.
 int savecommand(int16_t id);
 void placecommand();           // 213, 214, 217 once PendingWindow is set

@@ -165,7 +165,7 @@ void smremovemarked() {
     }
     // The focus and the selection moved even when nothing was marked: the lists show it.
     app.MemorySelection = 0;
-    app.ListsDirty = 255;
+    requestlists(kListsAll);
 }
 
 void smloadfile() {

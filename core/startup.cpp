@@ -31,6 +31,7 @@
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/screen.h"
+#include "views/windowowner.h"
 #include "views/windows.h"
 
 namespace {
@@ -136,9 +137,8 @@ int starttables(int32_t default_rate) {
     debugline("\nInit: tables & clipboard");
     for (int s = 0; s < kSlots; ++s) SampleTable[s].Zoom = 0;
     app.InfoLineMode[0] = app.InfoLineMode[1] = 0;
-    app.ActiveWindow = 1;
-    app.SelectedPanel = 1;
-    app.WindowSample[0] = app.WindowSample[1] = kNoSample;
+    clearwindows();
+    app.SelectedPanel = kPanelMemory;
     SampleSlot& null = SampleTable[kNoSample];
     null.Size = 0;
     null.Zoom = 0;
@@ -157,7 +157,7 @@ void loadfiles(int argc, char** argv) {
         if (isoption(argv[i]) || isdesktopoption(argv[i])) continue;
         int s = loadandreport(argv[i]);
         if (s < 0) continue;
-        if (shown < 2) app.WindowSample[1 - shown] = int16_t(s);
+        if (shown < 2) showsample(int16_t(1 - shown), int16_t(s));
         ++shown;
     }
 }
@@ -166,7 +166,7 @@ void loadfiles(int argc, char** argv) {
 void fillwindow(int window, const char* name) {
     if (app.WindowSample[window] != kNoSample) return;
     int s = smpnamed(name);
-    if (s > 0) app.WindowSample[window] = int16_t(s);
+    if (s > 0) showsample(int16_t(window), int16_t(s));
 }
 
 int run(int argc, char** argv) {
@@ -202,7 +202,6 @@ int run(int argc, char** argv) {
     debugline("\nInit: mouse");
     config.MouseValue = FindOption(argc, argv, "K") ? 0 : mouseinit();
     debugline("\nInfo: mouse value %i (0=no mouse/keyboard mouse).", config.MouseValue);
-    keyboard.KeyMouseStep = 19;
     mouselimit(-1, -1, 0, 0, 79, 99);
     pointerhide();
     diskscan();
@@ -212,7 +211,7 @@ int run(int argc, char** argv) {
     loadfiles(argc, argv);
     fillwindow(1, "NoName");
     fillwindow(0, "NoName2");
-    app.InfoDirty = 1;
+    requestinfo(kInfoTitles);
     activatewindow(1);
     app.WindowDirty = 0;
     windraw(0);
@@ -232,6 +231,7 @@ void installseams() {
     set_pump(corepump);
     set_view_drawers({windraw, drawcursor, drawsmlist});
     set_sample_removed_listener(smremoved);
+    set_window_renumberer(renumberwindows);
 }
 
 int korvante_main(int argc, char** argv) {

@@ -17,7 +17,7 @@ constexpr int16_t kWaveLines = 128;
 // The list draws clamp the top to the entries.
 void scrollbox(int16_t& top, int16_t notches, int16_t box) {
     top = int16_t(top - notches * kRowsPerNotch);
-    app.ListsDirty |= box;
+    requestlists(box);
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ bool fixarea() {
     s.AreaEnd = i < 0 ? -1 : base + i;
     // Without either end there is no area.
     if (s.AreaStart < 0 || s.AreaEnd < 0 || s.AreaStart >= s.AreaEnd) s.AreaStart = s.AreaEnd = -1;
-    app.WindowDirty = kRedrawActive;
-    app.InfoDirty = 2;
+    requestwindows(kRedrawActive);
+    requestinfo(kInfoLines);
     return true;
 }
 
@@ -82,7 +82,7 @@ void mirrorarea() {
     if (smpsame(a, b)) {
         // The other window's band was drawn from the area that has just changed: both
         // windows by their own bits, since the active-window bit gives way to those.
-        app.WindowDirty |= kRedrawUpper | kRedrawLower;
+        requestwindows(kRedrawUpper | kRedrawLower);
         return;
     }
     SampleSlot& from = SampleTable[a];
@@ -116,7 +116,7 @@ int areacommand(int16_t id) {
         s.AreaStart = s.DispStart;
         s.AreaEnd = s.DispEnd;
         smpclamp(sample);
-        app.WindowDirty |= kRedrawActive;
+        requestwindows(kRedrawActive);
         mirrorarea();
         break;
     case kCmdUnmark:
@@ -128,9 +128,9 @@ int areacommand(int16_t id) {
     }
     if (id == kCmdBegin || id == kCmdEnd) {
         smpclamp(sample);  // BEG or END at the cursor after the last byte marks up to the last
-        app.WindowDirty |= kRedrawActive;
+        requestwindows(kRedrawActive);
     }
-    app.InfoDirty = 2;
+    requestinfo(kInfoLines);
     vmtrimcurrent();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "views/windowowner.h"
 #include "views/windows.h"
 
 namespace {
@@ -57,7 +58,7 @@ void hilite(int16_t window, SampleSlot& s) {
 // A press or the held right button: Pos under the pointer; a loop point near it is taken up.
 void setcursor(int16_t window, SampleSlot& s, int32_t x) {
     drawcursor(window);
-    app.InfoDirty = 1;
+    requestinfo(kInfoTitles);
     int32_t p = std::clamp(positionat(s, x), s.DispStart, std::max(s.DispStart, s.DispEnd));
     s.Pos = p;
     int32_t near = 4 * int32_t(s.Zoom);
@@ -91,7 +92,7 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
 
     if ((left || right) && app.DragWindow == 0 && window != app.ActiveWindow) {
         activatewindow(window);
-        app.InfoDirty = 2;
+        requestinfo(kInfoLines);
     }
     if (app.WindowSample[window] == kNoSample) return;
     SampleSlot& s = SampleTable[app.WindowSample[window]];
@@ -125,7 +126,7 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
         app.DragWindow = 0;
         if (s.AreaStart > s.AreaEnd) std::swap(s.AreaStart, s.AreaEnd);
         mirrorarea();
-        app.InfoDirty = 2;
+        requestinfo(kInfoLines);
         if (engine.sndactive && engine.rangemode == kRangeArea) playrestart();
         return;
     }

@@ -64,7 +64,7 @@ bool copyarea(int16_t id) {
             msgbox("No more samples can be created.\nDuplication failed.");
             return false;
         }
-        app.ListsDirty = 255;
+        requestlists(kListsAll);
     }
     SampleSlot& s = SampleTable[sample];
     int32_t a = 0, e = -1;

@@ -27,7 +27,7 @@ bool allowed(int16_t id) {
         msgbox("Can't modify an empty sample.");
         return false;
     }
-    app.InfoDirty = 1;
+    requestinfo(kInfoTitles);
     return true;
 }
 

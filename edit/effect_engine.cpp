@@ -150,7 +150,7 @@ void runeffect(const EffectUnit& unit) {
     if (result == Pass::Done && unit.finish) unit.finish(e);
     if (result == Pass::Stopped) holdsize(e.sample);
     redrawsample(e.sample);
-    app.InfoDirty = 1;
+    requestinfo(kInfoTitles);
     vmtrimcurrent();
 }
 
@@ -195,6 +195,6 @@ void leftedgestep(int sample) {
 
 void viewall(EffectState& e) {
     smpview(e.sample);
-    app.WindowDirty |= kRedrawActive;
-    app.InfoDirty = 2;
+    requestwindows(kRedrawActive);
+    requestinfo(kInfoLines);
 }

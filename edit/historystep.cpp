@@ -7,6 +7,7 @@
 #include "model/app.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
+#include "views/windowowner.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void restore(int s, const SampleState& state) {
     slot.DispStart = state.DispStart;
     slot.Zoom = state.Zoom;
     // The memory box shows the flag.
-    if (slot.Modified != state.Modified) app.ListsDirty |= 1;
+    if (slot.Modified != state.Modified) requestlists(kListMemory);
     slot.Modified = state.Modified;
     slot.Header = state.Header;
 }
@@ -30,7 +31,7 @@ void redraw(int s) {
     redrawsample(s);
     // The rate shown and played follows the sample's own.
     if (smpsame(app.WindowSample[app.ActiveWindow], s)) activatewindow(app.ActiveWindow);
-    app.InfoDirty = 2;
+    requestinfo(kInfoLines);
 }
 
 // Exchanges the first n bytes of the range: the whole chunks by trading them, the ends that

@@ -91,7 +91,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case kCmdPos: {
         int32_t p = asknumber("Enter position (in bytes)", 0, s.Size);
         if (p != kNumberCancel) smpsetpos(window, p);
-        app.InfoDirty = 2;
+        requestinfo(kInfoLines);
         return 0;
     }
     case kCmdAreaToLoop:
@@ -136,8 +136,8 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         return 0;
     default: return -1;
     }
-    app.WindowDirty = kRedrawActive;
-    app.InfoDirty = 2;
+    requestwindows(kRedrawActive);
+    requestinfo(kInfoLines);
     return 0;
 }
 

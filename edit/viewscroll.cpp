@@ -12,8 +12,8 @@ void scrollthird(int direction) {
     int64_t start = s.DispStart + direction * (width / 3);
     if (start + width > s.Size) start = s.Size - width;
     s.DispStart = start < 0 ? 0 : int32_t(start);
-    app.WindowDirty = kRedrawActive;
-    app.InfoDirty = 2;
+    requestwindows(kRedrawActive);
+    requestinfo(kInfoLines);
 }
 
 void zoomaround(int16_t w, int32_t column, int notches) {
@@ -33,6 +33,6 @@ void zoomaround(int16_t w, int32_t column, int notches) {
     const int64_t last = std::max<int64_t>(0, int64_t(s.Size) - int64_t(kWindowColumns) * zoom);
     s.DispStart = int32_t(std::clamp<int64_t>(start, 0, last));
     s.Zoom = zoom;
-    app.WindowDirty |= w == 0 ? 2 : 4;
-    app.InfoDirty = 2;
+    requestwindows(w == 0 ? kRedrawUpper : kRedrawLower);
+    requestinfo(kInfoLines);
 }

@@ -70,9 +70,8 @@ void diskscan() {
     int count = 0;
     for (const std::vector<std::string>* list : {&files, &directories, &exits})
         for (const std::string& e : *list) disk.DiskEntries[count++] = e;
-    app.ListsDirty = 3;
-    app.DiskSelection = 0;
-    app.DiskTop = 0;
+    requestlists(kListMemory | kListDisk);
+    selectdisk(0, 0);
     disk.DiskCount = int16_t(count);
 }
 
@@ -83,7 +82,6 @@ int diskenter(const char* name) {
     std::string target = n == kHomeDrive ? homedirectory() : std::string(n);
     if (target.empty() || pc::dos_chdir(target) != 0) return 1;
     diskscan();
-    app.DiskSelection = int16_t(disk.DiskCount - 1);
-    app.DiskTop = int16_t(disk.DiskCount - 16 < 0 ? 0 : disk.DiskCount - 16);
+    selectdisk(int16_t(disk.DiskCount - 1), int16_t(disk.DiskCount - 16 < 0 ? 0 : disk.DiskCount - 16));
     return 0;
 }

@@ -148,7 +148,7 @@ int loadsample(const char* path) {
         return -3;
     }
     SampleSlot& slot = SampleTable[s];
-    app.MemorySelection = int16_t(s);
+    selectmemory(int16_t(s));
     slot.Marked = 0;
     int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);
     if (filelength < 0) filelength = 0;
@@ -162,8 +162,8 @@ int loadsample(const char* path) {
     pc::dos_close(handle);
     vmfreespace();
     smpview(s);
-    app.ListsDirty = 255;
-    app.InfoDirty = 255;
+    requestlists(kListsAll);
+    requestinfo(kInfoAll);
     diskscan();  // the file may be new there
     closeprogress();
     return complete ? s : -1;

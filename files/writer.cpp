@@ -242,8 +242,8 @@ int writesamplefile(const SaveJob& job) {
 
     int result = job.sample;
     if (o != Outcome::Done) result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
-    app.ListsDirty = 255;
-    app.InfoDirty = 255;
+    requestlists(kListsAll);
+    requestinfo(kInfoAll);
     diskscan();  // the file may be new there
     closeprogress();
     return result;

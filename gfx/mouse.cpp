@@ -68,6 +68,12 @@ void mouseput(int16_t x, int16_t y) {
     pointerredraw();
 }
 
+int16_t takewheel() {
+    int16_t notches = video.wheel;
+    video.wheel = 0;
+    return notches;
+}
+
 void pointerhide() {
     if (video.pointerhidden) return;
     video.pointerhidden = 1;

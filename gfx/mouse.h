@@ -13,6 +13,8 @@ void mouseevent(int16_t x, int16_t y, uint16_t buttons);
 // middle of cell (column, row).
 void mouselimit(int16_t column, int16_t row, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void mouseput(int16_t x, int16_t y);
+// The wheel's notches turned since the last call.
+int16_t takewheel();
 
 // Hiding does not nest: one pointershow undoes any number of pointerhide calls.
 void pointerhide();

@@ -1,12 +1,20 @@
 #pragma once
 // The program's windows, selections, focus and the redraw requests that commands raise and
-// only the main loop serves.
+// only the main loop serves. core/ writes it, views/ the windows (views/windowowner.h), gui/
+// DialogOpen, edit/ DragWindow (scripts/state-owners); the other folders ask through the
+// functions below.
 #include <cstdint>
 
 constexpr int16_t kNoSample = 64;  // the sample table's null record
 
-// WindowDirty bits.
+// What a redraw request asks for. Windows: the active one, the upper, the lower, both.
 enum : int16_t { kRedrawActive = 1, kRedrawUpper = 2, kRedrawLower = 4, kRedrawAll = 255 };
+// Info lines: with the windows' titles, the lines alone, or everything.
+enum : int16_t { kInfoTitles = 1, kInfoLines = 2, kInfoAll = 255 };
+// Status panel: its values, or its frame too.
+enum : int16_t { kPanelValues = 1, kPanelFrame = 255 };
+// List boxes: the memory box, the disk box, both with their frames (the SM list comes with any).
+enum : int16_t { kListMemory = 1, kListDisk = 2, kListsAll = 255 };
 
 // What the status panel shows (SelectedPanel).
 enum Panel : int16_t { kPanelMemory = 1, kPanelDebug, kPanelDebug2, kPanelVars, kPanelBlank, kPanelScope, kPanelSpectrum };
@@ -35,6 +43,19 @@ struct AppState {
     int16_t DialogOpen = 0;
 };
 extern AppState app;
+
+// The requests any folder raises; only core/'s main loop serves and clears them. A request
+// adds to those pending, never takes one back.
+void requestwindows(int16_t windows);
+void requestinfo(int16_t parts);
+void requestpanel(int16_t parts);
+void requestlists(int16_t boxes);
+
+// The list selections the folders below the views move: core/ owns them otherwise.
+void selectmemory(int16_t row);
+void selectdisk(int16_t row, int16_t top);
+// No list box has the keyboard's focus.
+void dropfocus();
 
 // What the views keep between draws.
 struct ViewState {

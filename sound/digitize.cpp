@@ -63,9 +63,7 @@ int16_t analyzestart() {
     return 0;
 }
 
-void recordfinish(int16_t window, int16_t slot) {
-    int16_t active = app.ActiveWindow;
-    app.ActiveWindow = window;
+void recordfinish(int16_t slot) {
     SampleSlot& s = SampleTable[slot];
     // Every byte taken is kept, up to the last one before STOP or the end of memory.
     s.Size = engine.playpos;
@@ -75,6 +73,5 @@ void recordfinish(int16_t window, int16_t slot) {
     s.DispStart = 0;
     // VIEW ALL: the whole recording in the window, and its new length on the info line.
     smpview(slot);
-    app.InfoDirty |= 2;
-    app.ActiveWindow = active;
+    requestinfo(kInfoLines);
 }

@@ -12,5 +12,5 @@ int16_t recordstart(int16_t window);
 int16_t analyzestart();
 // The pump while recording: moves what the card wrote, 512 bytes behind it, at most 4096 a call.
 void digipump();
-// At the end of a recording, for each window showing the sample: its new length, shown whole.
-void recordfinish(int16_t window, int16_t slot);
+// At the end of a recording: the sample's new length, shown whole.
+void recordfinish(int16_t slot);

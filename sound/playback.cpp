@@ -182,17 +182,11 @@ void playrestart() {
 
 namespace {
 
-// The recording's new length for each window showing it; a sample no window shows (the
+// The recording's new length, drawn in each window showing it; a sample no window shows (the
 // windows changed while recording) still gets its length.
 void finishrecording() {
-    bool shown = false;
-    for (int16_t w = 0; w < 2; ++w)
-        if (smpsame(app.WindowSample[w], engine.playsmp)) {
-            app.WindowDirty |= w == 0 ? kRedrawUpper : kRedrawLower;
-            recordfinish(w, engine.playsmp);
-            shown = true;
-        }
-    if (!shown) recordfinish(app.ActiveWindow, engine.playsmp);
+    redrawsample(engine.playsmp);
+    recordfinish(engine.playsmp);
     vmtrimcurrent();
 }
 
@@ -206,7 +200,7 @@ void soundstop(int16_t finish) {
     for (int i = 0; i < kMarks; ++i) engine.markkind[i] = 0;
     engine.smplaying = 0;
     engine.smstop = 0;
-    app.PanelDirty = 1;
+    requestpanel(kPanelValues);
     if (!wasactive) return;
     zsoundoff();
     if (finish == 1 && !engine.analyzing)

@@ -20,6 +20,7 @@ constexpr uint8_t kNewSampleByte28 = 64;
 
 void ignoreremoval(int) {}
 void (*removedlistener)(int) = ignoreremoval;
+void (*windowrenumberer)(int) = ignoreremoval;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -82,8 +83,8 @@ int smpclip() {
     SampleTable[kClipboard].Name = "<ClipBoard>";
     SampleTable[kClipboard].Size = 0;
     touchfirst(kClipboard);
-    app.ListsDirty = 1;
-    app.InfoDirty = 1;
+    requestlists(kListMemory);
+    requestinfo(kInfoTitles);
     return 0;
 }
 
@@ -97,28 +98,26 @@ int smpnamed(const char* name) {
     slot.Size = 0;
     slot.Header.setRate(SampleTable[kNoSample].Header.Rate());
     touchfirst(s);
-    app.ListsDirty = 1;
-    app.InfoDirty = 1;
+    requestlists(kListMemory);
+    requestinfo(kInfoTitles);
     return s;
 }
 
 void smpremove(int s) {
     if (s < 1 || s >= kSlots || SampleTable[s].Zoom == 0) return;
     chunkcut(s, 0);
-    for (int16_t& w : app.WindowSample)
-        if (smpsame(w, s)) w = kClipboard;
-    app.InfoDirty = 1;
-    app.ListsDirty = 255;
-    app.WindowDirty = 255;
+    requestinfo(kInfoTitles);
+    requestlists(kListsAll);
+    requestwindows(kRedrawAll);
     for (int i = s; i < kSlots - 1; ++i) SampleTable[i] = std::move(SampleTable[i + 1]);
     SampleTable[kSlots - 1].Zoom = 0;
     SampleTable[kSlots - 1].Chunks.clear();
-    for (int16_t& w : app.WindowSample)
-        if (w > s && w < kNoSample) --w;
+    windowrenumberer(s);
     removedlistener(s);
 }
 
 void set_sample_removed_listener(void (*listener)(int s)) { removedlistener = listener ? listener : ignoreremoval; }
+void set_window_renumberer(void (*renumberer)(int s)) { windowrenumberer = renumberer ? renumberer : ignoreremoval; }
 
 void smpclear(int s) {
     if (s < 0 || s >= kSlots || SampleTable[s].Zoom == 0) return;
@@ -163,8 +162,8 @@ int smpsame(int a, int b) {
 }
 
 void redrawsample(int s) {
-    if (smpsame(app.WindowSample[0], s)) app.WindowDirty |= kRedrawUpper;
-    if (smpsame(app.WindowSample[1], s)) app.WindowDirty |= kRedrawLower;
+    if (smpsame(app.WindowSample[0], s)) requestwindows(kRedrawUpper);
+    if (smpsame(app.WindowSample[1], s)) requestwindows(kRedrawLower);
 }
 
 int markcolumn(int16_t w, int32_t p) {
@@ -186,12 +185,6 @@ void smpsetpos(int w, int32_t p) {
     if (moves) redrawcursor(int16_t(w));
 }
 
-void activatewindow(int16_t w) {
-    app.ActiveWindow = w;
-    app.Samplerate = SampleTable[app.WindowSample[w]].Header.Rate();
-    app.PanelDirty |= 1;  // the panels show the rate
-}
-
 int smpname(const char* text) {
     std::string_view name = text;
     if (name.empty() || name.size() > kNameBytes || name == "." || name == "..") return 1;
@@ -205,14 +198,14 @@ int smpname(const char* text) {
 
 void smpmodified(int s) {
     if (s <= kClipboard || s >= kSlots || SampleTable[s].Zoom == 0) return;
-    if (!SampleTable[s].Modified) app.ListsDirty |= 1;
+    if (!SampleTable[s].Modified) requestlists(kListMemory);
     SampleTable[s].Modified = true;
 }
 
 void smpsaved(int s) {
     if (s < 0 || s >= kSlots || !SampleTable[s].Modified) return;
     SampleTable[s].Modified = false;
-    app.ListsDirty |= 1;
+    requestlists(kListMemory);
 }
 
 void setsamplerate(int s, int32_t rate) {

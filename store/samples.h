@@ -73,6 +73,8 @@ void smpremove(int s);
 // Told of each sample smpremove took out, after the later slots moved down (the SM list and
 // the sound engine follow); core/ installs it at start-up.
 void set_sample_removed_listener(void (*listener)(int s));
+// Told first, so that the windows follow the slots they showed; views/ owns the windows.
+void set_window_renumberer(void (*renumberer)(int s));
 void smpclear(int s);
 void smpclamp(int s);
 void smpview(int s);
@@ -83,8 +85,6 @@ void redrawsample(int s);
 // position past the end taken as the end; -1 when it draws none.
 int markcolumn(int16_t w, int32_t p);
 void smpsetpos(int w, int32_t p);
-// Makes window w the active one; the current rate becomes the rate of the sample it shows.
-void activatewindow(int16_t w);
 // A sample's name as a file name: 0 when it may be used, 1 when it breaks the file system's
 // rules (1..255 bytes, no "/", no control characters, neither "." nor ".."), 2 when a sample in
 // memory has it already (names differ in case as files do).

@@ -136,8 +136,6 @@ void infoview(int16_t how) {
         title(11, 34, app.WindowSample[0]);
         title(48, 76, app.WindowSample[1]);
     }
-    for (int16_t& mode : app.InfoLineMode)
-        if (mode > kInfoModes - 1) mode = 0;
     infoline(4, 20, app.WindowSample[0], app.InfoLineMode[0]);
     infoline(4, 41, app.WindowSample[1], app.InfoLineMode[1]);
     bars(3, 18, app.ActiveWindow == 0);

@@ -60,7 +60,7 @@ void redrawall() {
     listview(255);
     panelview(255);
     buttondraw(-1);
-    app.WindowDirty = kRedrawAll;
+    requestwindows(kRedrawAll);
 }
 
 void attrchart() {

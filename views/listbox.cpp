@@ -55,7 +55,7 @@ void listbox(int16_t box, int16_t column, int16_t row, int16_t barcolumn) {
     Box b = boxstate(box);
     if (b.selection >= b.count) {
         b.selection = 0;
-        app.ListFocus = -1;
+        dropfocus();
     }
     if (b.selection < 0) b.selection = 0;
     if (b.top > b.count - kBoxRows) b.top = int16_t(b.count - kBoxRows);

@@ -17,6 +17,7 @@
 #include "store/samples.h"
 #include "store/vm.h"
 #include "views/screen.h"
+#include "views/windowowner.h"
 
 namespace {
 
@@ -157,13 +158,16 @@ bool adjustrate(int16_t kind) {
     } else {
         v = int32_t(int64_t(v) + step(kind, kRateSteps));
     }
-    app.Samplerate = limit(v, 1, 99999);
+    setcurrentrate(v);
     int16_t s = app.WindowSample[app.ActiveWindow];
     setsamplerate(s, app.Samplerate);
     return true;
 }
 
 }  // namespace
+
+void panelfirst() { view.panelindex = 0; }
+void panelstep(int16_t by) { view.panelindex = int16_t(view.panelindex + by); }
 
 void panelview(int16_t how) {
     if (how == 255) drawpanel(52, 44, 76, 52, 8);
@@ -190,7 +194,7 @@ int16_t varsadjust(int16_t kind) {
         }
         if (!answered) return 0;
     }
-    app.InfoDirty = 1;
-    app.PanelDirty = 1;
+    requestinfo(kInfoTitles);
+    requestpanel(kPanelValues);
     return 1;
 }

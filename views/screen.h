@@ -13,6 +13,9 @@ void panelview(int16_t how);
 // Changes the value of the Vars panel's selected line: kinds -4..-1 and 1..4 step it, 9 asks
 // for it. Returns 0 when the question was left empty, else 1.
 int16_t varsadjust(int16_t kind);
+// The chunk, sample or line the Debug, Debug2 and Vars panels show: back to the first, or a step.
+void panelfirst();
+void panelstep(int16_t by);
 // The six SM list rows around the audible entry.
 void drawsmlist();
 // Every text attribute as an "x" over the box area, for debugging.

@@ -73,7 +73,7 @@ void drawwave(int16_t w, int16_t s, Style style) {
 }
 
 // A drawing cut short by a key is completed on a later pass, after the key.
-void askagain(int16_t w) { app.WindowDirty |= int16_t(w == app.ActiveWindow ? kRedrawActive : kRedrawUpper << w); }
+void askagain(int16_t w) { requestwindows(int16_t(w == app.ActiveWindow ? kRedrawActive : kRedrawUpper << w)); }
 
 }  // namespace
 
@@ -101,7 +101,7 @@ void windraw(int16_t w) {
     int64_t end = int64_t(slot.DispStart) + int64_t(kWindowColumns) * slot.Zoom;
     slot.DispEnd = end < slot.Size ? int32_t(end) : slot.Size;
     // The info line, drawn before the windows, shows both: it must show them as drawn.
-    if (slot.Zoom != zoom || slot.DispEnd != dispend) app.InfoDirty |= 2;
+    if (slot.Zoom != zoom || slot.DispEnd != dispend) requestinfo(kInfoLines);
     if (!marksonly) {
         drawwave(w, s, style);
         if (keywaiting()) askagain(w);

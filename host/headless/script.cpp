@@ -127,6 +127,10 @@ bool parse_script(const std::string& script, std::vector<ScriptStep>& steps, std
             if (w.size() != 1) return fail("close takes nothing");
             s.kind = ScriptStep::Close;
             steps.push_back(s);
+        } else if (cmd == "drop") {
+            if (w.size() < 2) return fail("drop needs a path");
+            s.kind = ScriptStep::Drop, s.file = rest;
+            steps.push_back(s);
         } else if (cmd == "wait") {
             if (!one_number) return fail("wait needs milliseconds");
             s.kind = ScriptStep::Wait, s.a = v;

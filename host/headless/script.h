@@ -9,6 +9,7 @@
 //   wait MS           MS milliseconds of virtual time
 //   shot FILE         the whole virtual screen as a PNG; view FILE: the visible lines
 //   close             the window's close button (the program may ask first)
+//   drop PATH         PATH dropped on the window (the program takes it between commands)
 //   quit              end the program at once, as a signal does
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@
 namespace host {
 
 struct ScriptStep {
-    enum Kind { Key, Hold, Release, Mouse, Wheel, Close, Wait, Shot, View, Quit } kind;
+    enum Kind { Key, Hold, Release, Mouse, Wheel, Close, Drop, Wait, Shot, View, Quit } kind;
     int line;          // for messages
     std::string text;  // the line as written
     int a = 0, b = 0, c = 0;  // key code, or scan code, or x, y, buttons, or notches, or milliseconds

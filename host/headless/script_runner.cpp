@@ -5,6 +5,7 @@
 #include "host/headless/png_writer.h"
 #include "pc/close_request.h"
 #include "pc/display.h"
+#include "pc/drops.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
@@ -69,6 +70,7 @@ bool ScriptRunner::apply(const ScriptStep& s, uint64_t now_us) {
         pc::mouse_wheel(s.a);
         return true;
     case ScriptStep::Close: pc::request_window_close(); return true;
+    case ScriptStep::Drop: pc::drop_path(s.file); return true;
     case ScriptStep::Wait: deadline_ = now_us + uint64_t(s.a) * 1000; return true;
     case ScriptStep::Shot:
     case ScriptStep::View:

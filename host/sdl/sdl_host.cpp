@@ -9,6 +9,7 @@
 #include "pc/card.h"
 #include "pc/clock.h"
 #include "pc/close_request.h"
+#include "pc/drops.h"
 
 namespace host {
 
@@ -27,6 +28,9 @@ bool driverwaits() {
 
 void handle(const SDL_Event& e, SdlScreen& screen) {
     if (e.type == SDL_QUIT) pc::request_window_close();
+    // A drop carries no position: the program shows a dropped file in its active window.
+    if (e.type == SDL_DROPFILE) pc::drop_path(e.drop.file);
+    if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
     screen.handle(e);
 }
 }  // namespace

@@ -7,10 +7,10 @@
 namespace host {
 
 void seticon(SDL_Window* window) {
-    std::vector<uint32_t> pixels = iconpixels();
+    std::vector<uint32_t> pixels = iconpixels(kWindowIconSize);
     for (uint32_t& p : pixels) p |= 0xFF000000u;  // opaque
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                                           kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "files/samplefiles.h"
+#include "support/png_read.h"
 #include "support/run_program.h"
 #include "support/store_fixture.h"
 
@@ -109,6 +110,15 @@ TEST(Install, ProgramManualPageAndDesktopEntryUnderThePrefix) {
     std::string entry = readfile(prefix.path() + "/share/applications/korvante.desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(entry.find("\nExec=korvante --desktop %F\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=korvante\n"), std::string::npos);
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        std::string name = std::to_string(size) + "x" + std::to_string(size);
+        testsupport::Image icon;
+        EXPECT_TRUE(testsupport::read_png(prefix.path() + "/share/icons/hicolor/" + name + "/apps/korvante.png", icon)) << name;
+        EXPECT_EQ(icon.width, size);
+        EXPECT_EQ(icon.height, size);
+    }
+    EXPECT_EQ(readfile(prefix.path() + "/share/icons/hicolor/scalable/apps/korvante.svg").rfind("<svg ", 0), 0u);
 }
 
 }  // namespace

@@ -93,4 +93,63 @@ INSTANTIATE_TEST_SUITE_P(
         Start{"FromATerminal", {}, "echo '@MUSIC@'", "inhome.wav", {"KORVANTE.SET", "inhome.wav"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// What the memory box shows of a sample, and the title after "Upper:" (0) or "Lower:" (1): the
+// file and the sample's number.
+std::string memorybox(const testsupport::Image& image, int sample) { return image_text(image, 45, 81 + sample, 9); }
+std::string title(const testsupport::Image& image, int window) { return image_text(image, window == 0 ? 10 : 47, 22, 30); }
+
+// Files dropped together load in the order dropped, each shown in the active window in turn;
+// the ones before stay in memory. Sample 1 (NoName) fills the lower window, 2 the upper.
+TEST(DropFlow, DroppedFilesLoadInOrderIntoTheActiveWindow) {
+    TempDir dir;
+    dir.write("a.smp", ramp(300));
+    dir.write("b.smp", ramp(500));
+    auto r = run_script(dir, "type [\ndrop " + dir.file("a.smp") + "\ndrop " + dir.file("b.smp") +
+                                 "\nwait 100\nshot dropped.png\n",
+                        {"/T"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    auto dropped = shot(dir, "dropped.png");
+    EXPECT_EQ(memorybox(dropped, 3), "a.smp    ");
+    EXPECT_EQ(memorybox(dropped, 4), "b.smp    ");
+    EXPECT_NE(title(dropped, 0).find("(4)"), std::string::npos) << title(dropped, 0);
+    EXPECT_NE(title(dropped, 1).find("NoName (1)"), std::string::npos) << title(dropped, 1);
+    EXPECT_EQ(infovalue(infoline(dropped, 0), "Size"), 500);
+}
+
+// A folder dropped on the window opens in the disk box and loads nothing.
+TEST(DropFlow, ADroppedFolderOpensInTheDiskBox) {
+    TempDir dir;
+    fs::create_directory(dir.file("sounds"));
+    dir.write("sounds/c.smp", ramp(100));
+    dir.write("outside.smp", ramp(100));
+    // The program works in the folder from then on: the shot is named from the test's.
+    auto r = run_script(dir, "drop " + dir.file("sounds") + "\nwait 100\nshot " + dir.file("dropped.png") + "\n", {"/T"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    auto dropped = shot(dir, "dropped.png");
+    EXPECT_EQ(image_text(dropped, 62, 81, 12), "c.smp       ");
+    EXPECT_EQ(memorybox(dropped, 3), "         ");
+}
+
+// Drops that come while a dialog is open wait until it ends, and then each other: a file
+// that cannot be loaded says so, and the next drop loads once that message is answered.
+TEST(DropFlow, DropsWaitForTheOpenDialog) {
+    TempDir dir;
+    dir.write("a.smp", ramp(300));
+    auto r = run_script(dir, key(27) + "wait 100\ndrop " + dir.file("gone.smp") + "\ndrop " + dir.file("a.smp") +
+                                 "\nwait 100\nshot asking.png\ntype n\nwait 100\nshot missing.png\n" + key(13) +
+                                 "wait 100\nshot loaded.png\n",
+                        {"/T"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    auto asking = shot(dir, "asking.png");
+    EXPECT_TRUE(image_shows(asking, "Are you sure you want to quit?"));
+    EXPECT_EQ(memorybox(asking, 3), "         ");
+    auto missing = shot(dir, "missing.png");
+    EXPECT_TRUE(image_shows(missing, "File not found: " + dir.file("gone.smp").substr(0, 20)));
+    EXPECT_EQ(memorybox(missing, 3), "         ");
+    auto loaded = shot(dir, "loaded.png");
+    EXPECT_EQ(memorybox(loaded, 3), "a.smp    ");
+    EXPECT_NE(title(loaded, 1).find("(3)"), std::string::npos) << title(loaded, 1);
+    EXPECT_EQ(infovalue(infoline(loaded, 1), "Size"), 300);
+}
+
 }  // namespace

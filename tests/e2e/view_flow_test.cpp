@@ -40,6 +40,16 @@ TEST(ViewFlow, EachViewStepShowsItsRangeAndZoomOnTheInfoLine) {
     }
 }
 
+TEST(ViewFlow, TheInfoLineComesBackToItsFirstLayoutAfterTheFifth) {
+    TempDir dir;
+    dir.write("tone.smp", std::string(1000, char(0x90)));
+    std::string cycle;
+    for (int i = 0; i < 5; ++i) cycle += click(40, 41);
+    auto r = run_script(dir, cycle + "mouse 600 780 0\nwait 200\nshot first.png\n", {"tone.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(image_text(shot(dir, "first.png"), 32, 41, 10), "DispStart:");
+}
+
 TEST(ViewFlow, TheTimeRulerFollowsTheZoomedArea) {
     TempDir dir;
     dir.write("tone.smp", std::string(10000, char(0x90)));

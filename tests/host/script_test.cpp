@@ -37,14 +37,16 @@ TEST(ScriptParse, CommandsBecomeSteps) {
     EXPECT_EQ(s[17].kind, ScriptStep::Quit);
 }
 
-TEST(ScriptParse, WheelAndClose) {
-    auto s = parse("wheel 3\nwheel -2\nwheel 0x10\nclose\n");
-    ASSERT_EQ(s.size(), 4u);
+TEST(ScriptParse, WheelCloseAndDrop) {
+    auto s = parse("wheel 3\nwheel -2\nwheel 0x10\nclose\ndrop /music/my kick.wav\n");
+    ASSERT_EQ(s.size(), 5u);
     EXPECT_EQ(s[0].kind, ScriptStep::Wheel);
     EXPECT_EQ(s[0].a, 3);
     EXPECT_EQ(s[1].a, -2);
     EXPECT_EQ(s[2].a, 16);
     EXPECT_EQ(s[3].kind, ScriptStep::Close);
+    EXPECT_EQ(s[4].kind, ScriptStep::Drop);
+    EXPECT_EQ(s[4].file, "/music/my kick.wav");
 }
 
 TEST(ScriptParse, BadLinesAreNamed) {
@@ -52,7 +54,7 @@ TEST(ScriptParse, BadLinesAreNamed) {
                             "release 0", "mouse 640 0", "mouse 0 800", "mouse 1", "mouse 1 2 4", "mouse -1 2",
                             "click 1 2 left", "click 1 2 3", "wait", "wait -5", "wait 1 2", "shot", "view", "quit now",
                             "wheel", "wheel 0", "wheel 101", "wheel -101", "wheel --2", "wheel 1 2", "wheel up",
-                            "close now"}) {
+                            "close now", "drop"}) {
         std::vector<ScriptStep> steps;
         std::string error;
         EXPECT_FALSE(host::parse_script(std::string("wait 1\n") + bad + "\n", steps, error)) << bad;

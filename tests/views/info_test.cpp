@@ -187,14 +187,6 @@ TEST_F(InfoView, TitlesOnlyWithBitZero) {
     EXPECT_EQ(screen_text(11, 22, 9), "A.SMP (1)");
 }
 
-TEST_F(InfoView, ModesAboveFourWrapToTheFirstLayout) {
-    app.WindowSample[0] = int16_t(sample(10));
-    app.InfoLineMode[0] = 5;
-    infoview(2);
-    EXPECT_EQ(app.InfoLineMode[0], 0);
-    EXPECT_EQ(screen_text(32, 20, 10), "DispStart:");
-}
-
 TEST_F(InfoView, BarsMarkTheActiveWindow) {
     app.WindowSample[0] = int16_t(sample(10));
     app.ActiveWindow = 1;
