@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/caption.h"
 #include "core/dispatch.h"
 #include "core/quit.h"
 #include "core/samplecommands.h"
@@ -42,19 +43,13 @@ struct Pointer {
 };
 Pointer last;
 
-// The window's caption names the active sample by its file, as its window's title does; asked
-// for only when it changes.
+// The window's caption, asked for only when it changes.
 void showtitle() {
     static std::string shown;
-    int16_t s = app.WindowSample[app.ActiveWindow];
-    std::string title = "Korvante V3.0";
-    if (s != kNoSample && !SampleTable[s].FileName.empty()) {
-        const std::string& file = SampleTable[s].FileName;
-        title += " - " + file.substr(file.rfind('/') + 1);
-    }
-    if (title == shown) return;
-    shown = title;
-    pc::set_display_title(title);
+    std::string caption = windowcaption();
+    if (caption == shown) return;
+    shown = caption;
+    pc::set_display_title(caption);
 }
 
 // Serves the redraw requests; true when there was anything to draw.
@@ -70,7 +65,6 @@ bool redraw() {
         infoview(app.InfoDirty);
         pointershow();
         app.InfoDirty = 0;
-        showtitle();
         for (int w = 0; w < 2; ++w)
             if (app.WindowSample[w] != kNoSample) smpclamp(app.WindowSample[w]);
         drew = true;
@@ -101,6 +95,8 @@ bool redraw() {
         app.ListsDirty = 0;
         drew = true;
     }
+    // The caption follows the active window and its sample's unsaved mark.
+    if (drew) showtitle();
     return drew;
 }
 

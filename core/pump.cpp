@@ -1,6 +1,7 @@
 #include "core/pump.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "core/quit.h"
 #include "gfx/keyboard.h"
@@ -14,10 +15,21 @@
 
 namespace {
 long lastclock = -1;
+// The pump's own work can report progress (an error of the store seen by the mixer): that
+// report must not run the pump again inside itself.
+bool pumping = false;
+// Kept for as long as the pump runs, poll's throw too.
+struct Pumping {
+    bool outer = std::exchange(pumping, true);
+    ~Pumping() { pumping = outer; }
+};
 }  // namespace
 
-void corepump() {
-    pc::poll();
+void corepump(PumpFrom from) {
+    if (from == PumpFrom::Work && pumping) return;
+    Pumping inside;
+    if (from == PumpFrom::Work) pc::work_step();
+    else pc::poll();
     takecloserequest();
     long now = pc::clock();
     if (now != lastclock) {

@@ -44,12 +44,12 @@ bool readable(const std::string& path) {
 
 const char* boxword(int16_t box) { return box == 0 ? "memory" : "disk"; }
 
-// Removes every sample that has path as Name or FileName, from the last slot down.
+// Removes every sample loaded from the file at path, from the last slot down; a sample of the
+// same name from another folder stays.
 void removeloaded(const std::string& path) {
     app.ListFocus = 0;
     for (int s = kSlots - 1; s >= 0; --s) {
-        const SampleSlot& slot = SampleTable[s];
-        if (slot.Zoom && (slot.Name == path || pc::dos_same_file(slot.FileName, path))) {
+        if (smpisfile(s, path)) {
             app.MemorySelection = int16_t(s);
             dispatch(kCmdRemoveSample, kTypeNoAsk);
         }
@@ -123,7 +123,7 @@ int savecommand(int16_t id) {
     int s = app.MemorySelection;
     if (!inuse(s)) return 1;
     SampleSlot& slot = SampleTable[s];
-    if (id == kCmdSave) slot.FileName = slot.Name;
+    if (id == kCmdSave) smpsetfile(s, slot.Name);
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
     int saved = savesample(s);
@@ -220,7 +220,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     }
     if (box == 0) {
         SampleTable[which].Name = text;
-        SampleTable[which].FileName = text;
+        smpsetfile(which, text);
     } else {
         msgbox("Can't rename from disk yet!");
     }
@@ -241,7 +241,7 @@ void addnoname() {
         return;
     }
     SampleTable[s].Name = "NoName";
-    SampleTable[s].FileName = "NoName";
+    smpsetfile(s, "NoName");
     SampleTable[s].Size = 0;
     int32_t remaining;
     chunkaccess(1, s, 0, &remaining);

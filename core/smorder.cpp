@@ -35,7 +35,7 @@ bool inuse(int s) { return SampleTable[s].Zoom != 0; }
 // is its FileName.
 int16_t samplefromfile(const char* path) {
     for (int s = 0; s < kSlots; ++s)
-        if (inuse(s) && pc::dos_same_file(SampleTable[s].FileName, path)) return int16_t(s);
+        if (smpisfile(s, path)) return int16_t(s);
     return -1;
 }
 

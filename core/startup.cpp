@@ -240,7 +240,7 @@ int korvante_main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const pc::Closed&) {
         shutdown();
-        return 0;
+        return pc::closed_exit_status();
     } catch (const Fatal&) {
         shutdown();
         return 3;

@@ -1,6 +1,7 @@
 // The Covox Sound Master II: its own timer paces DMA channel 1; nothing to probe.
 #include "driver/cards.h"
 #include "driver/zstate.h"
+#include "pc/card.h"
 #include "pc/ports.h"
 
 namespace {
@@ -20,6 +21,8 @@ void cvstart(uint8_t direction) {
     dmasetup(direction ? 0x55 : 0x59);
     uint16_t divisor = uint16_t(7100000 / zstate.zrate);
     pc::outp(zstate.zport + 0x0B, 0xB6);
+    // The divisor rounds the rate; the card is told it whole.
+    pc::tell_card_rate(zstate.zrate);
     pc::outp(zstate.zport + 0x0A, uint8_t(divisor));
     pc::outp(zstate.zport + 0x0A, uint8_t(divisor >> 8));
     pc::outp(zstate.zport + 0x0E, uint8_t(divisor >> 8));

@@ -2,6 +2,7 @@
 // channel 1, re-armed from its interrupt handler.
 #include "driver/cards.h"
 #include "driver/zstate.h"
+#include "pc/card.h"
 #include "pc/machine.h"
 #include "pc/ports.h"
 
@@ -63,6 +64,8 @@ void sbstart(uint8_t direction) {
     drain();
     dspwrite(direction && !zstate.zpassthru ? 0xD3 : 0xD1);
     dspwrite(0x40);
+    // The time constant rounds the rate (1,000,000 / (256 - TC)); the card is told it whole.
+    pc::tell_card_rate(zstate.zrate);
     dspwrite(uint8_t(256 - 1000000 / zstate.zrate));
     dspwrite(direction ? 0x24 : 0x14);
     dspwrite(0x10);

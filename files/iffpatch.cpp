@@ -17,8 +17,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr long kChunkHead = 8;  // an id and a big-endian length
 constexpr long kFormHead = 12;  // "FORM", its length and the form's type
 constexpr long kFormLengthAt = 4;
-// More chunks than any sound file has: a walk stops there, so that a file of empty chunks
-// costs no more.
+// More chunks than any sound file has: a walk stops there, so that a file made of tiny chunks
+// costs no more than a few reads.
 constexpr size_t kMostChunks = 1024;
 
 // AIFF's COMM: numChannels, numSampleFrames, ...; SSND: offset and blockSize before the data.

@@ -21,15 +21,12 @@
 
 namespace {
 
+// The file is the sample's identity: a file of the same name in another folder is another sample.
 bool inmemory(const char* path) {
     for (int s = 0; s < kSlots; ++s)
-        if (SampleTable[s].Zoom != 0 && (SampleTable[s].Name == path || pc::dos_same_file(SampleTable[s].FileName, path)))
-            return true;
+        if (smpisfile(s, path)) return true;
     return false;
 }
-
-// The last element of the path, as the file system spells it: the name the lists show.
-std::string shortname(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 bool hasheader(const uint8_t* b, long got) {
     return got == kHeaderBytes && b[kHeaderMarkAt] == kHeaderMark && std::memcmp(b + kHeaderMagicAt, kHeaderMagic, 4) == 0;
@@ -153,8 +150,8 @@ int loadsample(const char* path) {
     int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);
     if (filelength < 0) filelength = 0;
     pc::dos_seek(handle, 0, SEEK_SET);
-    slot.FileName = path;
-    slot.Name = shortname(path);
+    slot.Name = smploadname(path);
+    smpsetfile(s, path);
 
     bool complete = readdata(handle, s, path, filelength);
     slot.Header.clampLoop(slot.Size);

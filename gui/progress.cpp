@@ -1,6 +1,8 @@
 // The status box of long operations: drawn or updated in place, and removed. Updates that
 // change only the figures of the text shown are drawn at most kRedrawsPerSecond times a second
 // of the program's clock, however often a long operation reports; any other text at once.
+// Every report is a slice of the job done, so it runs the pump: the host's events come in (a
+// key the job reads next, the window's own), the picture is presented and the sound fed.
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +11,7 @@
 #include "gui/dialogframe.h"
 #include "gui/screendialogs.h"
 #include "model/app.h"
+#include "model/pump.h"
 #include "pc/clock.h"
 
 namespace {
@@ -38,11 +41,7 @@ bool samebutfigures(const char* a, const char* b) {
     return *a == *b;
 }
 
-}  // namespace
-
-void progressbox(const char* text) {
-    dialogtext(text);
-    if (!screenshown()) return;
+void drawbox() {
     app.DialogOpen = 1;
     DialogLayout d = dialoglayout(0, 0, true, 0);
     // At the same cell the saved area still holds the screen under the box: only the text
@@ -67,6 +66,14 @@ void progressbox(const char* text) {
     std::memcpy(shown.text, msgbuffer, sizeof shown.text);
     shown.at_us = now;
     app.DialogOpen = 0;
+}
+
+}  // namespace
+
+void progressbox(const char* text) {
+    dialogtext(text);
+    if (screenshown()) drawbox();
+    workpump();
 }
 
 void progressclose() {

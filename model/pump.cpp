@@ -1,9 +1,10 @@
 #include "model/pump.h"
 
 namespace {
-void nopump() {}
-void (*installed)() = nopump;
+void nopump(PumpFrom) {}
+void (*installed)(PumpFrom) = nopump;
 }  // namespace
 
-void set_pump(void (*pump)()) { installed = pump ? pump : nopump; }
-void pump() { installed(); }
+void set_pump(void (*pump)(PumpFrom)) { installed = pump ? pump : nopump; }
+void pump() { installed(PumpFrom::Wait); }
+void workpump() { installed(PumpFrom::Work); }

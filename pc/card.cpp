@@ -50,6 +50,11 @@ bool pull_card(uint8_t* speaker, size_t n) {
     return false;
 }
 
+void tell_card_rate(uint32_t bytes_per_second) {
+    std::lock_guard<std::recursive_mutex> lock(machine_lock());
+    if (slot) slot->tell_rate(bytes_per_second);
+}
+
 uint32_t card_rate() {
     std::lock_guard<std::recursive_mutex> lock(machine_lock());
     return slot ? slot->rate() : 0;

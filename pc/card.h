@@ -18,6 +18,10 @@ CardKind card_kind();
 bool pull_card(uint8_t* speaker, size_t n);
 // The rate of the card's current transfer, bytes a second; 0 while it moves nothing.
 uint32_t card_rate();
+// The rate the program asked for, told by the driver beside the time constant or divisor it
+// writes: the card's next transfer runs at it, not at the rate the card's divider rounds to,
+// so that a sound is heard (and recorded) at its own pitch. 0: the card's own rate.
+void tell_card_rate(uint32_t bytes_per_second);
 // What is plugged into the card's jacks: something that plays its sound, a signal for input.
 bool card_output_heard();
 bool card_input_connected();

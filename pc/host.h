@@ -14,6 +14,9 @@ public:
     virtual void idle() = 0;
     // Take host events without waiting (called from the program's pump).
     virtual void poll() = 0;
+    // A slice of a long job is done: take host events without waiting, as poll does. A virtual
+    // clock moves on by the slice's time here, since the program works through it.
+    virtual void work() { poll(); }
 };
 
 // The host in use; a plain clock-only host until one is installed.

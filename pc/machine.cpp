@@ -23,6 +23,8 @@ namespace pc {
 namespace {
 
 std::atomic<bool> closing{false};
+// The signal that asked first, for the exit status; 0 when none did.
+std::atomic<int> closing_signal_number{0};
 bool shutting_down = false;
 // Fixed buffers, so the signal handler reads them without allocating: the swap file and a
 // save's temporary file.
@@ -48,11 +50,16 @@ void wake_waits() {
     errno = saved;
 }
 
-void on_signal(int) {
+// The exit status of a program a signal ended, as the shell reports one killed by it.
+constexpr int kSignalStatusBase = 128;
+
+void on_signal(int number) {
+    int none = 0;
+    closing_signal_number.compare_exchange_strong(none, number);
     if (closing.exchange(true)) {
         for (const char* path : abort_path)
             if (path[0]) ::unlink(path);
-        ::_exit(3);
+        ::_exit(kSignalStatusBase + number);
     }
     wake_waits();
 }
@@ -72,6 +79,12 @@ void poll() {
     checkpoint();
 }
 
+void work_step() {
+    host().work();
+    throw_if_closed();
+    checkpoint();
+}
+
 void wait_step() {
     host().idle();
     mouse_idle();
@@ -83,6 +96,10 @@ void request_close() {
     wake_waits();
 }
 bool close_requested() { return closing.load(); }
+int closed_exit_status() {
+    int number = closing_signal_number.load();
+    return number ? kSignalStatusBase + number : 0;
+}
 void begin_shutdown() { shutting_down = true; }
 
 bool wait_readable(int fd) {
@@ -121,6 +138,7 @@ void forget_delete_on_abort(const std::string& path) {
 namespace pc {
 void boot() {
     closing = false;
+    closing_signal_number = 0;
     drain_wake_pipe();
     shutting_down = false;
     reset_interrupts();

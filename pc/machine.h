@@ -11,10 +11,13 @@ namespace pc {
 struct Closed {};
 
 void poll();       // host events, then the interrupts that are due
+void work_step();  // a slice of a long job done: as poll, with the host's work step
 void wait_step();  // nothing to do: idle the host, then the interrupts that are due
 
 void request_close();  // safe from a signal handler and from any thread
 bool close_requested();
+// 128 + the signal's number when a signal asked the program to close, else 0.
+int closed_exit_status();
 // A blocking wait for input on fd: true once fd is readable, false (at once, or as soon as it
 // comes) when the program is asked to close.
 bool wait_readable(int fd);

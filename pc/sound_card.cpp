@@ -15,8 +15,9 @@ constexpr uint64_t kMaxCatchUp = 65536;
 
 void SoundCard::start_clock(uint32_t clock_hz, uint32_t divisor, int direction) {
     running_ = true;
-    clock_hz_ = clock_hz;
-    divisor_ = divisor ? divisor : 1;
+    clock_hz_ = told_rate_ ? told_rate_ : clock_hz;
+    divisor_ = told_rate_ ? 1 : divisor ? divisor : 1;
+    told_rate_ = 0;
     start_us_ = pull_seen_us_ = now_us();
     done_ = stalled_done_ = 0;
     audio().started(rate(), direction);

@@ -25,6 +25,8 @@ public:
     // n byte times for the host's audio thread; false while the card is idle.
     bool pull(uint8_t* speaker, size_t n);
     uint32_t rate() const { return running_ ? uint32_t(clock_hz_ / divisor_) : 0; }
+    // The rate the next transfer runs at in place of the divider's (pc::tell_card_rate).
+    void tell_rate(uint32_t bytes_per_second) { told_rate_ = bytes_per_second; }
 
 protected:
     void start_clock(uint32_t clock_hz, uint32_t divisor, int direction);
@@ -39,6 +41,7 @@ protected:
 private:
     bool running_ = false;
     uint64_t clock_hz_ = 1, divisor_ = 1;
+    uint32_t told_rate_ = 0;
     uint64_t start_us_ = 0;
     uint64_t done_ = 0;  // byte times run since start_us_
     // The device's pulls as the main thread last saw them, and when; the byte times the clock

@@ -7,6 +7,7 @@
 #include "gfx/debugtrace.h"
 #include "model/app.h"
 #include "model/redraw.h"
+#include "pc/dos.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
 
@@ -30,6 +31,14 @@ bool nameinuse(const std::string& name) {
     return false;
 }
 
+// A path from the current folder as one from the root.
+std::string fromroot(const std::string& path) {
+    if (path[0] == '/') return path;
+    std::string folder = pc::dos_getcwd();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder + path;
+}
+
 // Reaches position 0 once, which brings the first chunk in.
 void touchfirst(int s) {
     int32_t remaining;
@@ -43,6 +52,25 @@ bool equalnocase(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
+}
+
+void smpsetfile(int s, const std::string& name) {
+    SampleSlot& slot = SampleTable[s];
+    slot.FileName = name;
+    slot.Path = name.empty() ? name : fromroot(name);
+}
+
+bool smpisfile(int s, const std::string& path) {
+    return SampleTable[s].Zoom != 0 && !path.empty() && pc::dos_same_file(SampleTable[s].Path, path);
+}
+
+std::string smploadname(const std::string& path) {
+    // A name SAVE writes to must be this file: the path as given, else the whole path.
+    const std::string shortname = path.substr(path.rfind('/') + 1);
+    const std::string given = path.find('/') == std::string::npos ? "./" + path : path;
+    for (const std::string& name : {shortname, given})
+        if (!nameinuse(name)) return name;
+    return fromroot(path);
 }
 
 int smpnew() {
@@ -94,7 +122,7 @@ int smpnamed(const char* name) {
     if (s < 0) return -1;
     SampleSlot& slot = SampleTable[s];
     slot.Name = name;
-    slot.FileName = name;
+    smpsetfile(s, name);
     slot.Size = 0;
     slot.Header.setRate(SampleTable[kNoSample].Header.Rate());
     touchfirst(s);

@@ -45,6 +45,9 @@ struct SampleSlot {
     // Names hold what the file system holds; views cut them to their fields.
     std::string Name;
     std::string FileName;
+    // FileName from the root, as it was when FileName was set: the file's identity, whatever
+    // folder is current later. Set with FileName by smpsetfile.
+    std::string Path;
     int32_t FChunk;
     std::vector<int32_t> Chunks;  // the sample's chunks in order, FChunk first: a position's chunk at once
     int32_t DispStart;
@@ -67,6 +70,14 @@ struct SampleSlot {
 extern SampleSlot SampleTable[kSlots + 1];
 
 int smpnew();
+// Sample s's FileName and Path: name as given, from the current folder.
+void smpsetfile(int s, const std::string& name);
+// Whether sample s was loaded from, or saved to, the file at path (from the current folder).
+bool smpisfile(int s, const std::string& path);
+// The Name of a sample loaded from path: the file's own name, or, where a sample in memory has
+// that Name already, the path as given ("snd/E.SMP", and "./E.SMP" for a file of the current
+// folder), else the whole path from the root.
+std::string smploadname(const std::string& path);
 int smpclip();
 int smpnamed(const char* name);
 void smpremove(int s);

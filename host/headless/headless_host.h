@@ -1,6 +1,6 @@
 #pragma once
 // The headless host: no window and no audio device; a virtual clock that moves only when the
-// program waits, so that a run is the same every time.
+// program waits or reports a slice of a long job done, so that a run is the same every time.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +15,7 @@ public:
     uint64_t now_us() override { return now_; }
     void idle() override;
     void poll() override;
+    void work() override;
 
     // Moves the clock on; used by the idle step and by tests.
     void advance(uint64_t us) { now_ += us; }

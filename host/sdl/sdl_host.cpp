@@ -16,6 +16,10 @@ namespace host {
 namespace {
 // The longest idle wait while the card runs.
 constexpr uint64_t kSoundWaitUs = 20000;
+// A long job reports its slices far more often than events need taking or frames are due;
+// taking events costs a round trip to the display server, so the slices take them no more
+// often than this (well within the 100 ms a key may wait).
+constexpr uint64_t kWorkPollUs = 2000;
 
 uint64_t counter_us() { return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency(); }
 
@@ -70,6 +74,13 @@ void SdlHost::idle() {
 }
 
 void SdlHost::poll() { takeevents(); }
+
+void SdlHost::work() {
+    uint64_t now = now_us();
+    if (now - last_work_poll_us_ < kWorkPollUs) return;
+    last_work_poll_us_ = now;
+    takeevents();
+}
 
 bool SdlHost::has_display() { return screen_->has_display(); }
 

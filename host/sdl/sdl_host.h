@@ -17,6 +17,7 @@ public:
     uint64_t now_us() override;
     void idle() override;
     void poll() override;
+    void work() override;
     // Whether there is a display to open the window on.
     bool has_display();
 
@@ -25,6 +26,7 @@ private:
     bool takeevents();
 
     uint64_t start_;
+    uint64_t last_work_poll_us_ = 0;
     std::unique_ptr<SdlScreen> screen_;
 };
 

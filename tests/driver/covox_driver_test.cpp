@@ -32,7 +32,8 @@ TEST(CovoxDriver, DivisorFromTheRate) {
         std::vector<uint8_t> counter{uint8_t(c.divisor), uint8_t(c.divisor >> 8)};
         EXPECT_EQ(spy.at(0x22A), counter) << c.rate;
         EXPECT_EQ(spy.at(0x22E), std::vector<uint8_t>{uint8_t(c.divisor >> 8)});
-        EXPECT_EQ(pc::card_rate(), 7100000u / c.divisor);
+        // The card runs at the rate asked for, not at the one the divisor rounds it to.
+        EXPECT_EQ(pc::card_rate(), c.rate);
     }
 }
 

@@ -106,10 +106,10 @@ TEST(Signals, EveryCopyEndsThroughItsShutdownAndDeletesItsSwapFile) {
         SCOPED_TRACE(c->signal.name);
         EXPECT_TRUE(c->signalled) << c->said;
         EXPECT_TRUE(c->swap_file_at_prompt);
-        // The shutdown's own lines are printed, and it ends as a quit does.
+        // The shutdown's own lines are printed, as a quit does, and the status names the signal.
         EXPECT_NE(c->said.find("Reset: virtual memory manager"), std::string::npos) << c->said;
         EXPECT_TRUE(WIFEXITED(c->status));
-        EXPECT_EQ(WEXITSTATUS(c->status), 0);
+        EXPECT_EQ(WEXITSTATUS(c->status), 128 + c->signal.number);
         EXPECT_TRUE(c->dir.list().empty());
     }
 }

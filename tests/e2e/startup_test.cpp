@@ -72,7 +72,7 @@ namespace {
 TEST(Startup, MissingFileIsReportedAndStartUpGoesOn) {
     testsupport::TempDir dir;
     dir.write("kick.smp", std::string(100, '\x80'));
-    auto r = testsupport::run_script(dir, "shot missing.png\nkey 13\nshot twice.png\nkey 13\nwait 100\nshot up.png\n",
+    auto r = testsupport::run_script(dir, "shot missing.png\nkey 13\nwait 100\nshot twice.png\nkey 13\nwait 100\nshot up.png\n",
                                      {"/T", "nofile.smp", "kick.smp", "./kick.smp"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "missing.png"), "File not found: nofile.smp"));

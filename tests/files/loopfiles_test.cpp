@@ -172,10 +172,10 @@ iff::Bytes inst(uint16_t mode) {
     for (uint16_t v : {mode, uint16_t(7), uint16_t(9), uint16_t(0), uint16_t(0), uint16_t(0)}) iff::put16(b, v);
     return iff::chunk("INST", b);
 }
-iff::Bytes vhdr(uint32_t oneshot, uint32_t repeat) {
+iff::Bytes vhdr(uint32_t oneshot, uint32_t repeat, uint32_t rate = kRate) {
     iff::Bytes b;
     iff::put32(b, oneshot), iff::put32(b, repeat), iff::put32(b, 0);
-    iff::put16(b, kRate);
+    iff::put16(b, rate);
     b.push_back(1), b.push_back(0);
     iff::put32(b, 0x10000);
     return iff::chunk("VHDR", b);
@@ -211,6 +211,37 @@ TEST_F(LoopFilesTest, LoopsOfFilesWrittenElsewhere) {
             EXPECT_EQ(h.LoopStart(), 100);
             EXPECT_EQ(h.LoopEnd(), 899);
         }
+        smpremove(s);
+    }
+}
+
+TEST_F(LoopFilesTest, MalformedSvxLoadsWhatItHolds) {
+    iff::Bytes cut = iff::form("8SVX", {vhdr(4, 4), iff::chunk("BODY", Bytes(10, 0x81))});
+    cut[12 + 28 + 4] = 0x7F;  // BODY's length far past the file's end
+    iff::Bytes tiny;
+    for (int i = 0; i < 5000; ++i) tiny.insert(tiny.end(), {'J', 'U', 'N', 'K', 0, 0, 0, 0});
+    iff::Bytes many = iff::form("8SVX", {vhdr(0, 0), tiny, iff::chunk("BODY", Bytes(10, 0x81))});
+    iff::Bytes shortvhdr = iff::form("8SVX", {iff::chunk("VHDR", Bytes(4, 0)), iff::chunk("BODY", Bytes(10, 0x81))});
+    struct Case {
+        const char* name;
+        iff::Bytes file;
+        Bytes loaded;  // empty: only that it loads
+        bool loop;
+    } cases[] = {
+        {"cut.8svx", cut, Bytes(10, 1), true},  // what the file holds of the body, and its loop
+        {"many.8svx", many, {}, false},
+        {"shortvhdr.8svx", shortvhdr, {}, false},
+        {"empty.8svx", iff::form("8SVX", {}), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.name, c.file);
+        int s = loadsample(path(c.name).c_str());
+        ASSERT_GT(s, 0);
+        if (!c.loaded.empty()) {
+            EXPECT_EQ(bytesof(s), c.loaded);
+        }
+        EXPECT_EQ(SampleTable[s].Header.LoopSet(), c.loop);
         smpremove(s);
     }
 }
@@ -289,6 +320,14 @@ TEST_F(LoopFilesTest, ARateReadOutsideWhatFilesHoldBecomesTheNearest) {
                                                  " Hz:\nloaded at 1 Hz.\n");
         smpremove(s);
     }
+    // A sound file's too: libsndfile refuses an 8SVX of 0 Hz, which its chunks still give.
+    put("zero.8svx", iff::form("8SVX", {vhdr(10, 0, 0), iff::chunk("BODY", Bytes(10, 0))}));
+    int s = -1;
+    EXPECT_EQ(messages([&] { s = loadsample(path("zero.8svx").c_str()); }),
+              path("zero.8svx") + " gives a rate of 0 Hz:\nloaded at 1 Hz.\n");
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(SampleTable[s].Header.Rate(), 1);
+    EXPECT_EQ(bytesof(s), Bytes(10, 128));
 }
 
 TEST_F(LoopFilesTest, TheOverwriteQuestionSaysWhereTheLoopIsLost) {

@@ -106,9 +106,42 @@ TEST_F(ReaderTest, AlreadyInMemoryComparesFilesAsTheFileSystemDoes) {
     ASSERT_EQ(loadsample(path("Kick.smp").c_str()), 1);
     EXPECT_EQ(loadsample(("/" + path("Kick.smp")).c_str()), -4) << "another spelling of the same path";
     EXPECT_EQ(loadsample(path("link.smp").c_str()), -4) << "a link to the same file";
-    EXPECT_EQ(loadsample("Kick.smp"), -4) << "the Name of the first";
     EXPECT_EQ(SampleTable[2].Zoom, 0);
     EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), 2) << "another file, though it differs only in case";
+}
+
+// The file is the sample: files of one name from other folders load as samples of their own,
+// each later one named by its path as given, which SAVE writes to, or from the root.
+TEST_F(ReaderTest, TheSameNameFromAnotherFolderIsAnotherSample) {
+    const std::string cwd = pc::dos_getcwd(), folder = files.path();
+    ASSERT_EQ(pc::dos_chdir(folder), 0);
+    for (const char* dir : {"snd", "a", "a/snd", "b"}) ::mkdir(dir, 0700);
+    for (const char* file : {"E.SMP", "snd/E.SMP", "a/snd/E.SMP", "b/E.SMP", "b/e.smp"}) put(file, {1, 2, 3});
+    struct Case {
+        std::vector<std::string> loads;
+        std::vector<std::string> names;  // of samples 1, 2, ...
+    } cases[] = {
+        {{"snd/E.SMP", "E.SMP"}, {"E.SMP", "./E.SMP"}},
+        {{"E.SMP", "snd/E.SMP", "a/snd/E.SMP"}, {"E.SMP", "snd/E.SMP", "a/snd/E.SMP"}},
+        {{"snd/E.SMP", "a/snd/E.SMP", folder + "/a/snd/E.SMP", "./snd/E.SMP"}, {"E.SMP", "a/snd/E.SMP"}},
+        {{"b/E.SMP", "b/e.smp"}, {"E.SMP", "e.smp"}},
+        {{folder + "/snd/E.SMP", folder + "/a/snd/E.SMP"}, {"E.SMP", folder + "/a/snd/E.SMP"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& load : c.loads) loadsample(load.c_str());
+        std::vector<std::string> names;
+        for (int s = 1; s < kSlots && SampleTable[s].Zoom != 0; ++s) names.push_back(SampleTable[s].Name);
+        EXPECT_EQ(names, c.names) << c.loads[0] << " then " << c.loads[1];
+        while (SampleTable[1].Zoom != 0) smpremove(1);
+    }
+    // A path as given that another sample has as its Name already, from another folder.
+    loadsample("E.SMP");
+    loadsample("snd/E.SMP");
+    ASSERT_EQ(pc::dos_chdir("a"), 0);
+    EXPECT_EQ(loadsample("snd/E.SMP"), 3);
+    EXPECT_EQ(SampleTable[3].Name, folder + "/a/snd/E.SMP");
+    EXPECT_EQ(SampleTable[3].FileName, "snd/E.SMP");
+    pc::dos_chdir(cwd);
 }
 
 TEST_F(ReaderTest, OnlyRegularFilesAreOpenedAndNothingChanges) {

@@ -150,12 +150,13 @@ bool Desk::start_sound_server() {
     return false;
 }
 
-// The display number is the one the X server finds free and writes to descriptor 3.
+// The display number is the one the X server finds free and writes to descriptor 3. It does
+// not reset when its last client goes, which would refuse the next program started.
 bool Desk::start_x_server() {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return false;
     Child::Options o{{}, "", dir_.file("xvfb.log"), dir_.path(), pipe_fds[1]};
-    bool started = x_server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, o);
+    bool started = x_server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, o);
     ::close(pipe_fds[1]);
     std::string number;
     char c = 0;
@@ -217,20 +218,26 @@ bool Desk::start_program(const std::vector<std::string>& args) {
     return program_.start(argv, o);
 }
 
+// The window is there once it is mapped and holds the keyboard's focus (there is no window
+// manager to give it).
 bool Desk::wait_window() {
     std::string found = dir_.file("window.id");
-    for (int i = 0; i < kPolls && program_.running(); ++i) {
+    auto output_of = [&](const std::vector<std::string>& argv) {
         fs::remove(found);
-        Child search;
+        Child c;
         Child::Options o{environment(), found, dir_.file("commands.log"), dir_.path()};
-        if (search.start({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid())}, o) &&
-            search.wait() == 0) {
-            std::istringstream ids(read_text(found));
-            ids >> window_;
-            return !window_.empty() && run({"xdotool", "windowfocus", "--sync", window_}) == 0;
-        }
+        std::string word;
+        if (c.start(argv, o) && c.wait() == 0) std::istringstream(read_text(found)) >> word;
+        return word;
+    };
+    for (int i = 0; i < kPolls && program_.running(); ++i) {
+        window_ = output_of({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid())});
+        if (!window_.empty() && run({"xdotool", "windowfocus", window_}) == 0 &&
+            output_of({"xdotool", "getwindowfocus"}) == window_)
+            return true;
         std::this_thread::sleep_for(kPollStep);
     }
+    window_.clear();
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "support/tone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -7,8 +8,6 @@
 
 namespace testsupport {
 namespace {
-
-constexpr size_t kLargestWindow = 65536;
 
 void fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
@@ -50,10 +49,8 @@ std::string tone_wav(int rate, double hz, int samples) {
     return w;
 }
 
-double tone_frequency(const std::vector<int16_t>& samples, size_t from, int rate) {
-    size_t n = kLargestWindow;
-    while (n > 16 && from + n > samples.size()) n /= 2;
-    if (from + n > samples.size()) return 0;
+double tone_frequency(const std::vector<int16_t>& samples, size_t from, size_t n, int rate) {
+    if (n < 4 || from + n > samples.size()) return 0;
     // A Hann window keeps the leakage of the window's ends out of the neighbouring bins.
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < n; ++i) a[i] = samples[from + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n)));
@@ -77,6 +74,14 @@ double tone_frequency(const std::vector<int16_t>& samples, size_t from, int rate
             high = b;
     }
     return (low + high) / 2 * rate / double(n);
+}
+
+double steady_frequency(const std::vector<int16_t>& samples, size_t from, size_t length, int rate) {
+    std::vector<double> found;
+    for (size_t at = from; at + length <= samples.size(); at += length) found.push_back(tone_frequency(samples, at, length, rate));
+    if (found.empty()) return 0;
+    std::sort(found.begin(), found.end());
+    return found[found.size() / 2];
 }
 
 size_t first_sound(const std::vector<int16_t>& samples, int threshold, size_t from) {

@@ -11,9 +11,12 @@ namespace testsupport {
 // An 8-bit mono PCM WAV file's bytes: a sine of hz at rate for the given number of samples.
 std::string tone_wav(int rate, double hz, int samples);
 
-// The strongest frequency in samples[from, from + 2^k) (the largest power of two that fits,
-// at most 65536), found by an FFT and refined between its bins; 0 without enough samples.
-double tone_frequency(const std::vector<int16_t>& samples, size_t from, int rate);
+// The strongest frequency in samples[from, from + length) (length a power of two), found by an
+// FFT and refined between its bins; 0 without enough samples.
+double tone_frequency(const std::vector<int16_t>& samples, size_t from, size_t length, int rate);
+// The tone's frequency from from to the end: the median of tone_frequency over pieces of
+// length samples, so that one glitch of the sound path (a server's underrun) does not move it.
+double steady_frequency(const std::vector<int16_t>& samples, size_t from, size_t length, int rate);
 
 // The first sample whose level reaches threshold; samples.size() if none does.
 size_t first_sound(const std::vector<int16_t>& samples, int threshold, size_t from = 0);
