@@ -100,7 +100,7 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdVarsDown: varsadjust(type == kTypeRight ? -2 : -1); return 1;
     case kCmdVarsUp: varsadjust(type == kTypeRight ? 2 : 1); return 1;
     case kCmdVarsUpMore: varsadjust(type == kTypeRight ? 4 : 3); return 1;
-    case kCmdSetValue: varsadjust(9); return 1;
+    case kCmdSetValue: varsadjust(kVarsAsk); return 1;
     case kCmdSampleRate: return samplerate();
     case kCmdUndo:
     case kCmdRedo: return stopsound() ? 0 : historystep(id);

@@ -11,6 +11,7 @@
 #include "edit/areadrag.h"
 #include "edit/history.h"
 #include "gfx/keyboard.h"
+#include "gfx/keys.h"
 #include "gfx/mouse.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr uint8_t kLeftShift = 0x2A, kRightShift = 0x36;
 constexpr uint16_t kLeft = 1, kRight = 2, kChanged = 256;
 
 struct Pointer {
@@ -101,26 +101,26 @@ bool redraw() {
 }
 
 void key(uint16_t code) {
-    bool shift = keyboard.KeyDown[kLeftShift] || keyboard.KeyDown[kRightShift];
+    bool shift = keyboard.KeyDown[kScanLeftShift] || keyboard.KeyDown[kScanRightShift];
     // Keypad digits with Shift held must not reach the digit shortcuts.
     if (shift && code >= '0' && code <= '9') return;
     switch (code) {
-    case 27:
+    case kKeyEsc:
         if (askquit()) app.QuitFlag = 1;
         break;
     case '[': activatewindow(0); requestinfo(kInfoTitles); break;
     case ']': activatewindow(1); requestinfo(kInfoTitles); break;
-    case 1084:
+    case kKeyShiftF1:
         app.KeyInfo = int16_t(app.KeyInfo ^ 1);
         pointerhide();
         buttondraw(-1);
         pointershow();
         break;
-    case 1104: pointerhide(); attrchart(); pointershow(); break;
-    case kCtrlZ: dispatch(kCmdUndo, kTypeOther); break;
-    case kCtrlY: dispatch(kCmdRedo, kTypeOther); break;
-    case 1118: scrollview(64); break;
-    case 1132: scrollview(-64); break;
+    case kKeyAltF1: pointerhide(); attrchart(); pointershow(); break;
+    case kKeyCtrlZ: dispatch(kCmdUndo, kTypeOther); break;
+    case kKeyCtrlY: dispatch(kCmdRedo, kTypeOther); break;
+    case kKeyCtrlPageDown: scrollview(64); break;
+    case kKeyCtrlPageUp: scrollview(-64); break;
     default: buttoninvoke(int16_t(-code)); break;  // F1 too: the Help button's shortcut
     }
 }

@@ -12,7 +12,6 @@
 // may lengthen the sample there.
 constexpr int32_t kToEnd = INT32_MAX;
 // The keys of undo and redo (their commands are kCmdUndo and kCmdRedo).
-enum : uint16_t { kCtrlY = 25, kCtrlZ = 26 };
 
 // Keeps what the change may alter: the sample's bytes first..last - 1 (cut at its Size), its
 // Size, header, position, area and view. The bytes after the range may only move, by as much

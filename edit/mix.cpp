@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/keyboard.h"
+#include "gfx/keys.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/dialogs.h"
@@ -19,7 +20,7 @@ int mixrun(int sample) {
     const int paste = switches.mixvolpaste, own = switches.mixvolsample;
     for (int32_t done = 0; done < n;) {
         showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
-        if (pc::bios_keyready() && getkey() == 27) {
+        if (pc::bios_keyready() && getkey() == kKeyEsc) {
             msgbox("Operation aborted.\nSample may be partially corrupted!");
             return -1;
         }

@@ -1,5 +1,6 @@
 #include "gfx/keyboard.h"
 
+#include "gfx/keys.h"
 #include "gfx/video.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
@@ -9,8 +10,6 @@ KeyboardState keyboard;
 
 namespace {
 
-constexpr uint8_t kInsert = 0x52, kDelete = 0x53, kLeftShift = 0x2A, kRightShift = 0x36;
-constexpr uint8_t kLeft = 0x4B, kRight = 0x4D, kUp = 0x48, kDown = 0x50;
 
 pc::Isr previous = nullptr;
 
@@ -26,7 +25,7 @@ void keymanager() {
 uint16_t getkey() {
     uint16_t key = pc::bios_readkey();
     if (key & 0xFF) return key & 0xFF;
-    return uint16_t(1000 + (key >> 8));
+    return uint16_t(kScanKey + (key >> 8));
 }
 
 void keystart() {
@@ -45,16 +44,16 @@ void keystop() {
 void kbdmouse() {
     uint16_t buttons = 0;
     bool moved = false;
-    if (keyboard.KeyDown[kInsert]) buttons = 1, moved = true;
-    if (keyboard.KeyDown[kDelete]) buttons ^= 2, moved = true;
+    if (keyboard.KeyDown[kScanInsert]) buttons = 1, moved = true;
+    if (keyboard.KeyDown[kScanDelete]) buttons ^= 2, moved = true;
     int divisor = 10;
-    if (keyboard.KeyDown[kLeftShift] || keyboard.KeyDown[kRightShift]) divisor = 1, keyboard.KeyMouseStep = 16;
+    if (keyboard.KeyDown[kScanLeftShift] || keyboard.KeyDown[kScanRightShift]) divisor = 1, keyboard.KeyMouseStep = 16;
     int step = keyboard.KeyMouseStep / divisor;
     int x = video.pointerx, y = video.pointery;
-    if (keyboard.KeyDown[kLeft]) x -= step, moved = true;
-    if (keyboard.KeyDown[kRight]) x += step, moved = true;
-    if (keyboard.KeyDown[kUp]) y -= step, moved = true;
-    if (keyboard.KeyDown[kDown]) y += step, moved = true;
+    if (keyboard.KeyDown[kScanLeft]) x -= step, moved = true;
+    if (keyboard.KeyDown[kScanRight]) x += step, moved = true;
+    if (keyboard.KeyDown[kScanUp]) y -= step, moved = true;
+    if (keyboard.KeyDown[kScanDown]) y += step, moved = true;
     video.pointerx = int16_t(x < 0 ? 0 : x > 632 ? 632 : x);
     video.pointery = int16_t(y < 0 ? 0 : y > 792 ? 792 : y);
     video.buttons = buttons;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gfx/draw.h"
+#include "gfx/keys.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
 #include "model/app.h"
@@ -55,24 +56,24 @@ const char* keylabel(uint16_t k) {
         label[0] = char(k >= 'a' ? k - 'a' + 'A' : k);
     } else if (k >= 'A' && k <= 'Z') {
         label[0] = 's', label[1] = char(k);
-    } else if (k >= 1059 && k <= 1067) {
-        label[0] = 'F', label[1] = char('1' + k - 1059);
-    } else if (k >= 1084 && k <= 1092) {
-        label[0] = 's', label[1] = 'F', label[2] = char('1' + k - 1084);
+    } else if (k >= kKeyF1 && k <= kKeyF9) {
+        label[0] = 'F', label[1] = char('1' + k - kKeyF1);
+    } else if (k >= kKeyShiftF1 && k <= kKeyShiftF9) {
+        label[0] = 's', label[1] = 'F', label[2] = char('1' + k - kKeyShiftF1);
     } else if (k == 0) {
-    } else if (k == 10) {
+    } else if (k == kKeyCtrlEnter) {
         return set("cENT");
-    } else if (k == 13) {
+    } else if (k == kKeyEnter) {
         return set("ENT");
-    } else if (k == 27) {
+    } else if (k == kKeyEsc) {
         return set("ESC");
-    } else if (k == 32) {
+    } else if (k == kKeySpace) {
         return set("SPC");
     } else if (k >= 33 && k <= 63) {
         label[0] = char(k);
-    } else if (k == 1068) {
+    } else if (k == kKeyF10) {
         return set("F10");
-    } else if (k == 1093) {
+    } else if (k == kKeyShiftF10) {
         return set("SF10");
     } else {
         return set("+XXX+");

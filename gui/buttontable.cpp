@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "driver/zstate.h"
+#include "gfx/keys.h"
 #include "gui/buttons.h"
 #include "model/app.h"
 #include "model/commands.h"
@@ -20,14 +21,12 @@ constexpr uint8_t RUN = kButtonRun | kButtonUp;             // run group
 constexpr uint8_t T = kButtonToggle | kButtonUp;            // toggle, off
 constexpr uint8_t TON = kButtonToggle | kButtonOn | kButtonUp;  // toggle, on
 
-constexpr uint16_t kEnter = 13, kCtrlEnter = 10, kEsc = 27, kF1 = 1059, kShiftF2 = 1085;
-
 // In creation order; the order is significant.
 const Button kButtons[] = {
     {4, 22, 9, 22, "Upper:", P, 0, kCmdUpper},
     {41, 22, 46, 22, "Lower:", P, 0, kCmdLower},
-    {3, 52, 10, 54, "\n  STOP ", P, kEnter, kCmdStop},
-    {12, 52, 17, 54, "\n HALT ", P, kCtrlEnter, kCmdHalt},
+    {3, 52, 10, 54, "\n  STOP ", P, kKeyEnter, kCmdStop},
+    {12, 52, 17, 54, "\n HALT ", P, kKeyCtrlEnter, kCmdHalt},
     {12, 44, 17, 44, " Area ", R, '1', kCmdRangeArea},
     {12, 46, 17, 46, " Loop ", R, '2', kCmdRangeLoop},
     {12, 48, 17, 48, "Screen", RS, '3', kCmdRangeScreen},
@@ -91,13 +90,13 @@ const Button kButtons[] = {
     {32, 84, 42, 84, "CrossFade", P, 0, kCmdCrossFade},
     {32, 86, 42, 86, "Robotize", P, 0, kCmdRobotize},
     {32, 88, 42, 88, "Flanging", P, 0, kCmdFlanging},
-    {45, 44, 50, 44, "Memory", RS, kShiftF2, kCmdPanelMemory},
-    {45, 46, 50, 46, "Vars", R, kShiftF2 + 1, kCmdPanelVars},
-    {45, 48, 50, 48, "", R, kShiftF2 + 2, kCmdPanelBlank},
-    {45, 50, 50, 50, "Debug", R, kShiftF2 + 3, kCmdPanelDebug},
-    {45, 52, 50, 52, "Debug2", R, kShiftF2 + 4, kCmdPanelDebug2},
-    {45, 54, 50, 54, "Scope", R, kShiftF2 + 5, kCmdPanelScope},
-    {45, 56, 50, 56, "Spectr", R, kShiftF2 + 6, kCmdPanelSpectrum},
+    {45, 44, 50, 44, "Memory", RS, kKeyShiftF2, kCmdPanelMemory},
+    {45, 46, 50, 46, "Vars", R, kKeyShiftF2 + 1, kCmdPanelVars},
+    {45, 48, 50, 48, "", R, kKeyShiftF2 + 2, kCmdPanelBlank},
+    {45, 50, 50, 50, "Debug", R, kKeyShiftF2 + 3, kCmdPanelDebug},
+    {45, 52, 50, 52, "Debug2", R, kKeyShiftF2 + 4, kCmdPanelDebug2},
+    {45, 54, 50, 54, "Scope", R, kKeyShiftF2 + 5, kCmdPanelScope},
+    {45, 56, 50, 56, "Spectr", R, kKeyShiftF2 + 6, kCmdPanelSpectrum},
     {3, 62, 17, 62, "Emphaz.curve", TON, 0, kCmdEmphasis},
     {3, 64, 17, 64, "Dig.pass.thr.", T, 0, kCmdPassThrough},
     {3, 66, 17, 66, "Scope hold", T, 0, kCmdScopeHold},
@@ -111,8 +110,8 @@ const Button kButtons[] = {
     {55, 69, 77, 69, "SM: Load order file", P, 'T', kCmdSmLoadFile},
     {55, 71, 77, 71, "SM: Play", P, 'y', kCmdSmPlay},
     {55, 73, 77, 73, "SM: Remove marked", P, 0, kCmdSmRemoveMarked},
-    {3, 1, 6, 1, "Quit", P, kEsc, kCmdQuit},
-    {73, 1, 76, 1, "Help", P, kF1, kCmdHelp},
+    {3, 1, 6, 1, "Quit", P, kKeyEsc, kCmdQuit},
+    {73, 1, 76, 1, "Help", P, kKeyF1, kCmdHelp},
     {45, 77, 47, 77, "To\x18", P, 0, kCmdToUpper},
     {49, 77, 51, 77, "To\x19", P, 0, kCmdToLower},
     {53, 77, 55, 77, "ToO", P, 0, kCmdToOther},

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gfx/draw.h"
+#include "gfx/keys.h"
 #include "gfx/text.h"
 #include "gui/dialogframe.h"
 #include "gui/screendialogs.h"
@@ -33,7 +34,7 @@ struct InputLine {
     // Backspace and the bytes of 32 and more; keys without a character mean nothing here.
     bool edit(int key) const {
         size_t n = std::strlen(input);
-        if (key == 8) {
+        if (key == kKeyBackspace) {
             if (n) input[n - 1] = 0;
             return true;
         }
@@ -104,8 +105,8 @@ const char* inputtext(const char* prompt) {
     dialogready();
     for (;;) {
         int key = dialogpass();
-        if (key == 13) break;
-        if (key == 27) {
+        if (key == kKeyEnter) break;
+        if (key == kKeyEsc) {
             input[0] = 0;
             break;
         }
@@ -145,12 +146,12 @@ int32_t inputnumber(int32_t preset, const char* format, int32_t minimum, int32_t
             shown = v;
         }
         int key = dialogpass();
-        if (key == 13) {
+        if (key == kKeyEnter) {
             long long typed = fieldnumber();
             setfield(clampto(typed, minimum, maximum));
             line.draw();
             if (typed >= minimum && typed <= maximum) break;
-        } else if (key == 27) {
+        } else if (key == kKeyEsc) {
             input[0] = 0;
             break;
         } else if (line.edit(key)) {

@@ -1,4 +1,5 @@
 // The message box with OK and the yes/no question.
+#include "gfx/keys.h"
 #include "gui/dialogframe.h"
 #include "gui/screendialogs.h"
 
@@ -14,7 +15,7 @@ void boxmessage(const char* text) {
     dialogready();
     for (;;) {
         int key = dialogpass();
-        if (key == ' ' || key == 13 || key == 27) break;
+        if (key == ' ' || key == kKeyEnter || key == kKeyEsc) break;
         if (leftclick(8 * d.c - 18, 8 * y - 1, 8 * d.c + 34, 8 * y + 17)) break;
         dialogidle();
     }
@@ -43,7 +44,7 @@ int boxyesno(const char* text) {
             answer = 1;
             break;
         }
-        if (key == 'n' || key == 'N' || key == ' ' || key == 13 || key == 27) break;
+        if (key == 'n' || key == 'N' || key == ' ' || key == kKeyEnter || key == kKeyEsc) break;
         if (leftclick(8 * d.c - 42, 8 * y - 1, 8 * d.c - 6, 8 * y + 9)) {
             answer = 1;
             break;

@@ -8,7 +8,8 @@ enum RangeMode : int16_t { kRangeArea = 1, kRangeLoop, kRangeScreen, kRangeSampl
 // The marker queue, entry 0 the head: kind (low 7 bits: 0 empty, 1 start..end, 2 wrapping;
 // bit 7: not yet seen outside), start and end offsets in the ring, SM entry index.
 constexpr int kMarks = 32;
-constexpr int16_t kSmNotStopping = 30001;
+// The SM walk's silent tail: not begun, or the bytes of silence that end it.
+constexpr int16_t kSmNotStopping = 30001, kSmTailBytes = 16384;
 
 struct EngineState {
     int16_t sndactive = 0;  // 1 while the card runs

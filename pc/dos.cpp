@@ -82,6 +82,10 @@ int dos_open(const std::string& path, OpenMode mode) {
     return fd;
 }
 
+int dos_create(const std::string& path, bool private_file) {
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, private_file ? 0600 : 0666);
+}
+
 long dos_read(int handle, void* buffer, unsigned long count) {
     ssize_t n;
     do n = ::read(handle, buffer, count);
@@ -193,6 +197,26 @@ int dos_copyfile(int from, int to) {
         if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) return copyrest(from, to);
         return -1;
     }
+}
+
+long dos_copyrange(int from, long long* fromat, int to, long long* toat, unsigned long count) {
+    static_assert(sizeof(long long) == sizeof(off_t));
+    for (;;) {
+        ssize_t n = ::copy_file_range(from, reinterpret_cast<off_t*>(fromat), to, reinterpret_cast<off_t*>(toat), count, 0);
+        if (n >= 0) return long(n);
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return -1;
+        break;
+    }
+    // Through a buffer of ours where the kernel cannot copy between the two.
+    std::vector<char> buffer(std::min<unsigned long>(count, kCopyBytes));
+    ssize_t got = fromat ? ::pread(from, buffer.data(), buffer.size(), off_t(*fromat)) : ::read(from, buffer.data(), buffer.size());
+    if (got <= 0) return got;
+    ssize_t put = toat ? ::pwrite(to, buffer.data(), size_t(got), off_t(*toat)) : ::write(to, buffer.data(), size_t(got));
+    if (put != got) return -1;
+    if (fromat) *fromat += got;
+    if (toat) *toat += got;
+    return long(got);
 }
 
 int dos_create_locked(const std::string& path, bool private_file) {

@@ -11,6 +11,9 @@ namespace pc {
 enum class OpenMode { Read, Write, ReadWrite };
 // Only a regular file is opened, and the open never waits (a FIFO or a device would).
 int dos_open(const std::string& path, OpenMode mode);
+// Create (or empty) a file open for reading and writing. A private file is readable and
+// writable by the user only.
+int dos_create(const std::string& path, bool private_file = false);
 long dos_read(int handle, void* buffer, unsigned long count);    // bytes read, -1 on error
 long dos_write(int handle, const void* buffer, unsigned long count);  // bytes written, -1
 long dos_seek(int handle, long offset, int whence);              // new position, -1
@@ -47,6 +50,10 @@ int dos_sync(int handle);  // 0 ok, -1
 // All bytes of the file open as from, from its start, become the whole of the file open as to;
 // both are left at their ends. 0 ok, -1.
 int dos_copyfile(int from, int to);
+// Up to count bytes from the file open as from to the file open as to, in the kernel where it
+// can: each side at its byte offset *at, moved on by the bytes copied, or at the handle's
+// position for a null offset. The bytes copied (0 at from's end), -1 on an error.
+long dos_copyrange(int from, long long* fromat, int to, long long* toat, unsigned long count);
 
 // Locks: a process holds a file's lock from its create until the handle closes or the process
 // ends, so a file nobody holds is a leftover of a process that is gone.

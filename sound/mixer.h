@@ -16,6 +16,9 @@ int16_t allocdmabuffer();
 int32_t bufcheck();
 void setstep();
 int16_t playstart(int16_t window);
+// pause: an SM pause's length; kKeepPosition sets up the range again around the position
+// playing (the range mode changed while it plays).
+constexpr int32_t kKeepPosition = -999;
 int16_t playsetup(int16_t slot, int32_t pause);
 void playrange();
 void playrestart();

@@ -105,7 +105,7 @@ void rangedone() {
         // byte: at its restart sign the string is done.
         bool restart = engine.smidx < sm.SmCount && sm.SmEntry[engine.smidx] == kSmRestart;
         if (engine.smidx >= sm.SmCount || (restart && !lapfed)) {
-            if (engine.smstop > 30000) engine.smstop = 16384;
+            if (engine.smstop == kSmNotStopping) engine.smstop = kSmTailBytes;
             engine.smidx = 0;
             engine.silence = 1;
             engine.rangestart = 0;
@@ -120,7 +120,7 @@ void rangedone() {
         return;
     }
     if (!switches.loopplay) {
-        if (engine.smstop > 30000) engine.smstop = 16384;
+        if (engine.smstop == kSmNotStopping) engine.smstop = kSmTailBytes;
         engine.silence = 1;
     }
     engine.playpos = engine.rangestart;
@@ -232,7 +232,7 @@ int16_t mixpump() {
         }
         want -= stored;
         if (!engine.silence) lapfed = true;
-        if (engine.smstop >= 0 && engine.smstop < 30000) engine.smstop = int16_t(engine.smstop - stored);
+        if (engine.smstop >= 0 && engine.smstop != kSmNotStopping) engine.smstop = int16_t(engine.smstop - stored);
     }
     return 0;
 }

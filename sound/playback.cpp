@@ -40,7 +40,7 @@ int16_t playsetup(int16_t slot, int32_t pause) {
             engine.smidx = 0;
             return smsetup();
         }
-        if (pause == -999) return 0;
+        if (pause == kKeepPosition) return 0;
         engine.playpos = 0;
         engine.rangestart = 0;
         if (slot == kSmPause) {
@@ -57,7 +57,7 @@ int16_t playsetup(int16_t slot, int32_t pause) {
         return 0;
     }
     if (!validslot(slot)) return -1;
-    if (pause != -999) {
+    if (pause != kKeepPosition) {
         engine.silence = 0;
         engine.playsmp = slot;
     }
@@ -66,15 +66,15 @@ int16_t playsetup(int16_t slot, int32_t pause) {
     // Without an area or a loop, Area and Loop play the screen; DispEnd is the first byte past it.
     const int32_t screenend = s.DispEnd - 1;
     switch (engine.rangemode) {
-        case 1:
+        case kRangeArea:
             engine.rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
             engine.rangeend = s.AreaStart != -1 ? s.AreaEnd : screenend;
             break;
-        case 2:
+        case kRangeLoop:
             engine.rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
             engine.rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : screenend;
             break;
-        case 3:
+        case kRangeScreen:
             engine.rangestart = s.DispStart;
             engine.rangeend = screenend;
             break;
@@ -88,7 +88,7 @@ int16_t playsetup(int16_t slot, int32_t pause) {
     auto inside = [last = s.Size - 1](int32_t v) { return v < 0 ? 0 : v > last ? last : v; };
     engine.rangestart = inside(engine.rangestart);
     engine.rangeend = inside(engine.rangeend);
-    if (pause == -999) {
+    if (pause == kKeepPosition) {
         if (engine.playpos < engine.rangestart || engine.playpos > engine.rangeend) engine.playpos = engine.rangestart;
     } else {
         engine.playpos = engine.rangestart;
@@ -115,7 +115,7 @@ int16_t playstart(int16_t window) {
         return -1;
     }
     soundstop(1);
-    engine.smstop = 30001;
+    engine.smstop = kSmNotStopping;
     if (window == -1) {
         if (sm.SmCount <= 0) return -1;
         engine.smidx = 0;
@@ -163,7 +163,7 @@ int stopsound() {
 }
 
 void playrange() {
-    if (engine.sndactive && !engine.smplaying) playsetup(engine.playsmp, -999);
+    if (engine.sndactive && !engine.smplaying) playsetup(engine.playsmp, kKeepPosition);
 }
 
 void playrestart() {

@@ -135,10 +135,10 @@ constexpr int32_t kRateSteps[8] = {-1000, -100, -10, -1, 1, 10, 100, 1000};
 
 int32_t limit(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
-// A mixing volume: asked for with kind 9, else stepped; false when the answer was empty.
+// A mixing volume: asked for with kVarsAsk, else stepped; false when the answer was empty.
 bool adjustvolume(int16_t& volume, int16_t kind, const char* question) {
     int32_t v = volume;
-    if (kind == 9) {
+    if (kind == kVarsAsk) {
         const char* answer = askstring("%s", question);
         if (!*answer) return false;
         v = decimalvalue(answer);
@@ -151,7 +151,7 @@ bool adjustvolume(int16_t& volume, int16_t kind, const char* question) {
 
 bool adjustrate(int16_t kind) {
     int32_t v = app.Samplerate;
-    if (kind == 9) {
+    if (kind == kVarsAsk) {
         const char* answer = askstring("Enter samplerate:");
         if (!*answer) return false;
         v = decimalvalue(answer);

@@ -10,8 +10,9 @@ void redrawall();
 void drawlayout();
 // how 255 also draws the panel frame (after a panel change); other values refresh the values.
 void panelview(int16_t how);
-// Changes the value of the Vars panel's selected line: kinds -4..-1 and 1..4 step it, 9 asks
-// for it. Returns 0 when the question was left empty, else 1.
+// Changes the value of the Vars panel's selected line: kinds -4..-1 and 1..4 step it, kVarsAsk
+// asks for it. Returns 0 when the question was left empty, else 1.
+constexpr int16_t kVarsAsk = 9;
 int16_t varsadjust(int16_t kind);
 // The chunk, sample or line the Debug, Debug2 and Vars panels show: back to the first, or a step.
 void panelfirst();

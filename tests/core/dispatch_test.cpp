@@ -108,10 +108,10 @@ TEST_F(DispatchTest, RemoveAndRenameOnASampleAsk) {
     app.ListFocus = 0;
     app.MemorySelection = int16_t(s);
     dialogs.texts = {"snare.smp"};
-    EXPECT_EQ(dispatch(216, kTypeLeft), 1);
+    EXPECT_EQ(dispatch(kCmdRename, kTypeLeft), 1);
     EXPECT_EQ(SampleTable[s].Name, "snare.smp") << "as typed";
     dialogs.answers = {1};
-    EXPECT_EQ(dispatch(215, kTypeLeft), 1);
+    EXPECT_EQ(dispatch(kCmdRemoveSample, kTypeLeft), 1);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Remove snare.smp from memory?"});
     EXPECT_EQ(SampleTable[s].Zoom, 0) << "removed";
 }

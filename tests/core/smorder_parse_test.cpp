@@ -1,6 +1,7 @@
 // The parser, the order-file reader and the prompts: the SM order list built from a text.
 #include <sys/stat.h>
 
+#include "model/commands.h"
 #include "model/smlist.h"
 #include "pc/ems.h"
 #include "smorder_fixture.h"
@@ -157,11 +158,11 @@ TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {
 TEST_F(SmOrderTest, OrderStringPrompt) {
     named("KICK", kick);
     dialogs.texts = {"KICK ?10"};
-    smcommand(61);
+    smcommand(kCmdSmLoadString);
     EXPECT_EQ(dialogs.textprompts, std::vector<std::string>{"Enter order string to play (?#### = pause):" + std::string(31, ' ')});
     EXPECT_EQ(list(), (Entries{{1, 0}, {kSmPause, 10}}));
     // Esc gives an empty text: parsed, it fails at once and leaves no list.
-    smcommand(61);
+    smcommand(kCmdSmLoadString);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"File not found: "});
     EXPECT_EQ(sm.SmCount, 0);
 }
@@ -181,7 +182,7 @@ TEST_F(SmOrderTest, MissingOrderFileLeavesTheListAsItWas) {
     for (const auto& c : cases) {
         dialogs.reset();
         dialogs.texts = {c.name};
-        smcommand(64);
+        smcommand(kCmdSmLoadFile);
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(list(), (Entries{{1, 0}})) << c.name;
     }
@@ -193,7 +194,7 @@ TEST_F(SmOrderTest, OrderFileUsesItsFirst1022Bytes) {
     while (text.size() < 1500) text += "KICK\n";
     file("long.ord", Bytes(text.begin(), text.end()));
     dialogs.texts = {"long.ord"};
-    smcommand(64);
+    smcommand(kCmdSmLoadFile);
     // 204 whole names in 1020 bytes, then "KI".
     EXPECT_EQ(std::strlen(sm.SmText), 1022u);
     EXPECT_EQ(sm.SmCount, 204);
@@ -208,7 +209,7 @@ TEST_F(SmOrderTest, OrderFileTrailingSpacesGoButTheFirstCharacterStays) {
     for (const auto& c : cases) {
         file("t.ord", Bytes(c.contents, c.contents + std::strlen(c.contents)));
         dialogs.texts = {"t.ord"};
-        smcommand(64);
+        smcommand(kCmdSmLoadFile);
         EXPECT_STREQ(sm.SmText, c.text) << c.contents;
     }
 }

@@ -1,6 +1,7 @@
 // SM order strings heard on the card: what the parser builds, played by the mixer on the
 // headless clock, byte for byte as the card took it.
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/engine.h"
 #include "model/smlist.h"
 #include "pc/machine.h"
@@ -33,7 +34,7 @@ TEST_F(SmOrderTest, RestartFirstGivesItsMessageAndNoList) {
     EXPECT_EQ(sm.SmCount, 0);
     // The old rows stay: the refused parse does not redraw the list.
     EXPECT_EQ(screen_text(45, 68, 4), "KICK");
-    smcommand(62);
+    smcommand(kCmdSmPlay);
     EXPECT_EQ(dialogs.messages.back(), "SM order string not loaded.");
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_TRUE(m.rig.sink.starts.empty());
@@ -83,7 +84,7 @@ TEST_F(SmOrderTest, NameFromDiskIsLoadedMarkedShownDarkerAndRemovedByRemoveMarke
     soundstop(1);
 
     dialogs.answers = {1};
-    smcommand(63);
+    smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(dialogs.questions,
               std::vector<std::string>{"Are you sure you want to remove\nthe marked samples (darker color)?"});
     EXPECT_EQ(smfind("hat.raw"), -1);
@@ -99,7 +100,7 @@ TEST_F(SmOrderTest, RemoveMarkedAnsweredNoKeepsEverything) {
     named("KICK", kick);
     int s = named("SNARE", snare);
     SampleTable[s].Marked = 0x80;
-    smcommand(63);
+    smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(smfind("SNARE"), s);
     EXPECT_EQ(app.ListFocus, -1);
 }
@@ -112,7 +113,7 @@ TEST_F(SmOrderTest, RemoveMarkedWithNothingMarkedSelectsTheClipboard) {
     app.ListFocus = 1;
     app.ListsDirty = 0;
     dialogs.answers = {1};
-    smcommand(63);
+    smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(smfind("KICK"), 1);
     EXPECT_EQ(app.MemorySelection, 0);
     EXPECT_EQ(app.ListFocus, 0);
@@ -127,7 +128,7 @@ TEST_F(SmOrderTest, RemovingAnUnlistedSampleRenumbersTheList) {
     EXPECT_EQ(list(), (std::vector<std::pair<int, int>>{{1, 0}, {3, 0}}));
     SampleTable[x].Marked = 0x80;
     dialogs.answers = {1};
-    smcommand(63);
+    smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(list(), (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
     Bytes both = join({kick, snare});
     EXPECT_EQ(played(both.size()), both);
@@ -140,7 +141,7 @@ TEST_F(SmOrderTest, RemovingAListedSampleWhileTheStringPlaysStopsTheSound) {
     played(kick.size() + 100);
     ASSERT_EQ(engine.sndactive, 1);
     dialogs.answers = {1};
-    smcommand(63);
+    smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(sm.SmCount, 0);
     for (int i = 0; i < 50; ++i) {
@@ -158,7 +159,7 @@ TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
     m.pump_until_tap(4000);
     SampleTable[x].Marked = 0x80;
     dialogs.answers = {1};
-    smcommand(63);
+    smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(engine.sndactive, 1);
     EXPECT_EQ(engine.playsmp, s - 1);
     EXPECT_EQ(app.WindowSample[0], s - 1);
@@ -174,7 +175,7 @@ TEST_F(SmOrderTest, RemovingTheSamplePlayingStopsTheSound) {
     m.pump_until_tap(4000);
     SampleTable[s].Marked = 0x80;
     dialogs.answers = {1};
-    smcommand(63);
+    smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(SampleTable[s].Zoom, 0);
 }
@@ -187,7 +188,7 @@ TEST_F(SmOrderTest, OrderFileOfSeveralLinesPlaysAsOneString) {
     for (const char* text : {"KICK\n?2000\nSNARE\n*\n", "KICK ?2000\r\nSNARE\r\n*  \r\n\r\n", "KICK\n?2000 SNARE *\x1a junk"}) {
         file("drums.ord", Bytes(text, text + std::strlen(text)));
         dialogs.texts = {"drums.ord"};
-        smcommand(64);
+        smcommand(kCmdSmLoadFile);
         EXPECT_EQ(dialogs.textprompts.back(), "Enter order file to play:");
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
         EXPECT_STREQ(sm.SmText, "KICK ?2000 SNARE *");

@@ -22,7 +22,7 @@ TEST_P(CovoxPlay, TheTapHoldsTheSampleAtTheCardsRate) {
     // Longer than a second at either rate, so the sound still runs when STOP comes.
     const std::string sample = ramp(30000);
     dir.write("a.smp", sample);
-    auto r = run_script(dir, key(' ') + "wait 1000\n" + key(13) + "wait 100\n",
+    auto r = run_script(dir, key(' ') + "wait 1000\n" + key(kKeyEnter) + "wait 100\n",
                         {"/C", "/S" + std::to_string(rate), "--card-tap", "tap.raw", "a.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::string tap = readfile(dir.file("tap.raw"));

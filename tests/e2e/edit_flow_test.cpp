@@ -48,7 +48,7 @@ TEST(EditFlow, TypedPositionsWithinOneColumnMarkTheirBytes) {
     TempDir dir;
     const std::string sample = ramp(40000);
     dir.write("ramp.smp", sample);
-    auto pos = [](const std::string& at) { return key('P') + "type " + at + "\n" + key(13) + "wait 100\n"; };
+    auto pos = [](const std::string& at) { return key('P') + "type " + at + "\n" + key(kKeyEnter) + "wait 100\n"; };
     auto r = run_script(dir, pos("10") + key(',') + pos("20") + key('.') + "wait 100\n" + key('c') + "wait 200\n" + saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;

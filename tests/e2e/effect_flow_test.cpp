@@ -18,13 +18,13 @@ std::string volume(const std::string& s, int percent) {
 const std::string kSetVolume = button(kCmdSetVolume), kReverse = button(kCmdReverse);
 
 // The preset 100 cleared with Backspace, then the percentage.
-std::string percent(const std::string& typed) { return "wait 100\n" + key(8) + key(8) + key(8) + "type " + typed + "\n"; }
+std::string percent(const std::string& typed) { return "wait 100\n" + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + "type " + typed + "\n"; }
 
 TEST(EffectFlow, SetVolumeAsksForThePercentageAndScalesTheWholeSample) {
     TempDir dir;
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
-    auto r = run_script(dir, kSetVolume + "wait 100\nshot asked.png\n" + percent("50") + key(13) + "wait 300\n" + saveover(1),
+    auto r = run_script(dir, kSetVolume + "wait 100\nshot asked.png\n" + percent("50") + key(kKeyEnter) + "wait 300\n" + saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Relative volume (0..250%):"));
@@ -35,7 +35,7 @@ TEST(EffectFlow, AVolumeOutOfRangeIsShownClampedAndNeedsASecondEnter) {
     TempDir dir;
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
-    auto r = run_script(dir, kSetVolume + percent("300") + key(13) + "wait 100\nshot clamped.png\n" + key(13) + "wait 300\n" +
+    auto r = run_script(dir, kSetVolume + percent("300") + key(kKeyEnter) + "wait 100\nshot clamped.png\n" + key(kKeyEnter) + "wait 300\n" +
                                  saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -57,7 +57,7 @@ TEST(EffectFlow, VolumeThenReverseOfADraggedAreaChangeOnlyTheArea) {
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
     auto r = run_script(dir,
-                        pointer(100, 1) + pointer(300, 1) + pointer(300, 0) + kSetVolume + percent("50") + key(13) +
+                        pointer(100, 1) + pointer(300, 1) + pointer(300, 0) + kSetVolume + percent("50") + key(kKeyEnter) +
                             "wait 300\n" + kReverse + "wait 300\n" + saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;

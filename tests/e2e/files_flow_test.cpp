@@ -41,15 +41,15 @@ std::vector<Refusal> refusals() {
         {"device", device, {"dev"}, "", "Not a regular file: dev"},
         {"settings fifo", [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); }, {}, "", "/KORVANTE.SET"},
         {"saving settings over a fifo", [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); }, {},
-         key(13) + "wait 100\n" + button(kCmdSaveSettings) + "wait 100\n", "File error while saving settings."},
+         key(kKeyEnter) + "wait 100\n" + button(kCmdSaveSettings) + "wait 100\n", "File error while saving settings."},
         {"order file fifo", [](const TempDir& d) { return fifo(d, "order.ord"); }, {},
-         key(kOrderFile) + "type order.ord\n" + key(13) + "wait 100\n", "Not a regular file: order.ord"},
+         key(kOrderFile) + "type order.ord\n" + key(kKeyEnter) + "wait 100\n", "Not a regular file: order.ord"},
         {"order token is the swap file",
          [](const TempDir& d) {
              d.write("order.ord", "korvante.tmp");
              return true;
          },
-         {}, key(kOrderFile) + "type order.ord\n" + key(13) + "wait 100\n", "Cannot load the swap file: korvante.tmp"},
+         {}, key(kOrderFile) + "type order.ord\n" + key(kKeyEnter) + "wait 100\n", "Cannot load the swap file: korvante.tmp"},
         {"save over a fifo", [](const TempDir& d) { return fifo(d, "fifo"); }, {}, savesample(1, "fifo"),
          "Not a regular file: fifo"},
         {"save over a device", device, {}, savesample(1, "dev"), "Not a regular file: dev"},
@@ -63,7 +63,7 @@ TEST(FilesFlow, EachRefusalSaysWhyAndNothingHangsOrIsReplaced) {
         if (!c.setup(dir)) continue;  // mknod is not allowed here
         std::vector<std::string> args{"/T"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        auto r = run_script(dir, c.script + "shot refused.png\n" + key(13) + "wait 100\n", args);
+        auto r = run_script(dir, c.script + "shot refused.png\n" + key(kKeyEnter) + "wait 100\n", args);
         EXPECT_EQ(r.exit_code, 0) << r.output;
         EXPECT_TRUE(image_shows(shot(dir, "refused.png"), c.text)) << c.text;
         struct stat st;
@@ -305,8 +305,8 @@ TEST(FilesFlow, AFullDiskUnderTheSwapFileLosesNoLoadedByte) {
     const std::string big = ramp(1 << 20);
     dir.write("big.raw", big);
     // NameLd shows even the part of a file it could load; SaveC then writes it over the file.
-    dir.write("script.txt", key(kNameLd) + "type ../big.raw\n" + key(13) + "wait 300\nshot " + dir.file("partial.png") +
-                                "\n" + key(13) +
+    dir.write("script.txt", key(kNameLd) + "type ../big.raw\n" + key(kKeyEnter) + "wait 300\nshot " + dir.file("partial.png") +
+                                "\n" + key(kKeyEnter) +
                                 "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 500\n");
     // No memory for samples: every chunk goes to the swap file.
     auto r = testsupport::run_program({"--headless", "--memory", "0", "--script", dir.file("script.txt"), "/T"}, dir.file("small"));

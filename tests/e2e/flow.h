@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "gfx/keys.h"
 #include "gui/buttons.h"
 #include "model/commands.h"
 #include "support/screen_text.h"
@@ -46,7 +47,7 @@ inline std::string memoryrow(int sample) { return click(46, 81 + sample); }
 // Selects the sample in the memory box and SAVEs it; a NoName is renamed to name first,
 // which names its file too (a loaded sample keeps its file name: no name then).
 inline std::string savesample(int sample, const std::string& name = "") {
-    std::string rename = name.empty() ? "" : "type " + name + "\n" + key(13);
+    std::string rename = name.empty() ? "" : "type " + name + "\n" + key(kKeyEnter);
     return memoryrow(sample) + button(kCmdSave) + "wait 100\n" + rename + "wait 300\n";
 }
 

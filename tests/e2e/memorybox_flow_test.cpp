@@ -19,7 +19,7 @@ TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     const std::string sample = ramp(500);
     dir.write("a.smp", sample);
     // a.smp is sample 1; the NoName2 that fills the other window is sample 2.
-    const std::string script = memoryrow(1) + kRename + "shot rename.png\ntype drum.smp\n" + key(13) + "wait 100\nshot renamed.png\n" +
+    const std::string script = memoryrow(1) + kRename + "shot rename.png\ntype drum.smp\n" + key(kKeyEnter) + "wait 100\nshot renamed.png\n" +
                                savesample(1) + memoryrow(1) + kRemove + "shot remove.png\ntype n\nwait 100\nshot kept.png\n" +
                                kRemove + "type y\nwait 100\nshot removed.png\n";
     auto r = run_script(dir, script, {"a.smp"});
@@ -59,7 +59,7 @@ TEST(MemoryBoxFlow, RevertReloadsAFileAndKeepsASampleThatHasNone) {
         int row;  // the memory box row of the sample afterwards
         std::string name, lower;  // its name there, and the lower window's title
     } cases[] = {
-        {{"/T"}, "File not found: NoName", key(13), 1, "NoName   ", "NoName (1)"},
+        {{"/T"}, "File not found: NoName", key(kKeyEnter), 1, "NoName   ", "NoName (1)"},
         {{"a.smp"}, "Overwrite existing a.smp in memory?", "type y\nwait 100\n", 2, "a.smp    ", "a.smp (2)"},
     };
     for (const Case& c : cases) {
@@ -84,7 +84,7 @@ TEST(MemoryBoxFlow, PlacingAFileAlreadyInMemoryLeavesTheWindows) {
     TempDir dir;
     dir.write("a.smp", ramp(300));
     const std::string toupper = button(kCmdToUpper) + "wait 100\n";
-    auto r = run_script(dir, "wait 100\nshot before.png\n" + click(66, 81) + toupper + "shot refused.png\n" + key(13) +
+    auto r = run_script(dir, "wait 100\nshot before.png\n" + click(66, 81) + toupper + "shot refused.png\n" + key(kKeyEnter) +
                                  "wait 100\nshot after.png\n",
                         {"a.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -105,7 +105,7 @@ TEST_P(MemoryBoxRefusal, LeavesTheFileAndTheSampleAsTheyWere) {
     const Refusal& c = GetParam();
     TempDir dir;
     dir.write("a.smp", ramp(300));
-    auto r = run_script(dir, c.select + c.button + "shot asked.png\n" + c.answer + "shot refused.png\n" + key(13) + "wait 100\nshot after.png\n",
+    auto r = run_script(dir, c.select + c.button + "shot asked.png\n" + c.answer + "shot refused.png\n" + key(kKeyEnter) + "wait 100\nshot after.png\n",
                         {"a.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     if (!c.asked.empty()) {
@@ -122,7 +122,7 @@ TEST_P(MemoryBoxRefusal, LeavesTheFileAndTheSampleAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     DiskAndClipboard, MemoryBoxRefusal,
     ::testing::Values(Refusal{click(66, 81), kRemove, "Remove a.smp from disk?", "type y\nwait 100\n", "Can't remove from disk yet."},
-                      Refusal{click(66, 81), kRename, "Rename a.smp (in disk) to:", "type b.smp\n" + key(13) + "wait 100\n",
+                      Refusal{click(66, 81), kRename, "Rename a.smp (in disk) to:", "type b.smp\n" + key(kKeyEnter) + "wait 100\n",
                               "Can't rename from disk yet!"},
                       Refusal{memoryrow(0), kRemove, "Empty clipboard?", "type y\nwait 100\n", ""},
                       Refusal{memoryrow(0), kRename, "", "", "Can't rename clipboard."}),

@@ -60,7 +60,7 @@ TEST(PlayingFlow, ALoopOutsideTheSampleIsKeptToItsBytes) {
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("loop.smp", loopfile(c.loopstart, c.loopend));
-        auto r = run_script(dir, loopline + key('2') + key(' ') + "wait 1500\nshot playing.png\n" + key(13) + "wait 100\n",
+        auto r = run_script(dir, loopline + key('2') + key(' ') + "wait 1500\nshot playing.png\n" + key(kKeyEnter) + "wait 100\n",
                             {"--card-tap", "tap.raw", "loop.smp"});
         ASSERT_EQ(r.exit_code, 0) << c.loopstart << r.output;
         EXPECT_EQ(dir.list(), (std::vector<std::string>{"loop.smp", "playing.png", "script.txt", "tap.raw"}))

@@ -51,7 +51,7 @@ TEST(RecordFlow, WaitsForTheSignalThenRecordsItAndSavesWhatCameIn) {
     dir.write("in.wav", wav(input, kRate));
     // The signal starts half a second in; the input lasts 1.8 s.
     auto r = run_script(dir,
-                        key('r') + "wait 300\nshot waiting.png\nwait 1200\nshot recording.png\n" + key(13) +
+                        key('r') + "wait 300\nshot waiting.png\nwait 1200\nshot recording.png\n" + key(kKeyEnter) +
                             "wait 300\nshot stopped.png\n" + savesample(1, "rec.smp"),
                         kArgs);
     ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -83,7 +83,7 @@ TEST(RecordFlow, WithoutWaitingRecordsAtOnceAfterTheRingsSilence) {
     const std::string input = inputsignal();
     dir.write("in.wav", wav(input, kRate));
     auto r = run_script(dir,
-                        kDigitzWait + key('r') + "wait 1000\n" + key(13) + "wait 300\nshot stopped.png\n" +
+                        kDigitzWait + key('r') + "wait 1000\n" + key(kKeyEnter) + "wait 300\nshot stopped.png\n" +
                             savesample(1, "rec.smp"),
                         kArgs);
     ASSERT_EQ(r.exit_code, 0) << r.output;

@@ -24,7 +24,7 @@ struct Run {
 Run order(TempDir& dir, const std::string& text, const std::string& after) {
     dir.write("a.smp", kA);
     dir.write("b.smp", kB);
-    auto r = run_script(dir, key('t') + "wait 100\ntype " + text + "\n" + key(13) + "wait 200\nshot loaded.png\n" + after,
+    auto r = run_script(dir, key('t') + "wait 100\ntype " + text + "\n" + key(kKeyEnter) + "wait 200\nshot loaded.png\n" + after,
                         {"--card-tap", "tap.raw", "a.smp"});
     return {r, readfile(dir.file("tap.raw"))};
 }
@@ -54,7 +54,7 @@ TEST(SmOrderFlow, PlaysTheSamplesAndThePauseOnceInTheirOrder) {
 
 TEST(SmOrderFlow, ARestartSignRepeatsTheStringUntilStop) {
     TempDir dir;
-    auto run = order(dir, "a.smp ?50 *", key('y') + "wait 500\n" + key(13) + "wait 200\n");
+    auto run = order(dir, "a.smp ?50 *", key('y') + "wait 500\n" + key(kKeyEnter) + "wait 200\n");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
     EXPECT_TRUE(image_shows(shot(dir, "loaded.png"), "<LOOP>"));
     const std::string round = kA + std::string(50, char(0x80));
@@ -66,7 +66,7 @@ TEST(SmOrderFlow, ARestartSignRepeatsTheStringUntilStop) {
 
 TEST(SmOrderFlow, ARestartSignFirstLeavesNoStringToPlay) {
     TempDir dir;
-    auto run = order(dir, "* a.smp", key(13) + "wait 100\n" + key('y') + "wait 100\nshot refused.png\n" + key(13) + "wait 100\n");
+    auto run = order(dir, "* a.smp", key(kKeyEnter) + "wait 100\n" + key('y') + "wait 100\nshot refused.png\n" + key(kKeyEnter) + "wait 100\n");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
     EXPECT_TRUE(image_shows(shot(dir, "loaded.png"), "SM order string can not start"));
     EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "SM order string not loaded."));
@@ -85,7 +85,7 @@ TEST(SmOrderFlow, APauseIsPlayedWholeOrRefused) {
     EXPECT_EQ(played.substr(0, want.size()), want);
 
     TempDir refused;
-    run = order(refused, "a.smp ?4294967296 b.smp", key(13) + "wait 100\n" + key('y') + "wait 500\n");
+    run = order(refused, "a.smp ?4294967296 b.smp", key(kKeyEnter) + "wait 100\n" + key('y') + "wait 500\n");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
     auto loaded = shot(refused, "loaded.png");
     EXPECT_TRUE(image_shows(loaded, "Pause length out of range: ?4294967296"));

@@ -49,7 +49,7 @@ std::string output(const std::string& command) {
 
 // RENAME the sample in the lower window to name, then SaveC: it goes to a file of that name.
 std::string saveas(const std::string& name) {
-    return memoryrow(1) + kRename + "type " + name + "\n" + key(13) + "wait 100\n" + key(kSaveC) + "wait 300\n";
+    return memoryrow(1) + kRename + "type " + name + "\n" + key(kKeyEnter) + "wait 100\n" + key(kSaveC) + "wait 300\n";
 }
 
 struct Format {
@@ -107,7 +107,7 @@ TEST(SoundFormatFlow, TheOverwriteQuestionNamesTheFormat) {
     TempDir dir;
     dir.write("tone.aiff", "old");
     dir.write("src.smp", withheader(ramp(100)));
-    auto r = run_script(dir, memoryrow(1) + kRename + "type tone.aiff\n" + key(13) + "wait 100\n" + key(kSaveC) +
+    auto r = run_script(dir, memoryrow(1) + kRename + "type tone.aiff\n" + key(kKeyEnter) + "wait 100\n" + key(kSaveC) +
                                  "wait 100\nshot asked.png\ntype n\nwait 100\n",
                         {"/T", "src.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -122,7 +122,7 @@ TEST(SoundFormatFlow, TheOverwriteQuestionNamesTheFormat) {
 TEST(SoundFormatFlow, RatesOutsideWhatAFormatHoldsAreSaid) {
     TempDir dir;
     dir.write("neg.smp", withheader(ramp(100), INT32_MIN));
-    auto r = run_script(dir, "wait 100\nshot loaded.png\n" + key(13) + "wait 100\nshot panel.png\n", {"/T", "neg.smp"});
+    auto r = run_script(dir, "wait 100\nshot loaded.png\n" + key(kKeyEnter) + "wait 100\nshot panel.png\n", {"/T", "neg.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto loaded = shot(dir, "loaded.png");
     EXPECT_TRUE(image_shows(loaded, "neg.smp gives a rate of -2147483648 Hz:"));
@@ -130,7 +130,7 @@ TEST(SoundFormatFlow, RatesOutsideWhatAFormatHoldsAreSaid) {
     EXPECT_TRUE(image_shows(shot(dir, "panel.png"), "Samplerate: 1 Hz"));
 
     dir.write("fast.smp", withheader(ramp(100), 80000));
-    r = run_script(dir, saveas("fast.8svx") + "shot refused.png\n" + key(13) + "wait 100\n", {"/T", "fast.smp"});
+    r = run_script(dir, saveas("fast.8svx") + "shot refused.png\n" + key(kKeyEnter) + "wait 100\n", {"/T", "fast.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "Not saved: 8SVX holds rates of 1 to 65535 Hz, not 80000 Hz."));
     EXPECT_FALSE(std::ifstream(dir.file("fast.8svx")).good()) << "nothing written";

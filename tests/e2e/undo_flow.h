@@ -5,13 +5,13 @@
 #include <string>
 
 #include "e2e/flow.h"
+#include "gfx/keys.h"
 
 namespace undoflow {
 
 using flow::key;
 
-constexpr int kCtrlZ = 26, kCtrlY = 25;
-inline const std::string kUndo = key(kCtrlZ), kRedo = key(kCtrlY);
+inline const std::string kUndo = key(kKeyCtrlZ), kRedo = key(kKeyCtrlY);
 
 // Bytes that never repeat in a way a misplaced copy could hide behind.
 inline std::string noise(size_t n) {
@@ -24,12 +24,12 @@ inline std::string noise(size_t n) {
     return s;
 }
 
-inline std::string answer(const std::string& text) { return "wait 100\ntype " + text + "\n" + key(13) + "wait 100\n"; }
+inline std::string answer(const std::string& text) { return "wait 100\ntype " + text + "\n" + key(kKeyEnter) + "wait 100\n"; }
 inline std::string position(long p) { return key('P') + answer(std::to_string(p)); }
 inline std::string area(long first, long last) { return position(first) + key(',') + position(last) + key('.'); }
 // A preset of up to five digits cleared with Backspace, then the answer.
 inline std::string replace(const std::string& text) {
-    return "wait 100\n" + key(8) + key(8) + key(8) + key(8) + key(8) + "type " + text + "\n" + key(13) + "wait 200\n";
+    return "wait 100\n" + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + "type " + text + "\n" + key(kKeyEnter) + "wait 200\n";
 }
 inline std::string yes() { return "wait 100\ntype y\nwait 200\n"; }
 

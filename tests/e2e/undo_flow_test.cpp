@@ -60,10 +60,10 @@ const Change kChanges[] = {
     {"Double", "", button(kCmdDouble) + "wait 200\n"},
     {"MakeMajor", "", button(kCmdMakeMajor) + "wait 300\n"},
     {"SampleRate", "", key('?') + answer("8000")},
-    {"VarsPanelRate", key(1086) + "wait 100\n", button(kCmdVarsUp) + "wait 100\n"},
+    {"VarsPanelRate", key(kKeyShiftF2 + 1) + "wait 100\n", button(kCmdVarsUp) + "wait 100\n"},
     {"AreaToLoop", area(10000, 30000), button(kCmdAreaToLoop) + "wait 100\n"},
     {"LoopPointDrag", kLoopFromArea, kLoopDrag},
-    {"Record", "", kRecord + key(13) + "wait 300\n", kRecordArgs},
+    {"Record", "", kRecord + key(kKeyEnter) + "wait 300\n", kRecordArgs},
 };
 
 struct Outcome {
@@ -92,8 +92,8 @@ TEST_P(UndoEachChange, UndoGivesBackTheBeforeAndRedoTheAfter) {
     const Change& c = GetParam();
     const Outcome before = run(c, "");
     const Outcome after = run(c, c.change);
-    const Outcome undone = run(c, c.change + key(kCtrlZ));
-    const Outcome redone = run(c, c.change + key(kCtrlZ) + key(kCtrlY));
+    const Outcome undone = run(c, c.change + key(kKeyCtrlZ));
+    const Outcome redone = run(c, c.change + key(kKeyCtrlZ) + key(kKeyCtrlY));
     ASSERT_GT(before.file.size(), kHeader);
     ASSERT_NE(after.file, before.file) << "the change changed the saved file";
     EXPECT_TRUE(undone.file == before.file);

@@ -60,7 +60,7 @@ struct CloseCase {
 
 // The close button asks only when a sample is modified, naming it; a save clears the mark.
 TEST(WindowFlow, CloseAsksOnlyAboutUnsavedSamples) {
-    const std::string rate = key('?') + "type 8000\n" + key(13) + "wait 100\n";
+    const std::string rate = key('?') + "type 8000\n" + key(kKeyEnter) + "wait 100\n";
     const CloseCase cases[] = {
         {"untouched", "", false},
         {"rate changed", rate, true},
@@ -90,8 +90,8 @@ TEST(WindowFlow, CloseAsksOnlyAboutUnsavedSamples) {
 TEST(WindowFlow, EscNamesUnsavedSamples) {
     TempDir dir;
     dir.write("kick.smp", ramp(1000));
-    const std::string script = key(27) + "shot plain.png\n" + key('n') + key('?') + "type 8000\n" + key(13) +
-                               "wait 100\n" + key(27) + "shot named.png\n" + key('n');
+    const std::string script = key(kKeyEsc) + "shot plain.png\n" + key('n') + key('?') + "type 8000\n" + key(kKeyEnter) +
+                               "wait 100\n" + key(kKeyEsc) + "shot named.png\n" + key('n');
     auto r = run_script(dir, script, {"kick.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "plain.png"), "Are you sure you want to quit?"));

@@ -31,19 +31,19 @@ TEST_F(AreaTest, BegAndEnd) {
     int s = load(noise(100));
     area(s, -1, -1);
     SampleTable[s].Pos = 40;
-    ASSERT_EQ(areacommand(50), 0);
+    ASSERT_EQ(areacommand(kCmdBegin), 0);
     EXPECT_EQ(active().AreaStart, 40);
     EXPECT_EQ(active().AreaEnd, 40);  // the single byte at Pos
     SampleTable[s].Pos = 10;
-    ASSERT_EQ(areacommand(51), 0);  // before AreaStart: put in order
+    ASSERT_EQ(areacommand(kCmdEnd), 0);  // before AreaStart: put in order
     EXPECT_EQ(active().AreaStart, 10);
     EXPECT_EQ(active().AreaEnd, 40);
     SampleTable[s].Pos = 70;
-    ASSERT_EQ(areacommand(51), 0);
+    ASSERT_EQ(areacommand(kCmdEnd), 0);
     EXPECT_EQ(active().AreaEnd, 70);
     area(s, -1, -1);
     SampleTable[s].Pos = 5;
-    ASSERT_EQ(areacommand(51), 0);
+    ASSERT_EQ(areacommand(kCmdEnd), 0);
     EXPECT_EQ(active().AreaStart, 5);
     EXPECT_EQ(active().AreaEnd, 5);
     EXPECT_EQ(app.WindowDirty & 1, 1);
@@ -56,19 +56,19 @@ TEST_F(AreaTest, MarkScreenAndUnmarkMirror) {
     int s = load(noise(kLong));
     SampleTable[s].DispStart = 16000;
     SampleTable[s].DispEnd = 16000 + 592 * 2;
-    ASSERT_EQ(areacommand(33), 0);
+    ASSERT_EQ(areacommand(kCmdMarkScreen), 0);
     EXPECT_EQ(active().AreaStart, 16000);
     EXPECT_EQ(active().AreaEnd, 16000 + 1184);
     // The other sample is shorter: its ends are held within its bytes (once at 300, one
     // past its last byte).
     EXPECT_EQ(SampleTable[b].AreaStart, 299);
     EXPECT_EQ(SampleTable[b].AreaEnd, 299);
-    ASSERT_EQ(areacommand(34), 0);
+    ASSERT_EQ(areacommand(kCmdUnmark), 0);
     EXPECT_EQ(active().AreaStart, -1);
     EXPECT_EQ(SampleTable[b].AreaStart, -1);
     switches.areamirror = 0;
     area(b, 1, 2);
-    ASSERT_EQ(areacommand(33), 0);
+    ASSERT_EQ(areacommand(kCmdMarkScreen), 0);
     EXPECT_EQ(SampleTable[b].AreaStart, 1);
 }
 
@@ -97,7 +97,7 @@ TEST_F(AreaTest, MarkedAreasEndAtTheLastByte) {
 
 TEST_F(AreaTest, OtherIds) {
     load(noise(10));
-    for (int16_t id : std::initializer_list<int16_t>{30, 35, 52, 54, 401}) EXPECT_EQ(areacommand(id), -1) << id;
+    for (int16_t id : std::initializer_list<int16_t>{kCmdViewAll, kCmdNothing, kCmdAreaToLoop, kCmdFixArea, kCmdCut}) EXPECT_EQ(areacommand(id), -1) << id;
 }
 
 // [F], modelled on the bytes as a plain vector (silence past its end).
@@ -145,7 +145,7 @@ TEST_F(AreaTest, FixSnapsBothEndsAsModelled) {
     for (auto a : areas) {
         Bytes b = wave(kLong, 97.0, 90.0, uint32_t(a.start));
         int s = load(b, a.start, a.end);
-        ASSERT_EQ(edit(54), 0);
+        ASSERT_EQ(edit(kCmdFixArea), 0);
         Fixed f = fixmodel(b, a.start, a.end);
         EXPECT_EQ(SampleTable[s].AreaStart, f.start) << a.start;
         EXPECT_EQ(SampleTable[s].AreaEnd, f.end) << a.end;
@@ -156,17 +156,17 @@ TEST_F(AreaTest, FixSnapsBothEndsAsModelled) {
 
 TEST_F(AreaTest, FixOnSilenceTakesTheFirstCandidates) {
     int s = load(Bytes(kLong, 128), 16384, 20000);
-    ASSERT_EQ(edit(54), 0);
+    ASSERT_EQ(edit(kCmdFixArea), 0);
     EXPECT_EQ(SampleTable[s].AreaStart, 16384 - 32 + 17);
     EXPECT_EQ(SampleTable[s].AreaEnd, 20000 - 224 + 239);
 }
 
 TEST_F(AreaTest, FixWithoutACrossingRemovesTheArea) {
     int s = load(Bytes(kLong, 250), 16384, 20000);
-    ASSERT_EQ(edit(54), 0);
+    ASSERT_EQ(edit(kCmdFixArea), 0);
     EXPECT_EQ(SampleTable[s].AreaStart, -1);
     EXPECT_EQ(SampleTable[s].AreaEnd, -1);
-    ASSERT_EQ(edit(54), 0);
+    ASSERT_EQ(edit(kCmdFixArea), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Can't fix nonexisting area."});
 }
 

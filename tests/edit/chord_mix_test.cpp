@@ -2,6 +2,7 @@
 #include "edit/mix.h"
 #include "effects_fixture.h"
 #include "interpolation_model.h"
+#include "model/commands.h"
 #include "model/config.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(ChordTest, CustomWithNothingAdded) {
     // Period 1712: the clipboard is a copy of the sample.
     Bytes b{200, 100, 50, 128, 0, 255};
     int s = load(b);
-    run(1024, {0, 0});
+    run(kCmdMakeCustom, {0, 0});
     Bytes m = chordmodel(b, 0, 0);
     EXPECT_EQ(bytesof(s), m);
     EXPECT_EQ(m.size(), 6u);
@@ -70,11 +71,11 @@ TEST_F(ChordTest, FullClipboardAsksFirst) {
     put(clip, 0, {1, 2, 3});
     SampleTable[clip].Size = 3;
     int s = load(b);
-    run(1021, {}, {0});
+    run(kCmdMakeMajor, {}, {0});
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Clipboard will be destroyed! Continue?"});
     EXPECT_EQ(bytesof(s), b);
     EXPECT_EQ(SampleTable[clip].Size, 3);
-    run(1021, {}, {1});
+    run(kCmdMakeMajor, {}, {1});
     EXPECT_EQ(bytesof(s), chordmodel(b, 4, 7));
     EXPECT_EQ(SampleTable[clip].Size, 0);
 }
@@ -83,7 +84,7 @@ TEST_F(ChordTest, EscapeSkipsTheFinish) {
     Bytes b = noise(kLong);
     int s = load(b);
     dialogs.escapeat = 12;
-    run(1021);
+    run(kCmdMakeMajor);
     ASSERT_GE(dialogs.progress.size(), 12u);
     EXPECT_GT(dialogs.progress[11], std::string("Processing...\n50% done"));  // in the second pass
     EXPECT_EQ(SampleTable[s].Size, kLong);
@@ -99,12 +100,12 @@ TEST_F(MixTest, AddsAndSaturates) {
     SampleTable[kClipboard].Size = 5;
     int s = load({128, 255, 0, 130, 100, 50, 60});
     SampleTable[s].Pos = 1;
-    ASSERT_EQ(mix(404), 0);
+    ASSERT_EQ(mix(kCmdMix), 0);
     EXPECT_EQ(bytesof(s), (Bytes{128, 255, 127, 2, 0, 50 + 72, 60}));
     switches.mixvolpaste = 300;
     s = load({128, 255, 128});
     SampleTable[s].Pos = 0;
-    ASSERT_EQ(mix(404), 0);
+    ASSERT_EQ(mix(kCmdMix), 0);
     EXPECT_EQ(bytesof(s), (Bytes{128, 255, 0}));  // -128 x 300% drives to 0, never 255
     switches.mixvolpaste = 100;
 }
@@ -127,7 +128,7 @@ TEST_F(MixTest, InternalFormAcrossChunks) {
 
 TEST_F(MixTest, NothingToMix) {
     load({1, 2});
-    EXPECT_EQ(mix(404), -1);
+    EXPECT_EQ(mix(kCmdMix), -1);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Nothing in clipboard to mix."});
 }
 

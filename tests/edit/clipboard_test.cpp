@@ -2,6 +2,7 @@
 // vector model of each edit.
 #include "edit_fixture.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "support/case_name.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_P(ClipboardTest, CopyFillsTheClipboardWithTheArea) {
     Bytes b = noise(kLong);
     int s = load(b, c.start, c.end);
     clip(noise(70000, 3));  // replaced, not added to
-    ASSERT_EQ(edit(402), 0);
+    ASSERT_EQ(edit(kCmdCopy), 0);
     Bytes want(b.begin() + c.first, b.begin() + c.last + 1);
     EXPECT_EQ(SampleTable[kClipboard].Size, int32_t(want.size()));
     EXPECT_EQ(firstdiff(bytesof(kClipboard), want), -1);
@@ -45,7 +46,7 @@ TEST_P(ClipboardTest, CutTakesTheAreaOut) {
     AreaCase c = GetParam();
     Bytes b = noise(kLong);
     int s = load(b, c.start, c.end);
-    ASSERT_EQ(edit(401), 0);
+    ASSERT_EQ(edit(kCmdCut), 0);
     Bytes taken(b.begin() + c.first, b.begin() + c.last + 1);
     Bytes left = b;
     left.erase(left.begin() + c.first, left.begin() + c.last + 1);
@@ -64,7 +65,7 @@ TEST_P(ClipboardTest, RemoveAsksAndLeavesTheClipboardAlone) {
     Bytes b = noise(kLong);
     int s = load(b, c.start, c.end);
     clip(Bytes{1, 2, 3});
-    ASSERT_EQ(edit(408, {}, {1}), 0);
+    ASSERT_EQ(edit(kCmdRemoveArea, {}, {1}), 0);
     EXPECT_EQ(dialogs.questions, Strings{"Are you sure you want to remove\nthe marked area?"});
     Bytes left = b;
     left.erase(left.begin() + c.first, left.begin() + c.last + 1);
@@ -89,9 +90,9 @@ using EditCommandTest = EditTest;
 TEST_F(EditCommandTest, CopyOfTheExampleArea) {
     Bytes b = noise(40);
     int s = load(b, 10, 19);
-    ASSERT_EQ(edit(402), 0);
+    ASSERT_EQ(edit(kCmdCopy), 0);
     EXPECT_EQ(bytesof(kClipboard), Bytes(b.begin() + 10, b.begin() + 20));
-    ASSERT_EQ(edit(401), 0);
+    ASSERT_EQ(edit(kCmdCut), 0);
     EXPECT_EQ(SampleTable[s].Size, 30);
     EXPECT_EQ(byteat(s, 10), b[20]);
     EXPECT_EQ(SampleTable[s].Pos, 10);
@@ -100,7 +101,7 @@ TEST_F(EditCommandTest, CopyOfTheExampleArea) {
 TEST_F(EditCommandTest, CopyWithoutAnAreaChangesNothing) {
     load(noise(100));
     clip(Bytes{9, 9});
-    ASSERT_EQ(edit(402), 0);
+    ASSERT_EQ(edit(kCmdCopy), 0);
     EXPECT_EQ(bytesof(kClipboard), (Bytes{9, 9}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -108,7 +109,7 @@ TEST_F(EditCommandTest, CopyWithoutAnAreaChangesNothing) {
 TEST_F(EditCommandTest, RemoveAnsweredNoChangesNothing) {
     Bytes b = noise(30000);
     int s = load(b, 100, 20000);
-    ASSERT_EQ(edit(408, {}, {0}), 0);
+    ASSERT_EQ(edit(kCmdRemoveArea, {}, {0}), 0);
     EXPECT_EQ(bytesof(s), b);
     EXPECT_EQ(SampleTable[s].AreaStart, 100);
 }
@@ -124,7 +125,7 @@ TEST_P(RemoveLoopTest, LoopPointsFollowTheRemoval) {
     LoopCase c = GetParam();
     int s = load(noise(kLong), 16000, 40000);
     loop(s, c.start, c.end);
-    ASSERT_EQ(edit(408, {}, {1}), 0);
+    ASSERT_EQ(edit(kCmdRemoveArea, {}, {1}), 0);
     EXPECT_EQ(SampleTable[s].Header.LoopStart(), c.newstart);
     EXPECT_EQ(SampleTable[s].Header.LoopEnd(), c.newend);
 }
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Points, RemoveLoopTest,
 TEST_F(EditCommandTest, CutMovesInnerLoopPointsToo) {
     int s = load(noise(kLong), 16000, 40000);
     loop(s, 17000, 45000);
-    ASSERT_EQ(edit(401), 0);
+    ASSERT_EQ(edit(kCmdCut), 0);
     EXPECT_EQ(SampleTable[s].Header.LoopStart(), 16000);
     EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 20999);
 }
@@ -150,7 +151,7 @@ TEST_F(EditCommandTest, EscapeDuringCopyLeavesTheClipboardEmpty) {
     int s = load(noise(kLong), 0, kLong - 1);
     clip(noise(500));
     dialogs.escapeat = 2;
-    ASSERT_EQ(edit(401), 0);
+    ASSERT_EQ(edit(kCmdCut), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted!"});
     EXPECT_EQ(SampleTable[kClipboard].Size, 0);
     EXPECT_EQ(SampleTable[s].Size, kLong);  // CUT never got to the removal
@@ -160,7 +161,7 @@ TEST_F(EditCommandTest, EscapeDuringCopyLeavesTheClipboardEmpty) {
 TEST_F(EditCommandTest, EscapeDuringTheShiftKeepsTheNewSize) {
     int s = load(noise(kLong), 100, 200);
     dialogs.escapeat = 1;
-    ASSERT_EQ(edit(408, {}, {1}), 0);
+    ASSERT_EQ(edit(kCmdRemoveArea, {}, {1}), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted"});
     EXPECT_EQ(SampleTable[s].Size, kLong - 101);
 }
@@ -169,7 +170,7 @@ TEST_F(EditCommandTest, CopyOutOfMemoryStopsWithTheClipboardEmpty) {
     Bytes b = noise(kLong);
     int s = load(b, 0, kLong - 1);
     pc::dos_set_free_bytes(0);  // the clipboard cannot grow beyond its one chunk
-    ASSERT_EQ(edit(402), 0);
+    ASSERT_EQ(edit(kCmdCopy), 0);
     // The sample is only read: the words say it is as it was.
     EXPECT_EQ(dialogs.progress.back(), "Out of memory!\nOperation aborted.\nThe sample is unchanged.");
     EXPECT_EQ(SampleTable[kClipboard].Size, 0);
@@ -181,7 +182,7 @@ TEST_F(EditCommandTest, DuplicateMakesANewSampleOfTheArea) {
     int s = load(b, 16000, 40000);
     clip(Bytes{1, 2, 3});
     app.ListsDirty = 0;
-    ASSERT_EQ(edit(409, {"PART"}), 0);
+    ASSERT_EQ(edit(kCmdDuplicate, {"PART"}), 0);
     EXPECT_EQ(dialogs.textprompts, Strings{"Enter new name for the area:"});
     int d = s + 1;
     EXPECT_EQ(SampleTable[d].Name, "PART");
@@ -195,11 +196,11 @@ TEST_F(EditCommandTest, DuplicateMakesANewSampleOfTheArea) {
 TEST_F(EditCommandTest, DuplicateRefusals) {
     int s = load(noise(100), 0, 50);
     SampleTable[s].Name = "TAKEN";
-    ASSERT_EQ(edit(409, {"TAKEN"}), 0);
-    ASSERT_EQ(edit(409, {""}), 0);
+    ASSERT_EQ(edit(kCmdDuplicate, {"TAKEN"}), 0);
+    ASSERT_EQ(edit(kCmdDuplicate, {""}), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Sample of specified name already exists.\nDuplication failed."});
     for (int i = s + 1; i < kSlots; ++i) smpnew();
-    ASSERT_EQ(edit(409, {"NEW"}), 0);
+    ASSERT_EQ(edit(kCmdDuplicate, {"NEW"}), 0);
     EXPECT_EQ(dialogs.messages.back(), "No more samples can be created.\nDuplication failed.");
 }
 
@@ -213,15 +214,15 @@ TEST_F(EditCommandTest, TheChecksComeFirst) {
         EXPECT_EQ(dialogs.messages, Strings{"This command can not\nbe used while in clipboard."}) << id;
     }
     dialogs.reset();
-    ASSERT_EQ(edit(406), 0);  // SAVE AREA may save the clipboard's area
+    ASSERT_EQ(edit(kCmdSaveArea), 0);  // SAVE AREA may save the clipboard's area
     EXPECT_EQ(dialogs.messages, Strings{"No area selected to save."});
     dialogs.reset();
-    ASSERT_EQ(edit(409, {"FROMCLIP"}), 0);  // DUPLICATE asks, then finds nothing to take
+    ASSERT_EQ(edit(kCmdDuplicate, {"FROMCLIP"}), 0);  // DUPLICATE asks, then finds nothing to take
     EXPECT_TRUE(dialogs.messages.empty());
 
     app.WindowSample[app.ActiveWindow] = kNoSample;
     dialogs.reset();
-    ASSERT_EQ(edit(405), 0);
+    ASSERT_EQ(edit(kCmdZero), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Can't modify an empty sample."});
     EXPECT_TRUE(dialogs.questions.empty());
 }
@@ -236,7 +237,7 @@ TEST_F(EditCommandTest, IdsThatAreNotEditing) {
 
 TEST_F(EditCommandTest, EffectsRunAfterTheChecks) {
     int s = load(Bytes(100, 100));
-    ASSERT_EQ(edit(1004), 0);  // Amiga<->PC flips the sign bit
+    ASSERT_EQ(edit(kCmdAmigaPc), 0);  // Amiga<->PC flips the sign bit
     EXPECT_EQ(bytesof(s), Bytes(100, 228));
 }
 

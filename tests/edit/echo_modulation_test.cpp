@@ -2,6 +2,7 @@
 #include "edit/programrand.h"
 #include "effects_fixture.h"
 #include "interpolation_model.h"
+#include "model/commands.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
 TEST_F(EchoTest, OneEchoGrowsTheSample) {
     Bytes b = noise(1000);
     int s = load(b, 0, 999);
-    run(1012, {1, 60, 100});
+    run(kCmdEcho, {1, 60, 100});
     EXPECT_EQ(SampleTable[s].Size, 1099);
     Bytes m = b;
     echomodel(m, 0, 1099, 100, 60);
@@ -33,7 +34,7 @@ TEST_F(EchoTest, OneEchoGrowsTheSample) {
 TEST_F(EchoTest, ManyEchoesAcrossChunks) {
     Bytes b = noise(kLong);
     int s = load(b, 3000, 40000);
-    run(1012, {3, 70, 5000});
+    run(kCmdEcho, {3, 70, 5000});
     int32_t last = 3 * 5000 + 3000 + 37000;
     EXPECT_EQ(SampleTable[s].Size, last);
     Bytes m = b;
@@ -44,7 +45,7 @@ TEST_F(EchoTest, ManyEchoesAcrossChunks) {
 TEST_F(EchoTest, IndefiniteUpToTheMaximum) {
     Bytes b = noise(20000);
     int s = load(b);
-    run(1012, {0, 90, 3000, 70000});
+    run(kCmdEcho, {0, 90, 3000, 70000});
     EXPECT_EQ(SampleTable[s].Size, 70000);
     Bytes m = b;
     echomodel(m, 0, 70000, 3000, 90);
@@ -56,7 +57,7 @@ TEST_F(EchoTest, IndefiniteUpToTheMaximum) {
 TEST_F(EchoTest, MaximumTooSmall) {
     Bytes b = noise(70000);
     int s = load(b, 60000, 69000);
-    run(1012, {0, 50, 5000, 64000});
+    run(kCmdEcho, {0, 50, 5000, 64000});
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"Maximum size of the sample too small for echo to be processed"});
     EXPECT_EQ(bytesof(s), b);
@@ -64,7 +65,7 @@ TEST_F(EchoTest, MaximumTooSmall) {
 
 TEST_F(EchoTest, NoDifferenceAmplifies) {
     int s = load({128, 138, 100, 250, 0}, 1, 3);
-    run(1012, {2, 50, 0});
+    run(kCmdEcho, {2, 50, 0});
     EXPECT_EQ(bytesof(s), (Bytes{128, 143, 86, 255, 0}));
 }
 
@@ -73,7 +74,7 @@ TEST_F(EchoTest, ShortAndLongDifferences) {
     for (int32_t d : {1, 2, 7, 15, 16, 17, 31, 100, 16383, 16385}) {
         Bytes b = noise(kLong, uint32_t(d));
         int s = load(b, 5, kLong - 1 - d);
-        run(1012, {1, 130, d});
+        run(kCmdEcho, {1, 130, d});
         Bytes m = b;
         echomodel(m, 5, kLong - 1, d, 130);
         EXPECT_EQ(firstdiff(bytesof(s, kLong), m), -1) << d;
@@ -84,7 +85,7 @@ TEST_F(EchoTest, StaleBytesPastTheEndBecomeSilence) {
     Bytes b = noise(1000);
     int s = load(b, 0, 999);
     put(s, 1000, Bytes(200, 7));  // left behind by an earlier, longer sample
-    run(1012, {1, 50, 100});
+    run(kCmdEcho, {1, 50, 100});
     Bytes m = b;
     echomodel(m, 0, 1099, 100, 50);
     EXPECT_EQ(bytesof(s, 1100), m);
@@ -94,7 +95,7 @@ TEST_F(EchoTest, OutOfChunksKeepsWhatIsHeld) {
     Bytes b = noise(20000);
     int s = load(b, 0, 19999);
     pc::dos_set_free_bytes(0);  // the sample's two chunks are all there is
-    run(1012, {5, 50, 10000});
+    run(kCmdEcho, {5, 50, 10000});
     EXPECT_EQ(SampleTable[s].Size, 2 * 16384);
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"Out of memory! Operation aborted.\nSample may be partially corrupted!"});
@@ -107,7 +108,7 @@ TEST_F(EchoTest, OutOfChunksKeepsWhatIsHeld) {
 TEST_F(EchoTest, EscapeKeepsTheEnlargedSize) {
     int s = load(noise(1000), 0, 999);
     dialogs.escapeat = 1;
-    run(1012, {3, 50, 30000});
+    run(kCmdEcho, {3, 50, 30000});
     EXPECT_EQ(SampleTable[s].Size, 90999);
     EXPECT_EQ(chainlength(s), 90999 / 16384 + 1);  // the enlarged Size has its chunks
 }
@@ -115,7 +116,7 @@ TEST_F(EchoTest, EscapeKeepsTheEnlargedSize) {
 TEST_F(EchoTest, BlastEcho) {
     Bytes b = noise(kLong);
     int s = load(b, 100, kLong - 100);
-    run(1020);
+    run(kCmdBlastEcho);
     // The model walks from the range's start: shift it there.
     Bytes src(b.begin() + 100, b.end()), dst = src;
     forwardmodel(src, dst, kLong - 200, kLong - 200, {1, 510}, true);
@@ -148,7 +149,7 @@ TEST_F(ModulationTest, Reverb) {
     for (int mag : {1, 16}) {
         Bytes b = noise(kLong, uint32_t(mag));
         int s = load(b, 10, kLong - 1);
-        run(1025, {mag});
+        run(kCmdReverb, {mag});
         Bytes m = b;
         ringmodel(m, 10, kLong - 1, mag, 2 * mag, 3 * mag, false, nullptr);
         EXPECT_EQ(firstdiff(bytesof(s), m), -1) << mag;
@@ -157,7 +158,7 @@ TEST_F(ModulationTest, Reverb) {
     Bytes b(600, 128);
     b[0] = 138;
     int s = load(b, 0, 599);
-    run(1025, {16});
+    run(kCmdReverb, {16});
     Bytes out = bytesof(s);
     EXPECT_EQ(out[0], 128 + 5);
     for (int back : {208, 224, 240}) EXPECT_EQ(out[size_t(back)], 128 + 5) << back;
@@ -178,7 +179,7 @@ TEST_F(ModulationTest, FlangingTakesThreeValues) {
     Bytes b = noise(kLong);
     int s = load(b);
     RandNext = 1;  // as at the start of the program
-    run(1023, {3});
+    run(kCmdFlanging, {3});
     uint16_t phase[3] = {16838 * 2, 5758 * 2, 10113 * 2};
     Bytes m = withtail(b);
     ringmodel(m, 0, kLong, 253, 250, 247, true, phase);
@@ -191,7 +192,7 @@ TEST_F(ModulationTest, Robotize) {
     for (int v : {1, 64, 256}) {
         Bytes b = noise(kLong, uint32_t(v));
         int s = load(b, 5, kLong - 1);
-        run(1009, {v});
+        run(kCmdRobotize, {v});
         Bytes m = b;
         int counter = 0;
         for (size_t i = 5; i < kLong; ++i) {
@@ -212,11 +213,11 @@ TEST_F(ModulationTest, Robotize) {
 
 TEST_F(ModulationTest, CrossFade) {
     int s = load({0, 100, 200}, 0, 2);
-    run(1018);
+    run(kCmdCrossFade);
     EXPECT_EQ(bytesof(s), (Bytes{100, 100, 100}));
     Bytes b = noise(kLong);
     s = load(b, 17, kLong - 3);
-    run(1018);
+    run(kCmdCrossFade);
     Bytes m = b;
     for (size_t i = 17, j = kLong - 3; i <= (17 + kLong - 3) / 2; ++i, --j) m[i] = m[j] = uint8_t((m[i] + m[j]) / 2);
     EXPECT_EQ(firstdiff(bytesof(s), m), -1);

@@ -1,6 +1,7 @@
 // PASTE past the 16 MiB a DOS store held: the sample grows on the swap file like any other.
 #include "edit_fixture.h"
 #include "model/app.h"
+#include "model/commands.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(LargePasteTest, PasteGrowsASamplePastSixteenMiB) {
     ASSERT_EQ(vmput(kClipboard, 0, cb.data(), int32_t(cb.size())), int32_t(cb.size()));
     SampleTable[kClipboard].Size = int32_t(cb.size());
 
-    ASSERT_EQ(edit(403), 0);
+    ASSERT_EQ(edit(kCmdPaste), 0);
     Bytes want = b;
     want.insert(want.begin() + 3 * kMiB + 5, cb.begin(), cb.end());
     ASSERT_EQ(SampleTable[s].Size, int32_t(want.size()));

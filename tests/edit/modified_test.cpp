@@ -2,6 +2,7 @@
 // that only look at it, or stop before changing anything, do not.
 #include "edit/transport.h"
 #include "edit_fixture.h"
+#include "model/commands.h"
 #include "store/samples.h"
 #include "support/case_name.h"
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModifiedTest, DuplicateMarksTheNewSampleOnlyAndASaveClears) {
     int s = load(noise(3000), 100, 199);
     SampleTable[s].Name = "KICK.WAV";
-    edit(409, {"COPY1"});
+    edit(kCmdDuplicate, {"COPY1"});
     EXPECT_FALSE(SampleTable[s].Modified);
     EXPECT_EQ(smpunsaved(), "COPY1");
     setsamplerate(s, 11025);  // the rate it has: no change

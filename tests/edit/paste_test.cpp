@@ -7,6 +7,7 @@
 #include "edit/mix.h"
 #include "edit_fixture.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "pc/dos.h"
 #include "support/case_name.h"
@@ -39,7 +40,7 @@ TEST_P(PasteTest, PasteInsertsTheClipboardAtPos) {
     int s = load(b);
     SampleTable[s].Pos = c.pos;
     clip(cb);
-    ASSERT_EQ(edit(403), 0);
+    ASSERT_EQ(edit(kCmdPaste), 0);
     Bytes want = b;
     want.insert(want.begin() + c.pos, cb.begin(), cb.end());
     EXPECT_EQ(SampleTable[s].Size, int32_t(want.size()));
@@ -58,7 +59,7 @@ TEST_P(PasteTest, PasteZeroInsertsSilence) {
     Bytes b = noise(size_t(c.size));
     int s = load(b);
     SampleTable[s].Pos = c.pos;
-    ASSERT_EQ(edit(407, {std::to_string(c.clip)}), 0);
+    ASSERT_EQ(edit(kCmdPasteZero, {std::to_string(c.clip)}), 0);
     EXPECT_EQ(dialogs.textprompts, Strings{"How many bytes of silence to add?"});
     Bytes want = b;
     want.insert(want.begin() + c.pos, size_t(c.clip), 128);
@@ -78,16 +79,16 @@ TEST_F(PasteCommandTest, LoopPointsAfterPosMove) {
     SampleTable[s].Pos = 20000;
     loop(s, 20000, 20001);  // exactly at Pos: stays
     clip(noise(300));
-    ASSERT_EQ(edit(403), 0);
+    ASSERT_EQ(edit(kCmdPaste), 0);
     EXPECT_EQ(SampleTable[s].Header.LoopStart(), 20000);
     EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 20301);
 }
 
 TEST_F(PasteCommandTest, Refusals) {
     int s = load(noise(100));
-    ASSERT_EQ(edit(403), 0);
-    ASSERT_EQ(edit(404), 0);
-    for (std::string n : {"0", "-5", "abc", ""}) ASSERT_EQ(edit(407, {n}), 0);
+    ASSERT_EQ(edit(kCmdPaste), 0);
+    ASSERT_EQ(edit(kCmdMix), 0);
+    for (std::string n : {"0", "-5", "abc", ""}) ASSERT_EQ(edit(kCmdPasteZero, {n}), 0);
     EXPECT_EQ(dialogs.messages, (Strings{"Nothing in clipboard to paste.\n", "Nothing in clipboard to mix.",
                                          "Amount must be over zero.", "Amount must be over zero.",
                                          "Amount must be over zero.", "Amount must be over zero."}));
@@ -96,13 +97,13 @@ TEST_F(PasteCommandTest, Refusals) {
 
 TEST_F(PasteCommandTest, LargeSilenceAsksFirst) {
     int s = load(noise(10));
-    ASSERT_EQ(edit(407, {"100000"}), 0);
+    ASSERT_EQ(edit(kCmdPasteZero, {"100000"}), 0);
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(SampleTable[s].Size, 100010);
-    ASSERT_EQ(edit(407, {"100001"}, {0}), 0);
+    ASSERT_EQ(edit(kCmdPasteZero, {"100001"}, {0}), 0);
     EXPECT_EQ(dialogs.questions, Strings{"Are you sure you want to add 100001 bytes?"});
     EXPECT_EQ(SampleTable[s].Size, 100010);
-    ASSERT_EQ(edit(407, {"100001 bytes"}, {1}), 0);
+    ASSERT_EQ(edit(kCmdPasteZero, {"100001 bytes"}, {1}), 0);
     EXPECT_EQ(SampleTable[s].Size, 200011);
 }
 
@@ -117,10 +118,10 @@ TEST_F(PasteCommandTest, OutOfMemoryLeavesTheSampleAsItWas) {
     const std::string unchanged = "Out of memory!\nOperation aborted.\nThe sample is unchanged.";
     for (std::string huge : {"50000", "99999999999999999999"}) {
         dialogs.reset();
-        ASSERT_EQ(edit(407, {huge}, {1}), 0);
+        ASSERT_EQ(edit(kCmdPasteZero, {huge}, {1}), 0);
         EXPECT_EQ(dialogs.progress.back(), unchanged);
     }
-    ASSERT_EQ(edit(403), 0);
+    ASSERT_EQ(edit(kCmdPaste), 0);
     EXPECT_EQ(dialogs.progress.back(), unchanged);
     const SampleSlot& slot = SampleTable[s];
     EXPECT_EQ(slot.Size, kLong);
@@ -134,7 +135,7 @@ TEST_F(PasteCommandTest, EscapeDuringTheMoveKeepsTheNewSize) {
     int s = load(noise(kLong));
     clip(noise(10));
     dialogs.escapeat = 2;
-    ASSERT_EQ(edit(403), 0);
+    ASSERT_EQ(edit(kCmdPaste), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted"});
     EXPECT_EQ(SampleTable[s].Size, kLong + 10);
     EXPECT_LE(SampleTable[s].Size, chainlength(s) * 16384);
@@ -143,9 +144,9 @@ TEST_F(PasteCommandTest, EscapeDuringTheMoveKeepsTheNewSize) {
 TEST_F(PasteCommandTest, ZeroSilencesTheArea) {
     Bytes b = noise(kLong);
     int s = load(b, 16000, kLong);
-    ASSERT_EQ(edit(405, {}, {0}), 0);
+    ASSERT_EQ(edit(kCmdZero, {}, {0}), 0);
     EXPECT_EQ(bytesof(s), b);
-    ASSERT_EQ(edit(405, {}, {1}), 0);
+    ASSERT_EQ(edit(kCmdZero, {}, {1}), 0);
     EXPECT_EQ(dialogs.questions.back(), "Are you sure you want to zero\nthe marked area?");
     Bytes want = b;
     std::fill(want.begin() + 16000, want.end(), 128);
@@ -162,7 +163,7 @@ TEST_F(PasteCommandTest, MixSaturatesAcrossChunks) {
     clip(cb);
     switches.mixvolpaste = 300;
     switches.mixvolsample = 100;
-    ASSERT_EQ(edit(404), 0);
+    ASSERT_EQ(edit(kCmdMix), 0);
     Bytes want = b;
     for (size_t i = 0; i < cb.size(); ++i) {
         int v = (b[10000 + i] - 128) + (cb[i] - 128) * 300 / 100;
@@ -195,7 +196,7 @@ protected:
 TEST_F(SaveAreaTest, WritesTheAreaBelowSize) {
     Bytes b = noise(kLong);
     load(b, 16000, kLong);  // AreaEnd = Size
-    ASSERT_EQ(edit(406, {"PART.SMP"}), 0);
+    ASSERT_EQ(edit(kCmdSaveArea, {"PART.SMP"}), 0);
     EXPECT_EQ(dialogs.textprompts, Strings{"Save area as:    "});
     EXPECT_EQ(firstdiff(file("PART.SMP"), Bytes(b.begin() + 16000, b.end())), -1);
     EXPECT_EQ(SampleTable[app.WindowSample[app.ActiveWindow]].AreaEnd, kLong);
@@ -203,15 +204,15 @@ TEST_F(SaveAreaTest, WritesTheAreaBelowSize) {
 
 TEST_F(SaveAreaTest, Refusals) {
     int s = load(noise(100));
-    ASSERT_EQ(edit(406), 0);
+    ASSERT_EQ(edit(kCmdSaveArea), 0);
     SampleTable[s].AreaStart = 10;
     SampleTable[s].AreaEnd = 20;
     SampleTable[s].Name = "USED.SMP";
     for (std::string name : {std::string(), std::string("sub/part.smp"), std::string(".."), std::string("A\tB"), std::string(256, 'x')})
-        ASSERT_EQ(edit(406, {name}), 0);
+        ASSERT_EQ(edit(kCmdSaveArea, {name}), 0);
     EXPECT_EQ(dialogs.messages, (Strings{"No area selected to save.", "Illegal filename.", "Illegal filename.",
                                          "Illegal filename.", "Illegal filename.", "Illegal filename."}));
-    ASSERT_EQ(edit(406, {"used.smp"}), 0);  // a sample's name is no reason to refuse
+    ASSERT_EQ(edit(kCmdSaveArea, {"used.smp"}), 0);  // a sample's name is no reason to refuse
     EXPECT_EQ(file("used.smp").size(), 11u);
 }
 

@@ -1,5 +1,6 @@
 // Resample, Halve, Double and Reverse against the interpolation models.
 #include <algorithm>
+#include "model/commands.h"
 
 #include "effects_fixture.h"
 #include "interpolation_model.h"
@@ -14,7 +15,7 @@ protected:
 TEST_F(PitchTest, ResampleShrinks) {
     Bytes b = noise(kLong);
     int s = load(b);
-    run(1015, {7000});
+    run(kCmdResample, {7000});
     int32_t newend = int32_t(int64_t(7000) * kLong / 11025);
     Bytes src = withtail(b, 8), dst = src;
     forwardmodel(src, dst, kLong, newend, ModelStep::ratio(11025, 7000), false);
@@ -30,7 +31,7 @@ TEST_F(PitchTest, ResampleGrows) {
     for (int32_t rate : {16000, 22050, 11026}) {
         Bytes b = noise(kLong, uint32_t(rate));
         int s = load(b);
-        run(1015, {rate});
+        run(kCmdResample, {rate});
         int32_t newend = int32_t(int64_t(rate) * kLong / 11025);
         Bytes src = withtail(b, 8), dst = withtail(b, size_t(newend - kLong + 8));
         backwardmodel(src, dst, kLong - 1, newend, ModelStep::ratio(11025, rate).fraction);
@@ -43,7 +44,7 @@ TEST_F(PitchTest, ResampleGrows) {
 TEST_F(PitchTest, ResampleToTheSameRateKeepsTheSample) {
     for (const Bytes& b : {Bytes{10, 20, 30, 40}, noise(kLong)}) {
         int s = load(b);
-        run(1015, {11025});
+        run(kCmdResample, {11025});
         EXPECT_EQ(firstdiff(bytesof(s), b), -1) << b.size();
         EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
     }
@@ -52,7 +53,7 @@ TEST_F(PitchTest, ResampleToTheSameRateKeepsTheSample) {
 TEST_F(PitchTest, ResampleHalvesTheSize) {
     int s = load(noise(40000));
     SampleTable[s].Header.setRate(22000);
-    run(1015, {11000});
+    run(kCmdResample, {11000});
     EXPECT_EQ(SampleTable[s].Size, 20000);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 11000);
 }
@@ -71,7 +72,7 @@ TEST_F(PitchTest, EntireSampleNeeded) {
     }
     // An area from 0 to Size is the entire sample.
     int s = load(b, 0, 30000);
-    run(1016);
+    run(kCmdHalve);
     EXPECT_EQ(SampleTable[s].Size, 15000);
 }
 
@@ -81,7 +82,7 @@ TEST_F(PitchTest, ResampleWithoutRate) {
         Bytes b = noise(1000);
         int s = load(b);
         SampleTable[s].Header.setRate(old);
-        run(1015, {8000});
+        run(kCmdResample, {8000});
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"?? oldrate/newrate==0 ??"});
         EXPECT_EQ(bytesof(s), b);
         EXPECT_EQ(SampleTable[s].Header.Rate(), old);
@@ -92,7 +93,7 @@ TEST_F(PitchTest, GrowthBeyondTheStoreRefused) {
     Bytes b = noise(20000);
     int s = load(b);
     pc::dos_set_free_bytes(0);  // no chunk beyond the two the sample has
-    run(1015, {22050});
+    run(kCmdResample, {22050});
     // Refused before anything changed, which the message now says.
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Out of memory! Operation aborted.\nThe sample is unchanged."});
     EXPECT_EQ(bytesof(s), b);
@@ -101,21 +102,21 @@ TEST_F(PitchTest, GrowthBeyondTheStoreRefused) {
     pc::dos_set_free_bytes(kPlentyFree);
     // A rate that would need more bytes than any store holds.
     SampleTable[s].Header.setRate(1);
-    run(1015, {99999});
+    run(kCmdResample, {99999});
     EXPECT_EQ(SampleTable[s].Size, 20000);
-    run(1017);
+    run(kCmdDouble);
     EXPECT_EQ(SampleTable[s].Size, 40000);
 }
 
 TEST_F(PitchTest, HalveAndDoubleOfEightBytes) {
     Bytes b{10, 20, 30, 40, 50, 60, 70, 80};
     int s = load(b);
-    run(1016);
+    run(kCmdHalve);
     // Every second byte, from the sample's own first one.
     EXPECT_EQ(bytesof(s), (Bytes{10, 30, 50, 70}));
     EXPECT_EQ(SampleTable[s].Header.Rate(), 5512);
     s = load(b);
-    run(1017);
+    run(kCmdDouble);
     EXPECT_EQ(SampleTable[s].Size, 16);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 22050);
     // Each byte, then the mean of it and the next; the last byte has none above it.
@@ -125,13 +126,13 @@ TEST_F(PitchTest, HalveAndDoubleOfEightBytes) {
 TEST_F(PitchTest, HalveAndDoubleAcrossChunks) {
     Bytes b = noise(kLong);
     int s = load(b);
-    run(1016);
+    run(kCmdHalve);
     Bytes src = withtail(b, 8), dst = src;
     forwardmodel(src, dst, kLong, kLong / 2, {2, 0}, false);
     EXPECT_EQ(bytesof(s), head(dst, kLong / 2));
     b = noise(kLong, 3);
     s = load(b);
-    run(1017);
+    run(kCmdDouble);
     src = withtail(b, 8), dst = withtail(b, kLong + 8);
     backwardmodel(src, dst, kLong - 1, 2 * kLong, 32768);
     EXPECT_EQ(firstdiff(bytesof(s), head(dst, 2 * kLong)), -1);
@@ -149,7 +150,7 @@ TEST_P(DoubleTest, ManyChunksAreDoubledAllTheWay) {
     constexpr int32_t kMany = 12 * 16384 + 5;
     Bytes b = noise(kMany, 4);
     int s = load(b);
-    run(1017);
+    run(kCmdDouble);
     Bytes src = withtail(b, 8), dst = withtail(b, kMany + 8);
     backwardmodel(src, dst, kMany - 1, 2 * kMany, 32768);
     ASSERT_EQ(SampleTable[s].Size, 2 * kMany);
@@ -165,7 +166,7 @@ TEST_F(PitchTest, RetimingPutsTheCursorAtTheLeftEdge) {
     SampleTable[s].Pos = 5;
     SampleTable[s].Header.setLoopStart(2078);  // halved: 1039 and 1020
     SampleTable[s].Header.setLoopEnd(2040);
-    run(1016);
+    run(kCmdHalve);
     EXPECT_EQ(SampleTable[s].Pos, 1000);
     EXPECT_EQ(SampleTable[s].Header.LoopStart(), 1000);
     EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 1020);  // only the first one near moves
@@ -199,14 +200,14 @@ TEST_F(PitchTest, RetimingScalesTheLoopPoints) {
 
 TEST_F(PitchTest, Reverse) {
     int s = load({1, 2, 3, 4, 5, 6}, 1, 4);
-    run(1011);
+    run(kCmdReverse);
     EXPECT_EQ(bytesof(s), (Bytes{1, 5, 4, 3, 2, 6}));
     s = load({1, 2, 3, 4, 5, 6}, 1, 5);
-    run(1011);
+    run(kCmdReverse);
     EXPECT_EQ(bytesof(s), (Bytes{1, 6, 5, 4, 3, 2}));
     Bytes b = noise(kLong);
     s = load(b, 100, kLong - 7);
-    run(1011);
+    run(kCmdReverse);
     Bytes m = b;
     std::reverse(m.begin() + 100, m.end() - 6);
     EXPECT_EQ(bytesof(s), m);
@@ -235,10 +236,10 @@ TEST_F(PitchTest, MirroredEffectsOfRandomAreas) {
 TEST_F(PitchTest, MirroringTheWholeSampleKeepsEveryByte) {
     Bytes b = noise(kLong);
     int s = load(b);
-    run(1011);
+    run(kCmdReverse);
     EXPECT_EQ(bytesof(s), Bytes(b.rbegin(), b.rend()));
     s = load({0, 100, 200, 50});
-    run(1018);
+    run(kCmdCrossFade);
     EXPECT_EQ(bytesof(s), (Bytes{25, 150, 150, 25})) << "CrossFade";
 }
 

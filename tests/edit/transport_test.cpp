@@ -5,6 +5,7 @@
 #include "driver/zstate.h"
 #include "gui/buttons.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "model/engine.h"
 #include "pc/audio.h"
@@ -75,8 +76,8 @@ TEST_F(TransportChecksTest, AnEmptyWindowRefusesEveryCommand) {
     start();
     app.WindowSample[1] = kNoSample;
     dialogs.reset();
-    EXPECT_EQ(transportcommand(30, 1), 0);
-    EXPECT_EQ(transportcommand(1002, 1), 0) << "effects are guarded too";
+    EXPECT_EQ(transportcommand(kCmdViewAll, 1), 0);
+    EXPECT_EQ(transportcommand(kCmdSetVolume, 1), 0) << "effects are guarded too";
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Can't modify an empty sample.", "Can't modify an empty sample."}));
 }
 
@@ -84,8 +85,8 @@ TEST_F(TransportChecksTest, OtherIdsAreLeftToTheEditingCommands) {
     start();
     ASSERT_EQ(smpnew(), 0);
     app.WindowSample[1] = int16_t(sample(10));
-    EXPECT_EQ(transportcommand(401, 1), -1);
-    EXPECT_EQ(transportcommand(1002, 1), -1);
+    EXPECT_EQ(transportcommand(kCmdCut, 1), -1);
+    EXPECT_EQ(transportcommand(kCmdSetVolume, 1), -1);
 }
 
 TEST_F(TransportChecksTest, RecordingRatesAreCheckedWithInclusiveLimits) {
@@ -96,11 +97,11 @@ TEST_F(TransportChecksTest, RecordingRatesAreCheckedWithInclusiveLimits) {
     config.maxrecrate = 13000;
     dialogs.reset();
     app.Samplerate = 13001;
-    transportcommand(315, 1);
+    transportcommand(kCmdRecord, 1);
     app.Samplerate = 3999;
-    transportcommand(316, 1);
+    transportcommand(kCmdAnalyze, 1);
     app.WindowSample[1] = 0;
-    transportcommand(315, 1);
+    transportcommand(kCmdRecord, 1);
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Maximum sampling rate is 13000Hz", "Minimum sampling rate is 4000Hz",
                                                           "Can't digitize to clipboard."}));
 }

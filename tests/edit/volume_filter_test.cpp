@@ -6,6 +6,7 @@
 #include "edit/history.h"
 #include "effects_fixture.h"
 #include "model/app.h"
+#include "model/commands.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(EngineTest, SetVolumeEdges) {
     } cases[] = {{250, 200, 255}, {50, 127, 128}, {0, 3, 128}, {0, 250, 128}, {100, 77, 77}, {250, 0, 0}};
     for (auto c : cases) {
         int s = load(Bytes(5, uint8_t(c.in)), 1, 3);
-        run(1002, {c.percent});
+        run(kCmdSetVolume, {c.percent});
         EXPECT_EQ(bytesof(s), (Bytes{uint8_t(c.in), uint8_t(c.out), uint8_t(c.out), uint8_t(c.out), uint8_t(c.in)}))
             << c.percent << "% of " << c.in;
     }
@@ -187,7 +188,7 @@ TEST_F(EngineTest, CancelledPromptChangesNothing) {
     }
     // Slide vol. cancelled at its second prompt.
     int s = load(b);
-    run(1003, {50});
+    run(kCmdSlideVolume, {50});
     EXPECT_EQ(bytesof(s), b);
     EXPECT_EQ(dialogs.numberprompts.back().text, "Relative volume on block end (0..250%):");
 }
@@ -195,24 +196,24 @@ TEST_F(EngineTest, CancelledPromptChangesNothing) {
 TEST_F(EngineTest, AmigaTwiceRestores) {
     Bytes b = noise(kLong);
     int s = load(b);
-    run(1004);
+    run(kCmdAmigaPc);
     EXPECT_NE(bytesof(s), b);
-    run(1004);
+    run(kCmdAmigaPc);
     EXPECT_EQ(bytesof(s), b);
 }
 
 TEST_F(EngineTest, DigFixRuns) {
     int s = load({128, 100, 255, 255, 90, 128}, 0, 4);
-    run(1013);
+    run(kCmdDigFix);
     EXPECT_EQ(bytesof(s), (Bytes{128, 0, 0, 0, 0, 128}));
     s = load({255, 255, 130, 100, 255, 128}, 0, 5);
-    run(1013);
+    run(kCmdDigFix);
     EXPECT_EQ(bytesof(s), (Bytes{255, 255, 130, 0, 0, 0}));
 }
 
 TEST_F(EngineTest, SlideFromNothingToFull) {
     int s = load(Bytes(101, 200), 0, 100);
-    run(1003, {0, 100});
+    run(kCmdSlideVolume, {0, 100});
     Bytes b = bytesof(s);
     EXPECT_EQ(b[0], 128);
     EXPECT_EQ(b[100], 200);
@@ -221,7 +222,7 @@ TEST_F(EngineTest, SlideFromNothingToFull) {
 
 TEST_F(EngineTest, SmoothShortRangeFadesBothWays) {
     int s = load(Bytes(41, 228), 0, 40);
-    run(1010);
+    run(kCmdSmoothEnds);
     Bytes b = bytesof(s);
     EXPECT_EQ(b[0], 128);
     // In at 1% per byte from the start, out at 1% per byte towards the end.
@@ -232,7 +233,7 @@ TEST_F(EngineTest, SmoothShortRangeFadesBothWays) {
 
 TEST_F(EngineTest, AutoCenterAverage138) {
     int s = load(Bytes(40000, 138), 0, 39999);
-    run(1014);
+    run(kCmdAutoCenter);
     EXPECT_EQ(bytesof(s), Bytes(40000, 128));
 }
 
@@ -248,7 +249,7 @@ TEST_F(EngineTest, AutoCenterTakesTheMeanOfTheRangesOwnBytes) {
     };
     for (auto& c : cases) {
         int s = load(c.in, c.area_start, c.area_end);
-        run(1014);
+        run(kCmdAutoCenter);
         EXPECT_EQ(bytesof(s, int32_t(c.in.size()) + 1), withtail(c.out)) << c.in.size() << " from " << c.area_start;
     }
 }
@@ -259,7 +260,7 @@ TEST_F(EngineTest, MaximizeUsesTwiceForPeak64) {
     b[20000] = 128 - 64;
     b[25000] = 128 - 10;
     int s = load(b);
-    run(1001);
+    run(kCmdMaximizeVolume);
     Bytes out = bytesof(s);
     EXPECT_EQ(out[100], 128 + 64);
     EXPECT_EQ(out[20000], 0);
@@ -268,20 +269,20 @@ TEST_F(EngineTest, MaximizeUsesTwiceForPeak64) {
 
 TEST_F(EngineTest, MaximizeOnSilenceLeavesItAlone) {
     int s = load(Bytes(20000, 128));
-    run(1001);
+    run(kCmdMaximizeVolume);
     EXPECT_EQ(bytesof(s), Bytes(20000, 128));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(EngineTest, MoveCenterSaturates) {
     int s = load({200, 10, 128}, 0, 2);
-    run(1019, {128});
+    run(kCmdMoveCenter, {128});
     EXPECT_EQ(bytesof(s), (Bytes{255, 138, 255}));
 }
 
 TEST_F(EngineTest, EmptySampleRefused) {
     int s = load({});
-    run(1002, {50});
+    run(kCmdSetVolume, {50});
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Selected area too small."});
     EXPECT_EQ(SampleTable[s].Size, 0);
 }
@@ -289,7 +290,7 @@ TEST_F(EngineTest, EmptySampleRefused) {
 TEST_F(EngineTest, ProgressRedrawAndTrim) {
     int s = load(Bytes(3 * 16384, 140));
     app.WindowSample[0] = int16_t(s);
-    run(1004);
+    run(kCmdAmigaPc);
     // Runs 0..16383, 16384..32767, 32768..49151 and the byte at Size.
     EXPECT_EQ(dialogs.progress, (std::vector<std::string>{"Processing...\n0% done", "Processing...\n34% done",
                                                           "Processing...\n67% done", "Processing...\n100% done",
@@ -302,7 +303,7 @@ TEST_F(EngineTest, ProgressRedrawAndTrim) {
 
 TEST_F(EngineTest, TwoPassProgress) {
     load(Bytes(20000, 140));
-    run(1014);
+    run(kCmdAutoCenter);
     EXPECT_EQ(dialogs.progress, (std::vector<std::string>{"Processing...\n0% done", "Processing...\n41% done",
                                                           "Processing...\n50% done", "Processing...\n91% done"}));
 }
@@ -311,7 +312,7 @@ TEST_F(EngineTest, EscapeKeepsWhatWasDone) {
     Bytes b(3 * 16384, 100);
     int s = load(b);
     dialogs.escapeat = 2;
-    run(1004);
+    run(kCmdAmigaPc);
     Bytes out = bytesof(s);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 16384), Bytes(16384, 228));
     EXPECT_EQ(Bytes(out.begin() + 16384, out.end()), Bytes(2 * 16384, 100));
@@ -323,7 +324,7 @@ TEST_F(EngineTest, EscapeInFirstPassSkipsTheSecond) {
     Bytes b = noise(40000);
     int s = load(b);
     dialogs.escapeat = 2;
-    run(1001);
+    run(kCmdMaximizeVolume);
     EXPECT_EQ(bytesof(s), b);
     EXPECT_EQ(dialogs.progress.size(), 2u);
 }
@@ -331,7 +332,7 @@ TEST_F(EngineTest, EscapeInFirstPassSkipsTheSecond) {
 TEST_F(EngineTest, OtherKeysAreIgnored) {
     int s = load(Bytes(20000, 100));
     pc::bios_stuffkey(0x1E61);  // 'a'
-    run(1004);
+    run(kCmdAmigaPc);
     EXPECT_EQ(bytesof(s), Bytes(20000, 228));
     EXPECT_FALSE(pc::bios_keyready());
 }
@@ -342,7 +343,7 @@ TEST_F(EngineTest, OtherKeysAreIgnored) {
 TEST_F(EngineTest, OutOfMemoryOnlyPastTheEndCompletesTheEffect) {
     int s = load(Bytes(2 * 16384, 100));
     pc::dos_set_free_bytes(0);
-    run(1004);
+    run(kCmdAmigaPc);
     EXPECT_EQ(bytesof(s), Bytes(2 * 16384, 228));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(SampleTable[s].Size, 2 * 16384);
@@ -359,7 +360,7 @@ TEST_F(EngineTest, OutOfMemoryWordsSayWhatHappenedToTheSample) {
         const char* message;
     } cases[] = {
         {0, 0, "Out of memory! Operation aborted.\nThe sample is unchanged."},
-        {kChunkBytes, 1, "Out of memory! Operation aborted.\nSample may be partially corrupted!"},
+        {kMinSwapFree + 1, 1, "Out of memory! Operation aborted.\nSample may be partially corrupted!"},
     };
     for (const Room& c : cases) {
         SCOPED_TRACE(c.changedchunks);
@@ -370,7 +371,8 @@ TEST_F(EngineTest, OutOfMemoryWordsSayWhatHappenedToTheSample) {
         SampleTable[s].Modified = false;
         changebegin(s, 0, kToEnd, "Amiga<->PC");
         pc::dos_set_free_bytes(c.free);
-        run(1004);
+        vmfreespace();  // the store's figure is the disk's now, whenever it last asked
+        run(kCmdAmigaPc);
         changeend();
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
         Bytes want(3 * kChunkBytes, 100);
@@ -382,11 +384,12 @@ TEST_F(EngineTest, OutOfMemoryWordsSayWhatHappenedToTheSample) {
 }
 
 TEST_F(EngineTest, IdsOutsideTheEffects) {
-    EXPECT_EQ(effectcommand(1000), -1);
-    EXPECT_EQ(effectcommand(1026), -1);
-    EXPECT_EQ(effectcommand(404), -1);
+    EXPECT_EQ(effectcommand(kCmdFirstEffect - 1), -1);
+    EXPECT_EQ(effectcommand(kCmdLastEffect + 1), -1);
+    EXPECT_EQ(effectcommand(kCmdMix), -1);
     load(Bytes(100, 100));
-    run(1008);
+    constexpr int16_t kNoSuchEffect = 1008;  // within the effects' range, carried by no button
+    run(kNoSuchEffect);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Command not implemented.\n"});
 }
 

@@ -6,8 +6,10 @@
 
 #include "core/mainloop.h"
 #include "driver/zstate.h"
+#include "gfx/keys.h"
 #include "gui_fixture.h"
 #include "model/app.h"
+#include "model/commands.h"
 #include "model/config.h"
 #include "model/engine.h"
 #include "model/fatal.h"
@@ -279,7 +281,7 @@ TEST_F(ButtonTest, SyncFollowsTheSwitches) {
 }
 
 TEST_F(ButtonTest, PlainButtonRunsOnReleaseWherever) {
-    EXPECT_EQ(press(401), -1);
+    EXPECT_EQ(press(kCmdCut), -1);
     EXPECT_EQ(flags(401), 0x02);
     EXPECT_EQ(buttons.PressedButton, find(401));
     EXPECT_EQ(buttonrelease(), 401);  // the pointer may be anywhere by now
@@ -290,21 +292,21 @@ TEST_F(ButtonTest, PlainButtonRunsOnReleaseWherever) {
 }
 
 TEST_F(ButtonTest, RadioActsOnPressAndStaysSelected) {
-    EXPECT_EQ(press(302), 302);
+    EXPECT_EQ(press(kCmdRangeArea), kCmdRangeArea);
     EXPECT_EQ(flags(302), 0x12);
     EXPECT_EQ(flags(304), 0x11);
     EXPECT_EQ(buttonrelease(), -1);
     EXPECT_EQ(flags(302), 0x12);
-    EXPECT_EQ(press(302), 302);  // the selected one again
+    EXPECT_EQ(press(kCmdRangeArea), kCmdRangeArea);  // the selected one again
     EXPECT_EQ(flags(302), 0x12);
     EXPECT_EQ(flags(10), 0x12);  // the other group is untouched
 }
 
 TEST_F(ButtonTest, RunButtonsStayDownUntilAnotherOrTheReset) {
-    EXPECT_EQ(press(301), 301);
+    EXPECT_EQ(press(kCmdPlay), kCmdPlay);
     EXPECT_EQ(buttonrelease(), -1);
     EXPECT_EQ(flags(301), 0x42);
-    EXPECT_EQ(press(315), 315);
+    EXPECT_EQ(press(kCmdRecord), kCmdRecord);
     EXPECT_EQ(flags(301), 0x41);
     EXPECT_EQ(flags(315), 0x42);
     runbuttonsreset();
@@ -315,12 +317,12 @@ TEST_F(ButtonTest, ToggleFlipsOnReleaseAndTwiceLooksAsBefore) {
     buttondraw(-1);
     Screen before = snapshot();
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(press(310), -1);
+        EXPECT_EQ(press(kCmdFromCursor), -1);
         EXPECT_EQ(buttonrelease(), 310);
     }
     EXPECT_EQ(flags(310), 0x21);
     EXPECT_EQ(differences(snapshot(), before), "");
-    press(310);
+    press(kCmdFromCursor);
     buttonrelease();
     EXPECT_EQ(flags(310), 0xA1);
     EXPECT_NE(differences(snapshot(), before), "");
@@ -330,8 +332,8 @@ TEST_F(ButtonTest, ToggleFlipsOnReleaseAndTwiceLooksAsBefore) {
 TEST_F(ButtonTest, SecondPressReplacesThePressedButton) {
     buttondraw(-1);
     Screen before = snapshot();
-    press(401);
-    press(402);
+    press(kCmdCut);
+    press(kCmdCopy);
     EXPECT_EQ(flags(401), 0x01);
     EXPECT_EQ(buttonrelease(), 402);
     EXPECT_EQ(differences(snapshot(), before), "");
@@ -343,12 +345,12 @@ TEST_F(ButtonTest, InvokeByKeyOrCommand) {
     EXPECT_EQ(buttoninvoke(-'1'), 0);
     EXPECT_EQ(flags(302), 0x12);
     EXPECT_EQ(flags(304), 0x11);
-    buttoninvoke(-1087);  // Shift+F4: the unlabelled panel button
+    buttoninvoke(-int16_t(kKeyShiftF1 + 3));  // Shift+F4: the unlabelled panel button
     EXPECT_EQ(flags(14), 0x12);
     EXPECT_EQ(flags(10), 0x11);
     buttoninvoke(-'L');
     EXPECT_EQ(flags(309), 0x21);
-    buttoninvoke(309);
+    buttoninvoke(kCmdLoopPlay);
     EXPECT_EQ(flags(309), 0xA1);
     buttoninvoke(-'Z');
     EXPECT_EQ(flags(405), 0x01);
@@ -363,7 +365,7 @@ TEST_F(ButtonTest, InvokeByKeyOrCommand) {
     std::vector<uint8_t> states = all();
     Screen screen = snapshot();
     EXPECT_EQ(buttoninvoke(-'!'), 0);  // no button has it
-    EXPECT_EQ(buttoninvoke(-1008), 0);
+    EXPECT_EQ(buttoninvoke(-int16_t(kScanKey + 8)), 0);
     EXPECT_EQ(all(), states);
     EXPECT_EQ(differences(snapshot(), screen), "");
 }
@@ -382,11 +384,11 @@ TEST_F(ButtonTest, ShortcutLookupTellsCaseApart) {
 
 TEST_F(ButtonTest, ScrollButtonsHeld) {
     EXPECT_EQ(scrollbuttonsheld(), 0);
-    press(23);
+    press(kCmdVarsDown);
     EXPECT_EQ(scrollbuttonsheld(), 1);
     buttonrelease();
     EXPECT_EQ(scrollbuttonsheld(), 0);
-    press(20);  // PREV is no scroll button
+    press(kCmdPanelPrev);  // PREV is no scroll button
     EXPECT_EQ(scrollbuttonsheld(), 0);
     buttonrelease();
 }
@@ -444,7 +446,8 @@ TEST_F(ButtonTest, ShortcutInfoShowsKeyNamesOnlyOnButtonsWithKeys) {
 
 TEST_F(ButtonTest, UnknownCommandIsFatal) {
     testing::internal::CaptureStdout();
-    EXPECT_THROW(buttoncmdseek(1008), Fatal);
+    constexpr int16_t kNoSuchCommand = 1008;
+    EXPECT_THROW(buttoncmdseek(kNoSuchCommand), Fatal);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "FATAL! buttoncmdseeknotfounderror (1008)!");
 }
 
