@@ -1,6 +1,8 @@
 // Loading and saving samples of 15 MiB to 1 GiB as plain files (and 16 MiB packed), each beside
 // the plain operation it is measured against: a read of the file for a load, a write of the
-// bytes for a save, cp for a load followed by a save. The x_ counters are the ratios.
+// bytes for a save, cp and a sync of the copy for a load followed by a save (which syncs), and
+// SoX making an 8-bit WAV of a 16-bit one (and a sync) for a WAV loaded and saved. The x_
+// counters are the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -121,12 +123,39 @@ void BM_LoadSave(benchmark::State& state) {
     report(state, bytes, "x_cp", plain);
 }
 
+// What SoX does with a 16-bit WAV, through the program: loaded as bytes, saved as an 8-bit WAV.
+void BM_WavLoadSave(benchmark::State& state) {
+    const int64_t frames = state.range(0) * kMiB;
+    Files& f = files();
+    const std::string file = f.path("in.wav"), saved = f.path("saved.wav");
+    writewav16(file, frames);
+    double plain = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(seconds([&] {
+            int s = load(state, file, frames);
+            SampleTable[s].FileName = saved;
+            if (savesample(s) != s) state.SkipWithError("save failed");
+            smpremove(s);
+        }));
+        std::remove(saved.c_str());
+        // Without dither, as the program rounds.
+        plain += seconds([&] {
+            runcommand({"sox", file.c_str(), "-b", "8", "-D", saved.c_str()});
+            syncfile(saved);
+        });
+        std::remove(saved.c_str());
+    }
+    std::remove(file.c_str());
+    report(state, frames, "x_sox", plain);
+}
+
 // Packed files decode and encode every sample: beside the plain read and write of 16 MiB.
 constexpr int64_t kPackedBytes = 16 * kMiB;
 void BM_LoadPacked(benchmark::State& state) { loads(state, files().packed(kPackedBytes), kPackedBytes); }
 void BM_SavePacked(benchmark::State& state) { saves(state, kPackedBytes, true); }
 
-BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WavLoadSave)->Arg(15)->Arg(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPacked)->UseManualTime()->Unit(benchmark::kMillisecond);

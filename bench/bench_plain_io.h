@@ -60,15 +60,54 @@ inline double plainwrite(const std::string& path, int64_t bytes) {
     return s;
 }
 
-// cp from to, then removes the copy.
+// Runs the command line argv (its program found on the PATH) and waits for it.
+inline void runcommand(const std::vector<const char*>& argv) {
+    std::vector<const char*> line(argv);
+    line.push_back(nullptr);
+    pid_t pid;
+    if (::posix_spawnp(&pid, line[0], nullptr, nullptr, const_cast<char**>(line.data()), environ) != 0) std::abort();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+}
+
+// Waits until the file's bytes are on the disk, as a save does before it is done.
+inline void syncfile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) std::abort();
+    ::close(fd);
+}
+
+// cp from to, then a sync of the copy (a save syncs too), then removes the copy.
 inline double cp(const std::string& from, const std::string& to) {
     double s = seconds([&] {
-        const char* argv[] = {"cp", from.c_str(), to.c_str(), nullptr};
-        pid_t pid;
-        if (::posix_spawnp(&pid, "cp", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) std::abort();
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        runcommand({"cp", from.c_str(), to.c_str()});
+        syncfile(to);
     });
     ::unlink(to.c_str());
     return s;
+}
+
+// A WAV file of bytes frames of 16-bit mono at 22,050 Hz, a wave around silence.
+inline void writewav16(const std::string& path, int64_t frames) {
+    auto le = [](std::vector<uint8_t>& b, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint32_t data = uint32_t(frames * 2), rate = 22050;
+    std::vector<uint8_t> head;
+    for (char c : std::string("RIFF")) head.push_back(uint8_t(c));
+    le(head, 36 + data, 4);
+    for (char c : std::string("WAVEfmt ")) head.push_back(uint8_t(c));
+    le(head, 16, 4), le(head, 1, 2), le(head, 1, 2), le(head, rate, 4), le(head, rate * 2, 4), le(head, 2, 2), le(head, 16, 2);
+    for (char c : std::string("data")) head.push_back(uint8_t(c));
+    le(head, data, 4);
+    std::vector<int16_t> block(size_t(kMiB / 2));
+    for (size_t i = 0; i < block.size(); ++i) block[i] = int16_t((int(i % 64) - 32) * 900);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ::write(fd, head.data(), head.size()) != ssize_t(head.size())) std::abort();
+    for (int64_t at = 0; at < frames; at += int64_t(block.size())) {
+        size_t n = size_t(std::min<int64_t>(int64_t(block.size()), frames - at)) * 2;
+        if (::write(fd, block.data(), n) != ssize_t(n)) std::abort();
+    }
+    ::close(fd);
 }

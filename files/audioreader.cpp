@@ -1,6 +1,7 @@
 #include "files/audioreader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -54,6 +55,16 @@ bool integersubtype(const SF_INFO& info) {
     }
 }
 
+// The bits below a byte of libsndfile's integer range, and the byte of the mean of 2^k values
+// by a shift: nearest, halves away from zero, as the division audiobyte makes otherwise.
+constexpr int kBelowByte = 24;
+inline uint8_t shiftedbyte(int64_t sum, int shift) {
+    const int64_t half = int64_t(1) << (shift - 1);
+    const int64_t q = sum >= 0 ? (sum + half) >> shift : -((half - sum) >> shift);
+    return static_cast<uint8_t>(std::clamp<int64_t>(q, -128, 127) + 128);
+}
+inline uint8_t monobyte(int value) { return shiftedbyte(value, kBelowByte); }
+
 // Up to frames frames, mixed to bytes; the frames read.
 template <typename Value>
 int32_t readbytes(SNDFILE* sf, int channels, std::vector<Value>& buffer, uint8_t* out, int32_t frames) {
@@ -63,6 +74,17 @@ int32_t readbytes(SNDFILE* sf, int channels, std::vector<Value>& buffer, uint8_t
         sf_count_t got;
         if constexpr (std::is_same_v<Value, int>) got = sf_readf_int(sf, buffer.data(), want);
         else got = sf_readf_double(sf, buffer.data(), want);
+        if constexpr (std::is_same_v<Value, int>) {
+            if (channels == 1) {
+                // One channel, the common case: the mean is the value, its byte a shift.
+                uint8_t* const to = out + done;
+                const Value* const from = buffer.data();
+                for (sf_count_t f = 0; f < got; ++f) to[f] = monobyte(from[f]);
+                done += int32_t(got);
+                if (got < want) break;
+                continue;
+            }
+        }
         for (sf_count_t f = 0; f < got; ++f) {
             const Value* frame = buffer.data() + f * channels;
             if constexpr (std::is_same_v<Value, int>) {
@@ -117,8 +139,10 @@ unsigned char audiobyte(double value) {
 }
 
 unsigned char audiobyte(int64_t sum, int channels) {
-    // The mean x 128 is sum / (2^24 x channels): nearest, halves away from zero, as lround.
-    const int64_t d = int64_t(channels) << 24;
+    // The mean x 128 is sum / (2^24 x channels): nearest, halves away from zero, as lround; a
+    // shift where the channels are a power of two.
+    if ((channels & (channels - 1)) == 0) return shiftedbyte(sum, kBelowByte + std::countr_zero(unsigned(channels)));
+    const int64_t d = int64_t(channels) << kBelowByte;
     int64_t q = sum >= 0 ? (2 * sum + d) / (2 * d) : -((-2 * sum + d) / (2 * d));
     q = std::clamp<int64_t>(q, -128, 127);
     return static_cast<unsigned char>(q + 128);

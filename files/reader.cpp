@@ -35,20 +35,17 @@ bool hasheader(const uint8_t* b, long got) {
 // Plain data into the sample from the file's position on. False when the store ran out.
 bool readplain(int handle, int s, const char* path, int64_t length, int32_t* size) {
     Transfer t{s, 0, length, "Loading: %s\n%i%% done", path};
-    std::vector<uint8_t> block(kTransferBytes);
+    const long start = pc::dos_seek(handle, 0, 1);
     int64_t position = 0;
     bool complete = true;
     while (position < length) {
-        long want = long(std::min<int64_t>(kTransferBytes, length - position));
-        long got = pc::dos_read(handle, block.data(), unsigned(want));
-        if (got <= 0) break;
-        int32_t stored = transferin(t, position, block.data(), int32_t(got));
-        position += stored;
-        if (stored < got) {
-            complete = false;
-            break;
-        }
-        if (got < want) break;
+        const int32_t want = int32_t(std::min<int64_t>(kTransferBytes, length - position));
+        const int32_t stored = transferread(t, position, handle, want);
+        if (stored > 0) position += stored;
+        if (stored == want) continue;
+        // Short: the file ended (or failed), else the store ran out with the file going on.
+        complete = stored < 0 || pc::dos_length(handle) <= start + position;
+        break;
     }
     *size = int32_t(position);
     return complete;

@@ -29,3 +29,11 @@ int32_t transferin(Transfer& t, int64_t done, const uint8_t* bytes, int32_t n) {
 int32_t transferout(Transfer& t, int64_t done, uint8_t* bytes, int32_t n) {
     return step(t, done, n, [&](int32_t at) { return vmget(t.sample, at, bytes, n); });
 }
+
+int32_t transferread(Transfer& t, int64_t done, int handle, int32_t n) {
+    return step(t, done, n, [&](int32_t at) { return vmread(t.sample, at, handle, n); });
+}
+
+int32_t transferwrite(Transfer& t, int64_t done, int handle, int32_t n) {
+    return step(t, done, n, [&](int32_t at) { return vmwrite(t.sample, at, handle, n); });
+}

@@ -22,3 +22,7 @@ struct Transfer {
 // when the store ran out.
 int32_t transferin(Transfer& t, int64_t done, const uint8_t* bytes, int32_t n);
 int32_t transferout(Transfer& t, int64_t done, uint8_t* bytes, int32_t n);
+// The same between the store and an open file at its position, each byte copied once: -1 when
+// the file failed.
+int32_t transferread(Transfer& t, int64_t done, int handle, int32_t n);
+int32_t transferwrite(Transfer& t, int64_t done, int handle, int32_t n);

@@ -71,16 +71,24 @@ Outcome eachblock(const SaveJob& job, const char* progress, Put put) {
     return Outcome::Done;
 }
 
-// Each block written starts on its way to the disk, so that the sync before the rename finds
-// little left to wait for.
+// The bytes go from the store to the file with one copy, and each block written starts on its
+// way to the disk, so that the sync before the rename finds little left to wait for.
 Outcome writeplain(int handle, const SaveJob& job) {
+    Transfer t{job.sample, job.start, job.length, "Saving: %s\n%i%% done", job.path.c_str()};
     off_t written = ::lseek(handle, 0, SEEK_CUR);
-    return eachblock(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
-        if (!writeall(handle, p, piece)) return false;
+    for (int32_t position = 0; position < job.length;) {
+        const int32_t piece = std::min(kTransferBytes, job.length - position);
+        const int32_t moved = transferwrite(t, position, handle, piece);
+        if (moved < 0) {
+            msgbox("File write error.");
+            return Outcome::Failed;
+        }
+        if (moved < piece) return Outcome::Unreachable;
         ::sync_file_range(handle, written, piece, SYNC_FILE_RANGE_WRITE);
         written += piece;
-        return true;
-    });
+        position += piece;
+    }
+    return Outcome::Done;
 }
 
 // Two codes a byte, low nibble first; a last odd code is not written.

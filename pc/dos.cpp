@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "pc/machine.h"
@@ -203,6 +204,26 @@ int dos_copyfile(int from, int to) {
     }
 }
 
+long dos_copyrange(int from, long long* fromat, int to, long long* toat, unsigned long count) {
+    static_assert(sizeof(long long) == sizeof(off_t));
+    for (;;) {
+        ssize_t n = ::copy_file_range(from, reinterpret_cast<off_t*>(fromat), to, reinterpret_cast<off_t*>(toat), count, 0);
+        if (n >= 0) return long(n);
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return -1;
+        break;
+    }
+    // Through a buffer of ours where the kernel cannot copy between the two.
+    std::vector<char> buffer(std::min<unsigned long>(count, kCopyBytes));
+    ssize_t got = fromat ? ::pread(from, buffer.data(), buffer.size(), off_t(*fromat)) : ::read(from, buffer.data(), buffer.size());
+    if (got <= 0) return got;
+    ssize_t put = toat ? ::pwrite(to, buffer.data(), size_t(got), off_t(*toat)) : ::write(to, buffer.data(), size_t(got));
+    if (put != got) return -1;
+    if (fromat) *fromat += got;
+    if (toat) *toat += got;
+    return long(got);
+}
+
 int dos_create_locked(const std::string& path, bool private_file) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, private_file ? 0600 : 0666);
     if (fd < 0) return -1;
@@ -285,6 +306,8 @@ int dos_attributes(const std::string& path) {
 }
 
 std::string dos_homedir() {
+    // $HOME first, as the shell's "~" is.
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
     return "";
 }

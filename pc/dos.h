@@ -52,6 +52,10 @@ int dos_sync(int handle);  // 0 ok, -1
 // All bytes of the file open as from, from its start, become the whole of the file open as to;
 // both are left at their ends. 0 ok, -1.
 int dos_copyfile(int from, int to);
+// Up to count bytes from the file open as from to the file open as to, in the kernel where it
+// can: each side at its byte offset *at, moved on by the bytes copied, or at the handle's
+// position for a null offset. The bytes copied (0 at from's end), -1 on an error.
+long dos_copyrange(int from, long long* fromat, int to, long long* toat, unsigned long count);
 
 // Locks: a process holds a file's lock from its create until the handle closes or the process
 // ends, so a file nobody holds is a leftover of a process that is gone.
@@ -84,7 +88,7 @@ struct DosEntry {
 std::vector<DosEntry> dos_finddir(const std::string& path);
 // The attributes of one path, or -1 when it does not exist.
 int dos_attributes(const std::string& path);
-// The user's home directory, or "" when there is none.
+// The user's home directory ($HOME, else the user's entry), or "" when there is none.
 std::string dos_homedir();
 
 // Int 21h function 7303h (the extended free space of FAT32 DOS) for the file system holding

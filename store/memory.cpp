@@ -4,10 +4,17 @@
 // at the start as one reservation of address space, hands out its 16,384-byte slots lowest
 // first, and lets the kernel fault them in a large page at a time; the pages above the
 // highest slot in use go back to the kernel, the freed ones below it are reused.
+// The slots are faulted in ahead of use, a block of large pages in one call: a fault a page
+// as the bytes are first written costs several times the copy that writes them.
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
+
+// Linux 5.14 and later; older kernels refuse it, and their pages come at the first touch.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 #include "pc/xms.h"
 #include "store/vm.h"
@@ -23,6 +30,7 @@ constexpr int64_t kMostBytes = int64_t(64) << 30;
 // The slots of one large page; pages go back to the kernel a few of these at a time.
 constexpr int32_t kPageSlots = int32_t((int64_t(2) << 20) / kChunkBytes);
 constexpr int32_t kGiveBackSlots = 16 * kPageSlots;
+constexpr int32_t kFaultSlots = 4 * kPageSlots;
 
 int64_t reservedbytes(int32_t slots) { return int64_t(slots) * kChunkBytes + int64_t(kPageSlots) * kChunkBytes; }
 
@@ -52,9 +60,17 @@ void memorydone() {
     Vm.MemoryResident = 0;
 }
 
-uint8_t* memoryslot(int32_t slot) {
-    Vm.MemoryResident = std::max(Vm.MemoryResident, slot + 1);
-    return Vm.Memory + int64_t(slot) * kChunkBytes;
+uint8_t* memoryslot(int32_t slot) { return Vm.Memory + int64_t(slot) * kChunkBytes; }
+
+int32_t memorytake() {
+    const int32_t slot = Vm.MemorySlots.take();
+    if (slot < Vm.MemoryResident) return slot;
+    const int32_t limit = Vm.MemorySlots.free() + Vm.MemorySlots.inuse();
+    const int32_t ahead = std::min(limit, (slot / kFaultSlots + 1) * kFaultSlots);
+    // Where the kernel cannot fault ahead, the pages come as they are first touched.
+    ::madvise(memoryslot(Vm.MemoryResident), size_t(ahead - Vm.MemoryResident) * kChunkBytes, MADV_POPULATE_WRITE);
+    Vm.MemoryResident = ahead;
+    return slot;
 }
 
 void memoryshrink() {

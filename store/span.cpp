@@ -48,35 +48,23 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
     sample %= kWrite;
     // The channel's last pointer is given up first, as chunkaccess does.
     const bool roomy = Vm.SwapMap && VmFree.Disk - kMinSwapFree > kSpanRoom;
-    const size_t k = size_t(position / kChunkBytes);
-    int32_t c = channelunlock(channel) ? chunkat(sample, position, true) : -1;
-    if (c >= 0) c = samplechunkown(sample, k);
+    if (!channelunlock(channel) || chunkat(sample, position, true) < 0) return chunkwindow(channel, sample, position, back, forward);
+    // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
+    // spans after its first. The chunks on the walk's way through the group are made the
+    // sample's own first, in their order, so that the copies of those an undo step holds too
+    // lie next to each other as the chunks do; off the way the span takes only those already own.
+    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
+    const size_t k = size_t(position / kChunkBytes), walked = size_t(std::max(last, int32_t(0)) / kChunkBytes);
+    const size_t first = k / kSpanChunks * kSpanChunks, end = std::min(first + kSpanChunks, chunks.size());
+    const size_t wayfirst = std::max(first, std::min(k, walked)), waylast = std::min(end - 1, std::max(k, walked));
+    for (size_t i = wayfirst; i <= waylast && samplechunkown(sample, i) >= 0;) ++i;
+    const int32_t c = samplechunkown(sample, k);
     uint8_t* at = c >= 0 ? inplace(c, roomy) : nullptr;
     if (!at) return chunkwindow(channel, sample, position, back, forward);
-    // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
-    // spans after its first. The chunks it takes on the walk's way are made the sample's own,
-    // which copies those an undo step holds too; off the way it takes only those already own.
-    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
-    const size_t walked = size_t(std::max(last, int32_t(0)) / kChunkBytes);
-    const size_t first = k / kSpanChunks * kSpanChunks, end = std::min(first + kSpanChunks, chunks.size());
-    auto reach = [&](size_t i) -> uint8_t* {
-        const bool onway = (i >= k && i <= walked) || (i <= k && i >= walked);
-        if (onway ? samplechunkown(sample, i) < 0 : ChunkTable[size_t(chunks[i])].Holders > 1) return nullptr;
-        return inplace(chunks[i], roomy);
-    };
+    auto reach = [&](size_t i) { return ChunkTable[size_t(chunks[i])].Holders > 1 ? nullptr : inplace(chunks[i], roomy); };
     size_t low = k, high = k;
-    for (uint8_t* p = at; low > first;) {
-        uint8_t* q = reach(low - 1);
-        if (q != p - kChunkBytes) break;
-        p = q;
-        --low;
-    }
-    for (uint8_t* p = at; high + 1 < end;) {
-        uint8_t* q = reach(high + 1);
-        if (q != p + kChunkBytes) break;
-        p = q;
-        ++high;
-    }
+    for (uint8_t* p = at; low > first && reach(low - 1) == p - kChunkBytes; --low) p -= kChunkBytes;
+    for (uint8_t* p = at; high + 1 < end && reach(high + 1) == p + kChunkBytes; ++high) p += kChunkBytes;
     const int32_t offset = position % kChunkBytes;
     *back = -offset - int32_t(k - low) * kChunkBytes;
     *forward = int32_t(high + 1 - k) * kChunkBytes - offset - 1;

@@ -217,7 +217,7 @@ int32_t chunkmake(bool cached, bool filled) {
     int32_t c = Vm.Entries.take();
     if (c < 0) return -1;
     if (size_t(c) == ChunkTable.size()) ChunkTable.emplace_back();
-    int32_t page = Vm.Pages.take(), slot = page < 0 ? Vm.MemorySlots.take() : -1;
+    int32_t page = Vm.Pages.take(), slot = page < 0 ? memorytake() : -1;
     if (page >= 0) {
         ChunkTable[size_t(c)] = chunk{kWhereEms, 0, page, -1, -1, 0};
         pc::ems_map(kFillPage, uint16_t(page), Vm.EmsHandle);

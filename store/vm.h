@@ -99,6 +99,13 @@ int32_t vmget(int sample, int32_t position, uint8_t* bytes, int32_t n);
 // them left them as they were.
 uint64_t samplewrites(int sample);
 
+// Whole blocks between an open file, at its position, and a sample from position on, each
+// byte copied once: up to n bytes read into the sample (growing it), or written from it. Both
+// return the bytes moved: fewer at the file's end or when the store ran out; -1 when the file
+// failed before any.
+int32_t vmread(int sample, int32_t position, int handle, int32_t n);
+int32_t vmwrite(int sample, int32_t position, int handle, int32_t n);
+
 void vmtrim(int sample);
 void vmtrimcurrent();
 

@@ -27,7 +27,7 @@ struct VmState {
     size_t MemoryMapBytes = 0;
     uint8_t* Memory = nullptr;  // the first slot of chunks in the machine's memory, or null
     NumberPool MemorySlots{0};
-    int32_t MemoryResident = 0;  // the slots below this may hold pages the kernel gave
+    int32_t MemoryResident = 0;  // the slots below this have been faulted in
     uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
     uint64_t DiskAskedUs = 0;   // when the disk's free space was last asked
 };
@@ -60,6 +60,8 @@ int32_t samplechunkown(int sample, size_t k);
 void memoryinit();
 void memorydone();
 uint8_t* memoryslot(int32_t slot);
+// A free slot, -1 when there is none.
+int32_t memorytake();
 void memoryshrink();
 // The frame page EMS chunks are filled and copied through: no channel's.
 constexpr uint8_t kFillPage = 3;

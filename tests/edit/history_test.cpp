@@ -42,7 +42,8 @@ TEST_P(HistoryTest, CutAndPasteStepBackAndForth) {
 }
 
 TEST_P(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {
-    const Bytes b = noise(kLong);
+    // Long enough for the walk to take several runs, whatever a run reaches.
+    const Bytes b = noise(4 * kSpanChunks * kChunkBytes);
     const int s = load(b);
     dialogs.escapeat = 2;
     ASSERT_EQ(edit(kReverse), 0);

@@ -19,7 +19,7 @@ unsigned char doublebyte(const Int* frame, int channels, double scale) {
 }
 
 TEST(IntegerRounding, EqualsTheDoubleRoundingForEverySumOfSixteenBitValues) {
-    for (int channels : {1, 2, 3, 6}) {
+    for (int channels : {1, 2, 3, 4, 6}) {
         std::vector<int> frame(static_cast<size_t>(channels));
         int mismatches = 0;
         for (int64_t sum = -32768 * channels; sum <= 32767 * channels; ++sum) {

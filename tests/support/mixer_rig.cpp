@@ -16,6 +16,8 @@
 
 namespace testsupport {
 
+size_t lead() { return engine.leadin; }
+
 MixerRig::MixerRig(pc::CardKind card) : rig(card) {
     pc::dos_set_free_bytes(1ll << 30);
     pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect

@@ -1,0 +1,226 @@
+// Every effect and edit as the user waits for it: the command through the dispatcher, with its
+// undo step and its progress box, on a sample of 15 MiB, 150 MiB and 1 GiB in a store started
+// afresh for each run (so the page faults of the chunks it makes count), and the undo of a
+// Reverse. Beside each, memcpy of the sample's bytes measured the same way: cold (into memory
+// just mapped, its faults counted) and warm (into memory already touched); x_cold and x_warm
+// are the command's wall-clock time over theirs.
+#include <benchmark/benchmark.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "bench/bench_plain_io.h"
+#include "bench/bench_store_rig.h"
+#include "core/dispatch.h"
+#include "edit/history.h"
+#include "gfx/video.h"
+#include "gui/screendialogs.h"
+#include "model/app.h"
+#include "model/commands.h"
+#include "model/dialogs.h"
+#include "store/samples.h"
+#include "store/vm.h"
+
+namespace {
+
+constexpr int kPlainRuns = 3;
+constexpr int32_t kRate = 11025;
+
+// The screen's own progress box and messages; the prompts take the benchmark's numbers.
+struct Answers final : Dialogs {
+    std::deque<int32_t> numbers;
+    void message(const char* text) override { screendialogs().message(text); }
+    int yesno(const char*) override { return 1; }
+    const char* text(const char*) override { return ""; }
+    int32_t number(int32_t, const char*, int32_t, int32_t) override {
+        if (numbers.empty()) return kNumberCancel;
+        const int32_t n = numbers.front();
+        numbers.pop_front();
+        return n;
+    }
+    void status(const char* text) override { screendialogs().status(text); }
+    void closestatus() override { screendialogs().closestatus(); }
+};
+
+Answers answers;
+
+// One mapping of fresh memory, as the store's own chunks get it.
+struct Fresh {
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+    explicit Fresh(size_t n) : size(n) {
+        void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) std::abort();
+        bytes = static_cast<uint8_t*>(p);
+    }
+    ~Fresh() { ::munmap(bytes, size); }
+    Fresh(const Fresh&) = delete;
+    Fresh& operator=(const Fresh&) = delete;
+};
+
+struct Memcpy {
+    double cold = 0, warm = 0;
+};
+
+// The best of a few memcpys of bytes bytes, cold and warm.
+Memcpy memcpyseconds(int64_t bytes) {
+    Fresh from{size_t(bytes)};
+    std::memset(from.bytes, 1, from.size);
+    Memcpy best{1e30, 1e30};
+    for (int run = 0; run < kPlainRuns; ++run) {
+        Fresh to{size_t(bytes)};
+        best.cold = std::min(best.cold, seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
+        benchmark::DoNotOptimize(to.bytes);
+        best.warm = std::min(best.warm, seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
+        benchmark::DoNotOptimize(to.bytes);
+    }
+    return best;
+}
+
+const Memcpy& plain(int64_t bytes) {
+    static std::vector<std::pair<int64_t, Memcpy>> known;
+    for (const auto& k : known)
+        if (k.first == bytes) return k.second;
+    known.emplace_back(bytes, memcpyseconds(bytes));
+    return known.back().second;
+}
+
+// The store, the screen and the clipboard of a freshly started program, and the sample in the
+// active window: bytes bytes of a wave around silence, put a MiB at a time.
+struct Program {
+    BenchStoreRig rig;
+
+    Program() {
+        video = VideoState{};
+        vidinit(2);
+        setpalette(0);
+        set_dialogs(&answers);
+    }
+    ~Program() {
+        historyclear();
+        set_dialogs(nullptr);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // A fresh store holding the sample; its number.
+    int restart(int64_t bytes) {
+        historyclear();
+        for (SampleSlot& s : SampleTable) s = SampleSlot{};
+        SampleTable[kNoSample].AreaStart = -1;
+        SampleTable[kNoSample].Header.setRate(13000);
+        vmdone();
+        if (vminit(false) != 0 || smpclip() != 0) std::abort();
+        const int s = smpnew();
+        std::vector<uint8_t> block(kMiB);
+        for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(128 + int(i % 61) - 30);
+        for (int64_t at = 0; at < bytes; at += kMiB) {
+            const int32_t n = int32_t(std::min<int64_t>(kMiB, bytes - at));
+            if (vmput(s, int32_t(at), block.data(), n) != n) std::abort();
+        }
+        SampleSlot& slot = SampleTable[s];
+        slot.Size = int32_t(bytes);
+        slot.AreaStart = slot.AreaEnd = -1;
+        slot.Header.setRate(kRate);
+        smpview(s);
+        app.WindowSample[0] = app.WindowSample[1] = int16_t(s);
+        app.ActiveWindow = 0;
+        return s;
+    }
+};
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+struct Command {
+    int16_t id;
+    std::vector<int32_t> numbers;
+    enum Area { Whole, FirstHalf, EchoArea } area = Whole;
+    int16_t before = -1;  // a command run first, untimed (the Reverse an undo undoes)
+};
+
+void mark(int s, Command::Area area) {
+    SampleSlot& slot = SampleTable[s];
+    if (area == Command::FirstHalf) slot.AreaStart = 0, slot.AreaEnd = slot.Size / 2 - 1;
+    if (area == Command::EchoArea) slot.AreaStart = 0, slot.AreaEnd = slot.Size - 1 - 4096;
+}
+
+void run(int16_t id, const std::vector<int32_t>& numbers) {
+    answers.numbers.assign(numbers.begin(), numbers.end());
+    if (dispatch(id, kTypeOther) != 1) std::abort();
+}
+
+// Sets the command up on a fresh store and runs it; its seconds.
+double once(Program& p, const Command& c, int64_t bytes) {
+    const int s = p.restart(bytes);
+    if (c.id == kCmdPaste) {
+        mark(s, Command::FirstHalf);
+        run(kCmdCopy, {});
+        SampleTable[s].AreaStart = SampleTable[s].AreaEnd = -1;
+        SampleTable[s].Pos = 0;
+    }
+    if (c.before >= 0) run(c.before, {});
+    mark(s, c.area);
+    return seconds([&] { run(c.id, c.numbers); });
+}
+
+void BM_Command(benchmark::State& state, Command c) {
+    const int64_t bytes = state.range(0) << 20;
+    Program& p = program();
+    // Untimed first: a virtual machine's host backs the memory the guest touches for the
+    // first time at several times the cost of the guest's own page faults, which then count.
+    once(p, c, bytes);
+    double total = 0;
+    for (auto _ : state) {
+        const double t = once(p, c, bytes);
+        state.SetIterationTime(t);
+        total += t;
+        if (c.id == kCmdUndo && SampleTable[app.WindowSample[0]].Size != bytes) state.SkipWithError("the undo failed");
+    }
+    const Memcpy& m = plain(bytes);
+    const double mean = total / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["memcpy_cold_ms"] = m.cold * 1e3;
+    state.counters["memcpy_warm_ms"] = m.warm * 1e3;
+    state.counters["x_cold"] = mean / m.cold;
+    state.counters["x_warm"] = mean / m.warm;
+}
+
+// 15 and 150 MiB a few times each, 1 GiB once (a run of it takes seconds to set up).
+constexpr int kRuns = 3;
+void small(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(15)->Arg(150)->Iterations(kRuns); }
+void large(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(1024)->Iterations(1); }
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Command, Reverse, Command{1011, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Reverse, Command{1011, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, SetVolume, Command{1002, {150}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, SetVolume, Command{1002, {150}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MaximizeVol, Command{1001, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MaximizeVol, Command{1001, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, LoPass, Command{1005, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, LoPass, Command{1005, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, HiPass, Command{1007, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, HiPass, Command{1007, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, AmigaPc, Command{1004, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, AmigaPc, Command{1004, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Echo, Command{1012, {1, 50, 4096}, Command::EchoArea})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Echo, Command{1012, {1, 50, 4096}, Command::EchoArea})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Resample, Command{1015, {8000}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Resample, Command{1015, {8000}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Halve, Command{kCmdHalve, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Halve, Command{kCmdHalve, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Cut, Command{kCmdCut, {}, Command::FirstHalf})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Cut, Command{kCmdCut, {}, Command::FirstHalf})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, 1011})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, 1011})->Apply(large);
