@@ -57,7 +57,11 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
     const size_t k = size_t(position / kChunkBytes), walked = size_t(std::max(last, int32_t(0)) / kChunkBytes);
     const size_t first = k / kSpanChunks * kSpanChunks, end = std::min(first + kSpanChunks, chunks.size());
     const size_t wayfirst = std::max(first, std::min(k, walked)), waylast = std::min(end - 1, std::max(k, walked));
+    int32_t copies = 0;
+    for (size_t i = wayfirst; i <= waylast; ++i) copies += ChunkTable[size_t(chunks[i])].Holders > 1;
+    swapreserve(copies);  // where the copies go to the swap file, its room in one call
     for (size_t i = wayfirst; i <= waylast && samplechunkown(sample, i) >= 0;) ++i;
+    swapshrink();
     const int32_t c = samplechunkown(sample, k);
     uint8_t* at = c >= 0 ? inplace(c, roomy) : nullptr;
     if (!at) return chunkwindow(channel, sample, position, back, forward);
