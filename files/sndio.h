@@ -15,6 +15,26 @@ struct SndHandle {
 // for reading: when it does not take the file for sound. h must outlive the SNDFILE.
 SNDFILE* sndopen(SndHandle& h, int mode, SF_INFO* info);
 
+// An open SNDFILE, closed when it goes: also when the program, asked to close, unwinds the
+// load or save that opened it.
+class SndFile {
+public:
+    explicit SndFile(SNDFILE* sf) : sf_(sf) {}
+    ~SndFile() { close(); }
+    SndFile(const SndFile&) = delete;
+    SndFile& operator=(const SndFile&) = delete;
+    SNDFILE* get() const { return sf_; }
+    // sf_close's result; 0 when already closed.
+    int close() {
+        int result = sf_ ? sf_close(sf_) : 0;
+        sf_ = nullptr;
+        return result;
+    }
+
+private:
+    SNDFILE* sf_;
+};
+
 // The ending of path's last element after its last dot, in lower case; empty when none.
 std::string fileending(std::string_view path);
 
