@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "core/startup.h"
 #include "host/headless/headless_audio.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl/audio_devices.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_host.h"
 #include "pc/audio.h"
+#include "pc/audio_devices.h"
 #include "pc/card.h"
 #include "pc/machine.h"
 #include "pc/xms.h"
@@ -24,8 +27,10 @@
 namespace {
 
 struct HostOptions {
-    bool headless = false;
+    bool headless = false, list_devices = false;
     std::string script, card_tap, audio_out, audio_in, scale, memory;
+    std::string output, input;  // the sound devices, when named
+    bool output_named = false, input_named = false;
 };
 
 // The headless machine's --memory: whole MiB free for samples, so that a run can fill its
@@ -50,12 +55,19 @@ bool take_host_options(std::vector<char*>& args, HostOptions& o) {
     struct Valued {
         const char* name;
         std::string* value;
-    } valued[] = {{"--script", &o.script}, {"--card-tap", &o.card_tap}, {"--audio-out", &o.audio_out},
-                  {"--audio-in", &o.audio_in}, {"--scale", &o.scale}, {"--memory", &o.memory}};
+        bool* named = nullptr;
+    } valued[] = {{"--script", &o.script},       {"--card-tap", &o.card_tap},
+                  {"--audio-out", &o.audio_out}, {"--audio-in", &o.audio_in},
+                  {"--scale", &o.scale},         {"--memory", &o.memory},
+                  {"--output", &o.output, &o.output_named}, {"--input", &o.input, &o.input_named}};
     std::vector<char*> rest{args[0]};
     for (size_t i = 1; i < args.size(); ++i) {
         if (std::strcmp(args[i], "--headless") == 0) {
             o.headless = true;
+            continue;
+        }
+        if (std::strcmp(args[i], "--list-devices") == 0) {
+            o.list_devices = true;
             continue;
         }
         bool taken = false;
@@ -66,6 +78,7 @@ bool take_host_options(std::vector<char*>& args, HostOptions& o) {
                 return false;
             }
             *v.value = args[++i];
+            if (v.named) *v.named = true;
             taken = true;
         }
         if (!taken) rest.push_back(args[i]);
@@ -103,10 +116,26 @@ int main(int argc, char** argv) {
     if (!take_host_options(args, options)) return 2;
     if (int code = longoptions(int(args.size()), args.data()); code >= 0) return code;
 
+    if (options.list_devices) {
+        std::printf("%s", host::device_listing(host::list_audio_devices()).c_str());
+        return 0;
+    }
     if (!options.script.empty() && !options.headless) {
         std::fprintf(stderr, "korvante: --script needs --headless\n");
         return 2;
     }
+    if ((options.output_named || options.input_named) && options.headless) {
+        std::fprintf(stderr, "korvante: --output and --input choose the window's sound devices, not --headless's\n");
+        return 2;
+    }
+    // A name is kept on a line of its own.
+    if (options.output.find_first_of("\r\n") != std::string::npos ||
+        options.input.find_first_of("\r\n") != std::string::npos) {
+        std::fprintf(stderr, "korvante: a sound device's name has no line breaks\n");
+        return 2;
+    }
+    auto named = [](bool given, const std::string& name) { return given ? std::optional(name) : std::nullopt; };
+    pc::name_devices({named(options.output_named, options.output), named(options.input_named, options.input)});
     std::unique_ptr<pc::Host> host;
     host::HeadlessHost* headless = nullptr;
     if (options.headless) {

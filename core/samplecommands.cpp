@@ -92,7 +92,7 @@ void loadnamed(const std::string& name, CommandId place) {
 
 void loadcommand(int16_t id) {
     std::string name;
-    if (id == kCmdNameLoad) name = askstring("Enter filename to load:");
+    if (id == kCmdNameLoad) name = typedpath(askstring("Enter filename to load:"));
     if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
     stopforload();
     if (id == kCmdLoad) {

@@ -20,7 +20,7 @@ constexpr uint8_t kExtension = 0xFE;
 constexpr int kSwitchesAt = 2;
 constexpr int kFileBytes = 13;
 
-std::string settingspath() { return (config.SettingsFolder.empty() ? config.Homedir : config.SettingsFolder) + "KORVANTE.SET"; }
+std::string settingspath() { return settingsfolder() + "KORVANTE.SET"; }
 
 // The switches stored at offsets 2..10, in file order; fromcursor follows the extension mark.
 template <typename F>
@@ -39,6 +39,8 @@ void eachswitch(F f) {
 }
 
 }  // namespace
+
+std::string settingsfolder() { return config.SettingsFolder.empty() ? config.Homedir : config.SettingsFolder; }
 
 int writesettings() {
     uint8_t bytes[kFileBytes] = {kFormat & 0xFF, kFormat >> 8};

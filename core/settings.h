@@ -1,5 +1,9 @@
 #pragma once
 // The settings file KORVANTE.SET in Homedir: the ten switches between runs.
+#include <string>
+
+// Where the settings file lives (core/places.h), with its final slash.
+std::string settingsfolder();
 
 // Returns 0, or 1 when the file cannot be written ("File error while saving settings."); the
 // old file then stays as it was.

@@ -8,6 +8,7 @@
 
 #include "core/options.h"
 #include "edit/history.h"
+#include "files/diskbox.h"
 #include "files/samplefiles.h"
 #include "gui/decimal.h"
 #include "model/app.h"
@@ -138,8 +139,13 @@ void smparse() {
 
 void smloadstring() {
     const char* text = askstring("Enter order string to play (?#### = pause):                               ");
-    std::strncpy(sm.SmText, text, kSmTextBytes - 1);
-    sm.SmText[kSmTextBytes - 1] = 0;
+    // The input line takes more than the text buffer holds: a longer string is refused whole,
+    // never cut inside a name.
+    if (std::strlen(text) > size_t(kSmTextBytes - 1)) {
+        msgbox("SM order string too long:\nat most %i characters.", int(kSmTextBytes - 1));
+        return;
+    }
+    std::strcpy(sm.SmText, text);
     smparse();
 }
 
@@ -169,7 +175,7 @@ void smremovemarked() {
 }
 
 void smloadfile() {
-    std::string name = askstring("Enter order file to play:");
+    std::string name = typedpath(askstring("Enter order file to play:"));
     std::memset(sm.SmText, 0, kSmTextBytes);
     int refused = readrefusal(name.c_str());
     int handle = refused ? -1 : pc::dos_open(name, pc::OpenMode::Read);

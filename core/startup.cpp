@@ -9,6 +9,7 @@
 #include "core/pump.h"
 #include "core/settings.h"
 #include "core/smorder.h"
+#include "core/sounddevices.h"
 #include "driver/driver.h"
 #include "files/diskbox.h"
 #include "files/samplefiles.h"
@@ -173,6 +174,7 @@ int run(int argc, char** argv) {
     installseams();
     if (FindOption(argc, argv, "D")) config.DebugInfo = 1;
     findplaces(std::any_of(argv + 1, argv + argc, isdesktopoption));
+    choosesounddevices();
     debugline("\nInfo: Homedir=<%s>", config.Homedir.c_str());
 
     int32_t default_rate = FindOption(argc, argv, "S") ? decimalvalue(argv[FindOption(argc, argv, "S")] + 2) : 13000;

@@ -75,6 +75,12 @@ void diskscan() {
     disk.DiskCount = int16_t(count);
 }
 
+std::string typedpath(const std::string& text) {
+    if (text.rfind("~/", 0) != 0) return text;
+    const std::string home = homedirectory();
+    return home.empty() ? text : home + text.substr(1);
+}
+
 int diskenter(const char* name) {
     std::string_view n = name;
     if (!n.empty() && n[0] == kDirectoryMark) n.remove_prefix(1);

@@ -20,3 +20,5 @@ void diskscan();
 // A picked entry or a typed name: 0 when it was a directory or drive and the program moved
 // into it (the box then shows its last entries, the last one selected), 1 when it is a file.
 int diskenter(const char* name);
+// A path as the user typed it: a leading "~/" is the home folder, the disk box's "~".
+std::string typedpath(const std::string& text);

@@ -1,5 +1,7 @@
 #include "gfx/glyphs.h"
 
+#include <vector>
+
 namespace {
 
 constexpr uint8_t kUnknown = '?';
@@ -44,6 +46,7 @@ long decode(const unsigned char* p, const unsigned char* end, int* length) {
 }  // namespace
 
 const char* const kGoesOn = "\u00bb";
+const char* const kGoesBack = "\u00ab";
 
 uint8_t nextglyph(const char*& p, const char* end) {
     auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -69,4 +72,12 @@ std::string fitcells(std::string_view text, int cells) {
     const char *p = text.data(), *end = p + text.size();
     for (int kept = 0; kept < cells - 1; ++kept) nextglyph(p, end);
     return std::string(text.data(), p) + kGoesOn;
+}
+
+std::string_view lastcells(std::string_view text, int cells) {
+    if (cells <= 0) return text.substr(text.size());
+    std::vector<size_t> starts;  // where each character begins
+    for (const char *p = text.data(), *end = p + text.size(); p < end; nextglyph(p, end))
+        starts.push_back(size_t(p - text.data()));
+    return starts.size() <= size_t(cells) ? text : text.substr(starts[starts.size() - size_t(cells)]);
 }

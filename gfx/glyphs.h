@@ -18,3 +18,9 @@ extern const char* const kGoesOn;
 // text cut to at most cells cells: a text that does not fit keeps cells - 1 of its characters
 // and ends in kGoesOn.
 std::string fitcells(std::string_view text, int cells);
+
+// The mark in a field's first cell that says the text began before it: "«".
+extern const char* const kGoesBack;
+
+// The end of text that takes at most cells cells: the whole text when it fits.
+std::string_view lastcells(std::string_view text, int cells);

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "gfx/draw.h"
+#include "gfx/glyphs.h"
 #include "gfx/keys.h"
 #include "gfx/text.h"
 #include "gui/dialogframe.h"
@@ -12,7 +15,9 @@
 
 namespace {
 
-char input[130];
+// A whole Linux path fits, its terminator included: names and paths are never cut at the field.
+constexpr size_t kInputBytes = 4096;
+char input[kInputBytes];
 
 // The input field two rows above the frame's last row, and OK in that row.
 struct InputLine {
@@ -20,16 +25,22 @@ struct InputLine {
     int16_t limit;  // the characters that can be typed
 
     int16_t y() const { return int16_t(d.row + d.H); }
-    // The text, the cursor and blanks to the field's end, never past it.
+    // The text, the cursor and blanks to the field's end, never past it. A text longer than
+    // the field scrolls: its end stays in sight before the cursor, and the first cell marks
+    // that it begins further left.
     void draw() const {
         PointerOff off;
-        int width = d.W - 1, n = int(std::strlen(input));
+        const int width = d.W - 1;
         if (width <= 0) return;
+        std::string_view text = input;
+        const bool scrolled = textcells(text) > width - 1;
+        if (scrolled) text = lastcells(text, width - 2);
         textpos(int16_t(d.col + 1), int16_t(y() - 2));
-        putstrn(int16_t(std::min(n, width)), input, 0x21);
-        if (n >= width) return;
+        if (scrolled) putstr(kGoesBack, 0x21);
+        const std::string shown(text);
+        putstrn(int16_t(width - 1), shown.c_str(), 0x21);
         putch('_', 0x21);
-        putspaces(int16_t(width - n - 1), 0x21);
+        if (textcol() < d.col + width + 1) putspaces(int16_t(d.col + width + 1 - textcol()), 0x21);
     }
     // Backspace and the bytes of 32 and more; keys without a character mean nothing here.
     bool edit(int key) const {
@@ -51,7 +62,7 @@ struct InputLine {
 // Opens the dialog for the prompt in msgbuffer with the text already in the input buffer.
 InputLine openinput(int16_t extra, int limit) {
     InputLine line{dialogopen(extra, true, 0, 2), 0};
-    line.limit = int16_t(std::clamp(std::min(limit, line.d.W - 2), 0, int(sizeof input) - 1));
+    line.limit = int16_t(std::clamp(limit, 0, int(sizeof input) - 1));
     line.ok(1, 0);
     drawpanel(int16_t(line.d.col + 1), int16_t(line.y() - 2), int16_t(line.d.col + line.d.W - 1), int16_t(line.y() - 2),
               6);

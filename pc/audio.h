@@ -3,6 +3,8 @@
 // implements this; the card calls it as it moves bytes.
 #include <cstdint>
 
+#include "pc/audio_devices.h"
+
 namespace pc {
 
 class AudioSink {
@@ -24,6 +26,8 @@ public:
     // speaker and a microphone plugged in).
     virtual bool has_output() const { return true; }
     virtual bool has_input() { return true; }
+    // Plays and records through these devices from now on.
+    virtual void use_devices(const AudioDevices& devices) {}
 };
 
 // The host's sink; null: the card runs on the clock and its sound goes nowhere.

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "pc/machine.h"
@@ -305,6 +306,8 @@ int dos_attributes(const std::string& path) {
 }
 
 std::string dos_homedir() {
+    // $HOME first, as the shell's "~" is.
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
     return "";
 }

@@ -88,7 +88,7 @@ struct DosEntry {
 std::vector<DosEntry> dos_finddir(const std::string& path);
 // The attributes of one path, or -1 when it does not exist.
 int dos_attributes(const std::string& path);
-// The user's home directory, or "" when there is none.
+// The user's home directory ($HOME, else the user's entry), or "" when there is none.
 std::string dos_homedir();
 
 // Int 21h function 7303h (the extended free space of FAT32 DOS) for the file system holding

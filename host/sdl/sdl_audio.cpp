@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "host/sdl/audio_start.h"
 #include "pc/card.h"
@@ -13,29 +14,66 @@
 namespace host {
 namespace {
 
-// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of about 12 ms.
+// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of 10 ms, which
+// is all the delay the device adds to the ring's.
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceBlockUs = 10000;
+
 SDL_AudioSpec monospec(SDL_AudioCallback callback, void* userdata) {
     SDL_AudioSpec want{};
-    want.freq = 44100;
+    want.freq = kDeviceRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;
+    want.samples = Uint16(kDeviceRate * int64_t(kDeviceBlockUs) / 1000000);
     want.callback = callback;
     want.userdata = userdata;
     return want;
 }
 
+// The device of that name, or SDL's default for an empty one. A named device that does not
+// open is said once, and the default plays or records in its place.
+SDL_AudioDeviceID opendevice(const std::string& name, int capture, const SDL_AudioSpec& want, SDL_AudioSpec& have,
+                             int changes) {
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), capture, &want, &have, changes);
+    if (id || name.empty()) return id;
+    std::fprintf(stderr, "korvante: no %s device \"%s\" (%s); the default one in its place\n",
+                 capture ? "input" : "output", name.c_str(), SDL_GetError());
+    return SDL_OpenAudioDevice(nullptr, capture, &want, &have, changes);
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio() {
+    if (start_audio_quietly()) open_output();
+    else std::fprintf(stderr, "korvante: no audio device (%s); the card plays unheard\n", SDL_GetError());
+}
+
+void SdlAudio::open_output() {
     SDL_AudioSpec want = monospec(callback, this), have{};
-    if (start_audio_quietly()) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device_ = opendevice(devices_.output, 0, want, have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         std::fprintf(stderr, "korvante: no audio device (%s); the card plays unheard\n", SDL_GetError());
         return;
     }
     device_rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
+}
+
+// The output device is opened again only when another one is chosen; the capture device opens
+// at the next recording.
+void SdlAudio::use_devices(const pc::AudioDevices& devices) {
+    bool other_output = devices.output != devices_.output;
+    devices_ = devices;
+    close_capture();
+    said_no_capture_ = false;
+    if (!other_output || !SDL_WasInit(SDL_INIT_AUDIO)) return;
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    std::lock_guard<std::recursive_mutex> lock(pc::machine_lock());
+    if (stream_) SDL_FreeAudioStream(stream_);
+    stream_ = nullptr;
+    rate_ = 0;  // the next start makes the stream for the new device's rate
+    open_output();
 }
 
 SdlAudio::~SdlAudio() {
@@ -89,7 +127,7 @@ void SdlAudio::open_capture(uint32_t rate) {
     if (capture_ && rate == capture_rate_) return;
     close_capture();
     SDL_AudioSpec want = monospec(capture_callback, this), have{};
-    if (SDL_WasInit(SDL_INIT_AUDIO)) capture_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (SDL_WasInit(SDL_INIT_AUDIO)) capture_ = opendevice(devices_.input, 1, want, have, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (capture_ == 0) {
         if (!said_no_capture_)
             std::fprintf(stderr, "korvante: no capture device (%s); the card records silence\n", SDL_GetError());
@@ -146,7 +184,7 @@ bool SdlAudio::has_input() {
     if (capture_) return true;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) return false;
     SDL_AudioSpec want = monospec(nullptr, nullptr), have{};
-    SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    SDL_AudioDeviceID probe = opendevice(devices_.input, 1, want, have, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (probe) SDL_CloseAudioDevice(probe);
     return probe != 0;
 }

@@ -27,8 +27,10 @@ public:
     bool has_output() const override { return device_ != 0; }
     // Asks SDL whether any capture device exists.
     bool has_input() override;
+    void use_devices(const pc::AudioDevices& devices) override;
 
 private:
+    void open_output();
     static void callback(void* self, uint8_t* out, int len);
     void fill(int16_t* out, int frames);
     static void capture_callback(void* self, uint8_t* in, int len);
@@ -36,6 +38,7 @@ private:
     void close_capture();
     void take_captured();
 
+    pc::AudioDevices devices_;  // SDL's defaults until others are chosen
     uint32_t device_ = 0;
     int device_rate_ = 0;
     uint32_t rate_ = 0;

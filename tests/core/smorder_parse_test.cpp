@@ -167,6 +167,24 @@ TEST_F(SmOrderTest, OrderStringPrompt) {
     EXPECT_EQ(sm.SmCount, 0);
 }
 
+// The input line takes more than the order text holds: a longer string is refused whole, the
+// list left as it was, never cut inside a name.
+TEST_F(SmOrderTest, AnOrderStringLongerThanTheTextIsRefused) {
+    named("KICK", kick);
+    parse("KICK");
+    std::string longest = "KICK";
+    while (longest.size() + 5 <= size_t(kSmTextBytes - 1)) longest += " KICK";
+    for (const std::string& text : {longest, longest + " KICK"}) {
+        dialogs.reset();
+        dialogs.texts = {text};
+        smcommand(61);
+        const bool fits = text.size() <= size_t(kSmTextBytes - 1);
+        EXPECT_EQ(dialogs.messages, fits ? std::vector<std::string>{}
+                                         : std::vector<std::string>{"SM order string too long:\nat most 1022 characters."});
+        EXPECT_EQ(sm.SmCount, fits ? int(text.size() + 1) / 5 : int(longest.size() + 1) / 5) << text.size();
+    }
+}
+
 TEST_F(SmOrderTest, MissingOrderFileLeavesTheListAsItWas) {
     named("KICK", kick);
     parse("KICK");

@@ -190,7 +190,7 @@ TEST_F(DialogTest, AskstringTypingBackspaceEscAndOk) {
         {"key 8\ntype x\nkey 13", "x"},
         {"type hello\nkey 27", ""},
         {"type a b\nkey 1059\nkey 1072\nkey 9\nkey 13", "a b"},  // keys without a character; Tab
-        {"type 12345678901234567890\nkey 13", "1234567890123456"},  // W - 2 = 16
+        {"type 12345678901234567890\nkey 13", "12345678901234567890"},  // more than the field's 16
         {"type ok\nmouse 310 391 1\nwait 50\nmouse 310 391 0", "ok"},
         {"type ok\nmouse 338 401 1\nwait 50\nmouse 338 401 0", "ok"},
         {"type ok\nmouse 309 395 1\nwait 50\nmouse 309 395 0\nkey 13", "ok"},
@@ -223,10 +223,30 @@ TEST_F(DialogTest, AskstringFieldShowsTheTextAndTheCursor) {
     EXPECT_EQ(cell_attribute(32, 47), -1);  // restored: no longer the field
 }
 
-TEST_F(DialogTest, AskstringWithATwentyCharacterPromptTakesSeventeen) {
-    pointer(320, 400);
-    script("type abcdefghijklmnopqrstuvwxyz\nkey 13");
-    EXPECT_EQ(std::string(askstring("Enter the new name: ")), "abcdefghijklmnopq");
+// A text longer than its field is kept whole: the field scrolls, its end in sight before the
+// cursor and "«" in the first cell, and Backspace brings the beginning back.
+TEST_F(DialogTest, AskstringScrollsALongTextWithinItsField) {
+    const std::string path = "~/samples/drums/a_sample_name_of_forty_characters_x.smp";
+    const std::string name(255, 'n');
+    struct Case {
+        std::string typed, keys, field, result;
+    } cases[] = {
+        {"abcdefghijklmnop", "", "abcdefghijklmnop_", "abcdefghijklmnop"},
+        {"abcdefghijklmnopq", "", "\xAE" "cdefghijklmnopq_", "abcdefghijklmnopq"},
+        {"abcdefghijklmnopq", "key 8\n", "abcdefghijklmnop_", "abcdefghijklmnop"},
+        {path, "", "\xAE" + path.substr(path.size() - 15) + "_", path},
+        {name, "", "\xAE" + name.substr(0, 15) + "_", name},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pointer(320, 400);
+        frames.clear();
+        record();
+        script("type " + c.typed + "\n" + c.keys + "wait 10\nkey 13");
+        EXPECT_EQ(std::string(askstring("Name of the sample:")), c.result);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(text_on(frames.back(), 32, 47, 17), c.field);
+    }
 }
 
 // "Enter a value up to 250:" at (320, 400): W 23, H 6, col 29, row 42; the slider bar on row

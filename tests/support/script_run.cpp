@@ -2,11 +2,12 @@
 
 namespace testsupport {
 
-RunResult run_script(const TempDir& dir, const std::string& script, const std::vector<std::string>& args) {
+RunResult run_script(const TempDir& dir, const std::string& script, const std::vector<std::string>& args,
+                     const std::string& wrapper) {
     dir.write("script.txt", script);
     std::vector<std::string> all{"--headless", "--script", dir.file("script.txt")};
     all.insert(all.end(), args.begin(), args.end());
-    return run_program(all, dir.path());
+    return run_program(all, dir.path(), "", wrapper);
 }
 
 Image shot(const TempDir& dir, const std::string& name) {

@@ -9,7 +9,9 @@
 namespace testsupport {
 
 // Writes the script as "script.txt" in dir and runs the program on it with the arguments.
-RunResult run_script(const TempDir& dir, const std::string& script, const std::vector<std::string>& args = {});
+// A wrapper runs the program as run_program's does.
+RunResult run_script(const TempDir& dir, const std::string& script, const std::vector<std::string>& args = {},
+                     const std::string& wrapper = "");
 
 // The shot the script wrote as name in dir; an empty image when there is none.
 Image shot(const TempDir& dir, const std::string& name);
