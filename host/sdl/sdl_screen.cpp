@@ -8,6 +8,7 @@
 #include "host/sdl/sdl_icon.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/window_fit.h"
+#include "host/sdl/x_connection.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 
@@ -62,6 +63,7 @@ void SdlScreen::open_window() {
     // memory) only the changed rows are sent; through GL the whole window would be uploaded each
     // frame, and many X servers (virtual ones, remote desktops) draw GL in software.
     if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver == "x11") watch_x_connection();
     seticon(window_);
 }
 

@@ -252,4 +252,8 @@ int Desk::stop_program(int signal) { return program_.stop(signal); }
 
 std::string Desk::program_output() const { return read_text(dir_.file("program.log")); }
 
+bool Desk::shot(const std::string& path) { return !window_.empty() && run({"import", "-window", window_, path}) == 0; }
+
+void Desk::end_x_server() { x_server_.stop(SIGKILL); }
+
 }  // namespace testsupport

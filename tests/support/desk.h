@@ -85,6 +85,10 @@ public:
     int stop_program(int signal);
     std::string program_output() const;
     Child& program() { return program_; }
+    // A PNG of what the program's window shows now (after wait_window).
+    bool shot(const std::string& path);
+    // The X server goes away, as when the user's session ends under the program.
+    void end_x_server();
 
 private:
     bool start_sound_server();
