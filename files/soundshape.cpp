@@ -38,7 +38,7 @@ std::string soundshape(const std::string& path) {
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
     std::string shape;
-    if (SndFile file{sndopen(h, SFM_READ, &info)}; file.get()) {
+    if (SndFile sf = sndopen(h, SFM_READ, &info)) {
         int bits = bitsof(info.format);
         if (sndtrusted(handle, info, path.c_str()) && (bits != kEightBits || info.channels > 1))
             shape = (bits ? std::to_string(bits) + "-bit " : std::string("compressed ")) + channelsof(info.channels);

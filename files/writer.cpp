@@ -155,7 +155,7 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     info.samplerate = rate > 0 ? int(rate) : 1;  // plain bytes hold no rate; libsndfile wants one
     info.channels = 1;
     info.format = format.format;
-    SndFile file{sndopen(h, SFM_WRITE, &info)};
+    SndFile file = sndopen(h, SFM_WRITE, &info);
     SNDFILE* sf = file.get();
     if (!sf) {
         msgbox("File write error.");
@@ -187,7 +187,7 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
         if (!written) msgbox("File write error.");
         return written;
     });
-    file.close();  // writes the final chunk sizes
+    file.reset();  // writes the final chunk sizes
     // What libsndfile leaves out of AIFF and 8SVX (the loop) or gets wrong goes into the finished file.
     bool complete = o == Outcome::Done && !h.failed &&
                     completeiff(handle, format.format & SF_FORMAT_TYPEMASK, loop, job.length);
