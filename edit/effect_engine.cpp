@@ -116,8 +116,7 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
 }  // namespace
 
 void runeffect(const EffectUnit& unit) {
-    static EffectState e;
-    e = EffectState{};
+    EffectState e;
     e.sample = app.WindowSample[app.ActiveWindow];
     e.passes = 1;
     e.operation = unit.operation;
