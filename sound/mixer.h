@@ -30,7 +30,7 @@ void playrestart();
 void soundstop(int16_t finish);
 // Before a command that must not run while the card works: 0 to go on, 1 to abandon.
 int stopsound();
-int16_t mixpump();
+void mixpump();
 // Shows, once, the message of a feed that stopped the sound; the main loop calls it outside
 // the pump.
 void mixreport();
