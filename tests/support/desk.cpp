@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -253,6 +255,17 @@ int Desk::stop_program(int signal) { return program_.stop(signal); }
 std::string Desk::program_output() const { return read_text(dir_.file("program.log")); }
 
 bool Desk::shot(const std::string& path) { return !window_.empty() && run({"import", "-window", window_, path}) == 0; }
+
+std::vector<std::string> Desk::made_files(const std::vector<std::string>& before) const {
+    const std::string own[] = {"program.log", "commands.log", "window.id"};
+    std::vector<std::string> made;
+    for (const std::string& f : dir_.list()) {
+        bool old = std::find(before.begin(), before.end(), f) != before.end();
+        bool desks = std::find(std::begin(own), std::end(own), f) != std::end(own) || f.find(".png") != std::string::npos;
+        if (!old && !desks) made.push_back(f);
+    }
+    return made;
+}
 
 void Desk::end_x_server() { x_server_.stop(SIGKILL); }
 
