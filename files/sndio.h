@@ -3,6 +3,7 @@
 // written through the same handles, temporary files and renames as the sample files.
 #include <sndfile.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,16 @@ struct SndHandle {
     bool failed = false;  // a read, write or seek the handle refused
 };
 
+// The file closes when its owner goes, also when the program's close request unwinds a load or
+// a save from their progress report.
+struct SndClose {
+    void operator()(SNDFILE* sf) const { sf_close(sf); }
+};
+using SndFile = std::unique_ptr<SNDFILE, SndClose>;
+
 // Opens h's file (from its start) in mode SFM_READ or SFM_WRITE; null when libsndfile cannot,
 // for reading: when it does not take the file for sound. h must outlive the SNDFILE.
-SNDFILE* sndopen(SndHandle& h, int mode, SF_INFO* info);
+SndFile sndopen(SndHandle& h, int mode, SF_INFO* info);
 
 // The ending of path's last element after its last dot, in lower case; empty when none.
 std::string fileending(std::string_view path);

@@ -102,6 +102,9 @@ Desk::Desk(const std::string& screen) {
     runtime_ = dir_.file("pulse");
     fs::create_directories(runtime_);
     ::chmod(runtime_.c_str(), 0700);
+    // The sound server's client libraries keep a little memory to the end, which the leak
+    // checker of a sanitizer build would blame on a program that ends by itself.
+    std::ofstream(dir_.file("leaks.supp")) << "leak:libpulse.so\nleak:libpulsecommon\nleak:libdbus-1.so\n";
     if (start_sound_server()) start_x_server(screen);
 }
 
@@ -122,7 +125,8 @@ std::vector<std::string> Desk::environment() const {
             "XDG_CACHE_HOME=" + dir_.file("cache"),
             "DISPLAY=" + display_,
             "SDL_AUDIODRIVER=pulseaudio",
-            "SDL_VIDEODRIVER=x11"};
+            "SDL_VIDEODRIVER=x11",
+            "LSAN_OPTIONS=suppressions=" + dir_.file("leaks.supp") + ":print_suppressions=0"};
 }
 
 int Desk::run(const std::vector<std::string>& argv) {
