@@ -162,20 +162,17 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
         info.channels = 1;
         info.samplerate = std::max<int>(kLowestRate, SampleTable[s].Header.Rate());  // libsndfile wants one
     }
-    SNDFILE* sf = sndopen(h, SFM_READ, &info);
+    const SndFile file(sndopen(h, SFM_READ, &info));
+    SNDFILE* sf = file.get();
     if (!sf) return AudioLoad::NotAudio;
     sf_count_t body = svx.body;
     bool placed = !svx.plain ||
                   (sf_command(sf, SFC_SET_RAW_START_OFFSET, &body, sizeof body) == 0 && sf_seek(sf, 0, SEEK_SET) == 0);
-    if (!placed || !sndtrusted(handle, info, path) || info.channels < 1) {
-        sf_close(sf);
-        return AudioLoad::NotAudio;
-    }
+    if (!placed || !sndtrusted(handle, info, path) || info.channels < 1) return AudioLoad::NotAudio;
     if (svx.plain) info.frames = svx.frames;
     SampleSlot& slot = SampleTable[s];
     slot.Header.setRate(readrate(svx.plain ? svx.rate : info.samplerate, path));
     bool complete = integersubtype(info) ? readframes<int>(sf, info, s, path) : readframes<double>(sf, info, s, path);
     takeloop(svx.plain ? svx.loop : instrumentloop(sf), slot);
-    sf_close(sf);
     return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;
 }

@@ -3,6 +3,7 @@
 // written through the same handles, temporary files and renames as the sample files.
 #include <sndfile.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ struct SndHandle {
 // Opens h's file (from its start) in mode SFM_READ or SFM_WRITE; null when libsndfile cannot,
 // for reading: when it does not take the file for sound. h must outlive the SNDFILE.
 SNDFILE* sndopen(SndHandle& h, int mode, SF_INFO* info);
+
+// An open SNDFILE closed however its work ends: the pump a long read runs may end the program.
+struct SndClose {
+    void operator()(SNDFILE* sf) const { sf_close(sf); }
+};
+using SndFile = std::unique_ptr<SNDFILE, SndClose>;
 
 // The ending of path's last element after its last dot, in lower case; empty when none.
 std::string fileending(std::string_view path);
