@@ -233,6 +233,7 @@ void installseams() {
     set_pump(corepump);
     set_view_drawers({windraw, drawcursor, drawsmlist});
     set_sample_removed_listener(smremoved);
+    pc::set_lost_work(smpunsaved);
     set_window_renumberer(renumberwindows);
 }
 

@@ -18,7 +18,7 @@ void glyph(uint8_t c, uint8_t attribute) {
     int top = 8 * video.textrow + video.textfine;
     for (int r = 0; r < 8; ++r) {
         uint32_t at = pixelat(8 * video.textcolumn, top + r);
-        uint8_t* m = vram(at);
+        uint8_t* m = vram(at, 8);
         for (uint32_t i = 0; i < 8; ++i) m[(at + i) & (pc::kDisplayPixels - 1)] = (rows[r] & (0x80 >> i)) ? fg : bg;
     }
     if (++video.textcolumn > 79) {

@@ -6,10 +6,10 @@
 #include "gfx/video.h"
 #include "pc/display.h"
 
-// Writing goes through vram(at), which marks the line of pixel at changed (a write within
-// one line names its first pixel); reading goes through vramread().
-inline uint8_t* vram(uint32_t at) {
-    pc::display_written(at);
+// Writing goes through vram(at, count), which marks the count pixels from at changed (a write
+// within one line); reading goes through vramread().
+inline uint8_t* vram(uint32_t at, uint32_t count = 1) {
+    pc::display_written(at, count);
     return pc::display_memory();
 }
 inline const uint8_t* vramread() { return pc::display_memory(); }

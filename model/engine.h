@@ -20,6 +20,7 @@ struct EngineState {
     int32_t playpos = 0;
     int32_t rangestart = 0, rangeend = 0;  // rangeend is the last byte fed, inclusive
     int32_t stoppos = 0, startclamp = 0;
+    uint16_t leadin = 0;  // the bytes of silence the card started on
     int16_t silence = 0;
     int16_t smstop = kSmNotStopping;  // counts the silent tail down
     int16_t smidx = 0, smpos = 0;

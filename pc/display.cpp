@@ -29,7 +29,12 @@ uint8_t crtc_index = 0;
 uint16_t start_address = 0;
 uint8_t status = 0;
 constexpr LineSpan kAllLines{0, kScreenLines - 1};
-LineSpan changed = kAllLines;
+constexpr LineSpan kAllColumns{0, kScreenWidth - 1};
+DisplayChanges changed = [] {
+    DisplayChanges all;
+    all.addall();
+    return all;
+}();
 
 void load_default_palette() {
     static constexpr uint8_t kDefaultAttr[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
@@ -61,7 +66,7 @@ public:
         }
     }
     void out(uint16_t port, uint8_t value) override {
-        if (port != 0x3D4) changed = kAllLines;  // every other register write may change the picture
+        if (port != 0x3D4) changed.addall();  // every other register write may change the picture
         switch (port) {
         case 0x3C0:
             if (attr_data_next && (attr_index & 0x1F) < 16) attr_palette[attr_index & 15] = value & 0x3F;
@@ -99,12 +104,39 @@ void LineSpan::add(LineSpan other) {
     last = std::max(last, other.last);
 }
 
-void display_written(uint32_t pixel) {
-    int line = int((pixel & (kDisplayPixels - 1)) / kScreenWidth);
-    changed.add({line, line});
+void DisplayChanges::add(int line, LineSpan written) {
+    if (written.empty()) return;
+    // Lines that come within the span anew have had nothing written yet.
+    if (lines.empty()) {
+        lines = {line, line};
+        columns[line] = {};
+    }
+    for (; line < lines.first; --lines.first) columns[lines.first - 1] = {};
+    for (; line > lines.last; ++lines.last) columns[lines.last + 1] = {};
+    columns[line].add(written);
 }
 
-LineSpan take_display_changed() { return std::exchange(changed, LineSpan{}); }
+void DisplayChanges::add(const DisplayChanges& other) {
+    for (int line = other.lines.first; line <= other.lines.last; ++line) add(line, other.columns[line]);
+}
+
+void DisplayChanges::addall() {
+    lines = kAllLines;
+    for (LineSpan& c : columns) c = kAllColumns;
+}
+
+// Writes past the screen's lines (the spare area) show nowhere.
+void display_written(uint32_t pixel, uint32_t count) {
+    uint32_t at = pixel & (kDisplayPixels - 1);
+    int line = int(at / kScreenWidth), column = int(at % kScreenWidth);
+    if (line >= kScreenLines || count == 0) return;
+    changed.add(line, {column, std::min(column + int(count) - 1, kScreenWidth - 1)});
+}
+
+void take_display_changes(DisplayChanges& into) {
+    into.add(changed);
+    changed.clear();
+}
 
 void bios_setmode(uint8_t m) {
     mode = m;
@@ -113,7 +145,7 @@ void bios_setmode(uint8_t m) {
     std::memset(memory.get(), 0, kDisplayPixels);
     start_address = 0;
     load_default_palette();
-    changed = kAllLines;
+    changed.addall();
     if (screen) screen->mode_set(m);
 }
 

@@ -15,18 +15,30 @@ constexpr uint32_t kDisplayPixels = 0x10000 * 8;
 
 // One colour index (0..15) per pixel, line y starting at pixel 640 y.
 uint8_t* display_memory();
-// The drawing code writes display memory directly and names each pixel it writes here
-// (gfx/vram.h), so that a host presents a frame only after a change and converts only the
-// lines that changed; the registers that change the picture (palette, DAC, view start, mode)
-// change every line.
-void display_written(uint32_t pixel);
-// The lines written since the last call (first > last: none); reading clears them.
+// The drawing code writes display memory directly and names the pixels it writes here
+// (gfx/vram.h: `count` pixels from `pixel`, within one line), so that a host presents a frame
+// only after a change and converts only what changed; the registers that change the picture
+// (palette, DAC, view start, mode) change all of it.
+void display_written(uint32_t pixel, uint32_t count = 1);
+// A span of lines, or of the columns of a line (first > last: none).
 struct LineSpan {
     int first = 0, last = -1;
     bool empty() const { return first > last; }
     void add(LineSpan other);
 };
-LineSpan take_display_changed();
+// What was written: the lines, and on each of them the columns.
+struct DisplayChanges {
+    LineSpan lines;
+    // The columns written on each line; only the lines within `lines` count.
+    LineSpan columns[kScreenLines];
+
+    void add(int line, LineSpan written);
+    void add(const DisplayChanges& other);
+    void addall();
+    void clear() { lines = {}; }
+};
+// Adds what was written since the last call to `into`, and forgets it.
+void take_display_changes(DisplayChanges& into);
 
 // BIOS video function 0 (set mode): 0x10 (640 x 350), 0x12 (640 x 480), 3 (text). Clears
 // display memory and loads the mode's default palette.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "pc/card.h"
@@ -34,6 +35,7 @@ char abort_path[kAbortPaths][4096] = {};
 // its own descriptor, so a request that lands just before the wait begins still wakes it.
 int wake_pipe[2] = {-1, -1};
 constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+std::string (*lost_work)() = nullptr;
 
 void throw_if_closed() {
     if (closing.load() && !shutting_down) {
@@ -131,6 +133,20 @@ void delete_on_abort(const std::string& path) {
 void forget_delete_on_abort(const std::string& path) {
     for (char* slot : abort_path)
         if (path == slot) slot[0] = 0;
+}
+
+void set_lost_work(std::string (*describe)()) { lost_work = describe; }
+
+// Not from a signal handler: the display library calls it on the main thread. Nothing else
+// runs: the shutdown would talk to the connection that is gone.
+void emergency_exit(const char* why) {
+    for (const char* path : abort_path)
+        if (path[0]) ::unlink(path);
+    std::string lost = lost_work ? lost_work() : "";
+    if (lost.empty()) std::fprintf(stderr, "korvante: %s; no unsaved work was lost\n", why);
+    else std::fprintf(stderr, "korvante: %s; unsaved work lost: %s\n", why, lost.c_str());
+    std::fflush(stderr);
+    ::_exit(kEmergencyExit);
 }
 
 }  // namespace pc

@@ -30,6 +30,15 @@ void install_signal_handlers();
 void delete_on_abort(const std::string& path);
 void forget_delete_on_abort(const std::string& path);
 
+// The way out when the host cannot go on and no shutdown can run (the display's connection is
+// gone, and its library ends the process once its handler returns): the files registered
+// above are deleted, the work lost is named on standard error (why says what happened), and
+// the process ends with kEmergencyExit.
+constexpr int kEmergencyExit = 1;
+[[noreturn]] void emergency_exit(const char* why);
+// What work an emergency exit loses, in a few words ("" for none); the program installs it.
+void set_lost_work(std::string (*describe)());
+
 }  // namespace pc
 
 namespace pc {

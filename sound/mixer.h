@@ -11,6 +11,11 @@
 // What PLAY says when there is no card (testing mode).
 extern const char* const kNoCardMessage;
 
+// The silence the card starts on, a few milliseconds at any rate: short enough not to be
+// heard as a delay, and the ring is filled behind it before the card starts.
+constexpr uint32_t kLeadInUs = 2000;
+uint16_t leadinbytes(uint16_t rate);
+
 int16_t allocdmabuffer();
 // Offset of the first byte of the fresh ring that is not 0x80, or -1.
 int32_t bufcheck();

@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int kSoundChannel = 3;
+// How far past the lead-in the DMA position goes before the audible position may fall below
+// where playing started (a loop's wrap).
+constexpr int32_t kStartClampMargin = 452;
 
 void shiftmarks() {
     for (int i = 0; i < kMarks - 1; ++i) {
@@ -54,7 +57,7 @@ void audibleposition(int64_t temppos) {
         return;
     }
     int64_t p = temppos < engine.startclamp ? engine.startclamp : temppos;
-    if (zstate.zdmapos > 2500) engine.startclamp = -999999;
+    if (zstate.zdmapos > engine.leadin + kStartClampMargin) engine.startclamp = -999999;
     int64_t span = int64_t(engine.rangeend) - engine.rangestart;
     if (p < engine.rangestart) p = span > 0 ? p + ((engine.rangestart - p + span - 1) / span) * span : engine.rangestart;
     engine.truepos = int32_t(p);

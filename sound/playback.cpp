@@ -131,20 +131,28 @@ int16_t playstart(int16_t window) {
         engine.curplaysmp = slot;
     }
     setstep();
-    zsoundon(0);
     engine.truepos = 0;
     scopemeterreset();
     engine.scopepos = 0;
     zstate.zfree = 0;
-    zstate.zwritepos = 2048;
+    zstate.zdmapos = 0;
+    engine.leadin = leadinbytes(zstate.zrate);
+    zstate.zwritepos = engine.leadin;
     std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
-    zupdate();
     engine.sndactive = 1;
     engine.analyzing = 0;
     engine.recording = 0;
+    // The first feed goes in before the card starts, so that the card's first bytes, however
+    // soon the device pulls them, are the sound and never a lap of stale ring.
+    mixpump();
+    if (!engine.sndactive) return 0;
+    zsoundon(0);
+    zupdate();
     scopetitle();
     return 0;
 }
+
+uint16_t leadinbytes(uint16_t rate) { return uint16_t(uint64_t(rate) * kLeadInUs / 1000000); }
 
 int stopsound() {
     if (engine.analyzing) return 0;

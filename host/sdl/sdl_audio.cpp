@@ -14,13 +14,17 @@
 namespace host {
 namespace {
 
-// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of about 12 ms.
+// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of 10 ms, which
+// is all the delay the device adds to the ring's.
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceBlockUs = 10000;
+
 SDL_AudioSpec monospec(SDL_AudioCallback callback, void* userdata) {
     SDL_AudioSpec want{};
-    want.freq = 44100;
+    want.freq = kDeviceRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;
+    want.samples = Uint16(kDeviceRate * int64_t(kDeviceBlockUs) / 1000000);
     want.callback = callback;
     want.userdata = userdata;
     return want;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "host/sdl/sdl_icon.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/window_fit.h"
+#include "host/sdl/x_connection.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 
@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
 constexpr uint8_t kHome = 0x47, kPageUp = 0x49, kPageDown = 0x51;
-constexpr pc::LineSpan kAllLines{0, pc::kScreenLines - 1};
 
 // Decodes one UTF-8 sequence, moving p past it.
 uint32_t next_codepoint(const char*& p) {
@@ -30,7 +29,7 @@ uint32_t next_codepoint(const char*& p) {
 
 }  // namespace
 
-SdlScreen::SdlScreen(double scale) : scale_(scale) {}
+SdlScreen::SdlScreen(double scale) : scale_(scale) { waiting_.addall(); }
 
 SdlScreen::~SdlScreen() {
     if (staging_) SDL_FreeSurface(staging_);
@@ -64,6 +63,7 @@ void SdlScreen::open_window() {
     // memory) only the changed rows are sent; through GL the whole window would be uploaded each
     // frame, and many X servers (virtual ones, remote desktops) draw GL in software.
     if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver == "x11") watch_x_connection();
     seticon(window_);
 }
 
@@ -123,7 +123,7 @@ void SdlScreen::mode_set(uint8_t bios_mode) {
 
 void SdlScreen::showsoon() {
     repaint_ = true;
-    waiting_ = kAllLines;
+    waiting_.addall();
     last_present_us_ = 0;
 }
 
@@ -131,20 +131,20 @@ bool SdlScreen::showing() const { return window_ && (SDL_GetWindowFlags(window_)
 
 void SdlScreen::present_if_due(uint64_t now_us) {
     if (!showing()) return;
-    waiting_.add(pc::take_display_changed());
-    if (last_present_us_ && (waiting_.empty() || now_us - last_present_us_ < kFrameUs)) return;
+    pc::take_display_changes(waiting_);
+    if (last_present_us_ && (waiting_.lines.empty() || now_us - last_present_us_ < kFrameUs)) return;
     last_present_us_ = now_us ? now_us : 1;
-    draw(std::exchange(waiting_, pc::LineSpan{}));
+    draw();
 }
 
 uint64_t SdlScreen::frame_due_us() const {
-    if (!showing() || waiting_.empty()) return 0;
+    if (!showing() || waiting_.lines.empty()) return 0;
     return last_present_us_ + kFrameUs;
 }
 
 void SdlScreen::present() {
-    waiting_ = {};
-    draw(kAllLines);
+    waiting_.addall();
+    draw();
 }
 
 SDL_Surface* SdlScreen::canvas(SDL_Surface* window) {
@@ -156,12 +156,15 @@ SDL_Surface* SdlScreen::canvas(SDL_Surface* window) {
     return staging_;
 }
 
-// Only the shown lines that changed are drawn and sent; a change outside the view (the mode
-// view shows part of the screen) sends nothing.
-void SdlScreen::draw(pc::LineSpan changed) {
+// Only the shown pixels that changed are drawn and sent, rectangle by rectangle; a change
+// outside the view (the mode view shows part of the screen) sends nothing.
+void SdlScreen::draw() {
     SDL_Surface* window = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     SDL_Surface* target = window ? canvas(window) : nullptr;
-    if (!target) return;
+    if (!target) {
+        waiting_.clear();
+        return;
+    }
     pc::Frame f = pc::frame();
     int top = full_view_ ? 0 : f.view_top;
     Size picture{pc::kScreenWidth, full_view_ ? pc::kScreenLines : f.visible_lines};
@@ -171,7 +174,7 @@ void SdlScreen::draw(pc::LineSpan changed) {
         placed_in_ = room;
         repaint_ = true;
     }
-    if (repaint_) changed = kAllLines;
+    if (repaint_) waiting_.addall();
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
         uint32_t rgb = f.enabled ? f.rgb[i] : 0;
@@ -181,13 +184,17 @@ void SdlScreen::draw(pc::LineSpan changed) {
     if (repaint_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     Canvas pixels{static_cast<uint32_t*>(target->pixels), target->pitch / int(sizeof(uint32_t)), room};
     Picture shown{f.pixels + size_t(top) * pc::kScreenWidth, colours};
-    RowSpan rows = scaler_.draw(pixels, shown, {changed.first - top, changed.last - top});
+    const std::vector<Rect>& written = scaler_.draw(pixels, shown, waiting_, top);
+    waiting_.clear();
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_Rect band = repaint_ ? SDL_Rect{0, 0, room.w, room.h} : SDL_Rect{0, rows.first, room.w, rows.last - rows.first + 1};
+    sent_.clear();
+    for (const Rect& r : written) sent_.push_back({r.x, r.y, r.w, r.h});
+    if (repaint_) sent_.assign(1, SDL_Rect{0, 0, room.w, room.h});  // the bars too
     repaint_ = false;
-    if (band.h <= 0) return;
-    if (target != window) SDL_BlitSurface(target, &band, window, &band);
-    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    if (sent_.empty()) return;
+    if (target != window)
+        for (SDL_Rect& r : sent_) SDL_BlitSurface(target, &r, window, &r);
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), int(sent_.size()));
 }
 
 void SdlScreen::key(const SDL_KeyboardEvent& k, bool down) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/sdl/picture_scale.h"
 #include "pc/display.h"
@@ -40,7 +41,7 @@ public:
 private:
     void open_window();
     bool showing() const;
-    void draw(pc::LineSpan changed);
+    void draw();  // what waits, which it then clears
     // The surface drawn into: the window's, or one of 32-bit pixels beside it when the
     // window's pixels are of another size. Null when there is none.
     SDL_Surface* canvas(SDL_Surface* window);
@@ -62,7 +63,8 @@ private:
     uint8_t text_make_ = 0;     // the key whose character the next text input brings
     bool swallowed_[256] = {};  // host keys whose release is not the program's either
     uint64_t last_present_us_ = 0;
-    pc::LineSpan waiting_{0, pc::kScreenLines - 1};  // the lines changed and not yet presented
+    pc::DisplayChanges waiting_;        // what changed and was not yet presented
+    std::vector<SDL_Rect> sent_;        // the window rectangles the last draw sent
     bool display_tried_ = false;  // has_display asks SDL once
     double scale_ = 0;
 };

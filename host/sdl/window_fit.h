@@ -1,7 +1,7 @@
 #pragma once
 // The window's size on a screen: the largest that fits the usable area with the picture's
 // shape kept; a whole-number factor (even pixels) when it fills most of that, else a
-// fractional one (nearest-neighbour, still sharp).
+// fractional one (picture_scale.h keeps it sharp, or below 1x keeps every line).
 // Pure arithmetic, so that it can be tested. A window resized by hand, and the full screen,
 // show the picture at the largest size of its shape, centred, with bars.
 

@@ -59,14 +59,14 @@ protected:
         return l;
     }
     // Plays the SM string from its start and returns the first n bytes the card took after
-    // its opening 2048 bytes of silence.
+    // its opening lead-in of silence.
     Bytes played(size_t n) {
         EXPECT_EQ(playstart(-1), 0);
-        m.pump_until_tap(2048 + n);
+        m.pump_until_tap(testsupport::lead() + n);
         const Bytes& tap = m.rig.sink.tap;
-        EXPECT_GE(tap.size(), 2048 + n);
-        if (tap.size() < 2048 + n) return {};
-        return Bytes(tap.begin() + 2048, tap.begin() + 2048 + long(n));
+        EXPECT_GE(tap.size(), testsupport::lead() + n);
+        if (tap.size() < testsupport::lead() + n) return {};
+        return Bytes(tap.begin() + long(testsupport::lead()), tap.begin() + long(testsupport::lead()) + long(n));
     }
     // A sample's bytes: a ramp that never touches silence (0x80).
     static Bytes ramp(size_t n, uint8_t low, uint8_t span) {

@@ -51,8 +51,8 @@ TEST_F(SmOrderTest, EmptyTokenEndsTheParseAndOnlyKickPlays) {
     EXPECT_EQ(engine.sndactive, 0);
     // Silence from there on until the card stops by itself.
     const Bytes& tap = m.rig.sink.tap;
-    ASSERT_GT(tap.size(), 2048 + kick.size() + 100);
-    for (size_t k = 2048 + kick.size(); k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
+    ASSERT_GT(tap.size(), testsupport::lead() + kick.size() + 100);
+    for (size_t k = testsupport::lead() + kick.size(); k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
 }
 
 TEST_F(SmOrderTest, TextPauseIsAZeroPause) {
@@ -164,7 +164,7 @@ TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
     EXPECT_EQ(engine.playsmp, s - 1);
     EXPECT_EQ(app.WindowSample[0], s - 1);
     m.pump_until_stopped();
-    Bytes heard(m.rig.sink.tap.begin() + 2048, m.rig.sink.tap.begin() + 2048 + 40000);
+    Bytes heard(m.rig.sink.tap.begin() + long(testsupport::lead()), m.rig.sink.tap.begin() + long(testsupport::lead()) + 40000);
     EXPECT_EQ(heard, ramp(40000, 1, 100));
 }
 
@@ -216,7 +216,7 @@ TEST_F(SmOrderTest, TheSmListFollowsTheEntryAsItIsHeard) {
     ASSERT_EQ(engine.smpos, 5);
     EXPECT_EQ(engine.curplaysmp, slots[5]);
     // Entry 5 starts to sound after the opening silence and entries 0..4.
-    EXPECT_NEAR(double(heard), 2048 + 5 * 1000, 300);
+    EXPECT_NEAR(double(heard), double(testsupport::lead()) + 5 * 1000, 300);
     for (int r = 0; r < 6; ++r) {
         EXPECT_EQ(screen_text(45, 68 + r, 8), "S" + std::to_string(3 + r) + "      ") << r;
         EXPECT_EQ(cell_attribute(45, 68 + r), r == 2 ? 0x57 : 0x06) << r;

@@ -1,4 +1,4 @@
-// The drawing code names the lines it writes, so that a host converts and presents only those.
+// The drawing code names the pixels it writes, so that a host converts and presents only those.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -12,35 +12,66 @@ namespace {
 
 class DisplayChangeTest : public ScreenTest {};
 
-TEST_F(DisplayChangeTest, EachDrawingMarksExactlyItsLines) {
+pc::DisplayChanges taken() {
+    pc::DisplayChanges changes;
+    pc::take_display_changes(changes);
+    return changes;
+}
+
+// The columns written on any of the lines.
+pc::LineSpan columns(const pc::DisplayChanges& c) {
+    pc::LineSpan all;
+    for (int line = c.lines.first; line <= c.lines.last; ++line) all.add(c.columns[line]);
+    return all;
+}
+
+TEST_F(DisplayChangeTest, EachDrawingMarksExactlyItsPixels) {
     struct Case {
         const char* name;
         void (*draw)();
-        pc::LineSpan lines;
+        pc::LineSpan lines, columns;
     } const cases[] = {
-        {"a box", [] { fillbox(10, 100, 50, 120, 3); }, {100, 120}},
-        {"a line of text", [] { textpos(2, 30), putstr("hello", 0x1F); }, {240, 247}},
-        {"the pointer", [] { mouseput(300, 400), pointershow(); }, {400, 411}},  // its 12-line shape
-        {"a single pixel", [] { hline(5, 5, 799, 2); }, {799, 799}},
+        {"a box", [] { fillbox(10, 100, 50, 120, 3); }, {100, 120}, {10, 50}},
+        {"a line of text", [] { textpos(2, 30), putstr("hello", 0x1F); }, {240, 247}, {16, 55}},
+        {"the pointer", [] { mouseput(300, 400), pointershow(); }, {400, 411}, {300, 307}},  // its 12-line shape
+        {"a single pixel", [] { hline(5, 5, 799, 2); }, {799, 799}, {5, 5}},
+        {"a column", [] { vline(600, 200, 327, 15); }, {200, 327}, {600, 600}},
     };
     for (const Case& c : cases) {
         pointerhide();
-        pc::take_display_changed();
+        taken();
         c.draw();
-        pc::LineSpan got = pc::take_display_changed();
-        EXPECT_EQ(got.first, c.lines.first) << c.name;
-        EXPECT_EQ(got.last, c.lines.last) << c.name;
-        EXPECT_TRUE(pc::take_display_changed().empty()) << c.name << ": reading clears";
+        pc::DisplayChanges got = taken();
+        EXPECT_EQ(got.lines.first, c.lines.first) << c.name;
+        EXPECT_EQ(got.lines.last, c.lines.last) << c.name;
+        EXPECT_EQ(columns(got).first, c.columns.first) << c.name;
+        EXPECT_EQ(columns(got).last, c.columns.last) << c.name;
+        EXPECT_TRUE(taken().lines.empty()) << c.name << ": taking clears";
     }
 }
 
-TEST_F(DisplayChangeTest, PaletteAndViewStartChangeEveryLine) {
+// Two drawings far apart: the lines between them changed nowhere.
+TEST_F(DisplayChangeTest, LinesBetweenTwoDrawingsStayUnchanged) {
+    pointerhide();
+    taken();
+    hline(5, 9, 100, 2);
+    hline(20, 30, 110, 2);
+    pc::DisplayChanges got = taken();
+    EXPECT_EQ(got.lines.first, 100);
+    EXPECT_EQ(got.lines.last, 110);
+    for (int line = 101; line < 110; ++line) EXPECT_TRUE(got.columns[line].empty()) << line;
+    EXPECT_EQ(got.columns[110].first, 20);
+}
+
+TEST_F(DisplayChangeTest, PaletteAndViewStartChangeEverything) {
     for (uint16_t port : {uint16_t(0x3C9), uint16_t(0x3D5)}) {
-        pc::take_display_changed();
+        taken();
         pc::outp(port, 1);
-        pc::LineSpan got = pc::take_display_changed();
-        EXPECT_EQ(got.first, 0) << port;
-        EXPECT_EQ(got.last, pc::kScreenLines - 1) << port;
+        pc::DisplayChanges got = taken();
+        EXPECT_EQ(got.lines.first, 0) << port;
+        EXPECT_EQ(got.lines.last, pc::kScreenLines - 1) << port;
+        EXPECT_EQ(got.columns[0].last, pc::kScreenWidth - 1) << port;
+        EXPECT_EQ(got.columns[pc::kScreenLines - 1].first, 0) << port;
     }
 }
 

@@ -14,10 +14,10 @@
 
 namespace {
 
+using testsupport::lead;
 using testsupport::MixerRig;
 
 constexpr int32_t kSampleBytes = 1000;
-constexpr size_t kLeadIn = 2048;  // the silence the ring starts with
 
 std::vector<uint8_t> pattern(size_t n) {
     std::vector<uint8_t> bytes(n);
@@ -66,9 +66,9 @@ TEST(LoopBounds, LoopPointsOutsideTheSampleAreKeptToItsBytes) {
         }
         ASSERT_EQ(started, 0) << c.loopstart;
         size_t played = size_t(c.end - c.start + 1);
-        ASSERT_GT(tap.size(), kLeadIn + played) << c.loopstart;
-        for (size_t k = 0; k < played; ++k) ASSERT_EQ(tap[kLeadIn + k], bytes[size_t(c.start) + k]) << c.loopstart;
-        for (size_t i = kLeadIn + played; i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << c.loopstart << " at " << i;
+        ASSERT_GT(tap.size(), lead() + played) << c.loopstart;
+        for (size_t k = 0; k < played; ++k) ASSERT_EQ(tap[lead() + k], bytes[size_t(c.start) + k]) << c.loopstart;
+        for (size_t i = lead() + played; i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << c.loopstart << " at " << i;
     }
 }
 
@@ -76,7 +76,7 @@ TEST(LoopBounds, AFeedThatCannotReachItsBytesStopsWithOneMessageAfterThePump) {
     MixerRig m;
     int s = m.sample(pattern(40000));
     ASSERT_EQ(playstart(0), 0);
-    m.pump_until_tap(kLeadIn + 100);
+    m.pump_until_tap(lead() + 100);
     int32_t chain = SampleTable[s].FChunk;
     SampleTable[s].FChunk = -1;  // the store can no longer give the sample's bytes
     testing::internal::CaptureStdout();

@@ -13,6 +13,7 @@
 
 namespace {
 
+using testsupport::lead;
 using testsupport::MixerRig;
 
 // Bytes that never look like silence, distinct from their neighbours.
@@ -31,14 +32,14 @@ TEST(Playback, SampleOnceThenSilenceThenStop) {
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(zstate.zsndena, 0);  // the card stopped by itself
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    ASSERT_GE(tap.size(), 3048u);
-    for (size_t i = 0; i < 2048; ++i) ASSERT_EQ(tap[i], 0x80) << i;
-    for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(tap[2048 + i], bytes[i]) << i;
-    for (size_t i = 3048; i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
+    ASSERT_GE(tap.size(), lead() + 1000);
+    for (size_t i = 0; i < lead(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
+    for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(tap[lead() + i], bytes[i]) << i;
+    for (size_t i = lead() + 1000; i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
     // The stop comes once 16,384 bytes of silence were fed behind the sample; the ring then
     // still held all but the part the card had played (it keeps 256 bytes clear).
-    EXPECT_GT(tap.size(), 3048u);
-    EXPECT_LE(tap.size(), 3048u + 16384u + 4097u - (16384u - 256u));
+    EXPECT_GT(tap.size(), lead() + 1000);
+    EXPECT_LE(tap.size(), lead() + 1000 + 16384u + 4097u - (16384u - 256u));
 }
 
 TEST(Playback, LoopRepeatsWithoutAGap) {
@@ -47,10 +48,10 @@ TEST(Playback, LoopRepeatsWithoutAGap) {
     std::vector<uint8_t> bytes = pattern(1000);
     m.sample(bytes);
     ASSERT_EQ(playstart(0), 0);
-    m.pump_until_tap(2048 + 20000);
+    m.pump_until_tap(lead() + 20000);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    ASSERT_GE(tap.size(), 2048u + 20000u);
-    for (size_t k = 0; k < 20000; ++k) ASSERT_EQ(tap[2048 + k], bytes[k % 1000]) << k;
+    ASSERT_GE(tap.size(), lead() + 20000u);
+    for (size_t k = 0; k < 20000; ++k) ASSERT_EQ(tap[lead() + k], bytes[k % 1000]) << k;
     EXPECT_EQ(engine.sndactive, 1);
 }
 
@@ -64,10 +65,10 @@ TEST(Playback, LoopModeWithoutALoopLeavesOutTheBytePastTheEnd) {
     int s = m.sample(bytes);
     SampleTable[s].Size = SampleTable[s].DispEnd = 1000;
     ASSERT_EQ(playstart(0), 0);
-    m.pump_until_tap(2048 + 5000);
+    m.pump_until_tap(lead() + 5000);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    ASSERT_GE(tap.size(), 2048u + 5000u);
-    for (size_t k = 0; k < 5000; ++k) ASSERT_EQ(tap[2048 + k], bytes[k % 1000]) << k;
+    ASSERT_GE(tap.size(), lead() + 5000u);
+    for (size_t k = 0; k < 5000; ++k) ASSERT_EQ(tap[lead() + k], bytes[k % 1000]) << k;
 }
 
 // The source positions that the stepping visits from position 0, up to last.
@@ -95,9 +96,9 @@ TEST(Playback, FastSampleIsSteppedDownToTheCardsLimit) {
     m.pump_until_stopped();
     std::vector<int32_t> positions = stepped_positions(125656, 39999);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    ASSERT_GE(tap.size(), 2048 + positions.size());
-    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[2048 + k], bytes[size_t(positions[k])]) << k;
-    for (size_t i = 2048 + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
+    ASSERT_GE(tap.size(), lead() + positions.size());
+    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[lead() + k], bytes[size_t(positions[k])]) << k;
+    for (size_t i = lead() + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
     EXPECT_EQ(SampleTable[s].Size, 40000);
 }
 
@@ -117,8 +118,8 @@ TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
     EXPECT_EQ(said.find("undeflow"), std::string::npos);
     std::vector<int32_t> positions = stepped_positions(125656, 4999 - 100);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[2048 + k], bytes[size_t(100 + positions[k])]) << k;
-    for (size_t i = 2048 + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
+    for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[lead() + k], bytes[size_t(100 + positions[k])]) << k;
+    for (size_t i = lead() + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
 }
 
 TEST(Playback, FastFeedStaysInsideTheSampleAndItsChain) {
@@ -160,7 +161,7 @@ TEST(Playback, RangeModes) {
         ASSERT_EQ(playstart(0), 0) << c.mode;
         EXPECT_EQ(engine.rangestart, c.start) << c.mode;
         EXPECT_EQ(engine.rangeend, c.end) << c.mode;
-        EXPECT_EQ(engine.playpos, c.start) << c.mode;
+        EXPECT_EQ(engine.stoppos, c.start) << c.mode;
     }
 }
 
@@ -188,17 +189,17 @@ TEST(Playback, FromCursorPlaysWhatLiesFromItToTheEnd) {
         EXPECT_EQ(engine.stoppos, c.stop) << c.cursor;
         std::vector<uint8_t> heard;
         if (c.loop) {
-            m.pump_until_tap(2048 + 300);
+            m.pump_until_tap(lead() + 300);
             for (int lap = 0; lap < 2; ++lap) heard.insert(heard.end(), bytes.begin() + c.from, bytes.begin() + 301);
         } else {
             m.pump_until_stopped();
             if (c.from >= 0) heard.assign(bytes.begin() + c.from, bytes.begin() + 301);
         }
         const std::vector<uint8_t>& tap = m.rig.sink.tap;
-        ASSERT_GE(tap.size(), 2048u + heard.size()) << c.cursor;
-        for (size_t i = 0; i < 2048; ++i) ASSERT_EQ(tap[i], 0x80) << c.cursor << " at " << i;
-        for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(tap[2048 + i], heard[i]) << c.cursor << " at " << i;
-        for (size_t i = 2048 + heard.size(); !c.loop && i < tap.size(); ++i)
+        ASSERT_GE(tap.size(), lead() + heard.size()) << c.cursor;
+        for (size_t i = 0; i < lead(); ++i) ASSERT_EQ(tap[i], 0x80) << c.cursor << " at " << i;
+        for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(tap[lead() + i], heard[i]) << c.cursor << " at " << i;
+        for (size_t i = lead() + heard.size(); !c.loop && i < tap.size(); ++i)
             ASSERT_EQ(tap[i], 0x80) << c.cursor << " at " << i;
     }
 }
@@ -224,16 +225,19 @@ TEST(Playback, TestingModeRefusesWithAMessage) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kNoCardMessage) + "\n");
 }
 
-TEST(Playback, StartFillsTheRingWithSilenceAndWritesFrom2048) {
-    MixerRig m;
-    m.sample(pattern(1000));
-    std::memset(zstate.zbuffer, 0x11, kDmaBufferBytes);
-    ASSERT_EQ(playstart(0), 0);
-    EXPECT_EQ(zstate.zwritepos, 2048);
-    for (int i = 0; i < kDmaBufferBytes; ++i) ASSERT_EQ(zstate.zbuffer[i], 0x80) << i;
-    mixpump();
-    EXPECT_EQ(zstate.zbuffer[2047], 0x80);
-    EXPECT_EQ(zstate.zbuffer[2048], pattern(1000)[0]);
+// The card starts on a few milliseconds of silence, with the first feed already behind it.
+TEST(Playback, StartFillsTheRingBehindAShortLeadIn) {
+    for (uint16_t rate : {uint16_t(4000), uint16_t(11025), uint16_t(23000)}) {
+        MixerRig m;
+        m.sample(pattern(1000));
+        app.Samplerate = rate;
+        std::memset(zstate.zbuffer, 0x11, kDmaBufferBytes);
+        ASSERT_EQ(playstart(0), 0);
+        EXPECT_EQ(lead(), rate * kLeadInUs / 1000000) << rate;
+        for (size_t i = 0; i < lead(); ++i) ASSERT_EQ(zstate.zbuffer[i], 0x80) << i;
+        for (size_t i = 0; i < 999; ++i) ASSERT_EQ(zstate.zbuffer[lead() + i], pattern(1000)[i]) << i;
+        for (size_t i = zstate.zwritepos; i < kDmaBufferBytes; ++i) ASSERT_EQ(zstate.zbuffer[i], 0x80) << i;
+    }
 }
 
 TEST(Playback, StopReturnsTheCursorHaltLeavesIt) {
@@ -243,7 +247,7 @@ TEST(Playback, StopReturnsTheCursorHaltLeavesIt) {
         SampleTable[s].Pos = 10000;
         switches.fromcursor = 1;
         ASSERT_EQ(playstart(0), 0);
-        m.pump_until_tap(2048 + 5000);
+        m.pump_until_tap(lead() + 5000);
         int32_t audible = engine.truepos;
         EXPECT_GT(audible, 14000);
         EXPECT_EQ(SampleTable[s].Pos, audible);  // the cursor follows the sound
@@ -257,13 +261,13 @@ TEST(Playback, AudiblePositionStartsClampedAtTheStart) {
     m.sample(pattern(50000));
     ASSERT_EQ(playstart(0), 0);
     mixpump();
-    // 2048 bytes of silence are queued before the sample: the audible position stays at 0.
+    // The lead-in and the first feed are queued before the sample: the audible position stays at 0.
     EXPECT_EQ(engine.truepos, 0);
     EXPECT_EQ(engine.startclamp, 0);
     m.pump_until_tap(3000);
     EXPECT_EQ(engine.startclamp, -999999);
-    m.pump_until_tap(2048 + 8000);
-    EXPECT_NEAR(engine.truepos, int32_t(m.rig.sink.tap.size()) - 2048, 16);
+    m.pump_until_tap(lead() + 8000);
+    EXPECT_NEAR(engine.truepos, int32_t(m.rig.sink.tap.size()) - int32_t(lead()), 16);
 }
 
 TEST(Playback, SoundModeFollowsRecording) {
@@ -277,11 +281,12 @@ TEST(Playback, RestartGoesOnFromTheAudiblePositionAndKeepsTheStopPosition) {
     MixerRig m;
     int s = m.sample(pattern(50000));
     ASSERT_EQ(playstart(0), 0);
-    m.pump_until_tap(2048 + 6000);
+    m.pump_until_tap(lead() + 6000);
     int32_t audible = engine.truepos;
     playrestart();
     EXPECT_EQ(engine.sndactive, 1);
-    EXPECT_EQ(engine.playpos, audible);
+    // The ring goes on with the byte that was audible.
+    EXPECT_EQ(zstate.zbuffer[lead()], pattern(50000)[size_t(audible)]);
     EXPECT_EQ(engine.stoppos, 0);
     EXPECT_EQ(switches.fromcursor, 0);
     soundstop(1);

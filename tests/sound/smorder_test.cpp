@@ -10,6 +10,7 @@
 
 namespace {
 
+using testsupport::lead;
 using testsupport::MixerRig;
 
 std::vector<uint8_t> joined(std::initializer_list<std::vector<uint8_t>> parts) {
@@ -37,10 +38,10 @@ TEST(SmOrder, SamplePauseSampleRestartRepeatsEndlessly) {
     lap.insert(lap.end(), a.begin(), a.end());
     lap.insert(lap.end(), 2000, 0x80);
     lap.insert(lap.end(), b.begin(), b.end());
-    m.pump_until_tap(2048 + 3 * lap.size());
+    m.pump_until_tap(lead() + 3 * lap.size());
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    ASSERT_GE(tap.size(), 2048 + 3 * lap.size());
-    for (size_t k = 0; k < 3 * lap.size(); ++k) ASSERT_EQ(tap[2048 + k], lap[k % lap.size()]) << k;
+    ASSERT_GE(tap.size(), lead() + 3 * lap.size());
+    for (size_t k = 0; k < 3 * lap.size(); ++k) ASSERT_EQ(tap[lead() + k], lap[k % lap.size()]) << k;
     EXPECT_EQ(engine.sndactive, 1);
 }
 
@@ -61,17 +62,17 @@ TEST(SmOrder, TheAudibleEntryChangesWhenItIsHeardNotWhenFed) {
     int sb = m.sample(std::vector<uint8_t>(10000, 0x20));
     order({{int16_t(sa), 0}, {kSmPause, 4000}, {int16_t(sb), 0}});
     ASSERT_EQ(playstart(-1), 0);
-    std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, 2048 + 24000 + 20000);
-    // a from the start; the pause once a has been heard (2048 + 10000 bytes played), b after
+    std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, lead() + 24000 + 20000);
+    // a from the start; the pause once a has been heard (the lead-in and 10000 bytes played), b after
     // the pause, then nothing once the string is done.
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].second, sa);
     EXPECT_EQ(seen[1].second, -1);
-    EXPECT_NEAR(double(seen[1].first), 2048 + 10000, 300);
+    EXPECT_NEAR(double(seen[1].first), double(lead()) + 10000, 300);
     EXPECT_EQ(seen[2].second, sb);
-    EXPECT_NEAR(double(seen[2].first), 2048 + 14000, 300);
+    EXPECT_NEAR(double(seen[2].first), double(lead()) + 14000, 300);
     EXPECT_EQ(seen[3].second, -1);
-    EXPECT_NEAR(double(seen[3].first), 2048 + 24000, 300);
+    EXPECT_NEAR(double(seen[3].first), double(lead()) + 24000, 300);
 }
 
 TEST(SmOrder, EntriesShorterThanOneFeedEachBecomeAudible) {
@@ -84,12 +85,12 @@ TEST(SmOrder, EntriesShorterThanOneFeedEachBecomeAudible) {
         sm.SmPause[sm.SmCount++] = 0;
     }
     ASSERT_EQ(playstart(-1), 0);
-    std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, 2048 + 6000 + 2000);
+    std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, lead() + 6000 + 2000);
     ASSERT_EQ(seen.size(), 7u);
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(seen[i].second, slots[i]);
         if (i > 0) {
-            EXPECT_NEAR(double(seen[i].first), 2048 + 1000.0 * double(i), 300) << i;
+            EXPECT_NEAR(double(seen[i].first), double(lead()) + 1000.0 * double(i), 300) << i;
         }
     }
     EXPECT_EQ(seen[6].second, -1);
@@ -105,8 +106,8 @@ TEST(SmOrder, StringEndsWithTheSilentTail) {
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(engine.smplaying, 0);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
-    for (size_t k = 0; k < 1500; ++k) ASSERT_EQ(tap[2048 + k], 0x10) << k;
-    for (size_t k = 2048 + 1500; k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
+    for (size_t k = 0; k < 1500; ++k) ASSERT_EQ(tap[lead() + k], 0x10) << k;
+    for (size_t k = lead() + 1500; k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
     for (int i = 0; i < kMarks; ++i) EXPECT_EQ(engine.markkind[i], 0);
 }
 
@@ -130,9 +131,9 @@ TEST(SmOrder, AnEmptySamplePlaysNothing) {
         m.pump_until_stopped();
         EXPECT_EQ(engine.sndactive, 0);
         const std::vector<uint8_t>& tap = m.rig.sink.tap;
-        ASSERT_GT(tap.size(), 2048 + c.played.size());
-        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + 2048, tap.begin() + 2048 + long(c.played.size())), c.played);
-        for (size_t k = 2048 + c.played.size(); k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
+        ASSERT_GT(tap.size(), lead() + c.played.size());
+        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + long(lead()), tap.begin() + long(lead()) + long(c.played.size())), c.played);
+        for (size_t k = lead() + c.played.size(); k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
     }
 }
 
@@ -148,8 +149,8 @@ TEST(SmOrder, PausesArePlayedWhole) {
         m.pump_until_stopped();
         const std::vector<uint8_t>& tap = m.rig.sink.tap;
         std::vector<uint8_t> played = joined({a, std::vector<uint8_t>(size_t(pause), 0x80), b});
-        ASSERT_GT(tap.size(), 2048 + played.size()) << pause;
-        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + 2048, tap.begin() + 2048 + long(played.size())), played) << pause;
+        ASSERT_GT(tap.size(), lead() + played.size()) << pause;
+        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + long(lead()), tap.begin() + long(lead()) + long(played.size())), played) << pause;
     }
 }
 

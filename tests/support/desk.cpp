@@ -92,7 +92,7 @@ int Child::wait() {
     return status_ < 0 ? -1 : WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
 }
 
-Desk::Desk() {
+Desk::Desk(const std::string& screen) {
     if (dir_.path().empty()) {
         error_ = "no temporary folder";
         return;
@@ -100,7 +100,7 @@ Desk::Desk() {
     runtime_ = dir_.file("pulse");
     fs::create_directories(runtime_);
     ::chmod(runtime_.c_str(), 0700);
-    if (start_sound_server()) start_x_server();
+    if (start_sound_server()) start_x_server(screen);
 }
 
 Desk::~Desk() {
@@ -152,11 +152,11 @@ bool Desk::start_sound_server() {
 
 // The display number is the one the X server finds free and writes to descriptor 3. It does
 // not reset when its last client goes, which would refuse the next program started.
-bool Desk::start_x_server() {
+bool Desk::start_x_server(const std::string& screen) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return false;
     Child::Options o{{}, "", dir_.file("xvfb.log"), dir_.path(), pipe_fds[1]};
-    bool started = x_server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, o);
+    bool started = x_server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"}, o);
     ::close(pipe_fds[1]);
     std::string number;
     char c = 0;
@@ -251,5 +251,9 @@ bool Desk::keys(const std::vector<std::string>& names) {
 int Desk::stop_program(int signal) { return program_.stop(signal); }
 
 std::string Desk::program_output() const { return read_text(dir_.file("program.log")); }
+
+bool Desk::shot(const std::string& path) { return !window_.empty() && run({"import", "-window", window_, path}) == 0; }
+
+void Desk::end_x_server() { x_server_.stop(SIGKILL); }
 
 }  // namespace testsupport

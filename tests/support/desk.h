@@ -47,8 +47,9 @@ private:
 
 class Desk {
 public:
-    // Starts the servers; ok() tells whether both came up, error() why not.
-    Desk();
+    // Starts the servers, the X server with a screen of this size ("WIDTHxHEIGHT"); ok() tells
+    // whether both came up, error() why not.
+    explicit Desk(const std::string& screen = "1280x1024");
     ~Desk();
     Desk(const Desk&) = delete;
     Desk& operator=(const Desk&) = delete;
@@ -75,16 +76,25 @@ public:
     bool start_program(const std::vector<std::string>& args);
     // Waits until the program's window is there (true) or the program has ended (false).
     bool wait_window();
+    // The X display (":N") and the program's window (its X id, in decimal) once wait_window found it.
+    const std::string& display() const { return display_; }
+    const std::string& window() const { return window_; }
     // Real key presses into the window, in xdotool's names ("space", "Return", "shift+r").
     bool keys(const std::vector<std::string>& names);
     // Ends the program with a signal; its exit status. The program's console output so far.
     int stop_program(int signal);
     std::string program_output() const;
     Child& program() { return program_; }
+    // The program's window as the X server has it (after wait_window), and a PNG of what it
+    // shows now.
+    const std::string& window() const { return window_; }
+    bool shot(const std::string& path);
+    // The X server goes away, as when the user's session ends under the program.
+    void end_x_server();
 
 private:
     bool start_sound_server();
-    bool start_x_server();
+    bool start_x_server(const std::string& screen);
 
     TempDir dir_;
     std::string error_;

@@ -17,6 +17,8 @@
 
 namespace testsupport {
 
+size_t lead() { return engine.leadin; }
+
 MixerRig::MixerRig(pc::CardKind card) : rig(card) {
     resetprogramstate();
     pc::dos_set_free_bytes(1ll << 30);

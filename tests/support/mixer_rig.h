@@ -9,6 +9,9 @@
 
 namespace testsupport {
 
+// The silence the card started playing on: the sound begins this far into the tap.
+size_t lead();
+
 class MixerRig {
 public:
     explicit MixerRig(pc::CardKind card = pc::CardKind::SoundBlaster);

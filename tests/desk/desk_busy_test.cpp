@@ -1,0 +1,87 @@
+// The real window while a long effect runs: its progress box is presented and moves on, and Esc
+// stops the effect there and then.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/flow.h"
+#include "support/desk.h"
+#include "support/png_read.h"
+#include "support/screen_text.h"
+
+namespace {
+
+// At 11025 Hz to 88200 Hz the sample grows eightfold: seconds of work, far more than the shots
+// below take.
+constexpr size_t kBytes = size_t(32) << 20;
+// Only a failure detector: a window that never shows what is awaited.
+constexpr int kPolls = 500;
+
+// The window as the test last saw it.
+struct Window {
+    testsupport::Desk& desk;
+    testsupport::Image seen;
+    bool look() {
+        const std::string file = desk.dir().file("shot.png");
+        seen = {};
+        return desk.shot(file) && testsupport::read_png(file, seen);
+    }
+    // Looks until the window shows the text; false if it never does.
+    bool await(const std::string& text) {
+        for (int i = 0; i < kPolls; ++i) {
+            if (look() && testsupport::image_shows(seen, text)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // The status box's "NN% done" line, wherever the box stands; empty without one.
+    std::string done() const {
+        for (int row = 0; row < 100; ++row) {
+            std::string line = testsupport::image_text(seen, 0, row, 80);
+            if (size_t at = line.find("% done"); at != std::string::npos) return line.substr(0, at);
+        }
+        return "";
+    }
+};
+
+void click(testsupport::Desk& desk, const std::string& cell) {
+    std::istringstream xy(cell);
+    std::string x, y;
+    xy >> x >> y;
+    desk.run({"xdotool", "mousemove", "--window", desk.window(), x, y});
+    desk.run({"xdotool", "mousedown", "1"});
+    desk.run({"xdotool", "mouseup", "1"});
+}
+
+TEST(DeskBusy, TheProgressBoxMovesOnAndEscStopsTheEffect) {
+    testsupport::Desk desk;
+    ASSERT_TRUE(desk.ok()) << desk.error();
+    std::string noise(kBytes, '\0');
+    uint32_t r = 2463534242u;
+    for (char& c : noise) r ^= r << 13, r ^= r >> 17, r ^= r << 5, c = char(r >> 24);
+    desk.dir().write("noise.smp", noise);
+    ASSERT_TRUE(desk.start_program({"--scale", "1", "/S11025", "noise.smp"}));
+    ASSERT_TRUE(desk.wait_window()) << desk.program_output();
+    Window window{desk, {}};
+    ASSERT_TRUE(window.await("noise.smp (1)"));
+
+    click(desk, flow::buttoncell(kCmdResample));
+    ASSERT_TRUE(window.await("Enter new samplerate:"));
+    ASSERT_TRUE(desk.keys({"BackSpace", "BackSpace", "BackSpace", "8", "8", "2", "0", "0", "Return"}));
+    ASSERT_TRUE(window.await("Processing..."));
+    const std::string first = window.done();
+    std::string later = first;
+    while (later == first && window.look()) later = window.done();
+    EXPECT_NE(later, "") << "the effect ended before the box was seen moving on from " << first;
+    EXPECT_NE(later, first);
+
+    ASSERT_TRUE(desk.keys({"Escape"}));
+    EXPECT_TRUE(window.await("Operation aborted.")) << desk.program_output();
+    desk.stop_program(SIGKILL);
+}
+
+}  // namespace
