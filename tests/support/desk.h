@@ -85,9 +85,7 @@ public:
     int stop_program(int signal);
     std::string program_output() const;
     Child& program() { return program_; }
-    // The program's window as the X server has it (after wait_window), and a PNG of what it
-    // shows now.
-    const std::string& window() const { return window_; }
+    // A PNG of what the program's window shows now (after wait_window).
     bool shot(const std::string& path);
     // The X server goes away, as when the user's session ends under the program.
     void end_x_server();
