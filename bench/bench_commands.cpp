@@ -19,6 +19,7 @@
 #include "bench/bench_store_rig.h"
 #include "core/dispatch.h"
 #include "edit/history.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "gui/screendialogs.h"
 #include "model/app.h"
@@ -97,7 +98,7 @@ struct Program {
     BenchStoreRig rig;
 
     Program() {
-        video = VideoState{};
+        resetgfx();
         vidinit(2);
         setpalette(0);
         set_dialogs(&answers);

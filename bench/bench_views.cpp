@@ -8,6 +8,7 @@
 #include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "files/diskbox.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "model/app.h"
 #include "pc/dos.h"
@@ -28,7 +29,7 @@ struct Screen {
 
     Screen() {
         pc::dos_chdir(rig.dir);
-        video = VideoState{};
+        resetgfx();
         vidinit(2);
         setpalette(0);
         if (smpclip() != 0) std::abort();

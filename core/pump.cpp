@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/quit.h"
+#include "core/state.h"
 #include "gfx/keyboard.h"
 #include "model/app.h"
 #include "model/config.h"
@@ -14,7 +15,6 @@
 #include "sound/scopeview.h"
 
 namespace {
-long lastclock = -1;
 // The pump's own work can report progress (an error of the store seen by the mixer): that
 // report must not run the pump again inside itself.
 bool pumping = false;
@@ -32,9 +32,9 @@ void corepump(PumpFrom from) {
     else pc::poll();
     takecloserequest();
     long now = pc::clock();
-    if (now != lastclock) {
+    if (now != corestate.lastclock) {
         peakdecay();
-        lastclock = now;
+        corestate.lastclock = now;
         // Held at its top, so that a long pause never wraps round into a double click.
         if (app.ClickCounter < INT16_MAX) ++app.ClickCounter;
         if (config.MouseValue == 0) kbdmouse();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/state.h"
 #include "model/dialogs.h"
 #include "pc/close_request.h"
 #include "pc/machine.h"
@@ -11,8 +12,6 @@ namespace {
 
 // The names fit on one line of the question; the rest are summed up.
 constexpr size_t kNamesShown = 56;
-
-bool closewaiting = false;
 
 std::string unsavednames() {
     std::string names = smpunsaved();
@@ -30,12 +29,12 @@ void takecloserequest() {
     if (smpunsaved().empty())
         pc::request_close();
     else
-        closewaiting = true;
+        corestate.closewaiting = true;
 }
 
 bool quitasked() {
-    if (!closewaiting) return false;
-    closewaiting = false;
+    if (!corestate.closewaiting) return false;
+    corestate.closewaiting = false;
     std::string names = unsavednames();
     // Saved in the meantime: nothing to ask about.
     return names.empty() || askunsaved(names);

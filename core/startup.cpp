@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/smorder.h"
 #include "core/sounddevices.h"
+#include "core/state.h"
 #include "driver/driver.h"
 #include "files/diskbox.h"
 #include "files/samplefiles.h"
@@ -171,6 +172,7 @@ void fillwindow(int window, const char* name) {
 }
 
 int run(int argc, char** argv) {
+    resetprogram();
     installseams();
     if (FindOption(argc, argv, "D")) config.DebugInfo = 1;
     findplaces(std::any_of(argv + 1, argv + argc, isdesktopoption));

@@ -1,10 +1,13 @@
 #include "driver/driver.h"
 
 #include "driver/cards.h"
+#include "driver/state.h"
 #include "pc/memory.h"
 #include "pc/ports.h"
 
 ZState zstate;
+
+void resetdriver() { zstate = ZState{}; }
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "edit/area.h"
 #include "edit/history.h"
+#include "edit/state.h"
 #include "edit/viewscroll.h"
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
@@ -17,13 +18,10 @@
 
 namespace {
 
-enum : int16_t { kNoLoopDrag = 0, kDragLoopStart = 1, kDragLoopEnd = 2 };
 constexpr int kGrabColumns = 3;
 constexpr const char* kLoopDragName = "Loop point";
 constexpr int kNarrowColumns = 5;
 constexpr int16_t kScrolledLeftX = 221, kScrolledRightX = 419;
-
-int16_t loopdrag = kNoLoopDrag;
 
 int32_t limitcolumn(int32_t c) { return std::clamp(c, int32_t(0), int32_t(kWindowColumns - 1)); }
 
@@ -62,8 +60,8 @@ void setcursor(int16_t window, SampleSlot& s, int32_t x) {
     int32_t p = std::clamp(positionat(s, x), s.DispStart, std::max(s.DispStart, s.DispEnd));
     s.Pos = p;
     int32_t near = 4 * int32_t(s.Zoom);
-    if (std::abs(p - s.Header.LoopStart()) < near) loopdrag = kDragLoopStart;
-    else if (std::abs(p - s.Header.LoopEnd()) < near) loopdrag = kDragLoopEnd;
+    if (std::abs(p - s.Header.LoopStart()) < near) editstate.loopdrag = kDragLoopStart;
+    else if (std::abs(p - s.Header.LoopEnd()) < near) editstate.loopdrag = kDragLoopEnd;
     drawcursor(window);
 }
 
@@ -102,13 +100,13 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
     if (right && changed) changebegin(app.WindowSample[window], 0, 0, kLoopDragName);
     if (right) setcursor(window, s, x);
     if (!right) {
-        if (loopdrag != kNoLoopDrag && engine.sndactive && engine.rangemode == kRangeLoop) playrestart();
+        if (editstate.loopdrag != kNoLoopDrag && engine.sndactive && engine.rangemode == kRangeLoop) playrestart();
         if (changed) changeend();
-        loopdrag = kNoLoopDrag;
+        editstate.loopdrag = kNoLoopDrag;
     }
-    if (loopdrag != kNoLoopDrag) {
+    if (editstate.loopdrag != kNoLoopDrag) {
         drawloop(window);
-        if (loopdrag == kDragLoopStart) s.Header.setLoopStart(s.Pos);
+        if (editstate.loopdrag == kDragLoopStart) s.Header.setLoopStart(s.Pos);
         else s.Header.setLoopEnd(s.Pos);
         smpmodified(app.WindowSample[window]);
         drawloop(window);

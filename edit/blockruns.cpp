@@ -10,9 +10,10 @@
 
 const char* const kAbortedCorrupted = "Operation aborted.\nSample may be partially corrupted!";
 const char* const kAbortedCorruptedS = "Operation aborted.\nSample may be partially corrupted";
-namespace {
-
 const char* const kOutOfMemoryAbort = "Out of memory!\nOperation aborted.\nSample may be partially corrupted!";
+const char* const kOutOfMemoryUnchanged = "Out of memory!\nOperation aborted.\nThe sample is unchanged.";
+
+namespace {
 
 constexpr uint16_t kEscape = 27;
 
@@ -30,8 +31,8 @@ int percentof(const Progress& p, int32_t done, int32_t total) {
     return int(p.base + int64_t(done + 1) * p.span / total);
 }
 
-bool outofmemory() {
-    showprogress("%s", kOutOfMemoryAbort);
+bool outofmemory(const char* text = kOutOfMemoryAbort) {
+    showprogress("%s", text);
     return false;
 }
 
@@ -49,7 +50,7 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
         int32_t left_src, left_dst;
         uint8_t* s = chunkaccess(srcch, src, from + done, &left_src);
         uint8_t* d = chunkaccess(dstch, dst + kWrite, to + done, &left_dst);
-        if (!s || !d) return outofmemory();
+        if (!s || !d) return outofmemory(p.nomemory);
         int32_t run = std::min({left_src, left_dst, n - done});
         std::memmove(d, s, size_t(run));
         done += run;
@@ -62,7 +63,7 @@ bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
         if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
         int32_t left;
         uint8_t* d = chunkaccess(1, s + kWrite, at + done, &left);
-        if (!d) return outofmemory();
+        if (!d) return outofmemory(p.nomemory);
         int32_t run = std::min(left, n - done);
         std::memset(d, kSilence, size_t(run));
         done += run;

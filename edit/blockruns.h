@@ -7,10 +7,16 @@
 extern const char* const kAbortedCorrupted;   // "...corrupted!", the copy loops'
 extern const char* const kAbortedCorruptedS;  // "...corrupted", the shift and fill loops'
 
+// The status box's words when the written sample gets no memory: it may be partially changed,
+// or (the edited sample being only read, or nothing having changed yet) it is as it was.
+extern const char* const kOutOfMemoryAbort;
+extern const char* const kOutOfMemoryUnchanged;
+
 // The status box percentage of a forward loop: base + (done + 1) x span / total.
 struct Progress {
     int32_t base, span;
     const char* abort;
+    const char* nomemory = kOutOfMemoryAbort;
 };
 
 // Copies n bytes from position from of sample src (read on channel srcch) to position to of

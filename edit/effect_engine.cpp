@@ -11,6 +11,8 @@
 #include "store/vm.h"
 
 const char* const kOutOfMemory = "Out of memory! Operation aborted.\nSample may be partially corrupted!";
+// Memory ran out before the effect changed anything.
+const char* const kOutOfMemoryUnchanged = "Out of memory! Operation aborted.\nThe sample is unchanged.";
 
 namespace {
 
@@ -70,7 +72,15 @@ void holdsize(int sample) {
     if (held < s.Size) s.Size = int32_t(held);
 }
 
-enum class Pass { Done, Ended, Stopped };
+// NoMemory: a stream's window could not be had.
+enum class Pass { Done, Ended, Stopped, NoMemory };
+
+// The walk of the whole sample reaches one byte past its end, which no chunk may hold: with
+// only that byte left, the pass has done every byte of the sample.
+bool onlypastend(const EffectState& e) {
+    return e.A.dir > 0 && e.A.pos == e.A.last && e.A.last >= SampleTable[e.sample].Size &&
+           (!e.B.dir || passed(e.B));
+}
 
 Pass runpass(const EffectUnit& unit, EffectState& e) {
     startpass(e);
@@ -98,11 +108,11 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
         // A second stream past its last position has nothing left to give: a run of 0.
         bool bdone = e.B.dir && passed(e.B);
         if (e.B.dir && !bdone) ok = window(2, e.B, b) && ok;
-        if (!ok) {
-            msgbox("%s", kOutOfMemory);
-            return Pass::Stopped;
+        if (!ok) return onlypastend(e) ? Pass::Done : Pass::NoMemory;
+        if (!bdone) {
+            e.operation(e, a, b);
+            e.operated = true;
         }
-        if (!bdone) e.operation(e, a, b);
         e.A.pos += a.advance;
         e.B.pos += b.advance;
         // Runs in a row where a stream stood still end the pass: a stream at its last position
@@ -116,13 +126,21 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
 }  // namespace
 
 void runeffect(const EffectUnit& unit) {
-    static EffectState e;
-    e = EffectState{};
+    EffectState e;
     e.sample = app.WindowSample[app.ActiveWindow];
     e.passes = 1;
     e.operation = unit.operation;
+    const SampleSlot& s = SampleTable[e.sample];
+    const SampleHeader header = s.Header;
+    const int32_t size = s.Size;
     Pass result = Pass::Done;
     for (e.pass = 0; e.pass < e.passes && result == Pass::Done; ++e.pass) result = runpass(unit, e);
+    if (result == Pass::NoMemory) {
+        // Said as it is: refused with the sample as it was, or stopped part way.
+        bool unchanged = !e.operated && s.Size == size && std::memcmp(s.Header.bytes, header.bytes, kHeaderBytes) == 0;
+        msgbox("%s", unchanged ? kOutOfMemoryUnchanged : kOutOfMemory);
+        result = unchanged ? Pass::Ended : Pass::Stopped;
+    }
     if (result == Pass::Ended) {
         vmtrimcurrent();  // gives back what a refused set-up may have reserved
         return;
@@ -161,7 +179,7 @@ bool entiresample(const EffectState& e) {
 bool reservechunks(int sample, int32_t last) {
     int32_t remaining;
     if (last >= 0 && last < kMaxSampleBytes && chunkaccess(1, sample + kWrite, last, &remaining)) return true;
-    msgbox("%s", kOutOfMemory);
+    msgbox("%s", kOutOfMemoryUnchanged);
     return false;
 }
 

@@ -46,6 +46,8 @@ struct EffectState {
 
     // Runs in a row that moved no stream: the pass gives up after a few.
     int stall;
+    // An operation has run, so bytes may have changed.
+    bool operated;
 
     // Interpolation: the source byte below the point (128 at the start of each pass), the
     // fraction accumulator, step parts, mode; prev still to take from stream A's first byte
@@ -98,7 +100,8 @@ int32_t rangelast(const EffectState& e);
 Setup mirrorstreams(EffectState& e);
 // The range is the whole sample, else the refusal is shown.
 bool entiresample(const EffectState& e);
-// Makes the sample's chunks reach position last; false (with the message) when memory ran out.
+// Makes the sample's chunks reach position last, before anything changes; false (with the
+// message that the sample is unchanged) when memory ran out.
 bool reservechunks(int sample, int32_t last);
 // What a right-button press at the left edge of the window does: Pos to DispStart, a loop
 // point near it moves there.

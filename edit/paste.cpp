@@ -13,12 +13,9 @@
 namespace {
 
 constexpr long kAskAbove = 100000;
-// Nothing has changed when the room cannot be had: the message says so, not that the sample
-// may be damaged.
-const char* const kOutOfMemoryUnchanged = "Out of memory!\nOperation aborted.\nThe sample is unchanged.";
-
 // The chunks for the grown sample are taken before anything changes, so that running out
-// of memory leaves the sample as it was and never with a Size its chunks do not reach.
+// of memory leaves the sample as it was (which the message says) and never with a Size its
+// chunks do not reach.
 bool reserve(int sample, int32_t size, long n) {
     int32_t remaining;
     if (n <= kMaxSampleBytes - size && chunkaccess(1, sample + kWrite, size + int32_t(n) - 1, &remaining)) return true;

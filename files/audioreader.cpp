@@ -162,7 +162,7 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
         info.channels = 1;
         info.samplerate = std::max<int>(kLowestRate, SampleTable[s].Header.Rate());  // libsndfile wants one
     }
-    const SndFile file(sndopen(h, SFM_READ, &info));
+    SndFile file = sndopen(h, SFM_READ, &info);
     SNDFILE* sf = file.get();
     if (!sf) return AudioLoad::NotAudio;
     sf_count_t body = svx.body;

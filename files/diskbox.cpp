@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "files/state.h"
 #include "model/app.h"
 #include "pc/dos.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
 DiskList disk;
+
+void resetfiles() { disk = DiskList{}; }
 
 namespace {
 

@@ -66,7 +66,7 @@ bool sndtrusted(int handle, const SF_INFO& info, const char* path) {
     return tagged;
 }
 
-SNDFILE* sndopen(SndHandle& h, int mode, SF_INFO* info) {
+SndFile sndopen(SndHandle& h, int mode, SF_INFO* info) {
     if (pc::dos_seek(h.handle, 0, SEEK_SET) != 0) return nullptr;
-    return sf_open_virtual(&kDosIo, mode, info, &h);
+    return SndFile(sf_open_virtual(&kDosIo, mode, info, &h));
 }

@@ -12,15 +12,16 @@ struct SndHandle {
     bool failed = false;  // a read, write or seek the handle refused
 };
 
-// Opens h's file (from its start) in mode SFM_READ or SFM_WRITE; null when libsndfile cannot,
-// for reading: when it does not take the file for sound. h must outlive the SNDFILE.
-SNDFILE* sndopen(SndHandle& h, int mode, SF_INFO* info);
-
-// An open SNDFILE closed however its work ends: the pump a long read runs may end the program.
+// An open SNDFILE, closed however its reader or writer is left: the pump may end the program
+// from inside a long load or save by throwing.
 struct SndClose {
     void operator()(SNDFILE* sf) const { sf_close(sf); }
 };
 using SndFile = std::unique_ptr<SNDFILE, SndClose>;
+
+// Opens h's file (from its start) in mode SFM_READ or SFM_WRITE; null when libsndfile cannot,
+// for reading: when it does not take the file for sound. h must outlive the SndFile.
+SndFile sndopen(SndHandle& h, int mode, SF_INFO* info);
 
 // The ending of path's last element after its last dot, in lower case; empty when none.
 std::string fileending(std::string_view path);

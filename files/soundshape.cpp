@@ -38,11 +38,10 @@ std::string soundshape(const std::string& path) {
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
     std::string shape;
-    if (SNDFILE* sf = sndopen(h, SFM_READ, &info)) {
+    if (SndFile sf = sndopen(h, SFM_READ, &info)) {
         int bits = bitsof(info.format);
         if (sndtrusted(handle, info, path.c_str()) && (bits != kEightBits || info.channels > 1))
             shape = (bits ? std::to_string(bits) + "-bit " : std::string("compressed ")) + channelsof(info.channels);
-        sf_close(sf);
     }
     pc::dos_close(handle);
     return shape;

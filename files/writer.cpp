@@ -155,7 +155,8 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     info.samplerate = rate > 0 ? int(rate) : 1;  // plain bytes hold no rate; libsndfile wants one
     info.channels = 1;
     info.format = format.format;
-    SNDFILE* sf = sndopen(h, SFM_WRITE, &info);
+    SndFile file = sndopen(h, SFM_WRITE, &info);
+    SNDFILE* sf = file.get();
     if (!sf) {
         msgbox("File write error.");
         return Outcome::Failed;
@@ -170,7 +171,7 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
         msgbox("File write error.");
         return false;
     });
-    sf_close(sf);  // writes the final chunk sizes
+    file.reset();  // writes the final chunk sizes
     // What libsndfile leaves out of AIFF and 8SVX (the loop) or gets wrong goes into the finished file.
     bool complete = o == Outcome::Done && !h.failed &&
                     completeiff(handle, format.format & SF_FORMAT_TYPEMASK, loop, job.length);

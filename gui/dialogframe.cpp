@@ -7,6 +7,8 @@
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
+#include "gui/buttons.h"
+#include "gui/state.h"
 #include "model/app.h"
 #include "model/dialogs.h"
 #include "model/pump.h"
@@ -16,6 +18,11 @@
 #include "pc/machine.h"
 
 DialogFrameState dialogframe;
+
+void resetgui() {
+    dialogframe = DialogFrameState{};
+    buttons = ButtonState{};
+}
 
 namespace {
 // The largest area restorearea puts back: 31 rows (248 lines).

@@ -3,6 +3,7 @@
 // frame, and the waiting that keeps the pump running. The text is in msgbuffer.
 #include <cstdint>
 
+#include "gfx/text.h"
 #include "gfx/video.h"
 
 // Puts a dialog's text into msgbuffer.
@@ -48,10 +49,13 @@ void dialogclose();
 void dialogbutton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style, int16_t labelcol, int16_t fine,
                   const char* label);
 
-// The saved area of the dialog or status box (0 none) and the status box's cell (-1 none).
+// The saved area of the dialog or status box (0 none), the status box's cell (-1 none), and
+// the text last drawn in the status box, and when.
 struct DialogFrameState {
     uint16_t dialogsaved = 0;
     int16_t statuscol = -1, statusrow = -1;
+    char statustext[kMessageBufferSize] = {};
+    uint64_t statusat_us = 0;
 };
 extern DialogFrameState dialogframe;
 // Saves the cells for a dialog; 0 when the block cannot be had or is too big to restore.

@@ -19,13 +19,6 @@ namespace {
 constexpr uint64_t kRedrawsPerSecond = 30;
 constexpr uint64_t kRedrawGapUs = 1000000 / kRedrawsPerSecond;
 
-// The text last drawn in the status box, and when.
-struct StatusShown {
-    char text[sizeof msgbuffer] = {};
-    uint64_t at_us = 0;
-};
-StatusShown shown;
-
 bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
 // The two texts are the same but for their numbers (runs of digits, of any length).
@@ -48,7 +41,7 @@ void drawbox() {
     // changes.
     bool inplace = dialogframe.dialogsaved && d.col == dialogframe.statuscol && d.row == dialogframe.statusrow;
     uint64_t now = pc::now_us();
-    if (inplace && now - shown.at_us < kRedrawGapUs && samebutfigures(shown.text, msgbuffer)) {
+    if (inplace && now - dialogframe.statusat_us < kRedrawGapUs && samebutfigures(dialogframe.statustext, msgbuffer)) {
         app.DialogOpen = 0;
         return;
     }
@@ -63,8 +56,8 @@ void drawbox() {
     }
     textpos(d.col, d.row);
     drawtext(msgbuffer, 0x20);
-    std::memcpy(shown.text, msgbuffer, sizeof shown.text);
-    shown.at_us = now;
+    std::memcpy(dialogframe.statustext, msgbuffer, sizeof dialogframe.statustext);
+    dialogframe.statusat_us = now;
     app.DialogOpen = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "model/config.h"
 #include "model/engine.h"
 #include "model/smlist.h"
+#include "model/state.h"
 
 AppState app;
 ViewState view;
@@ -10,3 +11,12 @@ Config config;
 Switches switches;
 EngineState engine;
 SmList sm;
+
+void resetmodel() {
+    app = AppState{};
+    view = ViewState{};
+    config = Config{};
+    switches = Switches{};
+    engine = EngineState{};
+    sm = SmList{};
+}

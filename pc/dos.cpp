@@ -87,10 +87,6 @@ int dos_create(const std::string& path, bool private_file) {
     return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, private_file ? 0600 : 0666);
 }
 
-int dos_create_new(const std::string& path) {
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-
 long dos_read(int handle, void* buffer, unsigned long count) {
     ssize_t n;
     do n = ::read(handle, buffer, count);

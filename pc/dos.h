@@ -14,8 +14,6 @@ int dos_open(const std::string& path, OpenMode mode);
 // Create (or empty) a file open for reading and writing. A private file is readable and
 // writable by the user only.
 int dos_create(const std::string& path, bool private_file = false);
-// Create a file that must not exist yet (never follows a planted name); -1 when it exists.
-int dos_create_new(const std::string& path);
 long dos_read(int handle, void* buffer, unsigned long count);    // bytes read, -1 on error
 long dos_write(int handle, const void* buffer, unsigned long count);  // bytes written, -1
 long dos_seek(int handle, long offset, int whence);              // new position, -1
@@ -59,8 +57,9 @@ long dos_copyrange(int from, long long* fromat, int to, long long* toat, unsigne
 
 // Locks: a process holds a file's lock from its create until the handle closes or the process
 // ends, so a file nobody holds is a leftover of a process that is gone.
-// Creates path, which must not exist yet (never through a planted name), and holds its lock: the
-// handle, or -1 when the name is taken or its file went to another process first.
+// Creates path for reading and writing, which must not exist yet (never through a planted name),
+// and holds its lock: the handle, or -1 when the name is taken or its file went to another
+// process first. A private file is readable and writable by the user only.
 int dos_create_locked(const std::string& path, bool private_file = false);
 enum class LockState { Missing, Held, Free };
 // Whether path is a regular file (never through a link) whose lock a process holds.

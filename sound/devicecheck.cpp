@@ -2,14 +2,11 @@
 
 #include "model/dialogs.h"
 #include "pc/card.h"
-
-namespace {
-bool saidnooutput = false;
-}  // namespace
+#include "sound/state.h"
 
 void playdevicecheck() {
-    if (saidnooutput || pc::card_output_heard()) return;
-    saidnooutput = true;
+    if (soundstate.saidnooutput || pc::card_output_heard()) return;
+    soundstate.saidnooutput = true;
     msgbox("No sound output device: playing silently.");
 }
 

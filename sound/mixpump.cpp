@@ -14,6 +14,7 @@
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
+#include "sound/state.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -91,9 +92,6 @@ int marktail() {
     return m;
 }
 
-// Whether the SM string's lap now playing has fed any byte (a pause's too).
-bool lapfed = false;
-
 // The range is used up: loop it, set up the next SM entry, or begin the silent tail.
 void rangedone() {
     if (engine.smplaying) {
@@ -107,7 +105,7 @@ void rangedone() {
         // A lap of zero-length entries would be set up again and again and never feed a
         // byte: at its restart sign the string is done.
         bool restart = engine.smidx < sm.SmCount && sm.SmEntry[engine.smidx] == kSmRestart;
-        if (engine.smidx >= sm.SmCount || (restart && !lapfed)) {
+        if (engine.smidx >= sm.SmCount || (restart && !soundstate.lapfed)) {
             if (engine.smstop == kSmNotStopping) engine.smstop = kSmTailBytes;
             engine.smidx = 0;
             engine.silence = 1;
@@ -115,7 +113,7 @@ void rangedone() {
             engine.playpos = 0;
             engine.rangeend = 9999999;
         } else {
-            if (restart) lapfed = false;
+            if (restart) soundstate.lapfed = false;
             playsetup(sm.SmEntry[engine.smidx], sm.SmPause[engine.smidx]);
             engine.markidx[m] = engine.smidx;
             engine.smidx = int16_t(engine.smidx + 1);
@@ -162,10 +160,6 @@ void endofsound() {
     pointerhide();
     runbuttonsreset();
 }
-
-// A feed that could not reach its bytes stops the sound; the message waits for mixreport,
-// since a box opened here would run this pump again while it waits.
-const char* mixfault = nullptr;
 
 // The debugmode counters: the ring on the status line, the stop countdown and the positions
 // over the lower info line.
@@ -229,20 +223,20 @@ int16_t mixpump() {
         // end stores a byte more per feed than asked, and many feeds would overrun the ring.
         int32_t stored = feed(int32_t(n));
         if (stored < 0) {
-            mixfault = "Unexpected mixing undeflow!";
+            soundstate.mixfault = "Unexpected mixing undeflow!";
             endofsound();
             return 0;
         }
         want -= stored;
-        if (!engine.silence) lapfed = true;
+        if (!engine.silence) soundstate.lapfed = true;
         if (engine.smstop >= 0 && engine.smstop != kSmNotStopping) engine.smstop = int16_t(engine.smstop - stored);
     }
     return 0;
 }
 
 void mixreport() {
-    if (!mixfault) return;
-    const char* message = mixfault;
-    mixfault = nullptr;
+    if (!soundstate.mixfault) return;
+    const char* message = soundstate.mixfault;
+    soundstate.mixfault = nullptr;
     msgbox("%s", message);
 }

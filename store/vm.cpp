@@ -227,6 +227,8 @@ int32_t chunkmake(bool cached, bool filled) {
         if (filled) std::memset(memoryslot(slot), kSilence, kChunkBytes);
     } else if (!swapslot(c, cached && filled)) {
         Vm.Entries.give(c);
+        // The disk was asked anew on the way: the Memory panel shows what it said.
+        MemoryChanged = true;
         return -1;
     }
     MemoryChanged = true;

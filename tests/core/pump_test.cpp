@@ -1,3 +1,4 @@
+#include "gfx/state.h"
 #include "model/pump.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         pc::set_host(&host);
         pc::boot();
-        video = VideoState{};
+        resetgfx();
         for (auto& k : keyboard.KeyDown) k = 0;
         keystart();
         app.ClickCounter = 0;

@@ -16,7 +16,6 @@
 #include "store/samples.h"
 #include "support/dialog_script.h"
 #include "support/mixer_rig.h"
-#include "support/program_state.h"
 #include "support/screen_text.h"
 #include "support/vga_screen.h"
 
@@ -24,8 +23,8 @@ using Bytes = std::vector<uint8_t>;
 
 class SmOrderTest : public ::testing::Test {
 protected:
+    // The rig resets the program's records as it starts the store.
     void SetUp() override {
-        testsupport::resetprogramstate();
         dialogs.reset();
         ASSERT_EQ(testsupport::start_vga(), 2);
         // Keep the pointer off the lists.

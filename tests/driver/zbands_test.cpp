@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/state.h"
 
 namespace {
 
 class ZbandsTest : public ::testing::Test {
 protected:
-    void SetUp() override { zstate = ZState{}; }
+    void SetUp() override { resetdriver(); }
     // A square wave of the given period: the first half 0xFE, the second 0x00.
     void square(int period) {
         for (size_t i = 0; i < ring.size(); ++i) ring[i] = int(i % size_t(period)) < period / 2 ? 0xFE : 0x00;
@@ -27,7 +28,7 @@ TEST_F(ZbandsTest, SilenceGivesNothing) {
 TEST_F(ZbandsTest, SquareWaveOfPeriodTwiceTheStrideFillsItsBand) {
     const int strides[7] = {64, 32, 16, 8, 4, 2, 1};
     for (int b = 0; b < 7; ++b) {
-        zstate = ZState{};
+        resetdriver();
         square(2 * strides[b]);
         zbands(ring.data(), 9000);
         EXPECT_EQ(zstate.zpeaks[b], 254) << "band " << b;
@@ -53,7 +54,7 @@ TEST_F(ZbandsTest, WindowsWrapBackPastTheRingStart) {
     square(4);
     // The ring's length is a multiple of the period, so the wave runs on across the wrap.
     for (int32_t p : {0, 3, 100, 16383 + 16384}) {
-        zstate = ZState{};
+        resetdriver();
         zbands(ring.data(), p);
         EXPECT_EQ(zstate.zpeaks[5], 254) << p;
         EXPECT_EQ(zstate.zpeaks[6], 0) << p;

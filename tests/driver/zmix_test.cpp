@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/state.h"
 
 namespace {
 
 class ZmixTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zstate = ZState{};
+        resetdriver();
         zstate.zbuffer = ring.data();
         for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i);
     }

@@ -171,7 +171,8 @@ TEST_F(EditCommandTest, CopyOutOfMemoryStopsWithTheClipboardEmpty) {
     int s = load(b, 0, kLong - 1);
     pc::dos_set_free_bytes(0);  // the clipboard cannot grow beyond its one chunk
     ASSERT_EQ(edit(kCmdCopy), 0);
-    EXPECT_EQ(dialogs.progress.back(), "Out of memory!\nOperation aborted.\nSample may be partially corrupted!");
+    // The sample is only read: the words say it is as it was.
+    EXPECT_EQ(dialogs.progress.back(), "Out of memory!\nOperation aborted.\nThe sample is unchanged.");
     EXPECT_EQ(SampleTable[kClipboard].Size, 0);
     EXPECT_EQ(bytesof(s), b);
 }

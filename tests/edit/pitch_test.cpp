@@ -94,8 +94,8 @@ TEST_F(PitchTest, GrowthBeyondTheStoreRefused) {
     int s = load(b);
     pc::dos_set_free_bytes(0);  // no chunk beyond the two the sample has
     run(kCmdResample, {22050});
-    EXPECT_EQ(dialogs.messages,
-              std::vector<std::string>{"Out of memory! Operation aborted.\nSample may be partially corrupted!"});
+    // Refused before anything changed, which the message now says.
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Out of memory! Operation aborted.\nThe sample is unchanged."});
     EXPECT_EQ(bytesof(s), b);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
     EXPECT_EQ(chainlength(s), 2);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "edit/history.h"
 #include "effects_fixture.h"
 #include "model/app.h"
 #include "model/commands.h"
@@ -336,15 +337,50 @@ TEST_F(EngineTest, OtherKeysAreIgnored) {
     EXPECT_FALSE(pc::bios_keyready());
 }
 
-TEST_F(EngineTest, OutOfMemoryKeepsWhatWasDone) {
-    // The byte at Size needs a chunk of its own, and there is none to have.
+// The walk of the whole sample reaches the byte at Size, which needs a chunk of its own, and
+// there is none to have: every byte of the sample is done, so the effect is complete. It used
+// to say that the sample may be partially corrupted.
+TEST_F(EngineTest, OutOfMemoryOnlyPastTheEndCompletesTheEffect) {
     int s = load(Bytes(2 * 16384, 100));
     pc::dos_set_free_bytes(0);
     run(kCmdAmigaPc);
     EXPECT_EQ(bytesof(s), Bytes(2 * 16384, 228));
-    EXPECT_EQ(dialogs.messages,
-              std::vector<std::string>{"Out of memory! Operation aborted.\nSample may be partially corrupted!"});
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(SampleTable[s].Size, 2 * 16384);
+    EXPECT_TRUE(SampleTable[s].Modified);
+}
+
+// Opened as a change, the effect shares the sample's chunks with the undo history, so each
+// chunk it writes needs a copy first: with room for none of them the sample is left as it
+// was, with room for one it stops part way; the message says which.
+TEST_F(EngineTest, OutOfMemoryWordsSayWhatHappenedToTheSample) {
+    struct Room {
+        long long free;  // the disk's free bytes once the change is open
+        int changedchunks;
+        const char* message;
+    } cases[] = {
+        {0, 0, "Out of memory! Operation aborted.\nThe sample is unchanged."},
+        {kMinSwapFree + 1, 1, "Out of memory! Operation aborted.\nSample may be partially corrupted!"},
+    };
+    for (const Room& c : cases) {
+        SCOPED_TRACE(c.changedchunks);
+        dialogs.reset();
+        historyclear();
+        pc::dos_set_free_bytes(kPlentyFree);
+        int s = load(Bytes(3 * kChunkBytes, 100));
+        SampleTable[s].Modified = false;
+        changebegin(s, 0, kToEnd, "Amiga<->PC");
+        pc::dos_set_free_bytes(c.free);
+        vmfreespace();  // the store's figure is the disk's now, whenever it last asked
+        run(kCmdAmigaPc);
+        changeend();
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+        Bytes want(3 * kChunkBytes, 100);
+        std::fill(want.begin(), want.begin() + c.changedchunks * kChunkBytes, 228);
+        EXPECT_EQ(firstdiff(bytesof(s), want), -1);
+        EXPECT_EQ(SampleTable[s].Modified, c.changedchunks > 0);
+        smpremove(s);
+    }
 }
 
 TEST_F(EngineTest, IdsOutsideTheEffects) {

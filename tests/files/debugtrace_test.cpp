@@ -6,6 +6,7 @@
 
 #include "files/writer.h"
 #include "files_fixture.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "model/config.h"
@@ -22,7 +23,7 @@ class FileTraceTest : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
-        video = VideoState{};
+        resetgfx();
         vidinit(2);
     }
     void TearDown() override {

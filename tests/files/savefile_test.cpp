@@ -33,18 +33,26 @@ protected:
     std::string backupof(const std::string& name) const { return "." + name + ".~old-" + std::to_string(inode(name)); }
 };
 
-// Every name of the file shows the new bytes; the old bytes' copy is gone once they are in.
+// Every name of the file shows the new bytes, a sound file's as a sample file's; the old
+// bytes' copy is gone once they are in.
 TEST_F(SaveFileTest, AFileWithOtherNamesIsWrittenInPlace) {
-    put("old", Bytes(5000, 9));
-    ASSERT_EQ(::link(path("old").c_str(), path("other").c_str()), 0);
-    ino_t before = inode("old");
-    int s = -1;
-    EXPECT_EQ(messages([&] { s = save("old", {1, 2, 3}); }), "");
-    EXPECT_GT(s, 0);
-    EXPECT_EQ(contents("old"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(contents("other"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(inode("old"), before);
-    EXPECT_EQ(files.list(), (std::vector<std::string>{"old", "other"}));
+    for (const std::string name : {"old", "old.wav"}) {
+        SCOPED_TRACE(name);
+        put(name, Bytes(5000, 9));
+        ASSERT_EQ(::link(path(name).c_str(), path("other").c_str()), 0);
+        ino_t before = inode(name);
+        int s = -1;
+        EXPECT_EQ(messages([&] { s = save(name, {1, 2, 3}); }), "");
+        EXPECT_GT(s, 0);
+        Bytes saved = contents(name);
+        if (name == "old") EXPECT_EQ(saved, (Bytes{1, 2, 3}));
+        else EXPECT_EQ(std::string(saved.begin(), saved.begin() + 4), "RIFF");
+        EXPECT_EQ(contents("other"), saved);
+        EXPECT_EQ(inode(name), before);
+        EXPECT_EQ(files.list(), (std::vector<std::string>{name, "other"}));
+        fs::remove(path(name));
+        fs::remove(path("other"));
+    }
 }
 
 // A copy of the old bytes that a crash left behind is named, and stays as it was; the save

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/state.h"
 #include "gfx/video.h"
 #include "host/headless/headless_audio.h"
 #include "host/headless/headless_host.h"
@@ -49,12 +50,11 @@ protected:
         audio = std::make_unique<host::HeadlessAudio>();
         pc::set_audio(audio.get());
         pc::insert_card(pc::CardKind::SoundBlaster);
-        zstate = ZState{};
+        resetdriver();
         ASSERT_EQ(allocdmabuffer(), 0);
         pc::dos_set_free_bytes(1ll << 30);
         pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
         config.Homedir = home.path() + "/";
-        for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
         SampleTable[kNoSample].Alias = -1;
         app.ActiveWindow = 0;

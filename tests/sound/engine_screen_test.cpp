@@ -12,6 +12,7 @@
 #include "driver/driver.h"
 #include "gfx/attributes.h"
 #include "gfx/scope.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "model/app.h"
@@ -33,7 +34,7 @@ using testsupport::screen_text;
 class MixerScreen {
 public:
     MixerScreen() {
-        video = VideoState{};
+        resetgfx();
         vidinit(2);
         video.pointerx = 600;
         video.pointery = 780;

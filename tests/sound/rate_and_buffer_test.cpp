@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/state.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "host/headless/headless_host.h"
 #include "model/app.h"
@@ -32,7 +34,7 @@ TEST(Setstep, ThreeCases) {
         {0, 1000, 44100, 1000, 65},
     };
     for (const Case& c : cases) {
-        zstate = ZState{};
+        resetdriver();
         app.Samplerate = c.rate;
         config.minplayrate = c.min;
         config.maxplayrate = c.max;
@@ -43,7 +45,7 @@ TEST(Setstep, ThreeCases) {
 }
 
 TEST(Setstep, NoCardLeavesTheStep) {
-    zstate = ZState{};
+    resetdriver();
     config.minplayrate = config.maxplayrate = 0;
     app.Samplerate = 13000;
     setstep();
@@ -53,7 +55,7 @@ TEST(Setstep, NoCardLeavesTheStep) {
 
 TEST(Allocdmabuffer, SilentRingClearOfA64KBoundary) {
     pc::boot();
-    zstate = ZState{};
+    resetdriver();
     // Leave DOS's next free block just short of a 64 KB boundary.
     uint16_t first = 0, filler = 0;
     ASSERT_EQ(pc::dos_allocmem(1, &first), 0);
@@ -75,9 +77,9 @@ TEST(Bufcheck, ShowsTheFirstByteThatIsNotSilence) {
     host::HeadlessHost host;
     pc::set_host(&host);
     pc::boot();
-    video = VideoState{};
+    resetgfx();
     vidinit(2);
-    zstate = ZState{};
+    resetdriver();
     std::vector<uint8_t> ring(kDmaBufferBytes, 0x80);
     zstate.zbuffer = ring.data();
     EXPECT_EQ(bufcheck(), -1);
@@ -93,7 +95,7 @@ TEST(Bufcheck, ShowsTheFirstByteThatIsNotSilence) {
 
 TEST(Allocdmabuffer, NoMemoryFails) {
     pc::boot();
-    zstate = ZState{};
+    resetdriver();
     uint16_t all = 0;
     while (pc::dos_allocmem(1024, &all) == 0) {
     }

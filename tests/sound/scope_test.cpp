@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/state.h"
 #include "gfx/scope.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
@@ -29,7 +30,7 @@ protected:
         testsupport::boot_vga(host);
         video.pointerx = 100;
         video.pointery = 700;
-        zstate = ZState{};
+        resetdriver();
         zstate.zbuffer = ring.data();
         switches.scopehold = 0;
         app.SelectedPanel = 6;

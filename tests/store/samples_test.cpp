@@ -1,5 +1,6 @@
 #include <climits>
 
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "model/app.h"
@@ -221,7 +222,7 @@ TEST_F(SamplesTest, NewSlotTraceWithDebugmode) {
         long long freebytes;
         const char* shown;
     } cases[] = {{0, kPlentyFree, "   "}, {1, kPlentyFree, "<.>"}, {1, 0, "<.>"}};
-    video = VideoState{};
+    resetgfx();
     vidinit(2);
     for (const Case& c : cases) {
         textpos(53, 58);

@@ -82,6 +82,18 @@ TEST_F(VmTest, EachCopyTakesASwapFileNoOtherHolds) {
     }
 }
 
+// A chunk the full disk refuses brings the Memory panel up to date with what the disk said; it
+// used to keep its old figures until some other chunk came or went.
+TEST_F(VmTest, AChunkTheDiskRefusesBringsTheFiguresUpToDate) {
+    start();
+    sample(0);
+    MemoryChanged = false;
+    pc::dos_set_free_bytes(0);
+    EXPECT_EQ(chunkalloc(), -1);
+    EXPECT_TRUE(MemoryChanged);
+    EXPECT_EQ(VmFree.Disk, 0);
+}
+
 TEST_F(VmTest, InitFailures) {
     config.Homedir = home.path() + "/missing/";
     EXPECT_EQ(vminit(false), -2);

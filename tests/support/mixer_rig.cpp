@@ -12,7 +12,6 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
-#include "support/program_state.h"
 #include "support/sample_bytes.h"
 
 namespace testsupport {
@@ -20,11 +19,9 @@ namespace testsupport {
 size_t lead() { return engine.leadin; }
 
 MixerRig::MixerRig(pc::CardKind card) : rig(card) {
-    resetprogramstate();
     pc::dos_set_free_bytes(1ll << 30);
     pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
     config.Homedir = home.path() + "/";
-    for (SampleSlot& s : SampleTable) s = SampleSlot{};
     SampleTable[kNoSample].AreaStart = -1;
     SampleTable[kNoSample].Header.setRate(13000);
     app.ActiveWindow = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/program_state.h"
 #include "support/run_program.h"
 #include "support/sound_rig.h"
 
@@ -23,6 +24,7 @@ public:
     // The pump and a millisecond of time, until the tap holds n bytes.
     void pump_until_tap(size_t n, int limit_ms = 60000);
 
+    FreshProgram fresh;
     TempDir home;
     SoundRig rig;
 };

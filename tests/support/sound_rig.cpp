@@ -1,3 +1,4 @@
+#include "driver/state.h"
 #include "support/sound_rig.h"
 
 #include <cstring>
@@ -39,7 +40,7 @@ SoundRig::SoundRig(pc::CardKind card) {
     pc::boot();
     pc::set_audio(&sink);
     pc::insert_card(card);
-    zstate = ZState{};
+    resetdriver();
     uint16_t segment = 0;
     pc::dos_allocmem(kDmaBufferBytes / 16, &segment);
     zstate.zbuffer = pc::farptr(segment, 0);

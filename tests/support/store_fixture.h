@@ -30,7 +30,6 @@ protected:
         pc::dos_set_free_bytes(kPlentyFree);
         pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
         config.Homedir = home.path() + "/";
-        for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
         SampleTable[kNoSample].Header.setRate(13000);
     }

@@ -1,5 +1,6 @@
 #include "vga_screen.h"
 
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -7,7 +8,7 @@
 namespace testsupport {
 
 int start_vga() {
-    video = VideoState{};
+    resetgfx();
     int mode = vidinit(2);
     setpalette(0);
     return mode;

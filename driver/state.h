@@ -1,0 +1,3 @@
+#pragma once
+// The driver's record back in its start-up state.
+void resetdriver();

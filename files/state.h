@@ -1,0 +1,3 @@
+#pragma once
+// The disk box's list back in its start-up state.
+void resetfiles();

@@ -1,0 +1,3 @@
+#pragma once
+// The buttons and the dialog frame back in their start-up state; buttonsinit builds the table.
+void resetgui();
