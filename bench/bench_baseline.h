@@ -39,8 +39,8 @@ double plainseconds(Plain plain) {
     return best;
 }
 
-// One memcpy, memmove or memset of bytes bytes; a plain read adds them up.
-enum class Plain { Memcpy, Memmove, Memset, Read };
+// One memcpy or memset of bytes bytes; a plain read adds them up.
+enum class Plain { Memcpy, Memset, Read };
 
 inline double plainbytes(Plain kind, int64_t bytes) {
     std::vector<uint8_t> from(size_t(bytes) + 1, 1), to(size_t(bytes) + 1, 0);
@@ -48,7 +48,6 @@ inline double plainbytes(Plain kind, int64_t bytes) {
     return plainseconds([&] {
         switch (kind) {
             case Plain::Memcpy: std::memcpy(to.data(), from.data(), size_t(bytes)); break;
-            case Plain::Memmove: std::memmove(from.data() + 1, from.data(), size_t(bytes)); break;
             case Plain::Memset: std::memset(to.data(), int(sink), size_t(bytes)); break;
             case Plain::Read: {
                 uint64_t sum = 0;

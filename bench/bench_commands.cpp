@@ -25,6 +25,7 @@
 #include "model/app.h"
 #include "model/commands.h"
 #include "model/dialogs.h"
+#include "pc/xms.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -110,8 +111,9 @@ struct Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // A fresh store holding the sample; its number.
-    int restart(int64_t bytes) {
+    // A fresh store holding the sample, in memory or (memory 0) on the swap file; its number.
+    int restart(int64_t bytes, long long memory) {
+        pc::xms_set_free_bytes(memory);
         historyclear();
         for (SampleSlot& s : SampleTable) s = SampleSlot{};
         SampleTable[kNoSample].AreaStart = -1;
@@ -160,8 +162,8 @@ void run(int16_t id, const std::vector<int32_t>& numbers) {
 }
 
 // Sets the command up on a fresh store and runs it; its seconds.
-double once(Program& p, const Command& c, int64_t bytes) {
-    const int s = p.restart(bytes);
+double once(Program& p, const Command& c, int64_t bytes, long long memory) {
+    const int s = p.restart(bytes, memory);
     if (c.id == kCmdPaste) {
         mark(s, Command::FirstHalf);
         run(kCmdCopy, {});
@@ -173,15 +175,19 @@ double once(Program& p, const Command& c, int64_t bytes) {
     return seconds([&] { run(c.id, c.numbers); });
 }
 
+// Memory as the machine has it, or none: the chunks on the swap file.
+constexpr long long kMachineMemory = -1, kNoMemory = 0;
+
 void BM_Command(benchmark::State& state, Command c) {
     const int64_t bytes = state.range(0) << 20;
+    const long long memory = state.range(1) ? kMachineMemory : kNoMemory;
     Program& p = program();
     // Untimed first: a virtual machine's host backs the memory the guest touches for the
     // first time at several times the cost of the guest's own page faults, which then count.
-    once(p, c, bytes);
+    once(p, c, bytes, memory);
     double total = 0;
     for (auto _ : state) {
-        const double t = once(p, c, bytes);
+        const double t = once(p, c, bytes, memory);
         state.SetIterationTime(t);
         total += t;
         if (c.id == kCmdUndo && SampleTable[app.WindowSample[0]].Size != bytes) state.SkipWithError("the undo failed");
@@ -194,10 +200,16 @@ void BM_Command(benchmark::State& state, Command c) {
     state.counters["x_warm"] = mean / m.warm;
 }
 
-// 15 and 150 MiB a few times each, 1 GiB once (a run of it takes seconds to set up).
+// 15 and 150 MiB a few times each, 1 GiB once (a run of it takes seconds to set up), in memory;
+// 150 MiB on the swap file too. The arguments: MiB, and 1 for memory.
 constexpr int kRuns = 3;
-void small(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(15)->Arg(150)->Iterations(kRuns); }
-void large(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(1024)->Iterations(1); }
+void small(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
+    b->Args({15, 1})->Args({150, 1})->Args({150, 0})->Iterations(kRuns);
+}
+void large(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"})->Args({1024, 1})->Iterations(1);
+}
 
 }  // namespace
 

@@ -19,9 +19,9 @@ namespace {
 
 constexpr int32_t kSampleBytes = 16 << 20;
 
-// The store started in a temporary home with one sample of 16 MiB.
+// The store started in a temporary home with one sample of 16 MiB, on the swap file.
 struct Store {
-    BenchStoreRig rig;
+    BenchStoreRig rig{0};
     int sample = -1;
     std::vector<uint8_t> other = std::vector<uint8_t>(kSampleBytes, 1);
 

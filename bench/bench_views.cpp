@@ -1,6 +1,6 @@
 // The whole-screen redraw beside a memset of the frame (x_memset), and the full redraw of a
 // sample window at VIEW ALL (592 columns over every chunk) of a sample of 16 MiB, 256 MiB and
-// 1 GiB on the swap file, on a warm cache, beside a plain read of a file of as many bytes
+// 1 GiB in the store (in memory where it fits), on a warm cache, beside a plain read of a file of as many bytes
 // (x_read).
 #include <benchmark/benchmark.h>
 

@@ -54,7 +54,8 @@ void flip(int16_t& value) { value = int16_t(value ^ 1); }
 
 // Returns 0 when the prompt was left empty.
 int samplerate() {
-    if (stopsound()) return 0;
+    // A recording stops first; playing goes on under the prompt.
+    if (engine.recording && stopsound()) return 0;
     const char* text = askstring("Enter samplerate:");
     if (!*text) return 0;
     int32_t rate = decimalvalue(text);
@@ -62,11 +63,7 @@ int samplerate() {
     requestpanel(kPanelValues);
     int16_t s = app.WindowSample[app.ActiveWindow];
     setsamplerate(s, app.Samplerate);
-    if (engine.soundpaused) {
-        engine.sndactive = 1;
-        setstep();
-        zsoundon(soundmode());
-    }
+    playatnewrate();
     return 1;
 }
 
@@ -105,7 +102,7 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdUndo:
     case kCmdRedo: return stopsound() ? 0 : historystep(id);
     case kCmdEmphasis: flip(switches.emphasis); requestwindows(kRedrawAll); return 1;
-    case kCmdPassThrough: zstate.zpassthru = uint8_t(zstate.zpassthru ^ 1); return 1;
+    case kCmdPassThrough: togglepassthru(); return 1;
     case kCmdDebugmode: flip(switches.debugmode); return 1;
     case kCmdScopeHold: flip(switches.scopehold); return 1;
     case kCmdDigWait: flip(switches.digwait); return 1;
@@ -129,8 +126,7 @@ int appcommand(int16_t id, int16_t type) {
         return 1;
     case kCmdMark: markcommand(); return 1;
     case kCmdRangeArea: case kCmdRangeLoop: case kCmdRangeScreen: case kCmdRangeSample:
-        engine.rangemode = int16_t(id - kCmdRangeArea + kRangeArea);
-        if (engine.sndactive) playstart(app.ActiveWindow);
+        setrangemode(int16_t(id - kCmdRangeArea + kRangeArea), app.ActiveWindow);
         return 1;
     case kCmdLoopPlay: flip(switches.loopplay); return 1;
     case kCmdFromCursor: flip(switches.fromcursor); return 1;
@@ -152,6 +148,6 @@ int dispatch(int16_t id, int16_t type) {
         textpos(53, 58);
         printat(15, "ILLEGAL BUTTON: %i ", id);
     }
-    if (engine.soundpaused) playrestart();
+    soundresume();
     return 1;
 }

@@ -121,7 +121,7 @@ int16_t smfind(const char* name) {
 
 void smparse() {
     sm.SmCount = 0;
-    engine.smidx = 0;
+    smrewind();
     sm.SmText[kSmTextBytes - 1] = 0;  // the walk ends inside the buffer whatever was put there
     char* start = sm.SmText;
     for (char* p = sm.SmText;; ++p) {
@@ -218,12 +218,5 @@ void smremoved(int s) {
         if (sm.SmEntry[i] > s) --sm.SmEntry[i];
     }
     if (named) sm.SmCount = 0;
-    if (!engine.sndactive || engine.recording) return;
-    // The engine never feeds a slot that was freed or now holds another sample.
-    if (engine.playsmp == s || engine.curplaysmp == s || (engine.smplaying && named)) {
-        soundstop(0);
-        return;
-    }
-    if (engine.playsmp > s) --engine.playsmp;
-    if (engine.curplaysmp > s) --engine.curplaysmp;
+    smslotremoved(int16_t(s), named);
 }

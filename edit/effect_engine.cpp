@@ -56,7 +56,7 @@ bool escaped() {
 bool window(int channel, const Stream& s, Window& w) {
     w.pos = s.pos;
     w.advance = 0;
-    w.p = chunkspan(channel, s.sample, s.pos, s.last, &w.back, &w.forward);
+    w.p = chunkspan(channel, s.sample + (s.readonly ? 0 : kWrite), s.pos, s.last, &w.back, &w.forward);
     if (s.dir > 0 && s.last - s.pos < w.forward) w.forward = s.last - s.pos;
     if (s.dir < 0 && s.last - s.pos > w.back) w.back = s.last - s.pos;
     return w.p != nullptr;

@@ -8,11 +8,13 @@
 #include <new>
 #include <type_traits>
 
-// One stream's place in a sample; dir 0 = not in use (stream B only).
+// One stream's place in a sample; dir 0 = not in use (stream B only). A stream the operation
+// only reads is reached as it is, without the copy an undo step's chunks get for writing.
 struct Stream {
     int sample;
     int32_t pos, first, last;
     int dir;
+    bool readonly = false;
 };
 
 // A run's view of one stream: indices back..forward around p are usable, pos is p's

@@ -25,7 +25,7 @@ Setup chordpass(EffectState& e) {
     const ChordState& c = e.own<ChordState>();
     int note = e.pass == 0 ? c.second : c.third;
     interpolationratio(e, 1712, kPeriod[note], e.pass == 1);
-    e.A = Stream{e.sample, 0, 0, e.end, 1};
+    e.A = Stream{e.sample, 0, 0, e.end, 1, true};
     int target = e.pass == 0 ? kClipboard : e.sample;
     int32_t last = raised(e.end, note);
     e.B = Stream{target, 0, 0, last, 1};

@@ -11,8 +11,9 @@
 
 namespace {
 
+// A only reads: B writes only what A has read (behind it forward, or kept by the backward walk).
 void forwardstreams(EffectState& e, int32_t last_a, int32_t last_b) {
-    e.A = Stream{e.sample, 0, 0, last_a, 1};
+    e.A = Stream{e.sample, 0, 0, last_a, 1, true};
     e.B = Stream{e.sample, 0, 0, last_b, 1};
     e.operation = forwardinterpolation;
 }
@@ -20,7 +21,7 @@ void forwardstreams(EffectState& e, int32_t last_a, int32_t last_b) {
 // A from the sample's last byte (an empty one stays a range the engine refuses).
 void backwardstreams(EffectState& e, int32_t first_b) {
     int32_t first_a = std::max(e.end - 1, 0);
-    e.A = Stream{e.sample, first_a, first_a, 0, -1};
+    e.A = Stream{e.sample, first_a, first_a, 0, -1, true};
     e.B = Stream{e.sample, first_b, first_b, 0, -1};
     e.operation = backwardinterpolation;
 }

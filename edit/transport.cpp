@@ -20,6 +20,16 @@
 
 namespace {
 
+// The commands that leave the sample being played alone, so the card plays on through them
+// (and through their prompts): the transport itself, the view of the window, the cursor.
+bool leavessoundalone(int16_t id) {
+    switch (id) {
+    case kCmdNone: case kCmdViewAll: case kCmdZoomArea: case kCmdUnzoom: case kCmdNothing:
+    case kCmdScrollLeft: case kCmdScrollRight: case kCmdPos: return true;
+    default: return id >= kCmdTransportFirst && id <= kCmdTransportLast;
+    }
+}
+
 constexpr int32_t kColumns = kWindowColumns;
 constexpr int64_t kHalfColumns = kColumns / 2;
 
@@ -68,16 +78,11 @@ void popout() {
 }
 
 void stop(int16_t finish) {
-    engine.soundpaused = 0;
-    soundstop(finish);
+    playstop(finish);
     // A recording's change ends with it.
     changeend();
     popout();
 }
-
-// The card now takes input: a playback paused by an earlier command is given up, or the
-// dispatcher's resumption at the end of this command would end the input at once.
-void inputtakesover() { engine.soundpaused = 0; }
 
 // -1 when not one of these ids.
 int run(int16_t id, int16_t window, SampleSlot& s) {
@@ -90,7 +95,10 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case kCmdNothing: return 0;
     case kCmdPos: {
         int32_t p = asknumber("Enter position (in bytes)", 0, s.Size);
-        if (p != kNumberCancel) smpsetpos(window, p);
+        if (p != kNumberCancel) {
+            smpsetpos(window, p);
+            playfromcursor(window);
+        }
         requestinfo(kInfoLines);
         return 0;
     }
@@ -125,14 +133,14 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
         else if (!ratecheck() && recordstart(window) == 0) {
             // The step stays open until the recording stops.
             changebegin(app.WindowSample[window], 0, kToEnd, buttonname(id));
-            inputtakesover();
+            forgetpause();
         }
         return 0;
     case kCmdAnalyze:
         if (!inputdevicecheck())
             popout();
         else if (!ratecheck() && analyzestart() == 0)
-            inputtakesover();
+            forgetpause();
         return 0;
     default: return -1;
     }
@@ -149,7 +157,7 @@ int transportcommand(int16_t id, int16_t) {
         msgbox("Can't modify an empty sample.");
         return 0;
     }
-    if (engine.sndactive && id != kCmdNone && (id < kCmdTransportFirst || id > kCmdTransportLast) && stopsound()) return 0;
+    if (engine.sndactive && !leavessoundalone(id) && stopsound()) return 0;
     if (areacommand(id) >= 0) return 0;
     if (run(id, window, SampleTable[app.WindowSample[window]]) < 0) return -1;
     vmtrimcurrent();

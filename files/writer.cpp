@@ -163,13 +163,29 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     }
     const FileLoop loop = saveloop(job);
     putloop(sf, loop);
+    // Uncompressed 8-bit data takes the bytes as they are (signed ones with the top bit turned
+    // over) in place of values to convert back.
+    const int subtype = format.format & SF_FORMAT_SUBMASK;
+    const bool compressed = (format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC;
+    const bool raw = !compressed && (subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_S8);
+    const bool flip = subtype == SF_FORMAT_PCM_S8;
     std::vector<short> values;
+    std::vector<uint8_t> flipped;
     Outcome o = eachblock(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
-        values.resize(size_t(piece));
-        for (int32_t i = 0; i < piece; ++i) values[size_t(i)] = short((p[i] - kSilence) * (1 << kToShort));
-        if (sf_write_short(sf, values.data(), piece) == piece) return true;
-        msgbox("File write error.");
-        return false;
+        bool written;
+        if (raw && flip) {
+            flipped.resize(size_t(piece));
+            for (int32_t i = 0; i < piece; ++i) flipped[size_t(i)] = uint8_t(p[i] ^ kSilence);
+            written = sf_write_raw(sf, flipped.data(), piece) == piece;
+        } else if (raw) {
+            written = sf_write_raw(sf, p, piece) == piece;
+        } else {
+            values.resize(size_t(piece));
+            for (int32_t i = 0; i < piece; ++i) values[size_t(i)] = short((p[i] - kSilence) * (1 << kToShort));
+            written = sf_write_short(sf, values.data(), piece) == piece;
+        }
+        if (!written) msgbox("File write error.");
+        return written;
     });
     file.reset();  // writes the final chunk sizes
     // What libsndfile leaves out of AIFF and 8SVX (the loop) or gets wrong goes into the finished file.

@@ -15,6 +15,7 @@ extern const char* const kNoCardMessage;
 // heard as a delay, and the ring is filled behind it before the card starts.
 constexpr uint32_t kLeadInUs = 2000;
 uint16_t leadinbytes(uint16_t rate);
+constexpr uint16_t kRestartLeadIn = 1;
 
 int16_t allocdmabuffer();
 // Offset of the first byte of the fresh ring that is not 0x80, or -1.
@@ -26,10 +27,31 @@ int16_t playstart(int16_t window);
 constexpr int32_t kKeepPosition = -999;
 int16_t playsetup(int16_t slot, int32_t pause);
 void playrange();
+// Playing goes on from the window's cursor with the current range and rate, with no lead-in:
+// the ring is filled before the card starts again, so nothing but the stop itself is missed.
 void playrestart();
 void soundstop(int16_t finish);
 // Before a command that must not run while the card works: 0 to go on, 1 to abandon.
 int stopsound();
+// The end of every command: a playback that stopsound paused goes on, once.
+void soundresume();
+// STOP and HALT: the sound stops and a pause is forgotten.
+void playstop(int16_t finish);
+// The card now takes input: a paused playback is given up, or resuming it at the end of the
+// command would end the input at once.
+void forgetpause();
+// A prompt's answer moved the cursor of window w: playing, if it was, goes on from there.
+void playfromcursor(int16_t window);
+// The rate changed while playing: the sound goes on from the audible position at the new rate.
+void playatnewrate();
+// The range mode's buttons: playing, if it was, starts again in the new range.
+void setrangemode(int16_t mode, int16_t window);
+// The pass-through toggle: whether the input is heard while recording.
+void togglepassthru();
+// The SM list was parsed again: the walk starts from its first entry.
+void smrewind();
+// Sample slot s was removed: the engine stops feeding it, or follows the slots down.
+void smslotremoved(int16_t s, bool named);
 int16_t mixpump();
 // Shows, once, the message of a feed that stopped the sound; the main loop calls it outside
 // the pump.

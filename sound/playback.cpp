@@ -109,7 +109,11 @@ int16_t playsetup(int16_t slot, int32_t pause) {
     return 0;
 }
 
-int16_t playstart(int16_t window) {
+namespace {
+
+// Starts playing; a restart goes on with sound already heard, so its lead-in is one byte, the
+// least that lets the ring's write position stand apart from the card's.
+int16_t startplaying(int16_t window, bool leadin) {
     if (!zstate.zintson) {
         msgbox("%s", kNoCardMessage);
         return -1;
@@ -136,7 +140,7 @@ int16_t playstart(int16_t window) {
     engine.scopepos = 0;
     zstate.zfree = 0;
     zstate.zdmapos = 0;
-    engine.leadin = leadinbytes(zstate.zrate);
+    engine.leadin = leadin ? leadinbytes(zstate.zrate) : kRestartLeadIn;
     zstate.zwritepos = engine.leadin;
     std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
     engine.sndactive = 1;
@@ -152,7 +156,14 @@ int16_t playstart(int16_t window) {
     return 0;
 }
 
-uint16_t leadinbytes(uint16_t rate) { return uint16_t(uint64_t(rate) * kLeadInUs / 1000000); }
+}  // namespace
+
+int16_t playstart(int16_t window) { return startplaying(window, true); }
+
+uint16_t leadinbytes(uint16_t rate) {
+    uint16_t bytes = uint16_t(uint64_t(rate) * kLeadInUs / 1000000);
+    return bytes > kRestartLeadIn ? bytes : kRestartLeadIn;
+}
 
 int stopsound() {
     if (engine.analyzing) return 0;
@@ -182,10 +193,53 @@ void playrestart() {
     redrawwindow(int16_t(app.ActiveWindow + kMarksOnly));
     int16_t cursor = switches.fromcursor;
     switches.fromcursor = 1;
-    // A sound that cannot start again (its range became empty) is not tried after each command.
-    if (playstart(app.ActiveWindow) == -1) engine.soundpaused = 0;
+    // Resumed once: the commands after it leave the sound alone.
+    engine.soundpaused = 0;
+    startplaying(app.ActiveWindow, false);
     switches.fromcursor = cursor;
     engine.stoppos = keep;
+}
+
+void soundresume() {
+    if (engine.soundpaused) playrestart();
+}
+
+void playstop(int16_t finish) {
+    engine.soundpaused = 0;
+    soundstop(finish);
+}
+
+void forgetpause() { engine.soundpaused = 0; }
+
+void playfromcursor(int16_t window) {
+    if (engine.sndactive && !engine.smplaying && !engine.recording && smpsame(app.WindowSample[window], engine.playsmp)) playrestart();
+}
+
+void playatnewrate() {
+    if (!engine.sndactive || engine.recording || engine.smplaying) return;
+    for (int16_t w = 0; w < 2; ++w)
+        if (smpsame(app.WindowSample[w], engine.playsmp)) smpsetpos(w, engine.truepos);
+    playrestart();
+}
+
+void setrangemode(int16_t mode, int16_t window) {
+    engine.rangemode = mode;
+    if (engine.sndactive) playstart(window);
+}
+
+void togglepassthru() { zstate.zpassthru = uint8_t(zstate.zpassthru ^ 1); }
+
+void smrewind() { engine.smidx = 0; }
+
+void smslotremoved(int16_t s, bool named) {
+    if (!engine.sndactive || engine.recording) return;
+    // The engine never feeds a slot that was freed or now holds another sample.
+    if (engine.playsmp == s || engine.curplaysmp == s || (engine.smplaying && named)) {
+        soundstop(0);
+        return;
+    }
+    if (engine.playsmp > s) --engine.playsmp;
+    if (engine.curplaysmp > s) --engine.curplaysmp;
 }
 
 namespace {

@@ -31,6 +31,7 @@ void chaintrim(ChunkChain& chain, int32_t n) {
         chunkrelease(chain.chunks.back());
         chain.chunks.pop_back();
     }
+    swapshrink();
 }
 
 uint8_t* chainaccess(int channel, ChunkChain& chain, int32_t position, bool write, int32_t* remaining) {

@@ -44,24 +44,48 @@ void swapunmap() {
     Vm.SwapMap = nullptr;
 }
 
+namespace {
+
+// The chunk alone, as the window form gives it (which is for writing), or for reading.
+uint8_t* onechunk(int channel, int sample, int32_t position, bool write, int32_t* back, int32_t* forward) {
+    if (write) return chunkwindow(channel, sample, position, back, forward);
+    int32_t remaining;
+    uint8_t* p = chunkaccess(channel, sample, position, &remaining);
+    *back = -(position % kChunkBytes);
+    *forward = remaining - 1;
+    return p;
+}
+
+}  // namespace
+
 uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward) {
+    const bool write = sample >= kWrite;
     sample %= kWrite;
     // The channel's last pointer is given up first, as chunkaccess does.
     const bool roomy = Vm.SwapMap && VmFree.Disk - kMinSwapFree > kSpanRoom;
-    if (!channelunlock(channel) || chunkat(sample, position, true) < 0) return chunkwindow(channel, sample, position, back, forward);
+    if (!channelunlock(channel) || chunkat(sample, position, true) < 0) return onechunk(channel, sample, position, write, back, forward);
     // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
-    // spans after its first. The chunks on the walk's way through the group are made the
-    // sample's own first, in their order, so that the copies of those an undo step holds too
-    // lie next to each other as the chunks do; off the way the span takes only those already own.
+    // spans after its first. For writing, the chunks on the walk's way through the group are
+    // made the sample's own first, in their order, so that the copies of those an undo step
+    // holds too lie next to each other as the chunks do; off the way the span takes only those
+    // already own. Reading takes the chunks as they are.
     const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
     const size_t k = size_t(position / kChunkBytes), walked = size_t(std::max(last, int32_t(0)) / kChunkBytes);
     const size_t first = k / kSpanChunks * kSpanChunks, end = std::min(first + kSpanChunks, chunks.size());
     const size_t wayfirst = std::max(first, std::min(k, walked)), waylast = std::min(end - 1, std::max(k, walked));
-    for (size_t i = wayfirst; i <= waylast && samplechunkown(sample, i) >= 0;) ++i;
-    const int32_t c = samplechunkown(sample, k);
+    if (write) {
+        int32_t copies = 0;
+        for (size_t i = wayfirst; i <= waylast; ++i) copies += ChunkTable[size_t(chunks[i])].Holders > 1;
+        swapreserve(copies);  // where the copies go to the swap file, its room in one call
+        for (size_t i = wayfirst; i <= waylast && samplechunkown(sample, i) >= 0;) ++i;
+        swapshrink();
+    }
+    const int32_t c = write ? samplechunkown(sample, k) : chunks[k];
     uint8_t* at = c >= 0 ? inplace(c, roomy) : nullptr;
-    if (!at) return chunkwindow(channel, sample, position, back, forward);
-    auto reach = [&](size_t i) { return ChunkTable[size_t(chunks[i])].Holders > 1 ? nullptr : inplace(chunks[i], roomy); };
+    if (!at) return onechunk(channel, sample, position, write, back, forward);
+    auto reach = [&](size_t i) {
+        return write && ChunkTable[size_t(chunks[i])].Holders > 1 ? nullptr : inplace(chunks[i], roomy);
+    };
     size_t low = k, high = k;
     for (uint8_t* p = at; low > first && reach(low - 1) == p - kChunkBytes; --low) p -= kChunkBytes;
     for (uint8_t* p = at; high + 1 < end && reach(high + 1) == p + kChunkBytes; ++high) p += kChunkBytes;

@@ -256,7 +256,6 @@ void chunkrelease(int32_t c) {
         Vm.Slots.give(e.Segm);
         for (CacheBuffer& b : DiskCache)
             if (b.Chunk == c) b = CacheBuffer{b.Data, -1, 0, 0};
-        swapshrink();
     } else if (e.Where == kWhereEms) {
         Vm.Pages.give(e.Segm);
     }
@@ -275,6 +274,7 @@ int32_t chunkfree(int32_t c) {
             if (at > 0) ChunkTable[size_t(s->Chunks.back())].Next = -1;
         }
     chunkrelease(c);
+    swapshrink();
     return c;
 }
 
@@ -300,6 +300,7 @@ void chunkcut(int sample, size_t keep) {
     std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
     if (chunks.size() <= keep) return;
     for (size_t i = keep; i < chunks.size(); ++i) chunkrelease(chunks[i]);
+    swapshrink();
     chunks.resize(keep);
     if (keep > 0) ChunkTable[size_t(chunks.back())].Next = -1;
 }

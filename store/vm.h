@@ -82,10 +82,11 @@ uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaini
 uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, int32_t* offset);
 // Window form, always for writing: indices back..forward around the pointer are in the chunk.
 uint8_t* chunkwindow(int channel, int sample, int32_t position, int32_t* back, int32_t* forward);
-// Span form, for the effect walks, always for writing: as the window form, but a chunk in
-// memory, or a swap chunk outside the cache, is reached in place, with the sample's chunks
-// around it that follow it in memory or in the swap file (within its group of kSpanChunks and
-// on the way from position to last, the walk's end): back and forward then reach over them all.
+// Span form, for the effect walks, for writing with the write flag (else for reading only): as
+// the window form, but a chunk in memory, or a swap chunk outside the cache, is reached in
+// place, with the sample's chunks around it that follow it in memory or in the swap file
+// (within its group of kSpanChunks and, written, on the way from position to last, the walk's
+// end): back and forward then reach over them all.
 constexpr size_t kSpanChunks = 64;
 uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward);
 

@@ -42,7 +42,9 @@ int32_t chunknew(bool cached);
 // A new chunk whose bytes the caller fills whole at once: not filled with silence first where
 // that is a pass of its own (memory and EMS); a swap chunk is blank.
 int32_t chunkblank();
-// Gives up one holder of chunk c without touching any sample's chunks: the last frees it.
+// Gives up one holder of chunk c without touching any sample's chunks: the last frees it. The
+// swap file keeps its length until the caller has freed all it frees and calls swapshrink, so
+// that freeing many chunks shortens it once.
 void chunkrelease(int32_t c);
 // Gives back the sample's chunks from its keep-th on.
 void chunkcut(int sample, size_t keep);
@@ -85,9 +87,9 @@ void swapshrink();
 // before it closes.
 void swapmap();
 void swapunmap();
-// Grows the swap file in one call for count new chunks, as far as EMS and the free slots below
-// its end cannot hold them and the disk figure allows them all; the slots then need no call
-// each. Anything else is left to the slots one by one.
+// Grows the swap file in one call for count new chunks, as far as EMS, memory and the free
+// slots below its end cannot hold them and the disk figure allows them all; the slots then need
+// no call each. Anything else is left to the slots one by one.
 void swapreserve(int32_t count);
 // The swap file took bytes of the disk (gave them back when negative): the kept figure follows.
 void diskused(int64_t bytes);

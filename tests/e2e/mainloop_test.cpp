@@ -169,10 +169,14 @@ TEST(MainLoop, SavePausesPlayingWhichGoesOnAfterwardsUntilStop) {
     EXPECT_TRUE(saved.size() == 80 + tone.size() && saved.compare(80, std::string::npos, tone) == 0)
         << "the header and the sample's bytes";
     std::string tap = readfile(dir.file("tap.raw"));
-    // Sound, the silence of the restart's fresh ring, then sound again.
+    // Sound, and after the save the same sound again without the silence of a fresh ring
+    // (but for the one byte that keeps the ring's positions apart).
+    size_t first = tap.find_first_not_of(char(0x80));
     int runs = 0;
-    for (size_t i = 0; i < tap.size(); ++i) runs += tap[i] != char(0x80) && (i == 0 || tap[i - 1] == char(0x80));
-    EXPECT_EQ(runs, 2) << "playing went on after the save";
+    for (size_t i = first + 2; first != std::string::npos && i < tap.size(); ++i)
+        runs += tap[i] != char(0x80) && tap[i - 1] == char(0x80) && tap[i - 2] == char(0x80);
+    EXPECT_EQ(runs, 0) << "no silence between";
+    EXPECT_GT(tap.size(), 5000u) << "playing went on after the save";
     EXPECT_LT(tap.size(), 20000u) << "nothing played after STOP";
 }
 

@@ -154,7 +154,7 @@ TEST(MixerScreenTest, RestartPlaysTheScreenAsItIsNow) {
     playrestart();
     EXPECT_EQ(SampleTable[s].DispEnd, 400);
     EXPECT_EQ(engine.rangeend, 399);
-    EXPECT_LE(engine.playpos, 399);
+    EXPECT_LE(engine.playpos, 400);  // at most just past the last byte, the lap's end
     engine.rangemode = 4;
 }
 

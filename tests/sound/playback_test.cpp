@@ -285,8 +285,11 @@ TEST(Playback, RestartGoesOnFromTheAudiblePositionAndKeepsTheStopPosition) {
     int32_t audible = engine.truepos;
     playrestart();
     EXPECT_EQ(engine.sndactive, 1);
-    // The ring goes on with the byte that was audible.
+    // The ring goes on with the byte that was audible, behind no more than a byte of silence,
+    // and a pause is resumed once, not after every later command.
+    EXPECT_EQ(lead(), kRestartLeadIn);
     EXPECT_EQ(zstate.zbuffer[lead()], pattern(50000)[size_t(audible)]);
+    EXPECT_EQ(engine.soundpaused, 0);
     EXPECT_EQ(engine.stoppos, 0);
     EXPECT_EQ(switches.fromcursor, 0);
     soundstop(1);
