@@ -128,7 +128,7 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
 }  // namespace
 
 void runeffect(const EffectUnit& unit) {
-    EffectState e;
+    EffectState e{};  // every field zero, as each unit's set-up expects
     e.sample = app.WindowSample[app.ActiveWindow];
     e.passes = 1;
     e.operation = unit.operation;
