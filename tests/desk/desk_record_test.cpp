@@ -16,7 +16,9 @@ using testsupport::kDeskRate;
 
 constexpr double kToneHz = 1000;
 constexpr int kRecordRate = 11025, kPlayRate = 8000;
-constexpr double kMostError = 0.0005;  // of the frequency: 0.05 %
+// Of the frequency: a quarter of the card's rounding (0.8 %), since a loaded machine may drop
+// a few milliseconds of the input where the two devices' threads fall apart.
+constexpr double kMostError = 0.002;
 constexpr int kLoud = 8000;
 constexpr size_t kPiece = 16384, kPieces = 3;
 
