@@ -86,7 +86,7 @@ void saves(benchmark::State& state, int64_t bytes, bool packed) {
     double plain = 0;
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
-            if (savesample(s) != s) state.SkipWithError("save failed");
+            if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
         }));
         std::remove(f.path("saved.smp").c_str());
         plain += plainwrite(f.path("written.smp"), packed ? bytes / 2 : bytes);
@@ -114,7 +114,7 @@ void BM_LoadSave(benchmark::State& state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, bytes);
             SampleTable[s].FileName = f.path("saved.smp");
-            if (savesample(s) != s) state.SkipWithError("save failed");
+            if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));
         std::remove(f.path("saved.smp").c_str());
@@ -134,7 +134,7 @@ void BM_WavLoadSave(benchmark::State& state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, frames);
             SampleTable[s].FileName = saved;
-            if (savesample(s) != s) state.SkipWithError("save failed");
+            if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));
         std::remove(saved.c_str());

@@ -31,7 +31,7 @@ struct BenchStoreRig {
         dir = ::mkdtemp(tmpl.data());
         config.Homedir = dir + "/";
         SampleTable[kNoSample].Header.setRate(13000);
-        if (vminit(false) != 0) std::abort();
+        if (vminit(false) != VmStart::Ready) std::abort();
     }
     ~BenchStoreRig() {
         vmdone();

@@ -126,8 +126,8 @@ int savecommand(int16_t id) {
     if (id == kCmdSave) smpsetfile(s, slot.Name);
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
-    int saved = savesample(s);
-    if (saved == s) samplesaved(s);
+    Saved saved = savesample(s);
+    if (saved == Saved::Written) samplesaved(s);
     savereport(saved, slot.FileName.c_str());
     if (s == kClipboard) slot.Name = "<ClipBoard>";
     closeprogress();

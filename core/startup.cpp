@@ -125,13 +125,10 @@ int startsound(int argc, char** argv) {
 
 int startvm(bool ems) {
     debugline("\nInit: virtual memory manager");
-    switch (vminit(ems)) {
-    case 0: started.vm = true; return 0;
-    case -1: return fatal("FATAL: EMS initialization failure.\n");
-    case -2: return fatal("FATAL: Disk virtual memory initialization failure.\n");
-    case -3: return fatal("FATAL: Not enough memory for disk buffers.\n");
-    default: return fatal("FATAL: Memory initialization failure.\n");
-    }
+    VmStart start = vminit(ems);
+    if (start != VmStart::Ready) return fatal(vmstartfault(start));
+    started.vm = true;
+    return 0;
 }
 
 // The sample table starts empty but for the clipboard; the null record carries the default rate.

@@ -95,7 +95,7 @@ bool writearea() {
     int32_t start = s.AreaStart, end = s.AreaEnd;
     s.AreaStart = a;
     s.AreaEnd = e;
-    int result = savearea(sample, name.c_str());
+    Saved result = savearea(sample, name.c_str());
     s.AreaStart = start;
     s.AreaEnd = end;
     savereport(result, name.c_str());

@@ -15,9 +15,9 @@ int loadreport(int result, const char* path) {
     return result < 0 ? 1 : 0;
 }
 
-int savereport(int result, const char* path) {
-    if (result == -2) msgbox("Error opening file %s for writing.", path);
-    return result < 0 ? 1 : 0;
+int savereport(Saved result, const char* path) {
+    if (result == Saved::Uncreatable) msgbox("Error opening file %s for writing.", path);
+    return result == Saved::Unreachable || result == Saved::Uncreatable ? 1 : 0;
 }
 
 int loadandreport(const char* path) {

@@ -12,19 +12,21 @@ int loadsample(const char* path);
 // Why path cannot be read as a sample, settings or order file (-2 or one of the refusals), or 0
 // when it can be tried; loadreport says it.
 int readrefusal(const char* path);
+// How a save went: written whole; not written, and said already (the user declined to
+// overwrite, the format cannot hold the sample's rate, the file could not be written
+// completely); the sample's data cannot be reached; the file cannot be created.
+enum class Saved { Written, NotWritten, Unreachable, Uncreatable };
 // Writes sample s to its FileName; a sound file's ending (files/soundformats.h) gets that 8-bit
-// mono format, with the loop where it holds one. Returns s, 0 when the user declined to
-// overwrite, the format cannot hold the sample's rate or the file could not be written
-// completely (reported already), -1 when the sample's data cannot be reached, -2 when the file
-// cannot be created.
-int savesample(int s);
+// mono format, with the loop where it holds one.
+Saved savesample(int s);
 // Writes the marked area of sample s (AreaStart..AreaEnd) to path, always plain (or a sound
-// file without loop); same results.
-int savearea(int s, const char* path);
+// file without loop).
+Saved savearea(int s, const char* path);
 
-// The messages for the results: both return 1 for a negative result, else 0.
+// The messages for the results: both return 1 for a failure not yet said (a negative load
+// result, a save that could not reach its data or create its file), else 0.
 int loadreport(int result, const char* path);
-int savereport(int result, const char* path);
+int savereport(Saved result, const char* path);
 
 // Loads path and reports the result, as start-up does for the files on its command line.
 int loadandreport(const char* path);

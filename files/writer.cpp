@@ -31,8 +31,6 @@
 
 namespace {
 
-enum class Outcome { Done, Failed, Unreachable, Uncreatable };
-
 bool writeall(int handle, const void* bytes, long count) {
     if (pc::dos_write(handle, bytes, unsigned(count)) == count) return true;
     msgbox("File write error.");
@@ -59,21 +57,21 @@ SampleHeader buildheader(const SaveJob& job) {
 // Walks the job's bytes a block at a time out of the store, showing progress; each block
 // goes to put, which returns false to stop.
 template <typename Put>
-Outcome eachblock(const SaveJob& job, const char* progress, Put put) {
+Saved eachblock(const SaveJob& job, const char* progress, Put put) {
     Transfer t{job.sample, job.start, job.length, progress, job.path.c_str()};
     std::vector<uint8_t> block(kTransferBytes);
     for (int32_t position = 0; position < job.length;) {
         int32_t piece = std::min(kTransferBytes, job.length - position);
-        if (transferout(t, position, block.data(), piece) < piece) return Outcome::Unreachable;
-        if (!put(block.data(), piece)) return Outcome::Failed;
+        if (transferout(t, position, block.data(), piece) < piece) return Saved::Unreachable;
+        if (!put(block.data(), piece)) return Saved::NotWritten;
         position += piece;
     }
-    return Outcome::Done;
+    return Saved::Written;
 }
 
 // The bytes go from the store to the file with one copy, and each block written starts on its
 // way to the disk, so that the sync before the rename finds little left to wait for.
-Outcome writeplain(int handle, const SaveJob& job) {
+Saved writeplain(int handle, const SaveJob& job) {
     Transfer t{job.sample, job.start, job.length, "Saving: %s\n%i%% done", job.path.c_str()};
     off_t written = ::lseek(handle, 0, SEEK_CUR);
     for (int32_t position = 0; position < job.length;) {
@@ -81,27 +79,27 @@ Outcome writeplain(int handle, const SaveJob& job) {
         const int32_t moved = transferwrite(t, position, handle, piece);
         if (moved < 0) {
             msgbox("File write error.");
-            return Outcome::Failed;
+            return Saved::NotWritten;
         }
-        if (moved < piece) return Outcome::Unreachable;
+        if (moved < piece) return Saved::Unreachable;
         ::sync_file_range(handle, written, piece, SYNC_FILE_RANGE_WRITE);
         written += piece;
         position += piece;
     }
-    return Outcome::Done;
+    return Saved::Written;
 }
 
 // Two codes a byte, low nibble first; a last odd code is not written.
-Outcome writepacked(int handle, const SaveJob& job) {
+Saved writepacked(int handle, const SaveJob& job) {
     PackBuffer buffer;
     if (!buffer.data()) {
         msgbox("Out of memory!");
-        return Outcome::Failed;
+        return Saved::NotWritten;
     }
     uint8_t* out = buffer.data();
     int16_t running = kDeltaStart;
     int count = 0;
-    Outcome o = eachblock(job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+    Saved o = eachblock(job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
         for (int32_t i = 0; i < piece; ++i) {
             uint8_t code = deltaencode(running, p[i]);
             if (count % 2 == 0)
@@ -116,7 +114,7 @@ Outcome writepacked(int handle, const SaveJob& job) {
         }
         return true;
     });
-    if (o == Outcome::Done && count / 2 > 0 && !writeall(handle, out, count / 2)) o = Outcome::Failed;
+    if (o == Saved::Written && count / 2 > 0 && !writeall(handle, out, count / 2)) o = Saved::NotWritten;
     return o;
 }
 
@@ -146,7 +144,7 @@ void putloop(SNDFILE* sf, const FileLoop& loop) {
 
 // 8-bit mono in the format at the sample's rate. The bytes go to libsndfile as 16-bit values
 // whose high byte is the signed sample, which every 8-bit encoding takes back exactly.
-Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
+Saved writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     constexpr int kToShort = 8;
     SndHandle h{handle};
     SF_INFO info;
@@ -159,7 +157,7 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     SNDFILE* sf = file.get();
     if (!sf) {
         msgbox("File write error.");
-        return Outcome::Failed;
+        return Saved::NotWritten;
     }
     const FileLoop loop = saveloop(job);
     putloop(sf, loop);
@@ -171,7 +169,7 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     const bool flip = subtype == SF_FORMAT_PCM_S8;
     std::vector<short> values;
     std::vector<uint8_t> flipped;
-    Outcome o = eachblock(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+    Saved o = eachblock(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
         bool written;
         if (raw && flip) {
             flipped.resize(size_t(piece));
@@ -189,11 +187,11 @@ Outcome writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     });
     file.reset();  // writes the final chunk sizes
     // What libsndfile leaves out of AIFF and 8SVX (the loop) or gets wrong goes into the finished file.
-    bool complete = o == Outcome::Done && !h.failed &&
+    bool complete = o == Saved::Written && !h.failed &&
                     completeiff(handle, format.format & SF_FORMAT_TYPEMASK, loop, job.length);
-    if (!complete && o == Outcome::Done) {
+    if (!complete && o == Saved::Written) {
         msgbox("File write error.");
-        o = Outcome::Failed;
+        o = Saved::NotWritten;
     }
     return o;
 }
@@ -238,14 +236,14 @@ bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; 
 
 }  // namespace
 
-int writesamplefile(const SaveJob& job) {
+Saved writesamplefile(const SaveJob& job) {
     SaveFile file;
     SaveStart start = savestart(job.path, &file);
-    if (start == SaveStart::NoRoom) return 0;
-    if (start != SaveStart::Ready) return -2;
+    if (start == SaveStart::NoRoom) return Saved::NotWritten;
+    if (start != SaveStart::Ready) return Saved::Uncreatable;
     int handle = file.handle;
 
-    Outcome o = Outcome::Done;
+    Saved o = Saved::Written;
     const SoundFormat* sound = soundformat(job.path);
     if (switches.saveheader || sound)
         showprogress(job.area ? "Saving area: %s\n0%% done" : "Saving: %s\n0%% done", job.path.c_str());
@@ -254,37 +252,35 @@ int writesamplefile(const SaveJob& job) {
     } else {
         if (switches.saveheader) {
             SampleHeader head = buildheader(job);
-            if (!writeall(handle, head.bytes, kHeaderBytes)) o = Outcome::Failed;
+            if (!writeall(handle, head.bytes, kHeaderBytes)) o = Saved::NotWritten;
         }
-        if (o == Outcome::Done) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
+        if (o == Saved::Written) o = job.packed ? writepacked(handle, job) : writeplain(handle, job);
     }
-    SaveEnd end = o == Outcome::Done ? savefinish(file) : SaveEnd::Done;
+    SaveEnd end = o == Saved::Written ? savefinish(file) : SaveEnd::Done;
     if (end == SaveEnd::WriteFailed) {
         msgbox("File write error.");
-        o = Outcome::Failed;
+        o = Saved::NotWritten;
     }
-    if (end == SaveEnd::Unrenamed) o = Outcome::Uncreatable;
+    if (end == SaveEnd::Unrenamed) o = Saved::Uncreatable;
 
-    int result = job.sample;
-    if (o != Outcome::Done) result = o == Outcome::Unreachable ? -1 : o == Outcome::Uncreatable ? -2 : 0;
     requestlists(kListsAll);
     requestinfo(kInfoAll);
     diskscan();  // the file may be new there
     closeprogress();
-    return result;
+    return o;
 }
 
-int savesample(int s) {
-    if (!insample(s)) return -1;
+Saved savesample(int s) {
+    if (!insample(s)) return Saved::Unreachable;
     const SampleSlot& slot = SampleTable[s];
     SaveJob job{s, slot.FileName, 0, slot.Size, false, switches.savepacked != 0};
-    if (!holdsrate(s, job.path) || !mayoverwrite(job.path, saveloop(job))) return 0;
+    if (!holdsrate(s, job.path) || !mayoverwrite(job.path, saveloop(job))) return Saved::NotWritten;
     return writesamplefile(job);
 }
 
-int savearea(int s, const char* path) {
-    if (!insample(s)) return -1;
+Saved savearea(int s, const char* path) {
+    if (!insample(s)) return Saved::Unreachable;
     const SampleSlot& slot = SampleTable[s];
-    if (!holdsrate(s, path) || !mayoverwrite(path, FileLoop{})) return 0;
+    if (!holdsrate(s, path) || !mayoverwrite(path, FileLoop{})) return Saved::NotWritten;
     return writesamplefile(SaveJob{s, path, slot.AreaStart, slot.AreaEnd - slot.AreaStart + 1, true, false});
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/samplefiles.h"
+
 struct SaveJob {
     int sample;
     std::string path;
@@ -12,5 +14,4 @@ struct SaveJob {
     bool packed;
 };
 
-// Results as savesample's.
-int writesamplefile(const SaveJob& job);
+Saved writesamplefile(const SaveJob& job);

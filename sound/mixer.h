@@ -52,7 +52,7 @@ void togglepassthru();
 void smrewind();
 // Sample slot s was removed: the engine stops feeding it, or follows the slots down.
 void smslotremoved(int16_t s, bool named);
-int16_t mixpump();
+void mixpump();
 // Shows, once, the message of a feed that stopped the sound; the main loop calls it outside
 // the pump.
 void mixreport();

@@ -175,10 +175,10 @@ void tracelines(int32_t want, int64_t temppos) {
 
 }  // namespace
 
-int16_t mixpump() {
+void mixpump() {
     if (engine.recording) {
         digipump();
-        return 0;
+        return;
     }
     zupdate();
     int32_t dma = zstate.zdmapos;
@@ -202,10 +202,10 @@ int16_t mixpump() {
     if (!view.windowbusy) pointershow();
     if (engine.smstop < 0) {
         endofsound();
-        return 0;
+        return;
     }
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - 256;
-    if (want < 256) return 0;
+    if (want < 256) return;
     if (want > 4096) want = 4096;
     if (switches.debugmode && !app.DialogOpen) tracelines(want, temppos);
     if (!view.windowbusy) pointershow();
@@ -225,13 +225,12 @@ int16_t mixpump() {
         if (stored < 0) {
             soundstate.mixfault = "Unexpected mixing undeflow!";
             endofsound();
-            return 0;
+            return;
         }
         want -= stored;
         if (!engine.silence) soundstate.lapfed = true;
         if (engine.smstop >= 0 && engine.smstop != kSmNotStopping) engine.smstop = int16_t(engine.smstop - stored);
     }
-    return 0;
 }
 
 void mixreport() {

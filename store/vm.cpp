@@ -134,7 +134,7 @@ void diskused(int64_t bytes) {
     sumfigures();
 }
 
-int vminit(bool ems) {
+VmStart vminit(bool ems) {
     swapunmap();  // a store started again without vmdone
     swapclose();
     memorydone();
@@ -146,23 +146,33 @@ int vminit(bool ems) {
     for (int b = 0; b < kCacheBuffers; ++b) {
         if (pc::dos_allocmem(kChunkBytes / 16, &Vm.CacheSegment[b]) != 0) {
             for (int k = 0; k < b; ++k) pc::dos_freemem(Vm.CacheSegment[k]);
-            return -3;
+            return VmStart::NoCacheMemory;
         }
         DiskCache[b].Data = pc::farptr(Vm.CacheSegment[b], 0);
     }
     Vm.CacheTaken = true;
 
-    if (ems && emsinit() != 0) return -1;
+    if (ems && emsinit() != 0) return VmStart::NoEms;
     memoryinit();
 
     Vm.SwapHandle = swapcreate();
-    if (Vm.SwapHandle < 0) return -2;
+    if (Vm.SwapHandle < 0) return VmStart::NoSwapFile;
     pc::delete_on_abort(Vm.SwapPath);
     swapmap();
 
     vmfreespace();
     MemoryChanged = false;
-    return 0;
+    return VmStart::Ready;
+}
+
+const char* vmstartfault(VmStart start) {
+    switch (start) {
+    case VmStart::Ready: break;
+    case VmStart::NoEms: return "FATAL: EMS initialization failure.\n";
+    case VmStart::NoSwapFile: return "FATAL: Disk virtual memory initialization failure.\n";
+    case VmStart::NoCacheMemory: return "FATAL: Not enough memory for disk buffers.\n";
+    }
+    return "";
 }
 
 // Also undoes what a failed vminit took, so that start-up can end through it.

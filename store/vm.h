@@ -60,7 +60,10 @@ constexpr int64_t kMinSwapFree = 65535;
 // The caller's write flag travels as 128 added to the sample number.
 constexpr int kWrite = 128;
 
-int vminit(bool ems);
+// How starting the store went, and what start-up says when it failed.
+enum class VmStart { Ready, NoEms, NoSwapFile, NoCacheMemory };
+VmStart vminit(bool ems);
+const char* vmstartfault(VmStart start);
 void vmdone();
 // Whether path reaches the swap file in use, which is never read as a sample.
 bool isswapfile(const std::string& path);

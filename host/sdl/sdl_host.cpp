@@ -16,9 +16,9 @@ namespace host {
 namespace {
 // The longest idle wait while the card runs.
 constexpr uint64_t kSoundWaitUs = 20000;
-// A long job reports its slices far more often than events need taking or frames are due;
-// taking events costs a round trip to the display server, so the slices take them no more
-// often than this (well within the 100 ms a key may wait).
+// A long job reports its slices far more often than events need taking or frames are due,
+// and each take reads the display server's connection: the slices take them no more often
+// than this, well within the 100 ms in which Esc must stop the job.
 constexpr uint64_t kWorkPollUs = 2000;
 
 uint64_t counter_us() { return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency(); }

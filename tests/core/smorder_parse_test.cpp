@@ -103,7 +103,7 @@ TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
     // A store of three EMS pages and no disk: the clipboard's and two more.
     vmdone();
     pc::ems_reset(3);
-    ASSERT_EQ(vminit(true), 0);
+    ASSERT_EQ(vminit(true), VmStart::Ready);
     for (SampleSlot& slot : SampleTable) slot.Zoom = 0;
     ASSERT_EQ(smpclip(), 0);
     pc::dos_set_free_bytes(0);

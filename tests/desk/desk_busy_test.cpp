@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/flow.h"
 #include "support/desk.h"
@@ -57,22 +58,30 @@ void click(testsupport::Desk& desk, const std::string& cell) {
     desk.run({"xdotool", "mouseup", "1"});
 }
 
-TEST(DeskBusy, TheProgressBoxMovesOnAndEscStopsTheEffect) {
+// The program on a long sample, Resample to 88200 Hz begun and its box on the screen.
+class DeskBusy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(desk.ok()) << desk.error();
+        std::string noise(kBytes, '\0');
+        uint32_t r = 2463534242u;
+        for (char& c : noise) r ^= r << 13, r ^= r >> 17, r ^= r << 5, c = char(r >> 24);
+        desk.dir().write("noise.smp", noise);
+        before = desk.dir().list();
+        ASSERT_TRUE(desk.start_program({"--scale", "1", "/S11025", "noise.smp"}));
+        ASSERT_TRUE(desk.wait_window()) << desk.program_output();
+        ASSERT_TRUE(window.await("noise.smp (1)"));
+        click(desk, flow::buttoncell(kCmdResample));
+        ASSERT_TRUE(window.await("Enter new samplerate:"));
+        ASSERT_TRUE(desk.keys({"BackSpace", "BackSpace", "BackSpace", "8", "8", "2", "0", "0", "Return"}));
+        ASSERT_TRUE(window.await("Processing..."));
+    }
     testsupport::Desk desk;
-    ASSERT_TRUE(desk.ok()) << desk.error();
-    std::string noise(kBytes, '\0');
-    uint32_t r = 2463534242u;
-    for (char& c : noise) r ^= r << 13, r ^= r >> 17, r ^= r << 5, c = char(r >> 24);
-    desk.dir().write("noise.smp", noise);
-    ASSERT_TRUE(desk.start_program({"--scale", "1", "/S11025", "noise.smp"}));
-    ASSERT_TRUE(desk.wait_window()) << desk.program_output();
     Window window{desk, {}};
-    ASSERT_TRUE(window.await("noise.smp (1)"));
+    std::vector<std::string> before;  // the folder's files before the program started
+};
 
-    click(desk, flow::buttoncell(kCmdResample));
-    ASSERT_TRUE(window.await("Enter new samplerate:"));
-    ASSERT_TRUE(desk.keys({"BackSpace", "BackSpace", "BackSpace", "8", "8", "2", "0", "0", "Return"}));
-    ASSERT_TRUE(window.await("Processing..."));
+TEST_F(DeskBusy, TheProgressBoxMovesOnAndEscStopsTheEffect) {
     const std::string first = window.done();
     std::string later = first;
     while (later == first && window.look()) later = window.done();
@@ -82,6 +91,15 @@ TEST(DeskBusy, TheProgressBoxMovesOnAndEscStopsTheEffect) {
     ASSERT_TRUE(desk.keys({"Escape"}));
     EXPECT_TRUE(window.await("Operation aborted.")) << desk.program_output();
     desk.stop_program(SIGKILL);
+}
+
+// The signal ends the program through its shutdown in the middle of the effect: no file it
+// made stays behind.
+TEST_F(DeskBusy, SigtermEndsTheProgramMidEffect) {
+    const std::vector<std::string> made = desk.made_files(before);
+    ASSERT_FALSE(made.empty()) << "no swap file while the effect runs";
+    EXPECT_EQ(desk.stop_program(SIGTERM), 128 + SIGTERM) << desk.program_output();
+    EXPECT_TRUE(desk.made_files(before).empty()) << made.front() << " and the like outlived the program";
 }
 
 }  // namespace

@@ -128,10 +128,15 @@ TEST(DeskWindow, AShrunkWindowIsTheAreaAverageOfThePicture) {
     ASSERT_TRUE(desk.ok()) << desk.error();
     ASSERT_TRUE(desk.start_program({"/T"}));
     ASSERT_TRUE(desk.wait_window()) << desk.program_output();
-    Image shrunk = waitfor(desk, [](const Image& i) { return i.at(i.width / 2, i.height - 2) != 0; });
+    // The start-up draws the screen over several frames: the picture is whole once it stays.
+    Image previous;
+    Image shrunk = waitfor(desk, [&previous](const Image& i) {
+        bool steady = i.rgb == previous.rgb && i.at(i.width / 2, i.height - 2) != 0;
+        previous = i;
+        return steady;
+    });
     ASSERT_EQ(shrunk.width, 582);
     ASSERT_EQ(shrunk.height, 728);
-    desk.run({"import", "-window", desk.window(), desk.dir().file("shrunk.png")});
     desk.stop_program(SIGTERM);
 
     testsupport::TempDir dir;

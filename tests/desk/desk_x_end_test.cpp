@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -54,11 +53,6 @@ const XEnd kEnds[] = {
     {"ServerGone", [](testsupport::Desk& desk, const std::string&) { desk.end_x_server(); }},
 };
 
-// What the harness itself writes beside the program.
-bool harness_file(const std::string& name) {
-    return name == "program.log" || name == "commands.log" || name == "window.id" || name == "shot.png";
-}
-
 // Until the memory box marks the sample unsaved (its row ends in "*"); false if it never does.
 bool marked_unsaved(testsupport::Desk& desk) {
     const std::string shot = desk.dir().file("shot.png");
@@ -88,17 +82,14 @@ TEST_P(DeskXEnd, TheSwapFileGoesAndTheUnsavedSampleIsNamed) {
     ASSERT_TRUE(desk.wait_window()) << desk.program_output();
     ASSERT_TRUE(desk.keys({"shift+a"}));  // Amiga<->PC: the sample now differs from its file
     ASSERT_TRUE(marked_unsaved(desk));
-    std::vector<std::string> made;
-    for (const std::string& f : desk.dir().list())
-        if (!harness_file(f) && std::find(before.begin(), before.end(), f) == before.end()) made.push_back(f);
+    const std::vector<std::string> made = desk.made_files(before);
     ASSERT_FALSE(made.empty()) << "no swap file while the program runs";
 
     GetParam().end(desk, desk.window());
     EXPECT_EQ(ended(desk), 1);
     const std::string said = desk.program_output();
     EXPECT_NE(said.find("unsaved work lost: ramp.smp"), std::string::npos) << said;
-    for (const std::string& f : desk.dir().list())
-        EXPECT_EQ(std::find(made.begin(), made.end(), f), made.end()) << f << " outlived the program";
+    EXPECT_TRUE(desk.made_files(before).empty()) << made.front() << " and the like outlived the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, DeskXEnd, ::testing::ValuesIn(kEnds), [](const auto& i) { return std::string(i.param.name); });

@@ -86,7 +86,7 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
          [&] {
              int s = withbytes(ramp(20000));
              SampleTable[s].FileName = path("saved");
-             EXPECT_EQ(savesample(s), s);
+             EXPECT_EQ(savesample(s), Saved::Written);
          },
          "X:16384 "},
         // The area's own position: its first piece ends 100 bytes short of the chunk.
@@ -95,7 +95,7 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
              int s = withbytes(ramp(30000));
              SampleTable[s].AreaStart = 100;
              SampleTable[s].AreaEnd = 20099;
-             EXPECT_EQ(savearea(s, path("area").c_str()), s);
+             EXPECT_EQ(savearea(s, path("area").c_str()), Saved::Written);
          },
          "X:16284 "},
     };

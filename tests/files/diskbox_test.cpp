@@ -154,7 +154,7 @@ TEST_F(DiskBox, LoadingAndSavingRescan) {
     ASSERT_GT(s, 0);
     SampleTable[s].FileName = "new.smp";
     app.DiskSelection = 1;
-    ASSERT_EQ(savesample(s), s);
+    ASSERT_EQ(savesample(s), Saved::Written);
     EXPECT_EQ(disk.DiskEntries[0], "new.smp");
     EXPECT_EQ(disk.DiskEntries[1], "old.smp");
     EXPECT_EQ(app.DiskSelection, 0);

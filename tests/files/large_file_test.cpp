@@ -55,7 +55,7 @@ TEST_F(LargeFileTest, HundredMiBPlainFileLoadsWholeAndSavesBackByteForByte) {
 
     switches.saveheader = 0;
     SampleTable[s].FileName = path("back.raw");
-    ASSERT_EQ(savesample(s), s);
+    ASSERT_EQ(savesample(s), Saved::Written);
     FILE* a = std::fopen(path("big.raw").c_str(), "rb");
     FILE* b = std::fopen(path("back.raw").c_str(), "rb");
     ASSERT_TRUE(a && b);

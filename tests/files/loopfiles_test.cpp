@@ -36,7 +36,7 @@ protected:
         return s;
     }
     // Saves s as name; the result.
-    int saveas(int s, const std::string& name) {
+    Saved saveas(int s, const std::string& name) {
         SampleTable[s].FileName = path(name);
         return savesample(s);
     }
@@ -70,7 +70,7 @@ TEST_F(LoopFilesTest, AiffAndSvxHoldTheLoopAsTheirDocumentsSay) {
         SCOPED_TRACE(c.name);
         const Bytes bytes = ramp(c.size);
         int s = withloop(bytes, c.first, c.last);
-        ASSERT_EQ(saveas(s, c.name), s);
+        ASSERT_EQ(saveas(s, c.name), Saved::Written);
         smpremove(s);
         iff::Form form = iff::read(contents(c.name));
         if (form.type == "AIFF") {
@@ -119,12 +119,12 @@ TEST_F(LoopFilesTest, NoLoopSwitchOrAnAreaWritesNoLoop) {
         SCOPED_TRACE(name);
         int s = withloop(ramp(501), 10, 20);
         SampleTable[s].Header.setLoopSet(false);
-        ASSERT_EQ(saveas(s, name), s);
+        ASSERT_EQ(saveas(s, name), Saved::Written);
         SampleTable[s].Header.setLoopSet(true);
         SampleTable[s].AreaStart = 0;
         SampleTable[s].AreaEnd = 299;
         const std::string area = std::string("area.") + (name + 6);
-        ASSERT_EQ(savearea(s, path(area).c_str()), s);
+        ASSERT_EQ(savearea(s, path(area).c_str()), Saved::Written);
         smpremove(s);
         for (const std::string& file : {std::string(name), area}) {
             SCOPED_TRACE(file);
@@ -274,15 +274,15 @@ TEST_F(LoopFilesTest, SaveRefusesARateItsFormatCannotHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int s = withloop(ramp(300), 0, -1, c.rate);
-        int result = -9;
+        Saved result = Saved::Written;
         EXPECT_EQ(messages([&] { result = saveas(s, c.name); }), c.refusal);
         smpremove(s);
         if (!c.refusal.empty()) {
-            EXPECT_EQ(result, 0);
+            EXPECT_EQ(result, Saved::NotWritten);
             EXPECT_TRUE(contents(c.name).empty()) << "no file";
             continue;
         }
-        EXPECT_EQ(result, s);
+        EXPECT_EQ(result, Saved::Written);
         int back = loadsample(path(c.name).c_str());
         ASSERT_GT(back, 0);
         EXPECT_EQ(SampleTable[back].Header.Rate(), c.rate);
@@ -295,9 +295,9 @@ TEST_F(LoopFilesTest, ARefusedRateAsksNothingAndKeepsTheOldFile) {
     int s = withloop(ramp(300), 0, 99, 80000);
     SampleTable[s].AreaStart = 0;
     SampleTable[s].AreaEnd = 9;
-    EXPECT_EQ(messages([&] { EXPECT_EQ(saveas(s, "old.8svx"), 0); }),
+    EXPECT_EQ(messages([&] { EXPECT_EQ(saveas(s, "old.8svx"), Saved::NotWritten); }),
               "Not saved: 8SVX holds rates of 1 to 65535 Hz, not 80000 Hz.\n");
-    EXPECT_EQ(messages([&] { EXPECT_EQ(savearea(s, path("old.8svx").c_str()), 0); }),
+    EXPECT_EQ(messages([&] { EXPECT_EQ(savearea(s, path("old.8svx").c_str()), Saved::NotWritten); }),
               "Not saved: 8SVX holds rates of 1 to 65535 Hz, not 80000 Hz.\n");
     EXPECT_EQ(contents("old.8svx"), (Bytes{1, 2, 3}));
 }
@@ -346,7 +346,7 @@ TEST_F(LoopFilesTest, TheOverwriteQuestionSaysWhereTheLoopIsLost) {
         SCOPED_TRACE(c.name);
         put(c.name, {1, 2, 3});
         int s = withloop(ramp(300), c.loop ? 10 : 0, c.loop ? 20 : -1);
-        EXPECT_EQ(messages([&] { EXPECT_EQ(saveas(s, c.name), 0); }),
+        EXPECT_EQ(messages([&] { EXPECT_EQ(saveas(s, c.name), Saved::NotWritten); }),
                   std::string("Overwrite existing file?\n") + c.asked);  // answered no
         smpremove(s);
     }

@@ -26,13 +26,16 @@ TEST_F(ReportsTest, LoadMessages) {
 
 TEST_F(ReportsTest, SaveMessages) {
     struct Case {
-        int result;
+        Saved result;
         const char* said;
         int returned;
-    } cases[] = {{-2, "Error opening file x.smp for writing.\n", 1}, {-1, "", 1}, {0, "", 0}, {3, "", 0}};
+    } cases[] = {{Saved::Uncreatable, "Error opening file x.smp for writing.\n", 1},
+                 {Saved::Unreachable, "", 1},
+                 {Saved::NotWritten, "", 0},
+                 {Saved::Written, "", 0}};
     for (const Case& c : cases) {
         int r = -9;
-        EXPECT_EQ(messages([&] { r = savereport(c.result, "x.smp"); }), c.said) << c.result;
+        EXPECT_EQ(messages([&] { r = savereport(c.result, "x.smp"); }), c.said) << int(c.result);
         EXPECT_EQ(r, c.returned);
     }
 }

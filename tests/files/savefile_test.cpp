@@ -21,7 +21,7 @@ protected:
         FilesTest::SetUp();
         switches.saveheader = 0;
     }
-    int save(const std::string& name, const Bytes& bytes) {
+    Saved save(const std::string& name, const Bytes& bytes) {
         int s = withbytes(bytes);
         return writesamplefile(SaveJob{s, path(name), 0, int32_t(bytes.size()), false, false});
     }
@@ -41,9 +41,9 @@ TEST_F(SaveFileTest, AFileWithOtherNamesIsWrittenInPlace) {
         put(name, Bytes(5000, 9));
         ASSERT_EQ(::link(path(name).c_str(), path("other").c_str()), 0);
         ino_t before = inode(name);
-        int s = -1;
-        EXPECT_EQ(messages([&] { s = save(name, {1, 2, 3}); }), "");
-        EXPECT_GT(s, 0);
+        Saved result = Saved::NotWritten;
+        EXPECT_EQ(messages([&] { result = save(name, {1, 2, 3}); }), "");
+        EXPECT_EQ(result, Saved::Written);
         Bytes saved = contents(name);
         if (name == "old") EXPECT_EQ(saved, (Bytes{1, 2, 3}));
         else EXPECT_EQ(std::string(saved.begin(), saved.begin() + 4), "RIFF");
@@ -62,7 +62,7 @@ TEST_F(SaveFileTest, AnOldBytesCopyACrashLeftIsNamedAndKept) {
     ASSERT_EQ(::link(path("old").c_str(), path("other").c_str()), 0);
     const std::string kept = backupof("old");
     put(kept, {7, 7, 7});
-    std::string said = messages([&] { EXPECT_GT(save("old", {1}), 0); });
+    std::string said = messages([&] { EXPECT_EQ(save("old", {1}), Saved::Written); });
     EXPECT_NE(said.find("A save that did not finish left the old bytes of old in\n" + path(kept)), std::string::npos)
         << said;
     EXPECT_EQ(contents(kept), (Bytes{7, 7, 7}));
@@ -78,7 +78,7 @@ TEST_F(SaveFileTest, LeftoversOfEndedSavesGoAndNoneStopsASave) {
     ASSERT_EQ(pc::dos_delete(path(".old.~42")), 0);
     int held = pc::dos_create_locked(path(".old.~42"));
     ASSERT_GE(held, 0);
-    EXPECT_GT(save("old", {1, 2}), 0);
+    EXPECT_EQ(save("old", {1, 2}), Saved::Written);
     EXPECT_EQ(contents("old"), (Bytes{1, 2}));
     EXPECT_EQ(files.list(), (std::vector<std::string>{".old.~42", "old"}));
     pc::dos_close(held);
@@ -90,9 +90,9 @@ TEST_F(SaveFileTest, ALinkLoopIsRefused) {
     fs::create_symlink("a", path("b"));
     int s = withbytes({1});
     SampleTable[s].FileName = path("a");
-    int result = -9;
+    Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "The links of " + path("a") + " lead round in a circle.\n");
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Saved::NotWritten);
     EXPECT_TRUE(fs::is_symlink(path("a")));
     EXPECT_TRUE(fs::is_symlink(path("b")));
     EXPECT_EQ(files.list(), (std::vector<std::string>{"a", "b"}));
@@ -118,12 +118,12 @@ TEST_F(SaveFileFullDiskTest, AFailedWriteInPlacePutsTheOldBytesBack) {
     small.rlim_cur = 3000;
     auto oldsignal = std::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
-    int result = -9;
+    Saved result = Saved::Written;
     std::string said = messages([&] { result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, false}); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldsignal);
     EXPECT_EQ(said, "File write error.\n");
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Saved::NotWritten);
     EXPECT_EQ(contents("old"), old);
     EXPECT_EQ(contents("other"), old);
     EXPECT_EQ(files.list(), (std::vector<std::string>{"old", "other"}));

@@ -103,7 +103,7 @@ TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
         int s = withbytes(everybyte(kChunkBytes + 1000));
         SampleTable[s].Header.setRate(22050);
         SampleTable[s].FileName = path(name);
-        ASSERT_EQ(savesample(s), s);
+        ASSERT_EQ(savesample(s), Saved::Written);
         Opened o = opened(path(name));
         EXPECT_EQ(o.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
         EXPECT_EQ(o.channels, 1);
@@ -128,7 +128,7 @@ TEST_F(SoundFileTest, LoopSurvivesAsTheFirstLoopOfTheInstrumentChunk) {
     h.setLoopEnd(2999);  // the loop's last byte is the sample's last
     h.setLoopSet(true);
     SampleTable[s].FileName = path("loop.wav");
-    ASSERT_EQ(savesample(s), s);
+    ASSERT_EQ(savesample(s), Saved::Written);
     Opened o = opened(path("loop.wav"));
     EXPECT_EQ(o.loops, 1);
     EXPECT_EQ(o.loopstart, 100);
@@ -301,7 +301,7 @@ TEST_F(SoundFileTest, AreaToAWavNameHasNoLoop) {
     SampleTable[s].Header.setLoopSet(true);
     SampleTable[s].AreaStart = 250;
     SampleTable[s].AreaEnd = 749;
-    ASSERT_EQ(savearea(s, path("area.WAV").c_str()), s);
+    ASSERT_EQ(savearea(s, path("area.WAV").c_str()), Saved::Written);
     Opened o = opened(path("area.WAV"));
     EXPECT_EQ(o.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
     EXPECT_EQ(o.rate, 16000);
@@ -319,7 +319,7 @@ TEST_F(SoundFileTest, OtherNamesAreWrittenAsBefore) {
         SCOPED_TRACE(name);
         int s = withbytes({1, 2, 3});
         SampleTable[s].FileName = path(name);
-        ASSERT_EQ(savesample(s), s);
+        ASSERT_EQ(savesample(s), Saved::Written);
         Bytes f = contents(name);
         ASSERT_EQ(f.size(), 83u);
         EXPECT_EQ(std::string(f.begin() + 76, f.begin() + 80), "SCRS");
@@ -331,9 +331,9 @@ TEST_F(SoundFileTest, OverwriteQuestionForWavToo) {
     put("old.wav", {9, 9, 9});
     int s = withbytes({1, 2});
     SampleTable[s].FileName = path("old.wav");
-    int result = -9;
+    Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "Overwrite existing file?\n");  // answered no
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Saved::NotWritten);
     EXPECT_EQ(contents("old.wav"), (Bytes{9, 9, 9}));
 }
 

@@ -48,7 +48,7 @@ TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     h.bytes[13] = 0x5A, h.bytes[30] = 0x33, h.bytes[50] = 0x77;
     app.Samplerate = 22050;  // the sample's own rate is written, not the current one (once this)
     SampleTable[s].FileName = path("out.smp");
-    ASSERT_EQ(savesample(s), s);
+    ASSERT_EQ(savesample(s), Saved::Written);
     Bytes f = contents("out.smp");
     ASSERT_EQ(f.size(), 380u);
     EXPECT_EQ(f[0], 1);
@@ -74,7 +74,7 @@ TEST_F(WriterTempTest, ShortPathIsPaddedInTheNameField) {
     ASSERT_EQ(pc::dos_chdir(files.path()), 0);
     int s = withbytes({1});
     SampleTable[s].FileName = "a.smp";
-    EXPECT_EQ(savesample(s), s);
+    EXPECT_EQ(savesample(s), Saved::Written);
     pc::dos_chdir(here);
     Bytes f = contents("a.smp");
     ASSERT_EQ(f.size(), 81u);
@@ -101,7 +101,7 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
         int s = withbytes(smooth(c.size));
         std::string name = std::string("r").append(std::to_string(n++));
         SampleTable[s].FileName = path(name);
-        ASSERT_EQ(savesample(s), s);
+        ASSERT_EQ(savesample(s), Saved::Written);
         EXPECT_EQ(contents(name).size(), c.filesize);
         smpremove(s);
         int back = loadsample(path(name).c_str());
@@ -121,7 +121,7 @@ TEST_F(WriterTempTest, PackingExample) {
     switches.saveheader = 0;
     int s = withbytes({128, 129, 130, 200});
     SampleTable[s].FileName = path("p");
-    ASSERT_EQ(savesample(s), s);
+    ASSERT_EQ(savesample(s), Saved::Written);
     EXPECT_EQ(contents("p"), (Bytes{0x10, 0x71}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
     SampleTable[s].Header.setLoopEnd(900);
     SampleTable[s].Header.setLoopSet(true);
     SampleTable[s].FileName = path("loop");
-    ASSERT_EQ(savesample(s), s);
+    ASSERT_EQ(savesample(s), Saved::Written);
     smpremove(s);
     int back = loadsample(path("loop").c_str());
     ASSERT_GT(back, 0);
@@ -150,7 +150,7 @@ TEST_F(WriterTempTest, AreaIsPlainWithoutLoop) {
     SampleTable[s].Header.setLoopSet(true);
     SampleTable[s].AreaStart = 100;
     SampleTable[s].AreaEnd = 199;
-    ASSERT_EQ(savearea(s, path("area.smp").c_str()), s);
+    ASSERT_EQ(savearea(s, path("area.smp").c_str()), Saved::Written);
     Bytes f = contents("area.smp");
     ASSERT_EQ(f.size(), 180u);
     EXPECT_EQ(std::string(f.begin() + 1, f.begin() + 13), path("area.smp").substr(0, 12));
@@ -168,10 +168,10 @@ TEST_F(WriterTempTest, DecliningToOverwriteKeepsTheFile) {
     put("old", {9, 9, 9});
     int s = withbytes({1, 2});
     SampleTable[s].FileName = path("old");
-    int result = -9;
+    Saved result = Saved::Written;
     // The console dialogs answer no.
     EXPECT_EQ(messages([&] { result = savesample(s); }), "Overwrite existing file?\n");
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Saved::NotWritten);
     EXPECT_EQ(contents("old"), (Bytes{9, 9, 9}));
 }
 
@@ -179,7 +179,7 @@ TEST_F(WriterTempTest, OverwritingReplacesTheFile) {
     put("old", Bytes(5000, 9));
     int s = withbytes({1, 2});
     switches.saveheader = 0;
-    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, 2, false, false}), s);
+    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, 2, false, false}), Saved::Written);
     EXPECT_EQ(contents("old"), (Bytes{1, 2}));
 }
 
@@ -189,17 +189,17 @@ TEST_F(WriterTempTest, UnreachableDataKeepsTheOldFile) {
     pc::dos_set_free_bytes(0);  // the area runs past the chain and no chunk can be had
     SampleTable[s].AreaStart = 0;
     SampleTable[s].AreaEnd = kChunkBytes + 5;
-    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, kChunkBytes + 6, true, false}), -1);
+    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, kChunkBytes + 6, true, false}), Saved::Unreachable);
     EXPECT_EQ(contents("old"), (Bytes{9}));
 }
 
 TEST_F(WriterTempTest, CannotCreate) {
     int s = withbytes({1});
     SampleTable[s].FileName = path("no/such/dir/x.smp");
-    int result = 0;
+    Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "");
-    EXPECT_EQ(result, -2);
-    EXPECT_EQ(savearea(s, path("no/x").c_str()), -2);
+    EXPECT_EQ(result, Saved::Uncreatable);
+    EXPECT_EQ(savearea(s, path("no/x").c_str()), Saved::Uncreatable);
 }
 
 TEST_F(WriterTempTest, PackedWithoutBufferSavesNothing) {
@@ -209,10 +209,10 @@ TEST_F(WriterTempTest, PackedWithoutBufferSavesNothing) {
     uint16_t seg;
     while (pc::dos_allocmem(16, &seg) == 0) {
     }
-    int result = -9;
+    Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = writesamplefile(SaveJob{s, path("old"), 0, 3, false, true}); }),
               "Out of memory!\n");
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Saved::NotWritten);
     EXPECT_EQ(contents("old"), (Bytes{9}));
 }
 
@@ -248,11 +248,11 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
         switches.saveheader = c.header;
         switches.savepacked = c.packed;
         limit(c.limit);
-        int result = -9;
+        Saved result = Saved::Written;
         std::string said = messages([&] { result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, c.packed}); });
         ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(said, "File write error.\n");
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, Saved::NotWritten);
         EXPECT_EQ(contents("old"), (Bytes{7, 7}));
     }
 }
@@ -267,11 +267,11 @@ TEST_F(WriterFullDiskTest, ShortWavWritesAreReportedAndKeepTheOldFile) {
     for (rlim_t at : {rlim_t(20), rlim_t(60), rlim_t(30000)}) {
         SCOPED_TRACE(at);
         limit(at);
-        int result = -9;
+        Saved result = Saved::Written;
         std::string said = messages([&] { result = writesamplefile(SaveJob{s, path("old.wav"), 0, 3 * kChunkBytes, false, false}); });
         ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(said, "File write error.\n");
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, Saved::NotWritten);
         EXPECT_EQ(contents("old.wav"), (Bytes{7, 7}));
     }
 }

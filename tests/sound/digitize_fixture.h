@@ -58,7 +58,7 @@ protected:
         SampleTable[kNoSample].AreaStart = -1;
         SampleTable[kNoSample].Alias = -1;
         app.ActiveWindow = 0;
-        ASSERT_EQ(vminit(false), 0);
+        ASSERT_EQ(vminit(false), VmStart::Ready);
         ASSERT_EQ(smpclip(), 0);
         testsupport::start_vga();
         app.WindowDirty = 0;

@@ -64,7 +64,7 @@ TEST_F(VmTest, EachCopyTakesASwapFileNoOtherHolds) {
         }
         for (const std::string& name : c.leftovers) folder.write(name, "left");
         folder.write("korvante-x.tmp", "not a swap file's name");
-        ASSERT_EQ(vminit(false), 0);
+        ASSERT_EQ(vminit(false), VmStart::Ready);
         std::vector<std::string> running = c.held;
         running.push_back("korvante-x.tmp");
         running.push_back(c.taken);
@@ -96,14 +96,14 @@ TEST_F(VmTest, AChunkTheDiskRefusesBringsTheFiguresUpToDate) {
 
 TEST_F(VmTest, InitFailures) {
     config.Homedir = home.path() + "/missing/";
-    EXPECT_EQ(vminit(false), -2);
+    EXPECT_EQ(vminit(false), VmStart::NoSwapFile);
     vmdone();
 
     config.Homedir = home.path() + "/";
     uint16_t seg;
     while (pc::dos_allocmem(0x1000, &seg) == 0) {
     }
-    EXPECT_EQ(vminit(false), -3);
+    EXPECT_EQ(vminit(false), VmStart::NoCacheMemory);
     EXPECT_FALSE(pc::dos_exists(swappath()));
 }
 

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -100,6 +102,9 @@ Desk::Desk(const std::string& screen) {
     runtime_ = dir_.file("pulse");
     fs::create_directories(runtime_);
     ::chmod(runtime_.c_str(), 0700);
+    // The sound server's client libraries keep a little memory to the end, which the leak
+    // checker of a sanitizer build would blame on a program that ends by itself.
+    std::ofstream(dir_.file("leaks.supp")) << "leak:libpulse.so\nleak:libpulsecommon\nleak:libdbus-1.so\n";
     if (start_sound_server()) start_x_server(screen);
 }
 
@@ -120,7 +125,8 @@ std::vector<std::string> Desk::environment() const {
             "XDG_CACHE_HOME=" + dir_.file("cache"),
             "DISPLAY=" + display_,
             "SDL_AUDIODRIVER=pulseaudio",
-            "SDL_VIDEODRIVER=x11"};
+            "SDL_VIDEODRIVER=x11",
+            "LSAN_OPTIONS=suppressions=" + dir_.file("leaks.supp") + ":print_suppressions=0"};
 }
 
 int Desk::run(const std::vector<std::string>& argv) {
@@ -253,6 +259,17 @@ int Desk::stop_program(int signal) { return program_.stop(signal); }
 std::string Desk::program_output() const { return read_text(dir_.file("program.log")); }
 
 bool Desk::shot(const std::string& path) { return !window_.empty() && run({"import", "-window", window_, path}) == 0; }
+
+std::vector<std::string> Desk::made_files(const std::vector<std::string>& before) const {
+    const std::string own[] = {"program.log", "commands.log", "window.id"};
+    std::vector<std::string> made;
+    for (const std::string& f : dir_.list()) {
+        bool old = std::find(before.begin(), before.end(), f) != before.end();
+        bool desks = std::find(std::begin(own), std::end(own), f) != std::end(own) || f.find(".png") != std::string::npos;
+        if (!old && !desks) made.push_back(f);
+    }
+    return made;
+}
 
 void Desk::end_x_server() { x_server_.stop(SIGKILL); }
 

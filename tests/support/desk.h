@@ -87,6 +87,9 @@ public:
     Child& program() { return program_; }
     // A PNG of what the program's window shows now (after wait_window).
     bool shot(const std::string& path);
+    // The files in the desk's folder that are not in before and not the desk's own (the logs,
+    // the window's id, the shots): those the program made.
+    std::vector<std::string> made_files(const std::vector<std::string>& before) const;
     // The X server goes away, as when the user's session ends under the program.
     void end_x_server();
 

@@ -45,7 +45,7 @@ protected:
     // Starts the store, with EMS of the given page count when pages > 0.
     void start(int ems_pages = 0) {
         if (ems_pages > 0) pc::ems_reset(uint16_t(ems_pages));
-        ASSERT_EQ(vminit(ems_pages > 0), 0);
+        ASSERT_EQ(vminit(ems_pages > 0), VmStart::Ready);
     }
     // A new sample holding size bytes of value fill.
     int sample(int32_t size, uint8_t fill = 128) {
