@@ -2,8 +2,10 @@
 // undo step and its progress box, on a sample of 15 MiB, 150 MiB and 1 GiB in a store started
 // afresh for each run (so the page faults of the chunks it makes count), and the undo of a
 // Reverse. Beside each, memcpy of the sample's bytes measured the same way: cold (into memory
-// just mapped, its faults counted) and warm (into memory already touched); x_cold and x_warm
-// are the command's wall-clock time over theirs.
+// just mapped, its faults counted, taken in large pages at once as the store takes them) and
+// warm (into memory already touched); x_cold and x_warm are the command's wall-clock time over
+// theirs. An undo trades the step's chunks for the sample's and copies no byte: it truly does
+// less than the memcpy.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
@@ -32,6 +34,7 @@
 namespace {
 
 constexpr int kPlainRuns = 3;
+constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14 on
 constexpr int32_t kRate = 11025;
 
 // The screen's own progress box and messages; the prompts take the benchmark's numbers.
@@ -52,7 +55,7 @@ struct Answers final : Dialogs {
 
 Answers answers;
 
-// One mapping of fresh memory, as the store's own chunks get it.
+// One mapping of fresh memory in large pages, as the store's own chunks get it.
 struct Fresh {
     uint8_t* bytes = nullptr;
     size_t size = 0;
@@ -60,10 +63,13 @@ struct Fresh {
         void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) std::abort();
         bytes = static_cast<uint8_t*>(p);
+        ::madvise(bytes, size, MADV_HUGEPAGE);
     }
     ~Fresh() { ::munmap(bytes, size); }
     Fresh(const Fresh&) = delete;
     Fresh& operator=(const Fresh&) = delete;
+    // Faults the pages in at once, the cheapest way to have them (as the store does).
+    void fault() { ::madvise(bytes, size, kPopulateWrite); }
 };
 
 struct Memcpy {
@@ -77,7 +83,10 @@ Memcpy memcpyseconds(int64_t bytes) {
     Memcpy best{1e30, 1e30};
     for (int run = 0; run < kPlainRuns; ++run) {
         Fresh to{size_t(bytes)};
-        best.cold = std::min(best.cold, seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
+        best.cold = std::min(best.cold, seconds([&] {
+            to.fault();
+            std::memcpy(to.bytes, from.bytes, to.size);
+        }));
         benchmark::DoNotOptimize(to.bytes);
         best.warm = std::min(best.warm, seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
         benchmark::DoNotOptimize(to.bytes);

@@ -6,6 +6,7 @@
 #include "gfx/keyboard.h"
 #include "model/app.h"
 #include "model/dialogs.h"
+#include "model/pump.h"
 #include "pc/keyboard.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr uint16_t kEscape = 27;
 constexpr int kStallRuns = 4;
+constexpr int64_t kReserveStep = int64_t(16) << 20;
 
 bool passed(const Stream& s) { return s.dir > 0 ? s.pos > s.last : s.pos < s.last; }
 
@@ -126,7 +128,7 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
 }  // namespace
 
 void runeffect(const EffectUnit& unit) {
-    EffectState e;
+    EffectState e{};  // every field zero, as each unit's set-up expects
     e.sample = app.WindowSample[app.ActiveWindow];
     e.passes = 1;
     e.operation = unit.operation;
@@ -176,9 +178,21 @@ bool entiresample(const EffectState& e) {
     return false;
 }
 
+// Hundreds of MiB of new chunks take a second to make: they are made a step at a time with
+// the pump between, so that the window stays alive, and Esc (as in the effect's runs) or a
+// close request is heard meanwhile.
 bool reservechunks(int sample, int32_t last) {
     int32_t remaining;
-    if (last >= 0 && last < kMaxSampleBytes && chunkaccess(1, sample + kWrite, last, &remaining)) return true;
+    bool reached = last >= 0 && last < kMaxSampleBytes;
+    for (int64_t at = kReserveStep - 1; reached && at < last; at += kReserveStep) {
+        reached = chunkaccess(1, sample + kWrite, int32_t(at), &remaining) != nullptr;
+        workpump();
+        if (escaped()) {
+            msgbox("Operation aborted.\nThe sample is unchanged.");
+            return false;
+        }
+    }
+    if (reached && chunkaccess(1, sample + kWrite, last, &remaining)) return true;
     msgbox("%s", kOutOfMemoryUnchanged);
     return false;
 }

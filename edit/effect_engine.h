@@ -49,7 +49,7 @@ struct EffectState {
     // Runs in a row that moved no stream: the pass gives up after a few.
     int stall;
     // An operation has run, so bytes may have changed.
-    bool operated;
+    bool operated = false;
 
     // Interpolation: the source byte below the point (128 at the start of each pass), the
     // fraction accumulator, step parts, mode; prev still to take from stream A's first byte

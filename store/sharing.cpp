@@ -12,14 +12,15 @@
 namespace {
 
 // Chunk from's bytes into the new chunk to, whole: straight between memory slots, else through
-// a buffer of the bytes as they are now.
-void chunkcopy(int32_t from, int32_t to) {
+// a buffer of the bytes as they are now. False when the swap file took no more, and no buffer
+// can hold the bytes till it does.
+bool chunkcopy(int32_t from, int32_t to) {
     static uint8_t bounce[kChunkBytes];
     const chunk& source = ChunkTable[size_t(from)];
     chunk& target = ChunkTable[size_t(to)];
     if (source.Where == kWhereMemory && target.Where == kWhereMemory) {
         std::memcpy(memoryslot(target.Segm), memoryslot(source.Segm), kChunkBytes);
-        return;
+        return true;
     }
     if (const uint8_t* p = chunkbytes(source)) std::memcpy(bounce, p, kChunkBytes);
     else if (int b = cachefind(from); b >= 0) std::memcpy(bounce, DiskCache[b].Data, kChunkBytes);
@@ -29,13 +30,16 @@ void chunkcopy(int32_t from, int32_t to) {
         std::memcpy(p, bounce, kChunkBytes);
     } else if (swapwrite(int64_t(target.Segm) * kChunkBytes, bounce, kChunkBytes)) {
         target.Flags &= uint8_t(~(kChunkDirty | kChunkBlank));
-    } else if (int b = cachetake(); b >= 0) {
-        // The file took no more: the bytes wait in a buffer, dirty, for a later write-back.
+    } else {
+        // The bytes wait in a buffer, dirty, for a later write-back.
+        const int b = cachetake();
+        if (b < 0) return false;
         std::memcpy(DiskCache[b].Data, bounce, kChunkBytes);
         DiskCache[b].Chunk = to;
         DiskCache[b].Uses = 0;
         target.Flags |= kChunkDirty;
     }
+    return true;
 }
 
 }  // namespace
@@ -51,7 +55,11 @@ int32_t chunkown(int32_t c) {
     if (ChunkTable[size_t(c)].Holders <= 1) return c;
     const int32_t copy = chunkblank();
     if (copy < 0) return -1;
-    chunkcopy(c, copy);
+    if (!chunkcopy(c, copy)) {
+        chunkrelease(copy);
+        swapshrink();
+        return -1;
+    }
     --ChunkTable[size_t(c)].Holders;
     return copy;
 }

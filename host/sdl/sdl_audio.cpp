@@ -14,17 +14,28 @@
 namespace host {
 namespace {
 
-// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of 10 ms, which
-// is all the delay the device adds to the ring's.
+// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of about 10 ms,
+// which is all the delay the device adds to the ring's. The block is a power of two of
+// frames: SDL's capture overruns its buffer with any other.
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceBlockUs = 10000;
+
+// The capture cushion: 30 ms, a few of the device's blocks.
+constexpr int kCushionsPerSecond = 33;
+
+Uint16 blockframes() {
+    const int64_t frames = kDeviceRate * int64_t(kDeviceBlockUs) / 1000000;
+    Uint16 block = 1;
+    while (block * 2 <= frames * 4 / 3) block = Uint16(block * 2);  // the power of two nearest
+    return block;
+}
 
 SDL_AudioSpec monospec(SDL_AudioCallback callback, void* userdata) {
     SDL_AudioSpec want{};
     want.freq = kDeviceRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = Uint16(kDeviceRate * int64_t(kDeviceBlockUs) / 1000000);
+    want.samples = blockframes();
     want.callback = callback;
     want.userdata = userdata;
     return want;
@@ -141,6 +152,7 @@ void SdlAudio::open_capture(uint32_t rate) {
     }
     captured_.clear();
     captured_next_ = 0;
+    primed_ = false;
     SDL_PauseAudioDevice(capture_, 0);
 }
 
@@ -161,19 +173,25 @@ void SdlAudio::capture_callback(void* self, uint8_t* in, int len) {
 }
 
 // What the capture device has delivered; a backlog of more than a fifth of a second (the two
-// clocks drift apart) is dropped, so that the card records what is heard now.
+// clocks drift apart) is dropped, so that the card records what is heard now. The device
+// delivers in blocks while the card takes a byte at a time: a cushion of a few blocks stays in
+// the stream, so that the card never runs dry between two blocks and records a byte that was
+// never heard (one a block would take the recording 0.8 % off its rate).
 void SdlAudio::take_captured() {
     captured_.clear();
     captured_next_ = 0;
     std::lock_guard<std::mutex> lock(capture_lock_);
     if (!from_capture_) return;
     int available = SDL_AudioStreamAvailable(from_capture_);
-    int keep = int(capture_rate_ / 5);
+    const int keep = int(capture_rate_ / 5), cushion = int(capture_rate_ / kCushionsPerSecond);
+    if (!primed_ && available < 2 * cushion) return;
+    primed_ = true;
     if (available > keep) {
         std::vector<uint8_t> old(size_t(available - keep));
         SDL_AudioStreamGet(from_capture_, old.data(), int(old.size()));
         available = keep;
     }
+    available = available > cushion ? available - cushion : std::min(available, 1);
     captured_.resize(size_t(available));
     int got = SDL_AudioStreamGet(from_capture_, captured_.data(), available);
     captured_.resize(size_t(got > 0 ? got : 0));

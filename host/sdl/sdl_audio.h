@@ -53,6 +53,7 @@ private:
     _SDL_AudioStream* from_capture_ = nullptr;  // guarded by capture_lock_
     std::vector<uint8_t> captured_;             // converted input not yet given to the card
     size_t captured_next_ = 0;
+    bool primed_ = false;  // the cushion has filled since the capture began
 };
 
 }  // namespace host

@@ -63,4 +63,20 @@ TEST_F(AbortFlow, OneUndoAfterTheAbortBringsTheWholeSampleBack) {
     EXPECT_TRUE(samplebytes(dir.file("noise.smp")) == sample);
 }
 
+// Resample to a rate eight times the sample's makes room for the longer sample before its first
+// run; an Esc in that time stops it there, before anything has changed.
+TEST(AbortRoom, EscWhileResampleMakesRoomLeavesTheSampleAsItWas) {
+    TempDir dir;
+    const std::string sample = undoflow::noise(size_t(8) << 20);
+    dir.write("noise.smp", sample);
+    const std::string rate = "wait 100\n" + key(8) + key(8) + key(8) + "type 88200\n" + key(13);
+    auto r = run_script(dir,
+                        button(kCmdResample) + rate + key(kEscape) + "wait 100\nshot aborted.png\n" + key(13) +
+                            "wait 100\n" + saveover(1),
+                        {"/S11025", "noise.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_TRUE(image_shows(shot(dir, "aborted.png"), "The sample is unchanged."));
+    EXPECT_TRUE(samplebytes(dir.file("noise.smp")) == sample);
+}
+
 }  // namespace

@@ -1,7 +1,14 @@
-// vmput and vmget against what chunkaccess sees: whatever mix of EMS, cached, written and
-// never written swap chunks a block spans, at whatever offsets.
+// vmput and vmget, and vmread and vmwrite between a file and a sample, against what chunkaccess
+// sees: whatever mix of memory, EMS, cached, written and never written swap chunks a block
+// spans, at whatever offsets; a file that ends in the middle of a chunk, and a store that runs
+// out.
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "pc/dos.h"
+#include "pc/xms.h"
 #include "store/vm_private.h"
 #include "support/store_fixture.h"
 
@@ -86,6 +93,79 @@ TEST_F(Blocks, KeepTheChainAndTheIndexAlike) {
     EXPECT_EQ(chainlength(s), 4);
     EXPECT_EQ(index.size(), 4u);
     EXPECT_EQ(ChunkTable[size_t(index.back())].Next, -1);
+}
+
+struct FileCase {
+    const char* name;
+    int ems = 0;
+    long long memory = 0;
+    int32_t at = 0, n = 0;
+};
+
+const FileCase kFileCases[] = {
+    {"swap, whole chunks", 0, 0, 0, 10 * kChunkBytes},
+    {"swap, parts at both ends", 0, 0, 100, 3 * kChunkBytes},
+    {"swap, across one edge", 0, 0, kChunkBytes - 1, 2},
+    {"EMS then swap", 3, 0, 5000, 6 * kChunkBytes + 77},
+    {"memory then swap", 0, 4 * kChunkBytes, 5000, 6 * kChunkBytes + 77},
+    {"memory, far past the end", 0, 64 * kChunkBytes, 40 * kChunkBytes + 3, 1000},
+};
+
+TEST_F(Blocks, ReadAndWriteMatchTheBytesAtAnyOffset) {
+    for (const FileCase& c : kFileCases) {
+        SCOPED_TRACE(c.name);
+        pc::xms_set_free_bytes(c.memory / 3 * 4);
+        start(c.ems);
+        const int s = sample(2 * kChunkBytes + 9, 50);  // cached, dirty chunks under part of the block
+        const std::vector<uint8_t> in = pattern(c.n, c.at);
+        const std::string from = home.path() + "/in.raw", to = home.path() + "/out.raw";
+        std::ofstream(from, std::ios::binary).write(reinterpret_cast<const char*>(in.data()), c.n);
+        int h = pc::dos_open(from, pc::OpenMode::Read);
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(vmread(s, c.at, h, c.n + 10), c.n) << "the file's end";
+        pc::dos_close(h);
+        const int32_t end = c.at + c.n;
+        for (int32_t at : {0, c.at - 1, c.at, c.at + c.n / 2, end - 1, end, (end / kChunkBytes + 1) * kChunkBytes - 1}) {
+            if (at < 0) continue;
+            uint8_t want = at >= c.at && at < end ? in[size_t(at - c.at)] : at < 2 * kChunkBytes + 9 ? 50 : kSilence;
+            EXPECT_EQ(byteat(s, at, 2), want) << at;
+        }
+        h = pc::dos_create(to, false);
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(vmwrite(s, c.at, h, c.n), c.n);
+        pc::dos_close(h);
+        std::ifstream back(to, std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(back), {}), in);
+        vmdone();
+        for (SampleSlot& slot : SampleTable) slot = SampleSlot{};
+    }
+}
+
+TEST_F(Blocks, NeverWrittenSwapChunksWriteSilence) {
+    start();
+    const int s = sample(0);
+    int32_t remaining;
+    ASSERT_NE(chunkaccess(1, s, 4 * kChunkBytes - 1, &remaining), nullptr);  // grown, never written
+    const std::string to = home.path() + "/out.raw";
+    int h = pc::dos_create(to, false);
+    EXPECT_EQ(vmwrite(s, kChunkBytes, h, 3 * kChunkBytes), 3 * kChunkBytes);
+    pc::dos_close(h);
+    std::ifstream back(to, std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(back), {}), std::vector<uint8_t>(3 * kChunkBytes, kSilence));
+}
+
+TEST_F(Blocks, AFullStoreReadsWhatFitsAndLeavesTheFileThere) {
+    pc::dos_set_free_bytes(kMinSwapFree + 1 + 2 * kChunkBytes);  // three chunks
+    start();
+    const int s = sample(0);
+    const std::vector<uint8_t> in = pattern(5 * kChunkBytes, 2);
+    const std::string from = home.path() + "/in.raw";
+    std::ofstream(from, std::ios::binary).write(reinterpret_cast<const char*>(in.data()), long(in.size()));
+    int h = pc::dos_open(from, pc::OpenMode::Read);
+    EXPECT_EQ(vmread(s, 10, h, int32_t(in.size())), 3 * kChunkBytes - 10);
+    EXPECT_EQ(pc::dos_seek(h, 0, 1), 3 * kChunkBytes - 10) << "the file stands after the bytes stored";
+    pc::dos_close(h);
+    EXPECT_EQ(byteat(s, 3 * kChunkBytes - 1), in[3 * kChunkBytes - 11]);
 }
 
 }  // namespace
