@@ -27,6 +27,7 @@
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
+#include "views/hitboxes.h"
 #include "views/info.h"
 #include "views/screen.h"
 #include "views/windowowner.h"
@@ -134,21 +135,20 @@ void nextinfomode(int w) {
 // The list boxes take a left press on one of their rows.
 void listclick(int16_t x, int16_t y, uint16_t buttons) {
     if (!(buttons & kChanged) || !(buttons & kLeft)) return;
-    int16_t column = x / 8, row = y / 8;
-    if (row < 81 || row > 96) return;
-    if (column >= 45 && column <= 56) {
+    int16_t column = x / kCellPixels, row = y / kCellPixels;
+    if (kMemoryRows.holds(column, row)) {
         if (app.ListFocus != 0) {
             app.ListFocus = 0;
             requestlists(kListsAll);
         }
-        app.MemorySelection = int16_t(app.MemoryTop + (row - 81));
+        app.MemorySelection = int16_t(app.MemoryTop + (row - kMemoryRows.top));
         requestlists(kListMemory);
-    } else if (column >= 62 && column <= 73) {
+    } else if (kDiskRows.holds(column, row)) {
         if (app.ListFocus != 1) {
             app.ListFocus = 1;
             requestlists(kListsAll);
         }
-        app.DiskSelection = int16_t(app.DiskTop + (row - 81));
+        app.DiskSelection = int16_t(app.DiskTop + (row - kDiskRows.top));
         requestlists(kListDisk);
     }
 }
@@ -161,7 +161,7 @@ bool mouse() {
     }
     Pointer now{video.pointerx, video.pointery, video.buttons};
     if (now == last) return false;
-    int16_t column = now.x / 8, row = now.y / 8;
+    int16_t column = now.x / kCellPixels, row = now.y / kCellPixels;
     uint16_t changed = 0;
     bool twice = false;
     if (now.buttons != last.buttons) {
@@ -172,9 +172,9 @@ bool mouse() {
             app.ClickCounter = 0;
         }
         if (leftdown && !wasleft) {
-            if (row == 20 && column >= 3 && column <= 76) {
+            if (kInfoLine[0].holds(column, row)) {
                 nextinfomode(0);
-            } else if (row == 41 && column >= 3 && column <= 76) {
+            } else if (kInfoLine[1].holds(column, row)) {
                 nextinfomode(1);
             } else {
                 dispatch(buttonpress(now.x, now.y), kTypeLeft);
@@ -186,20 +186,20 @@ bool mouse() {
         changed = kChanged;
     }
     uint16_t event = uint16_t(now.buttons + changed);
-    if (column >= 45 && column <= 76 && row >= 81 && row <= 96) {
+    if (kListBoxes.holds(column, row)) {
         // The focus tested is the one before this click.
-        if (twice && app.ListFocus == 0 && column <= 57)
+        if (twice && app.ListFocus == 0 && kMemoryTwice.holds(column, row))
             buttoninvoke(kCmdToOther);
-        else if (twice && app.ListFocus == 1 && column >= 61 && column <= 74)
+        else if (twice && app.ListFocus == 1 && kDiskTwice.holds(column, row))
             buttoninvoke(kCmdLoad);
         listclick(now.x, now.y, event);
     }
     if (app.DragWindow)
-        areadrag(int16_t(app.DragWindow - 1), int16_t(now.x - 24), int16_t(now.y - windowtop(app.DragWindow - 1)), event);
-    else if (row >= 3 && row <= 18)
-        areadrag(0, int16_t(now.x - 24), int16_t(now.y - 24), event);
-    else if (row >= 24 && row <= 39)
-        areadrag(1, int16_t(now.x - 24), int16_t(now.y - 192), event);
+        areadrag(int16_t(app.DragWindow - 1), int16_t(now.x - kWindowLeft), int16_t(now.y - windowtop(app.DragWindow - 1)), event);
+    else if (kWindowRows[0].holds(column, row))
+        areadrag(0, int16_t(now.x - kWindowLeft), int16_t(now.y - windowtop(0)), event);
+    else if (kWindowRows[1].holds(column, row))
+        areadrag(1, int16_t(now.x - kWindowLeft), int16_t(now.y - windowtop(1)), event);
     last = now;
     pointershow();
     if (config.MouseValue == 0) mouseevent(now.x, now.y, now.buttons);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace flow;
 // A disk box row and the vertical LOAD button.
-std::string diskrow(int entry) { return click(66, 81 + entry); }
+std::string diskrow(int entry) { return click(kDiskRows.left + 4, kDiskRows.top + entry); }
 const std::string kLoad = button(kCmdLoad) + "wait 200\n";
 
 std::string diskbox(const testsupport::Image& image, int entry) { return image_text(image, 62, 81 + entry, 12); }

@@ -11,6 +11,9 @@
 #include "model/commands.h"
 #include "support/screen_text.h"
 #include "support/script_run.h"
+#include "views/hitboxes.h"
+#include "views/info.h"
+#include "views/windows.h"
 
 namespace flow {
 
@@ -42,7 +45,7 @@ inline std::string buttoncell(CommandId command) {
 inline std::string button(CommandId command) { return "click " + buttoncell(command) + "\n"; }
 
 // The memory box row of a sample number, with the box scrolled to the top.
-inline std::string memoryrow(int sample) { return click(46, 81 + sample); }
+inline std::string memoryrow(int sample) { return click(kMemoryRows.left + 1, kMemoryRows.top + sample); }
 
 // Selects the sample in the memory box and SAVEs it; a NoName is renamed to name first,
 // which names its file too (a loaded sample keeps its file name: no name then).
@@ -56,7 +59,7 @@ inline std::string saveover(int sample) { return memoryrow(sample) + click(60, 9
 
 // The info line of the upper (0) or lower (1) window.
 inline std::string infoline(const testsupport::Image& image, int window) {
-    return testsupport::image_text(image, 3, window == 0 ? 20 : 41, 74);
+    return testsupport::image_text(image, kInfoLine[window].left, kInfoLine[window].top, kInfoCells);
 }
 
 // A number the info line shows after its label ("Size", "Pos", "1" for the zoom); -1 if none.
@@ -82,7 +85,7 @@ inline std::string ramp(size_t n) {
 
 // A pointer line in the lower window at the byte of a 1000-byte sample shown whole (Zoom 2).
 inline std::string pointer(int byte, int buttons) {
-    return "mouse " + std::to_string(24 + byte / 2) + " 250 " + std::to_string(buttons) + "\n";
+    return "mouse " + std::to_string(kWindowLeft + byte / 2) + " 250 " + std::to_string(buttons) + "\n";
 }
 
 }  // namespace flow

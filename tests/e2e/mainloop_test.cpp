@@ -18,7 +18,7 @@ using flow::button;
 using flow::readfile;
 
 // The memory box row of a sample number, with the box scrolled to the top.
-std::string memoryrow(int sample) { return cell(46, 81 + sample); }
+std::string memoryrow(int sample) { return cell(kMemoryRows.left + 1, kMemoryRows.top + sample); }
 
 TEST(MainLoop, EscAsksAndNoKeepsRunning) {
     TempDir dir;
