@@ -177,7 +177,7 @@ TEST_F(SmOrderTest, AnOrderStringLongerThanTheTextIsRefused) {
     for (const std::string& text : {longest, longest + " KICK"}) {
         dialogs.reset();
         dialogs.texts = {text};
-        smcommand(61);
+        smcommand(kCmdSmLoadString);
         const bool fits = text.size() <= size_t(kSmTextBytes - 1);
         EXPECT_EQ(dialogs.messages, fits ? std::vector<std::string>{}
                                          : std::vector<std::string>{"SM order string too long:\nat most 1022 characters."});
