@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 
 // A home, the two XDG folders and a music folder of the test's own, each with a file the disk
 // box shows when it opens there, and a PATH holding only the xdg-user-dir the test writes.
-struct Desk {
+struct UserFolders {
     TempDir dir;
     std::string home = dir.file("home"), config = dir.file("config"), cache = dir.file("cache"),
                 music = dir.file("music"), bin = dir.file("bin");
 
-    Desk() {
+    UserFolders() {
         for (const std::string& d : {home, config, cache, music, bin}) fs::create_directory(d);
         dir.write("home/inhome.wav", ramp(100));
         dir.write("music/inmusic.wav", ramp(100));
@@ -66,7 +66,7 @@ class DesktopStart : public ::testing::TestWithParam<Start> {};
 // the home. Started from a terminal nothing changes.
 TEST_P(DesktopStart, PlacesItsFilesAndTheDiskBox) {
     const Start& c = GetParam();
-    Desk desk;
+    UserFolders desk;
     if (c.userdir) desk.userdir(c.userdir);
     auto r = desk.run("wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + desk.dir.file("up.png") + "\n",
                       c.args);
