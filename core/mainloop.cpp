@@ -135,7 +135,7 @@ void nextinfomode(int w) {
 // The list boxes take a left press on one of their rows.
 void listclick(int16_t x, int16_t y, uint16_t buttons) {
     if (!(buttons & kChanged) || !(buttons & kLeft)) return;
-    int16_t column = x / kCellPixels, row = y / kCellPixels;
+    int16_t column = int16_t(x / kCellPixels), row = int16_t(y / kCellPixels);
     if (kMemoryRows.holds(column, row)) {
         if (app.ListFocus != 0) {
             app.ListFocus = 0;
@@ -161,7 +161,7 @@ bool mouse() {
     }
     Pointer now{video.pointerx, video.pointery, video.buttons};
     if (now == last) return false;
-    int16_t column = now.x / kCellPixels, row = now.y / kCellPixels;
+    int16_t column = int16_t(now.x / kCellPixels), row = int16_t(now.y / kCellPixels);
     uint16_t changed = 0;
     bool twice = false;
     if (now.buttons != last.buttons) {
