@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,10 +56,14 @@ bool take_host_options(std::vector<char*>& args, HostOptions& o) {
         const char* name;
         std::string* value;
         bool* named = nullptr;
-    } valued[] = {{"--script", &o.script},       {"--card-tap", &o.card_tap},
-                  {"--audio-out", &o.audio_out}, {"--audio-in", &o.audio_in},
-                  {"--scale", &o.scale},         {"--memory", &o.memory},
-                  {"--output", &o.output, &o.output_named}, {"--input", &o.input, &o.input_named}};
+    } valued[] = {{"--script", &o.script},
+                  {"--card-tap", &o.card_tap},
+                  {"--audio-out", &o.audio_out},
+                  {"--audio-in", &o.audio_in},
+                  {"--scale", &o.scale},
+                  {"--memory", &o.memory},
+                  {"--output", &o.output, &o.output_named},
+                  {"--input", &o.input, &o.input_named}};
     std::vector<char*> rest{args[0]};
     for (size_t i = 1; i < args.size(); ++i) {
         if (std::strcmp(args[i], "--headless") == 0) {

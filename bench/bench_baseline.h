@@ -47,14 +47,14 @@ inline double plainbytes(Plain kind, int64_t bytes) {
     volatile uint64_t sink = 0;
     return plainseconds([&] {
         switch (kind) {
-            case Plain::Memcpy: std::memcpy(to.data(), from.data(), size_t(bytes)); break;
-            case Plain::Memset: std::memset(to.data(), int(sink), size_t(bytes)); break;
-            case Plain::Read: {
-                uint64_t sum = 0;
-                for (int64_t i = 0; i < bytes; ++i) sum += from[size_t(i)];
-                sink = sum;
-                break;
-            }
+        case Plain::Memcpy: std::memcpy(to.data(), from.data(), size_t(bytes)); break;
+        case Plain::Memset: std::memset(to.data(), int(sink), size_t(bytes)); break;
+        case Plain::Read: {
+            uint64_t sum = 0;
+            for (int64_t i = 0; i < bytes; ++i) sum += from[size_t(i)];
+            sink = sum;
+            break;
+        }
         }
         benchmark::ClobberMemory();
     });

@@ -84,9 +84,9 @@ Memcpy memcpyseconds(int64_t bytes) {
     for (int run = 0; run < kPlainRuns; ++run) {
         Fresh to{size_t(bytes)};
         best.cold = std::min(best.cold, seconds([&] {
-            to.fault();
-            std::memcpy(to.bytes, from.bytes, to.size);
-        }));
+                                 to.fault();
+                                 std::memcpy(to.bytes, from.bytes, to.size);
+                             }));
         benchmark::DoNotOptimize(to.bytes);
         best.warm = std::min(best.warm, seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
         benchmark::DoNotOptimize(to.bytes);

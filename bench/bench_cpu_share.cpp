@@ -1,8 +1,8 @@
 // The running program's CPU share in the SDL host with SDL's dummy video and audio drivers:
 // idle for ten seconds, and playing a looped sample for ten seconds. Each run is a child
 // process of its own, so that the program starts fresh.
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

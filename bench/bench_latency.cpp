@@ -115,6 +115,12 @@ void BM_SpaceToSound(benchmark::State& state) {
     state.counters["x_device"] = total / double(state.iterations()) / device_seconds();
 }
 
-BENCHMARK(BM_SpaceToSound)->Arg(8000)->Arg(11025)->Arg(22050)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaceToSound)
+    ->Arg(8000)
+    ->Arg(11025)
+    ->Arg(22050)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

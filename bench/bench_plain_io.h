@@ -98,7 +98,8 @@ inline void writewav16(const std::string& path, int64_t frames) {
     for (char c : std::string("RIFF")) head.push_back(uint8_t(c));
     le(head, 36 + data, 4);
     for (char c : std::string("WAVEfmt ")) head.push_back(uint8_t(c));
-    le(head, 16, 4), le(head, 1, 2), le(head, 1, 2), le(head, rate, 4), le(head, rate * 2, 4), le(head, 2, 2), le(head, 16, 2);
+    le(head, 16, 4), le(head, 1, 2), le(head, 1, 2), le(head, rate, 4), le(head, rate * 2, 4), le(head, 2, 2),
+        le(head, 16, 2);
     for (char c : std::string("data")) head.push_back(uint8_t(c));
     le(head, data, 4);
     std::vector<int16_t> block(size_t(kMiB / 2));

@@ -85,14 +85,25 @@ int appcommand(int16_t id, int16_t type) {
         mouselimit(47, 80, 0, 0, 79, 99);
         return 1;
     case kCmdDosShell: return dosshell();
-    case kCmdPanelMemory: case kCmdPanelDebug: case kCmdPanelDebug2: case kCmdPanelVars:
-    case kCmdPanelBlank: case kCmdPanelScope: case kCmdPanelSpectrum:
+    case kCmdPanelMemory:
+    case kCmdPanelDebug:
+    case kCmdPanelDebug2:
+    case kCmdPanelVars:
+    case kCmdPanelBlank:
+    case kCmdPanelScope:
+    case kCmdPanelSpectrum:
         panelfirst();
         app.SelectedPanel = int16_t(id - kCmdPanelMemory + kPanelMemory);
         requestpanel(kPanelFrame);
         return 1;
-    case kCmdPanelPrev: panelstep(-1); requestpanel(kPanelValues); return 1;
-    case kCmdPanelNext: panelstep(1); requestpanel(kPanelValues); return 1;
+    case kCmdPanelPrev:
+        panelstep(-1);
+        requestpanel(kPanelValues);
+        return 1;
+    case kCmdPanelNext:
+        panelstep(1);
+        requestpanel(kPanelValues);
+        return 1;
     case kCmdVarsDownMore: varsadjust(type == kTypeRight ? -4 : -3); return 1;
     case kCmdVarsDown: varsadjust(type == kTypeRight ? -2 : -1); return 1;
     case kCmdVarsUp: varsadjust(type == kTypeRight ? 2 : 1); return 1;
@@ -101,22 +112,35 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdSampleRate: return samplerate();
     case kCmdUndo:
     case kCmdRedo: return stopsound() ? 0 : historystep(id);
-    case kCmdEmphasis: flip(switches.emphasis); requestwindows(kRedrawAll); return 1;
+    case kCmdEmphasis:
+        flip(switches.emphasis);
+        requestwindows(kRedrawAll);
+        return 1;
     case kCmdPassThrough: togglepassthru(); return 1;
     case kCmdDebugmode: flip(switches.debugmode); return 1;
     case kCmdScopeHold: flip(switches.scopehold); return 1;
     case kCmdDigWait: flip(switches.digwait); return 1;
     case kCmdSaveHeader: flip(switches.saveheader); return 1;
-    case kCmdSmLoadString: case kCmdSmPlay: case kCmdSmRemoveMarked: case kCmdSmLoadFile: smcommand(id); return 1;
+    case kCmdSmLoadString:
+    case kCmdSmPlay:
+    case kCmdSmRemoveMarked:
+    case kCmdSmLoadFile: smcommand(id); return 1;
     case kCmdSaveSettings: writesettings(); return 1;
     case kCmdMemoryUp: listscroll(app.MemoryTop, -1, type, 1); return 1;
     case kCmdMemoryDown: listscroll(app.MemoryTop, 1, type, 1); return 1;
     case kCmdDiskUp: listscroll(app.DiskTop, -1, type, 2); return 1;
     case kCmdDiskDown: listscroll(app.DiskTop, 1, type, 2); return 1;
-    case kCmdLoad: case kCmdNameLoad: case kCmdRevert: loadcommand(id); return 1;
-    case kCmdSave: case kCmdSaveCurrent: return savecommand(id);
+    case kCmdLoad:
+    case kCmdNameLoad:
+    case kCmdRevert: loadcommand(id); return 1;
+    case kCmdSave:
+    case kCmdSaveCurrent: return savecommand(id);
     case kCmdAddNoName: addnoname(); return 1;
-    case kCmdToUpper: case kCmdToLower: app.PendingWindow = int16_t(id - kCmdToUpper); placecommand(); return 1;
+    case kCmdToUpper:
+    case kCmdToLower:
+        app.PendingWindow = int16_t(id - kCmdToUpper);
+        placecommand();
+        return 1;
     case kCmdRemoveSample: removecommand(type); return 1;
     case kCmdRename: renamecommand(); return 1;
     case kCmdToOther:
@@ -125,9 +149,10 @@ int appcommand(int16_t id, int16_t type) {
         placecommand();
         return 1;
     case kCmdMark: markcommand(); return 1;
-    case kCmdRangeArea: case kCmdRangeLoop: case kCmdRangeScreen: case kCmdRangeSample:
-        setrangemode(int16_t(id - kCmdRangeArea + kRangeArea), app.ActiveWindow);
-        return 1;
+    case kCmdRangeArea:
+    case kCmdRangeLoop:
+    case kCmdRangeScreen:
+    case kCmdRangeSample: setrangemode(int16_t(id - kCmdRangeArea + kRangeArea), app.ActiveWindow); return 1;
     case kCmdLoopPlay: flip(switches.loopplay); return 1;
     case kCmdFromCursor: flip(switches.fromcursor); return 1;
     default: return -1;

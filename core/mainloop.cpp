@@ -109,15 +109,25 @@ void key(uint16_t code) {
     case kKeyEsc:
         if (askquit()) app.QuitFlag = 1;
         break;
-    case '[': activatewindow(0); requestinfo(kInfoTitles); break;
-    case ']': activatewindow(1); requestinfo(kInfoTitles); break;
+    case '[':
+        activatewindow(0);
+        requestinfo(kInfoTitles);
+        break;
+    case ']':
+        activatewindow(1);
+        requestinfo(kInfoTitles);
+        break;
     case kKeyShiftF1:
         app.KeyInfo = int16_t(app.KeyInfo ^ 1);
         pointerhide();
         buttondraw(-1);
         pointershow();
         break;
-    case kKeyAltF1: pointerhide(); attrchart(); pointershow(); break;
+    case kKeyAltF1:
+        pointerhide();
+        attrchart();
+        pointershow();
+        break;
     case kKeyCtrlZ: dispatch(kCmdUndo, kTypeOther); break;
     case kKeyCtrlY: dispatch(kCmdRedo, kTypeOther); break;
     case kKeyCtrlPageDown: scrollview(64); break;
@@ -195,7 +205,8 @@ bool mouse() {
         listclick(now.x, now.y, event);
     }
     if (app.DragWindow)
-        areadrag(int16_t(app.DragWindow - 1), int16_t(now.x - kWindowLeft), int16_t(now.y - windowtop(app.DragWindow - 1)), event);
+        areadrag(int16_t(app.DragWindow - 1), int16_t(now.x - kWindowLeft),
+                 int16_t(now.y - windowtop(app.DragWindow - 1)), event);
     else if (kWindowRows[0].holds(column, row))
         areadrag(0, int16_t(now.x - kWindowLeft), int16_t(now.y - windowtop(0)), event);
     else if (kWindowRows[1].holds(column, row))

@@ -5,9 +5,7 @@
 #include "gui/decimal.h"
 #include "pc/dos.h"
 
-bool isoption(const char* arg) {
-    return arg[0] == '/' && !std::strchr(arg + 1, '/') && !pc::dos_exists(arg);
-}
+bool isoption(const char* arg) { return arg[0] == '/' && !std::strchr(arg + 1, '/') && !pc::dos_exists(arg); }
 
 const char* const kTitle = "Korvante V3.0";
 const char* const kBanner = "\n%s\n         %s\n\n";
@@ -51,12 +49,22 @@ struct Card {
     const char* bad_irq;
 };
 
-const Card kSoundBlaster{3,      4000,     13000,    4000,
-                         23000,  "123456", "2357",
+const Card kSoundBlaster{3,
+                         4000,
+                         13000,
+                         4000,
+                         23000,
+                         "123456",
+                         "2357",
                          "FATAL: illegal address for SoundBlaster.\n(210,220,230,240,250 and 260 allowed)\n",
                          "FATAL: illegal interrupt number for SoundBlaster.\n(2,3,5 and 7 allowed)\n"};
-const Card kCovox{4,      1000,   25000,  1000,
-                  44100,  "248C", "34567",
+const Card kCovox{4,
+                  1000,
+                  25000,
+                  1000,
+                  44100,
+                  "248C",
+                  "34567",
                   "FATAL: illegal address for Covox Sound Master II.\n(220,240,280 and 2C0 allowed)\n",
                   "FATAL: illegal interrupt number for Covox Sound Master II.\n(3,4,5,6 and 7 allowed)\n"};
 

@@ -28,8 +28,10 @@ struct Pumping {
 void corepump(PumpFrom from) {
     if (from == PumpFrom::Work && pumping) return;
     Pumping inside;
-    if (from == PumpFrom::Work) pc::work_step();
-    else pc::poll();
+    if (from == PumpFrom::Work)
+        pc::work_step();
+    else
+        pc::poll();
     takecloserequest();
     long now = pc::clock();
     if (now != corestate.lastclock) {

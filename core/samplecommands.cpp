@@ -24,7 +24,8 @@ bool inuse(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
 
 // The selected disk entry; an entry past the list is empty.
 std::string diskselected() {
-    return app.DiskSelection >= 0 && app.DiskSelection < disk.DiskCount ? disk.DiskEntries[app.DiskSelection] : std::string();
+    return app.DiskSelection >= 0 && app.DiskSelection < disk.DiskCount ? disk.DiskEntries[app.DiskSelection]
+                                                                        : std::string();
 }
 
 // A disk entry as the user reads it: without the directory mark.

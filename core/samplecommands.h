@@ -9,7 +9,7 @@ void loadcommand(int16_t id);  // 210 LOAD, 219 NameLd, 221 Revert
 void loaddropped(const std::string& path);
 // 211 SAVE, 220 SaveC: 0 when the stop-sound step abandoned it, else 1.
 int savecommand(int16_t id);
-void placecommand();           // 213, 214, 217 once PendingWindow is set
+void placecommand();  // 213, 214, 217 once PendingWindow is set
 void removecommand(int16_t type);
 void renamecommand();
 void addnoname();

@@ -106,8 +106,14 @@ int startsound(int argc, char** argv) {
     started.sound = true;
     switch (zinit(card.card, card.port, card.irq)) {
     case 0: break;
-    case 1: return fatal("FATAL: Sound output initialization failed (address).\nCheck interrupt number (/I#) and address (/A###).\n");
-    case 2: return fatal("FATAL: Sound output initialization failed (interrupt).\nCheck interrupt number (/I#) and address (/A###).\n");
+    case 1:
+        return fatal(
+            "FATAL: Sound output initialization failed (address).\nCheck interrupt number (/I#) and address "
+            "(/A###).\n");
+    case 2:
+        return fatal(
+            "FATAL: Sound output initialization failed (interrupt).\nCheck interrupt number (/I#) and address "
+            "(/A###).\n");
     default: return fatal("Check interrupt number (/I#) and address (/A###).\n");
     }
     debugline("\nTesting zsoundon/off: ");

@@ -9,8 +9,8 @@ struct Band {
 };
 
 // Band b answers to the frequency rate / (2 stride).
-constexpr Band kBands[7] = {{64, 8, 8, 4},   {32, 16, 16, 4}, {16, 16, 16, 2}, {8, 16, 16, 2},
-                            {4, 32, 32, 1},  {2, 32, 32, 1},  {1, 32, 32, 1}};
+constexpr Band kBands[7] = {{64, 8, 8, 4},  {32, 16, 16, 4}, {16, 16, 16, 2}, {8, 16, 16, 2},
+                            {4, 32, 32, 1}, {2, 32, 32, 1},  {1, 32, 32, 1}};
 
 }  // namespace
 

@@ -60,8 +60,10 @@ void setcursor(int16_t window, SampleSlot& s, int32_t x) {
     int32_t p = std::clamp(positionat(s, x), s.DispStart, std::max(s.DispStart, s.DispEnd));
     s.Pos = p;
     int32_t near = 4 * int32_t(s.Zoom);
-    if (std::abs(p - s.Header.LoopStart()) < near) editstate.loopdrag = kDragLoopStart;
-    else if (std::abs(p - s.Header.LoopEnd()) < near) editstate.loopdrag = kDragLoopEnd;
+    if (std::abs(p - s.Header.LoopStart()) < near)
+        editstate.loopdrag = kDragLoopStart;
+    else if (std::abs(p - s.Header.LoopEnd()) < near)
+        editstate.loopdrag = kDragLoopEnd;
     drawcursor(window);
 }
 
@@ -106,8 +108,10 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
     }
     if (editstate.loopdrag != kNoLoopDrag) {
         drawloop(window);
-        if (editstate.loopdrag == kDragLoopStart) s.Header.setLoopStart(s.Pos);
-        else s.Header.setLoopEnd(s.Pos);
+        if (editstate.loopdrag == kDragLoopStart)
+            s.Header.setLoopStart(s.Pos);
+        else
+            s.Header.setLoopEnd(s.Pos);
         smpmodified(app.WindowSample[window]);
         drawloop(window);
     }

@@ -47,7 +47,9 @@ void editchangebegin(int16_t id) {
     // The new bytes go in before Pos: none of those there change.
     case kCmdPaste:
     case kCmdPasteZero: r = Range{pos, pos}; break;
-    case kCmdMix: r = Range{pos, int32_t(std::min<int64_t>(kToEnd, int64_t(pos) + SampleTable[kClipboard].Size))}; break;
+    case kCmdMix:
+        r = Range{pos, int32_t(std::min<int64_t>(kToEnd, int64_t(pos) + SampleTable[kClipboard].Size))};
+        break;
     default:
         if (!iseffect(id)) return;
         r = effectrange(id, s);

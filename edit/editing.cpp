@@ -55,8 +55,10 @@ int editcommand(int16_t id) {
     if (!allowed(id)) return 0;
     editchangebegin(id);
     // The effects end with their own trim.
-    if (iseffect(id)) effectcommand(id);
-    else if (run(id)) vmtrimcurrent();
+    if (iseffect(id))
+        effectcommand(id);
+    else if (run(id))
+        vmtrimcurrent();
     changeend();
     return 0;
 }

@@ -44,8 +44,10 @@ int percent(const EffectState& e) {
         return 50 * weight * std::abs(int64_t(s.last) - s.pos) / span;
     };
     int64_t p = int64_t(e.pass + 1) * 100;
-    if (e.B.dir) p -= term(e.A, 1) + term(e.B, 1);
-    else p -= term(e.A, 2);
+    if (e.B.dir)
+        p -= term(e.A, 1) + term(e.B, 1);
+    else
+        p -= term(e.A, 2);
     return int(p / e.passes);
 }
 
@@ -80,8 +82,7 @@ enum class Pass { Done, Ended, Stopped, NoMemory };
 // The walk of the whole sample reaches one byte past its end, which no chunk may hold: with
 // only that byte left, the pass has done every byte of the sample.
 bool onlypastend(const EffectState& e) {
-    return e.A.dir > 0 && e.A.pos == e.A.last && e.A.last >= SampleTable[e.sample].Size &&
-           (!e.B.dir || passed(e.B));
+    return e.A.dir > 0 && e.A.pos == e.A.last && e.A.last >= SampleTable[e.sample].Size && (!e.B.dir || passed(e.B));
 }
 
 Pass runpass(const EffectUnit& unit, EffectState& e) {
@@ -202,8 +203,10 @@ void leftedgestep(int sample) {
     int32_t p = s.DispStart;
     s.Pos = p;
     int32_t near = 4 * int32_t(s.Zoom);
-    if (std::abs(p - s.Header.LoopStart()) < near) s.Header.setLoopStart(p);
-    else if (std::abs(p - s.Header.LoopEnd()) < near) s.Header.setLoopEnd(p);
+    if (std::abs(p - s.Header.LoopStart()) < near)
+        s.Header.setLoopStart(p);
+    else if (std::abs(p - s.Header.LoopEnd()) < near)
+        s.Header.setLoopEnd(p);
 }
 
 void viewall(EffectState& e) {

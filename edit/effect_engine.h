@@ -33,7 +33,7 @@ enum class Setup { Go, Stop };
 struct EffectUnit {
     int16_t id;
     Setup (*setup)(EffectState&);
-    Operation operation;            // null: "Command not implemented."
+    Operation operation;           // null: "Command not implemented."
     void (*finish)(EffectState&);  // after the last pass, when it completed
 };
 

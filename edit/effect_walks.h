@@ -26,8 +26,7 @@ void eachbyte(Window& a, F f) {
     uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
     int32_t i = 0;
-    for (; i + kLanes <= n; i += kLanes)
-        eachlane([&](int32_t j) { p[i + j] = f(p[i + j]); });
+    for (; i + kLanes <= n; i += kLanes) eachlane([&](int32_t j) { p[i + j] = f(p[i + j]); });
     for (; i < n; ++i) p[i] = f(p[i]);
     a.advance = n;
 }

@@ -6,10 +6,9 @@
 namespace {
 
 const EffectUnit* const kUnits[] = {
-    &kSetVolume, &kSlideVolume, &kSmoothEnds, &kMaximizeVolume, &kMoveCenter, &kAutoCenter,
-    &kAmigaPc,   &kBoostHigh,   &kHighPass,   &kLowPass,        &kDigFix,     &kResample,
-    &kHalve,     &kDouble,      &kReverse,    &kMakeMajor,      &kMakeMinor,  &kMakeCustom,
-    &kEcho,      &kBlastEcho,   &kReverb,     &kFlanging,       &kRobotize,   &kCrossFade,
+    &kSetVolume, &kSlideVolume, &kSmoothEnds, &kMaximizeVolume, &kMoveCenter, &kAutoCenter, &kAmigaPc,  &kBoostHigh,
+    &kHighPass,  &kLowPass,     &kDigFix,     &kResample,       &kHalve,      &kDouble,     &kReverse,  &kMakeMajor,
+    &kMakeMinor, &kMakeCustom,  &kEcho,       &kBlastEcho,      &kReverb,     &kFlanging,   &kRobotize, &kCrossFade,
 };
 
 }  // namespace

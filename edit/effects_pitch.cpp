@@ -53,8 +53,10 @@ Setup resamplesetup(EffectState& e) {
     int64_t newend = int64_t(rate) * e.end / old;
     if (newend > kMaxSampleBytes) newend = kMaxSampleBytes;  // more than a Size can hold
     interpolationratio(e, old, rate, false);
-    if (rate > old) backwardstreams(e, int32_t(newend));
-    else forwardstreams(e, e.end, int32_t(newend));
+    if (rate > old)
+        backwardstreams(e, int32_t(newend));
+    else
+        forwardstreams(e, e.end, int32_t(newend));
     if (toosmall(e)) return Setup::Go;
     if (rate > old && !reservechunks(e.sample, int32_t(newend))) return Setup::Stop;
     retime(e, rate, old);

@@ -8,7 +8,7 @@ namespace {
 
 struct VolumeState {
     int16_t percent = 100;
-    int16_t high = 0, low = 0;  // the largest positive and the most negative centred byte
+    int16_t high = 0, low = 0;     // the largest positive and the most negative centred byte
     int32_t volume = 0, step = 0;  // 16.16
 };
 

@@ -73,7 +73,9 @@ void dropsample(int s) {
     }
 }
 
-bool sameheader(const SampleHeader& a, const SampleHeader& b) { return std::memcmp(a.bytes, b.bytes, kHeaderBytes) == 0; }
+bool sameheader(const SampleHeader& a, const SampleHeader& b) {
+    return std::memcmp(a.bytes, b.bytes, kHeaderBytes) == 0;
+}
 
 // Only the chunks the change made the sample's own copies of can differ from the step's.
 bool changed(Pending& p) {
@@ -86,7 +88,8 @@ bool changed(Pending& p) {
         const int32_t k = base + int32_t(j);
         if (size_t(k) < s.Chunks.size() && s.Chunks[size_t(k)] == st.bytes.chunks[j]) continue;
         const int32_t from = std::max(st.first, k * kChunkBytes), to = std::min(end, (k + 1) * kChunkBytes);
-        if (!transfer(Transfer::Compare, st.sample, from, st.bytes, chainstart(st) + (from - st.first), to - from)) return true;
+        if (!transfer(Transfer::Compare, st.sample, from, st.bytes, chainstart(st) + (from - st.first), to - from))
+            return true;
     }
     return false;
 }
@@ -152,8 +155,8 @@ int historystep(int16_t id) {
     history.done = redo ? history.done + 1 : history.done - 1;
     // What a step keeps after it has been applied is the other state's bytes, which may be more.
     fitbudget(0, at);
-    statusline("%-*.*s", kStatusCells, kStatusCells, (std::string(redo ? "Redo: " : "Undo: ") + st.name + " (" +
-                                                         SampleTable[st.sample].Name + ")").c_str());
+    statusline("%-*.*s", kStatusCells, kStatusCells,
+               (std::string(redo ? "Redo: " : "Undo: ") + st.name + " (" + SampleTable[st.sample].Name + ")").c_str());
     return 1;
 }
 

@@ -50,7 +50,8 @@ bool exchange(Step& st, int32_t n) {
 
 SampleState stateof(int s) {
     const SampleSlot& slot = SampleTable[s];
-    return SampleState{slot.Size, slot.Pos, slot.AreaStart, slot.AreaEnd, slot.DispStart, slot.Zoom, slot.Modified, slot.Header};
+    return SampleState{slot.Size,      slot.Pos,  slot.AreaStart, slot.AreaEnd,
+                       slot.DispStart, slot.Zoom, slot.Modified,  slot.Header};
 }
 
 bool applystep(Step& st) {

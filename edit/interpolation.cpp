@@ -66,8 +66,10 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
         f &= kWhole - 1;
         // prev is read before the write: with A one byte ahead of B it is the byte written.
         if (next != ia) {
-            if (next - 1 <= lasta) prev = src[next - 1];
-            else pending = true;
+            if (next - 1 <= lasta)
+                prev = src[next - 1];
+            else
+                pending = true;
         }
         dst[ib] = averaging ? uint8_t((v + dst[ib]) / 2) : v;
         ++ib;

@@ -58,8 +58,9 @@ bool pastebytes(int16_t id) {
     s.AreaEnd = p + count - 1;
     if (p < size && !moveupruns(sample, p, size, count)) return false;
     redrawwhole(sample);
-    bool done = id == kCmdPasteZero ? fillruns(sample, p, count, Progress{50, 50, kAbortedCorruptedS})
-                                 : copyruns(kClipboard, 1, 0, sample, 2, p, count, Progress{50, 50, kAbortedCorrupted});
+    bool done = id == kCmdPasteZero
+                    ? fillruns(sample, p, count, Progress{50, 50, kAbortedCorruptedS})
+                    : copyruns(kClipboard, 1, 0, sample, 2, p, count, Progress{50, 50, kAbortedCorrupted});
     if (!done) return false;
     closeprogress();
     return true;

@@ -8,10 +8,10 @@
 #include "store/chunkchain.h"
 
 enum class Transfer {
-    Keep,     // sample to chain
-    Give,     // chain to sample
-    Exchange, // each side takes the other's bytes
-    Compare,  // true only when both sides hold the same bytes
+    Keep,      // sample to chain
+    Give,      // chain to sample
+    Exchange,  // each side takes the other's bytes
+    Compare,   // true only when both sides hold the same bytes
 };
 
 // n bytes from sample position at and chain position from; false when the store failed.

@@ -24,8 +24,14 @@ namespace {
 // (and through their prompts): the transport itself, the view of the window, the cursor.
 bool leavessoundalone(int16_t id) {
     switch (id) {
-    case kCmdNone: case kCmdViewAll: case kCmdZoomArea: case kCmdUnzoom: case kCmdNothing:
-    case kCmdScrollLeft: case kCmdScrollRight: case kCmdPos: return true;
+    case kCmdNone:
+    case kCmdViewAll:
+    case kCmdZoomArea:
+    case kCmdUnzoom:
+    case kCmdNothing:
+    case kCmdScrollLeft:
+    case kCmdScrollRight:
+    case kCmdPos: return true;
     default: return id >= kCmdTransportFirst && id <= kCmdTransportLast;
     }
 }

@@ -72,8 +72,10 @@ int32_t readbytes(SNDFILE* sf, int channels, std::vector<Value>& buffer, uint8_t
     while (done < frames) {
         sf_count_t want = std::min<sf_count_t>(frames - done, kFramesPerRead);
         sf_count_t got;
-        if constexpr (std::is_same_v<Value, int>) got = sf_readf_int(sf, buffer.data(), want);
-        else got = sf_readf_double(sf, buffer.data(), want);
+        if constexpr (std::is_same_v<Value, int>)
+            got = sf_readf_int(sf, buffer.data(), want);
+        else
+            got = sf_readf_double(sf, buffer.data(), want);
         if constexpr (std::is_same_v<Value, int>) {
             if (channels == 1) {
                 // One channel, the common case: the mean is the value, its byte a shift.

@@ -44,7 +44,9 @@ bool isswap(const std::string& name) {
     return isswapname(lowered);
 }
 
-bool isdirectory(int attributes) { return attributes >= 0 && (attributes & pc::kDosDirectory) && !(attributes & kNotListed); }
+bool isdirectory(int attributes) {
+    return attributes >= 0 && (attributes & pc::kDosDirectory) && !(attributes & kNotListed);
+}
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 // Where the fields of the 80-byte sample file header lie, and the buffer for packed data.
 #include <cstdint>
 
-constexpr int kHeaderMarkAt = 0, kHeaderNameAt = 1, kHeaderNameBytes = 12, kHeaderLengthAt = 14,
-              kHeaderSamplesAt = 16, kHeaderPackingAt = 29, kHeaderLoopFlagsAt = 31, kHeaderMagicAt = 76;
+constexpr int kHeaderMarkAt = 0, kHeaderNameAt = 1, kHeaderNameBytes = 12, kHeaderLengthAt = 14, kHeaderSamplesAt = 16,
+              kHeaderPackingAt = 29, kHeaderLoopFlagsAt = 31, kHeaderMagicAt = 76;
 constexpr uint8_t kHeaderMark = 1;
 constexpr uint16_t kHeaderParagraphs = 5;  // the header length the writers give, in 16-byte units
 constexpr uint8_t kPlain = 0, kPacked = 2;

@@ -29,7 +29,8 @@ bool inmemory(const char* path) {
 }
 
 bool hasheader(const uint8_t* b, long got) {
-    return got == kHeaderBytes && b[kHeaderMarkAt] == kHeaderMark && std::memcmp(b + kHeaderMagicAt, kHeaderMagic, 4) == 0;
+    return got == kHeaderBytes && b[kHeaderMarkAt] == kHeaderMark &&
+           std::memcmp(b + kHeaderMagicAt, kHeaderMagic, 4) == 0;
 }
 
 // Plain data into the sample from the file's position on. False when the store ran out.

@@ -88,11 +88,13 @@ SaveStart startinplace(SaveFile& file) {
             }
             pc::dos_close(file.handle);
             file.handle = -1;
-            msgbox("No room for a copy of the old bytes of %s:\nthe file is left as it was.", nameof(file.target).c_str());
+            msgbox("No room for a copy of the old bytes of %s:\nthe file is left as it was.",
+                   nameof(file.target).c_str());
             return SaveStart::NoRoom;
         }
     }
-    if (pc::dos_setlength(file.handle, 0) != 0 || pc::dos_seek(file.handle, 0, SEEK_SET) != 0) return SaveStart::Uncreatable;
+    if (pc::dos_setlength(file.handle, 0) != 0 || pc::dos_seek(file.handle, 0, SEEK_SET) != 0)
+        return SaveStart::Uncreatable;
     return SaveStart::Ready;
 }
 

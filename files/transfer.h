@@ -15,7 +15,7 @@ struct Transfer {
     int64_t total = 0;               // the transfer's bytes, for the percentage
     const char* progress = nullptr;  // a format with the path and the percentage of done
     const char* path = nullptr;
-    int shown = -1;                  // the percentage on the status box
+    int shown = -1;  // the percentage on the status box
 };
 
 // Stores (or fetches) n bytes done bytes into the transfer; returns the bytes moved, fewer

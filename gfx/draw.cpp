@@ -25,7 +25,8 @@ void span(int x1, int x2, int y, int16_t colour, Op op) {
     if (x2 > 639) x2 = 639;
     uint32_t first = pixelat(x1, y);
     if (op == Op::Set && x1 <= x2 && first + uint32_t(x2 - x1) < pc::kDisplayPixels) {
-        std::memset(vram(first, uint32_t(x2 - x1 + 1)) + first, colour & 15, size_t(x2 - x1 + 1));  // whole bytes need no reading
+        std::memset(vram(first, uint32_t(x2 - x1 + 1)) + first, colour & 15,
+                    size_t(x2 - x1 + 1));  // whole bytes need no reading
         return;
     }
     for (int x = x1; x <= x2; ++x) plot(pixelat(x, y), uint8_t(colour & 15), op);

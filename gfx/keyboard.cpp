@@ -10,7 +10,6 @@ KeyboardState keyboard;
 
 namespace {
 
-
 pc::Isr previous = nullptr;
 
 // Notes the key in the table, then lets the BIOS put it into its buffer.

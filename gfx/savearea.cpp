@@ -14,7 +14,8 @@ uint16_t getword(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 // Plane k of display byte `at`: bit k of its eight pixels, leftmost in bit 7.
 uint8_t planebyte(uint32_t at, int k) {
     uint8_t b = 0;
-    for (uint32_t i = 0; i < 8; ++i) b = uint8_t(b << 1 | ((vramread()[(at * 8 + i) & (pc::kDisplayPixels - 1)] >> k) & 1));
+    for (uint32_t i = 0; i < 8; ++i)
+        b = uint8_t(b << 1 | ((vramread()[(at * 8 + i) & (pc::kDisplayPixels - 1)] >> k) & 1));
     return b;
 }
 

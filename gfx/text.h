@@ -17,7 +17,7 @@ int16_t textcol();
 int16_t textrow();
 
 void putch(uint8_t character, uint8_t attribute);
-void putstr(const char* text, uint8_t attribute);  // at most 1000 characters
+void putstr(const char* text, uint8_t attribute);                  // at most 1000 characters
 void putstrn(int16_t count, const char* text, uint8_t attribute);  // at most count cells
 void putspaces(int16_t count, uint8_t attribute);
 

@@ -6,7 +6,9 @@
 ButtonState buttons;
 
 namespace {
-void setstate(int16_t i, uint8_t state) { buttons.ButtonTable[i].flags = uint8_t((buttons.ButtonTable[i].flags & ~kButtonState) | state); }
+void setstate(int16_t i, uint8_t state) {
+    buttons.ButtonTable[i].flags = uint8_t((buttons.ButtonTable[i].flags & ~kButtonState) | state);
+}
 }  // namespace
 
 int16_t buttonhit(int16_t x, int16_t y) {

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr uint8_t P = kButtonUp;                            // plain
-constexpr uint8_t R = kButtonRadio | kButtonUp;             // radio
-constexpr uint8_t RS = kButtonRadio | kButtonDown;          // radio, selected
-constexpr uint8_t RUN = kButtonRun | kButtonUp;             // run group
-constexpr uint8_t T = kButtonToggle | kButtonUp;            // toggle, off
+constexpr uint8_t P = kButtonUp;                                // plain
+constexpr uint8_t R = kButtonRadio | kButtonUp;                 // radio
+constexpr uint8_t RS = kButtonRadio | kButtonDown;              // radio, selected
+constexpr uint8_t RUN = kButtonRun | kButtonUp;                 // run group
+constexpr uint8_t T = kButtonToggle | kButtonUp;                // toggle, off
 constexpr uint8_t TON = kButtonToggle | kButtonOn | kButtonUp;  // toggle, on
 
 // In creation order; the order is significant.
@@ -54,8 +54,14 @@ const Button kButtons[] = {
     {20, 54, 22, 54, "BEG", P, ',', kCmdBegin},
     {24, 54, 26, 54, "POS", P, 'P', kCmdPos},
     {28, 54, 30, 54, "END", P, '.', kCmdEnd},
-    {20, 60, 24, 60, "Ar\x10" "Lo", P, 0, kCmdAreaToLoop},
-    {26, 60, 30, 60, "Lo\x10" "Ar", P, 0, kCmdLoopToArea},
+    {20, 60, 24, 60,
+     "Ar\x10"
+     "Lo",
+     P, 0, kCmdAreaToLoop},
+    {26, 60, 30, 60,
+     "Lo\x10"
+     "Ar",
+     P, 0, kCmdLoopToArea},
     {20, 58, 30, 58, "SampleRate", P, '?', kCmdSampleRate},
     {32, 44, 42, 44, "CUT", P, 'c', kCmdCut},
     {32, 46, 42, 46, "COPY", P, 'o', kCmdCopy},
@@ -156,7 +162,8 @@ void buttonsync() {
     for (int16_t k = 0; k < 4; ++k) setflags(int16_t(kCmdRangeArea + k), engine.rangemode == kRangeArea + k ? RS : R);
     setflags(kCmdLoopPlay, toggleflags(switches.loopplay));
     setflags(kCmdFromCursor, toggleflags(switches.fromcursor));
-    for (int16_t k = 0; k < 7; ++k) setflags(int16_t(kCmdPanelMemory + k), app.SelectedPanel == kPanelMemory + k ? RS : R);
+    for (int16_t k = 0; k < 7; ++k)
+        setflags(int16_t(kCmdPanelMemory + k), app.SelectedPanel == kPanelMemory + k ? RS : R);
     setflags(kCmdEmphasis, toggleflags(switches.emphasis));
     setflags(kCmdPassThrough, toggleflags(zstate.zpassthru));
     setflags(kCmdScopeHold, toggleflags(switches.scopehold));

@@ -100,7 +100,8 @@ DialogLayout dialogopen(int16_t extra, bool centred, int16_t below, int16_t reac
     }
     int left = std::max(std::min(d.col - 1, d.c - reach), 0);
     int right = std::min(std::max(d.col + d.W + 1, d.c + reach), 79);
-    dialogframe.dialogsaved = dialogsave(int16_t(left), int16_t(d.row - 1), int16_t(right), int16_t(d.row + d.H + 1 + below));
+    dialogframe.dialogsaved = dialogsave(int16_t(left), int16_t(d.row - 1), int16_t(right),
+                                         int16_t(d.row + d.H + 1 + below));
     drawpanel(d.col, d.row, int16_t(d.col + d.W), int16_t(d.row + d.H + below), 7);
     textpos(d.col, d.row);
     drawtext(msgbuffer, 0x20);

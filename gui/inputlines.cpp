@@ -182,4 +182,3 @@ int32_t inputnumber(int32_t preset, const char* format, int32_t minimum, int32_t
     dialogclose();
     return input[0] ? clampto(fieldnumber(), minimum, maximum) : kNumberCancel;
 }
-

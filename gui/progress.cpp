@@ -49,7 +49,7 @@ void drawbox() {
     if (!inplace) {
         restorearea(dialogframe.dialogsaved);
         dialogframe.dialogsaved = dialogsave(int16_t(d.col - 1), int16_t(d.row - 1), int16_t(d.col + d.W + 1),
-                                 int16_t(d.row + d.H + 1));
+                                             int16_t(d.row + d.H + 1));
         drawpanel(d.col, d.row, int16_t(d.col + d.W), int16_t(d.row + d.H), 7);
         dialogframe.statuscol = d.col;
         dialogframe.statusrow = d.row;

@@ -17,7 +17,15 @@ enum : int16_t { kPanelValues = 1, kPanelFrame = 255 };
 enum : int16_t { kListMemory = 1, kListDisk = 2, kListsAll = 255 };
 
 // What the status panel shows (SelectedPanel).
-enum Panel : int16_t { kPanelMemory = 1, kPanelDebug, kPanelDebug2, kPanelVars, kPanelBlank, kPanelScope, kPanelSpectrum };
+enum Panel : int16_t {
+    kPanelMemory = 1,
+    kPanelDebug,
+    kPanelDebug2,
+    kPanelVars,
+    kPanelBlank,
+    kPanelScope,
+    kPanelSpectrum
+};
 
 struct AppState {
     // The two sample windows: 0 upper, 1 lower.

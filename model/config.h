@@ -5,12 +5,12 @@
 
 struct Config {
     int16_t DebugInfo = 0;
-    std::string Homedir;      // the directory current at start, ending in "/"
+    std::string Homedir;  // the directory current at start, ending in "/"
     // Where the swap file and the settings file live, each ending in "/"; empty means Homedir.
     std::string SwapFolder, SettingsFolder;
-    int16_t VideoType = 0;    // 1 EGA, 2 VGA, 0 none
+    int16_t VideoType = 0;  // 1 EGA, 2 VGA, 0 none
     int16_t PaletteNumber = 0;
-    int16_t MouseValue = 0;   // 0: the keyboard mouse
+    int16_t MouseValue = 0;  // 0: the keyboard mouse
     int32_t minrecrate = 0, maxrecrate = 0, minplayrate = 0, maxplayrate = 0;
 };
 extern Config config;

@@ -7,7 +7,7 @@
 constexpr int16_t kMarksOnly = 16;
 
 struct ViewDrawers {
-    void (*window)(int16_t how) = nullptr;    // windraw: 0 or 1 a window, + kMarksOnly its marks only
+    void (*window)(int16_t how) = nullptr;     // windraw: 0 or 1 a window, + kMarksOnly its marks only
     void (*cursor)(int16_t window) = nullptr;  // XOR: once removes the cursor, once shows it
     void (*smlist)() = nullptr;
 };

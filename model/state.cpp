@@ -1,9 +1,9 @@
 // The program's shared records, in their start-up state.
+#include "model/state.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/engine.h"
 #include "model/smlist.h"
-#include "model/state.h"
 
 AppState app;
 ViewState view;

@@ -20,26 +20,26 @@ uint8_t Covox::in(uint16_t) { return 0xFF; }
 void Covox::out(uint16_t port, uint8_t value) {
     std::lock_guard<std::recursive_mutex> lock(machine_lock());
     switch (port - kPort) {
-        case 0x0A:
-            if (!want_high_) {
-                divisor_ = uint16_t((divisor_ & 0xFF00) | value);
-                want_high_ = true;
-                break;
-            }
-            divisor_ = uint16_t((divisor_ & 0x00FF) | value << 8);
-            want_high_ = false;
-            stop_clock();
-            // A divisor of 0 counts 65,536.
-            start_clock(kTimerHz, divisor_ ? divisor_ : 65536, direction_);
+    case 0x0A:
+        if (!want_high_) {
+            divisor_ = uint16_t((divisor_ & 0xFF00) | value);
+            want_high_ = true;
             break;
-        case 0x0B:
-            // Only counter 2 in low-then-high access is wired.
-            if ((value & 0xF0) == 0xB0) want_high_ = false;
-            break;
-        case 0x0D:
-            stop_clock();
-            direction_ = value & 1;
-            break;
+        }
+        divisor_ = uint16_t((divisor_ & 0x00FF) | value << 8);
+        want_high_ = false;
+        stop_clock();
+        // A divisor of 0 counts 65,536.
+        start_clock(kTimerHz, divisor_ ? divisor_ : 65536, direction_);
+        break;
+    case 0x0B:
+        // Only counter 2 in low-then-high access is wired.
+        if ((value & 0xF0) == 0xB0) want_high_ = false;
+        break;
+    case 0x0D:
+        stop_clock();
+        direction_ = value & 1;
+        break;
     }
 }
 

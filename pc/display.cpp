@@ -37,7 +37,8 @@ DisplayChanges changed = [] {
 }();
 
 void load_default_palette() {
-    static constexpr uint8_t kDefaultAttr[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    static constexpr uint8_t kDefaultAttr[16] = {0,    1,    2,    3,    4,    5,    0x14, 7,
+                                                 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
     std::memcpy(attr_palette.data(), kDefaultAttr, 16);
     // The first 64 DAC entries decode the EGA's rgbRGB colour bytes.
     for (size_t n = 0; n < 64; ++n) {
@@ -57,7 +58,8 @@ public:
             if (++dac_read_component == 3) dac_read_component = 0, ++dac_read;
             return v;
         }
-        case 0x3D5: return crtc_index == 0x0C ? uint8_t(start_address >> 8) : crtc_index == 0x0D ? uint8_t(start_address) : 0;
+        case 0x3D5:
+            return crtc_index == 0x0C ? uint8_t(start_address >> 8) : crtc_index == 0x0D ? uint8_t(start_address) : 0;
         case 0x3DA:
             attr_data_next = false;
             status ^= 0x09;  // display enable and vertical retrace come and go
@@ -69,8 +71,10 @@ public:
         if (port != 0x3D4) changed.addall();  // every other register write may change the picture
         switch (port) {
         case 0x3C0:
-            if (attr_data_next && (attr_index & 0x1F) < 16) attr_palette[attr_index & 15] = value & 0x3F;
-            else if (!attr_data_next) attr_index = value;
+            if (attr_data_next && (attr_index & 0x1F) < 16)
+                attr_palette[attr_index & 15] = value & 0x3F;
+            else if (!attr_data_next)
+                attr_index = value;
             attr_data_next = !attr_data_next;
             break;
         case 0x3C7: dac_read = value, dac_read_component = 0; break;

@@ -31,16 +31,16 @@ public:
     void out(uint16_t port, uint8_t value) override {
         std::lock_guard<std::recursive_mutex> lock(machine_lock());
         switch (port) {
-            case 0x02: set_byte(base_address_, value), current_address_ = base_address_; break;
-            case 0x03: set_byte(base_count_, value), current_count_ = base_count_; break;
-            case 0x0A:
-                if ((value & 3) == kChannel) masked_ = value & 4;
-                break;
-            case 0x0B:
-                if ((value & 3) == kChannel) mode_ = value;
-                break;
-            case 0x0C: flip_flop_ = false; break;
-            case 0x83: page_ = value & 0x0F; break;
+        case 0x02: set_byte(base_address_, value), current_address_ = base_address_; break;
+        case 0x03: set_byte(base_count_, value), current_count_ = base_count_; break;
+        case 0x0A:
+            if ((value & 3) == kChannel) masked_ = value & 4;
+            break;
+        case 0x0B:
+            if ((value & 3) == kChannel) mode_ = value;
+            break;
+        case 0x0C: flip_flop_ = false; break;
+        case 0x83: page_ = value & 0x0F; break;
         }
     }
 
@@ -94,7 +94,9 @@ bool dma_write_byte(uint8_t byte, bool* terminal) { return channel.transfer(kWri
 
 void reset_dma() {
     channel.reset();
-    for (uint16_t port : {uint16_t{0x02}, uint16_t{0x03}, uint16_t{0x0A}, uint16_t{0x0B}, uint16_t{0x0C}, uint16_t{0x83}}) map_ports(port, 1, &channel);
+    for (uint16_t port :
+         {uint16_t{0x02}, uint16_t{0x03}, uint16_t{0x0A}, uint16_t{0x0B}, uint16_t{0x0C}, uint16_t{0x83}})
+        map_ports(port, 1, &channel);
 }
 
 }  // namespace pc

@@ -9,9 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <climits>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +76,8 @@ int dos_open(const std::string& path, OpenMode mode) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }
@@ -160,7 +161,8 @@ FileFacts dos_facts(const std::string& path) {
 bool dos_same_file(const std::string& a, const std::string& b) {
     if (a == b) return true;
     FileFacts fa = dos_facts(a), fb = dos_facts(b);
-    return fa.kind != FileKind::Missing && fb.kind != FileKind::Missing && fa.device == fb.device && fa.inode == fb.inode;
+    return fa.kind != FileKind::Missing && fb.kind != FileKind::Missing && fa.device == fb.device &&
+           fa.inode == fb.inode;
 }
 
 std::string dos_link_target(const std::string& path) {
@@ -203,7 +205,8 @@ int dos_copyfile(int from, int to) {
 long dos_copyrange(int from, long long* fromat, int to, long long* toat, unsigned long count) {
     static_assert(sizeof(long long) == sizeof(off_t));
     for (;;) {
-        ssize_t n = ::copy_file_range(from, reinterpret_cast<off_t*>(fromat), to, reinterpret_cast<off_t*>(toat), count, 0);
+        ssize_t n = ::copy_file_range(from, reinterpret_cast<off_t*>(fromat), to, reinterpret_cast<off_t*>(toat), count,
+                                      0);
         if (n >= 0) return long(n);
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return -1;
@@ -211,9 +214,11 @@ long dos_copyrange(int from, long long* fromat, int to, long long* toat, unsigne
     }
     // Through a buffer of ours where the kernel cannot copy between the two.
     std::vector<char> buffer(std::min<unsigned long>(count, kCopyBytes));
-    ssize_t got = fromat ? ::pread(from, buffer.data(), buffer.size(), off_t(*fromat)) : ::read(from, buffer.data(), buffer.size());
+    ssize_t got = fromat ? ::pread(from, buffer.data(), buffer.size(), off_t(*fromat))
+                         : ::read(from, buffer.data(), buffer.size());
     if (got <= 0) return got;
-    ssize_t put = toat ? ::pwrite(to, buffer.data(), size_t(got), off_t(*toat)) : ::write(to, buffer.data(), size_t(got));
+    ssize_t put = toat ? ::pwrite(to, buffer.data(), size_t(got), off_t(*toat))
+                       : ::write(to, buffer.data(), size_t(got));
     if (put != got) return -1;
     if (fromat) *fromat += got;
     if (toat) *toat += got;
@@ -270,8 +275,10 @@ int dos_makedirs(const std::string& path) {
 namespace {
 uint8_t attributesof(const std::string& name, const struct stat& st) {
     uint8_t a = 0;
-    if (S_ISDIR(st.st_mode)) a |= kDosDirectory;
-    else if (!S_ISREG(st.st_mode)) a |= kDosSystem;
+    if (S_ISDIR(st.st_mode))
+        a |= kDosDirectory;
+    else if (!S_ISREG(st.st_mode))
+        a |= kDosSystem;
     if (name.size() > 1 && name[0] == '.' && name != "..") a |= kDosHidden;
     return a;
 }

@@ -14,17 +14,17 @@ int dos_open(const std::string& path, OpenMode mode);
 // Create (or empty) a file open for reading and writing. A private file is readable and
 // writable by the user only.
 int dos_create(const std::string& path, bool private_file = false);
-long dos_read(int handle, void* buffer, unsigned long count);    // bytes read, -1 on error
+long dos_read(int handle, void* buffer, unsigned long count);         // bytes read, -1 on error
 long dos_write(int handle, const void* buffer, unsigned long count);  // bytes written, -1
-long dos_seek(int handle, long offset, int whence);              // new position, -1
+long dos_seek(int handle, long offset, int whence);                   // new position, -1
 long dos_length(int handle);
 // Sets the file's length, as a write of no bytes at that position does: growing takes the disk
 // space for the new bytes at once, so that a full disk fails here and not on a later write;
 // shrinking gives it back. 0 ok, -1 (the disk is full, or the file system refused).
 int dos_setlength(int handle, long length);
 int dos_close(int handle);
-int dos_delete(const std::string& path);                          // 0 ok, -1
-int dos_rename(const std::string& from, const std::string& to);   // 0 ok, -1
+int dos_delete(const std::string& path);                         // 0 ok, -1
+int dos_rename(const std::string& from, const std::string& to);  // 0 ok, -1
 bool dos_is_directory(const std::string& path);
 bool dos_exists(const std::string& path);
 

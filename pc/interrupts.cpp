@@ -14,10 +14,10 @@ constexpr double kTickUs = 1e6 / kTicksPerSecond;
 
 std::array<Isr, 256> vectors{};
 bool flag_on = true;
-uint8_t imr = kBootMask;  // interrupt mask register
-uint8_t isr = 0;          // in-service register
+uint8_t imr = kBootMask;      // interrupt mask register
+uint8_t isr = 0;              // in-service register
 std::atomic<uint8_t> irr{0};  // request register, set from any thread
-uint64_t tick_count = 0;  // timer ticks raised so far
+uint64_t tick_count = 0;      // timer ticks raised so far
 uint32_t bios_tick_count = 0;
 bool delivering = false;
 void (*clocked_device)() = nullptr;
@@ -93,8 +93,10 @@ void checkpoint() {
         isr |= uint8_t(1 << line);
         // The CPU clears the flag on entry and iret restores it.
         flag_on = false;
-        if (Isr h = vectors[size_t(8 + line)]) h();
-        else eoi();
+        if (Isr h = vectors[size_t(8 + line)])
+            h();
+        else
+            eoi();
         flag_on = true;
     }
     delivering = false;

@@ -143,8 +143,10 @@ void emergency_exit(const char* why) {
     for (const char* path : abort_path)
         if (path[0]) ::unlink(path);
     std::string lost = lost_work ? lost_work() : "";
-    if (lost.empty()) std::fprintf(stderr, "korvante: %s; no unsaved work was lost\n", why);
-    else std::fprintf(stderr, "korvante: %s; unsaved work lost: %s\n", why, lost.c_str());
+    if (lost.empty())
+        std::fprintf(stderr, "korvante: %s; no unsaved work was lost\n", why);
+    else
+        std::fprintf(stderr, "korvante: %s; unsaved work lost: %s\n", why, lost.c_str());
     std::fflush(stderr);
     ::_exit(kEmergencyExit);
 }

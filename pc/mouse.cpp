@@ -34,7 +34,7 @@ struct Driver {
     // change the next one waits for the idle step, by which the program has read the first:
     // a press and release that arrive together stay a click. Motion alone never waits.
     std::deque<Event> queue;
-    bool held = false;  // a button or wheel change went out since the last idle step
+    bool held = false;   // a button or wheel change went out since the last idle step
     int wheelcount = 0;  // notches delivered since the program last asked
 } d;
 

@@ -10,10 +10,10 @@ namespace pc {
 // position. Each change the host saw is one call, in order.
 using MouseHandler = void (*)(uint16_t condition, uint16_t buttons, int16_t x, int16_t y);
 
-uint16_t mouse_reset(uint16_t* buttons = nullptr);  // function 0: 0xFFFF when present
-void mouse_setpos(int16_t x, int16_t y);            // function 4
-void mouse_xrange(int16_t min, int16_t max);        // function 7
-void mouse_yrange(int16_t min, int16_t max);        // function 8
+uint16_t mouse_reset(uint16_t* buttons = nullptr);                // function 0: 0xFFFF when present
+void mouse_setpos(int16_t x, int16_t y);                          // function 4
+void mouse_xrange(int16_t min, int16_t max);                      // function 7
+void mouse_yrange(int16_t min, int16_t max);                      // function 8
 void mouse_seteventhandler(uint16_t mask, MouseHandler handler);  // function 0x0C
 void mouse_setratio(int16_t horizontal, int16_t vertical);        // function 0x0F, mickeys per 8 pixels
 void mouse_setdoublespeed(uint16_t threshold);                    // function 0x13

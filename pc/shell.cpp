@@ -20,7 +20,8 @@ int dos_shell() {
     if (!shell || !*shell) shell = "/bin/sh";
     // The program ignores the terminal's interrupt meanwhile, so a Ctrl+C in the shell does not
     // end it.
-    struct sigaction ignore {}, oldint {}, oldquit {};
+    struct sigaction ignore {
+    }, oldint{}, oldquit{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGINT, &ignore, &oldint);
     sigaction(SIGQUIT, &ignore, &oldquit);

@@ -11,7 +11,7 @@ namespace pc {
 namespace {
 // A host that stalls the PC for longer than this gets the card's time back only this far.
 constexpr uint64_t kMaxCatchUp = 65536;
-}
+}  // namespace
 
 void SoundCard::start_clock(uint32_t clock_hz, uint32_t divisor, int direction) {
     running_ = true;

@@ -18,11 +18,9 @@ SoundBlaster::~SoundBlaster() {
 uint8_t SoundBlaster::in(uint16_t port) {
     std::lock_guard<std::recursive_mutex> lock(machine_lock());
     switch (port - kPort) {
-        case 0x0A:
-            data_waiting_ = false;
-            return data_;
-        case 0x0C: return 0x7F;  // never busy
-        case 0x0E: return data_waiting_ ? 0xFF : 0x7F;
+    case 0x0A: data_waiting_ = false; return data_;
+    case 0x0C: return 0x7F;  // never busy
+    case 0x0E: return data_waiting_ ? 0xFF : 0x7F;
     }
     return 0xFF;
 }
@@ -30,11 +28,11 @@ uint8_t SoundBlaster::in(uint16_t port) {
 void SoundBlaster::out(uint16_t port, uint8_t value) {
     std::lock_guard<std::recursive_mutex> lock(machine_lock());
     switch (port - kPort) {
-        case 0x06:
-            if (reset_line_ && !(value & 1)) reset();
-            reset_line_ = value & 1;
-            break;
-        case 0x0C: command(value); break;
+    case 0x06:
+        if (reset_line_ && !(value & 1)) reset();
+        reset_line_ = value & 1;
+        break;
+    case 0x0C: command(value); break;
     }
 }
 
@@ -62,15 +60,15 @@ void SoundBlaster::command(uint8_t byte) {
     }
     args_have_ = 0;
     switch (byte) {
-        case 0x40:
-        case 0x14:
-        case 0x24: pending_ = byte; break;
-        case 0xD0:
-            state_ = State::Idle;
-            stop_clock();
-            break;
-        case 0xD1: speaker_on_ = true; break;
-        case 0xD3: speaker_on_ = false; break;
+    case 0x40:
+    case 0x14:
+    case 0x24: pending_ = byte; break;
+    case 0xD0:
+        state_ = State::Idle;
+        stop_clock();
+        break;
+    case 0xD1: speaker_on_ = true; break;
+    case 0xD3: speaker_on_ = false; break;
     }
 }
 

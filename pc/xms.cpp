@@ -41,9 +41,12 @@ int64_t groupleft() {
         if (colon == std::string::npos || second == std::string::npos) continue;
         const std::string controllers = line.substr(colon + 1, second - colon - 1), path = line.substr(second + 1);
         std::string base, limit, usage;
-        if (controllers.empty()) base = "/sys/fs/cgroup", limit = "/memory.max", usage = "/memory.current";
-        else if (controllers == "memory") base = "/sys/fs/cgroup/memory", limit = "/memory.limit_in_bytes", usage = "/memory.usage_in_bytes";
-        else continue;
+        if (controllers.empty())
+            base = "/sys/fs/cgroup", limit = "/memory.max", usage = "/memory.current";
+        else if (controllers == "memory")
+            base = "/sys/fs/cgroup/memory", limit = "/memory.limit_in_bytes", usage = "/memory.usage_in_bytes";
+        else
+            continue;
         for (const std::string& folder : {base + path, base}) {
             const int64_t max = numberin(folder + limit);
             if (max == kUnknown) continue;

@@ -87,7 +87,8 @@ void digipump() {
     int32_t want = ((zstate.zdmapos - zstate.zwritepos) & kRingMask) - kDistance;
     if (want < kDistance) return;
     if (want > kMostPerCall) want = kMostPerCall;
-    if (switches.debugmode) statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
+    if (switches.debugmode)
+        statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
     if (!view.windowbusy) pointershow();
     if (engine.analyzing) {
         drop(want);

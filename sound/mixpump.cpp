@@ -60,7 +60,8 @@ void audibleposition(int64_t temppos) {
     int64_t p = temppos < engine.startclamp ? engine.startclamp : temppos;
     if (zstate.zdmapos > engine.leadin + kStartClampMargin) engine.startclamp = -999999;
     int64_t span = int64_t(engine.rangeend) - engine.rangestart;
-    if (p < engine.rangestart) p = span > 0 ? p + ((engine.rangestart - p + span - 1) / span) * span : engine.rangestart;
+    if (p < engine.rangestart)
+        p = span > 0 ? p + ((engine.rangestart - p + span - 1) / span) * span : engine.rangestart;
     engine.truepos = int32_t(p);
 }
 
@@ -71,7 +72,8 @@ void markerstep() {
         return;
     }
     uint16_t dma = zstate.zdmapos;
-    bool fires = kind == 1 ? engine.markstart[0] <= dma && dma <= engine.markend[0] : dma <= engine.markend[0] || dma >= engine.markstart[0];
+    bool fires = kind == 1 ? engine.markstart[0] <= dma && dma <= engine.markend[0]
+                           : dma <= engine.markend[0] || dma >= engine.markstart[0];
     if (engine.markkind[0] & 0x80) {
         if (!fires) engine.markkind[0] &= 0x7F;
         return;
@@ -168,8 +170,8 @@ void tracelines(int32_t want, int64_t temppos) {
     statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
     textpos(1, 42);
     textfine(4);
-    printat(0x90, "smstop:%u  curplaysmp:%i  temppos:%li  truepos:%li   ", unsigned(engine.smstop), int(engine.curplaysmp),
-            long(temppos), long(engine.truepos));
+    printat(0x90, "smstop:%u  curplaysmp:%i  temppos:%li  truepos:%li   ", unsigned(engine.smstop),
+            int(engine.curplaysmp), long(temppos), long(engine.truepos));
     textfine(0);
 }
 

@@ -66,22 +66,22 @@ int16_t playsetup(int16_t slot, int32_t pause) {
     // Without an area or a loop, Area and Loop play the screen; DispEnd is the first byte past it.
     const int32_t screenend = s.DispEnd - 1;
     switch (engine.rangemode) {
-        case kRangeArea:
-            engine.rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
-            engine.rangeend = s.AreaStart != -1 ? s.AreaEnd : screenend;
-            break;
-        case kRangeLoop:
-            engine.rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
-            engine.rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : screenend;
-            break;
-        case kRangeScreen:
-            engine.rangestart = s.DispStart;
-            engine.rangeend = screenend;
-            break;
-        default:
-            engine.rangestart = 0;
-            engine.rangeend = s.Size - 1;
-            break;
+    case kRangeArea:
+        engine.rangestart = s.AreaStart != -1 ? s.AreaStart : s.DispStart;
+        engine.rangeend = s.AreaStart != -1 ? s.AreaEnd : screenend;
+        break;
+    case kRangeLoop:
+        engine.rangestart = s.Header.LoopSet() ? s.Header.LoopStart() : s.DispStart;
+        engine.rangeend = s.Header.LoopSet() ? s.Header.LoopEnd() : screenend;
+        break;
+    case kRangeScreen:
+        engine.rangestart = s.DispStart;
+        engine.rangeend = screenend;
+        break;
+    default:
+        engine.rangestart = 0;
+        engine.rangeend = s.Size - 1;
+        break;
     }
     // Every lap ends at the last byte at most, and the mixer reads only the sample's own
     // bytes, whatever an area or a loop point says.
@@ -92,7 +92,10 @@ int16_t playsetup(int16_t slot, int32_t pause) {
         if (engine.playpos < engine.rangestart || engine.playpos > engine.rangeend) engine.playpos = engine.rangestart;
     } else {
         engine.playpos = engine.rangestart;
-        if (switches.fromcursor) engine.playpos = s.Pos < engine.rangestart ? engine.rangestart : s.Pos > engine.rangeend ? engine.rangeend : s.Pos;
+        if (switches.fromcursor)
+            engine.playpos = s.Pos < engine.rangestart ? engine.rangestart
+                             : s.Pos > engine.rangeend ? engine.rangeend
+                                                       : s.Pos;
         engine.startclamp = engine.stoppos = engine.playpos;
         // The mixer plays rangeend itself, which a slow step reaches: a cursor at or past the
         // range's end starts with the range used up (STOP still returns to its end).
@@ -212,7 +215,8 @@ void playstop(int16_t finish) {
 void forgetpause() { engine.soundpaused = 0; }
 
 void playfromcursor(int16_t window) {
-    if (engine.sndactive && !engine.smplaying && !engine.recording && smpsame(app.WindowSample[window], engine.playsmp)) playrestart();
+    if (engine.sndactive && !engine.smplaying && !engine.recording && smpsame(app.WindowSample[window], engine.playsmp))
+        playrestart();
 }
 
 void playatnewrate() {

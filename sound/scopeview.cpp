@@ -41,7 +41,8 @@ int32_t trigger(int32_t p) {
             q = c;
         }
     }
-    for (int i = 0; i < kRefPoints; ++i) meter.scoperef[i] = uint8_t((meter.scoperef[i] + ringat(q + kRefSpacing * i)) / 2);
+    for (int i = 0; i < kRefPoints; ++i)
+        meter.scoperef[i] = uint8_t((meter.scoperef[i] + ringat(q + kRefSpacing * i)) / 2);
     meter.scoperef[0] = uint8_t((meter.scoperef[0] + 128) / 2);
     return q;
 }
@@ -92,6 +93,8 @@ void scopeview(int32_t p) {
 void scopetitle() {
     if (app.SelectedPanel != kPanelScope) return;
     textpos(53, 44);
-    const char* format = engine.recording ? "Input sound scope: %s " : engine.sndactive ? "Output sound scope: %s " : "Sound scope: %s       ";
+    const char* format = engine.recording   ? "Input sound scope: %s "
+                         : engine.sndactive ? "Output sound scope: %s "
+                                            : "Sound scope: %s       ";
     printat(kAttrText, format, "");
 }

@@ -48,7 +48,8 @@ void putrun(SlotRun<const uint8_t>& run) {
 
 void getrun(SlotRun<uint8_t>& run) {
     // Bytes the file could not give back read as silence.
-    if (run.count > 0 && !swapread(run.offset, run.bytes, run.count)) std::memset(run.bytes, kSilence, size_t(run.count));
+    if (run.count > 0 && !swapread(run.offset, run.bytes, run.count))
+        std::memset(run.bytes, kSilence, size_t(run.count));
     run = {};
 }
 

@@ -41,7 +41,8 @@ Piece pieceat(int sample, int32_t position, int32_t n, bool write) {
         Piece p{memoryslot(e.Segm) + offset, -1, inchunk};
         for (size_t i = k + 1; p.count < n && i < chunks.size(); ++i) {
             const chunk& next = ChunkTable[size_t(chunks[i])];
-            if (next.Where != kWhereMemory || (write && next.Holders > 1) || memoryslot(next.Segm) != p.bytes + p.count) break;
+            if (next.Where != kWhereMemory || (write && next.Holders > 1) || memoryslot(next.Segm) != p.bytes + p.count)
+                break;
             p.count += std::min(kChunkBytes, n - p.count);
         }
         return p;
@@ -120,7 +121,8 @@ int32_t vmwrite(int sample, int32_t position, int handle, int32_t n) {
                 put = pc::dos_write(handle, p.bytes + moved, static_cast<unsigned long>(p.count - moved));
             } else {
                 long long at = p.slot + moved;
-                put = pc::dos_copyrange(Vm.SwapHandle, &at, handle, nullptr, static_cast<unsigned long>(p.count - moved));
+                put = pc::dos_copyrange(Vm.SwapHandle, &at, handle, nullptr,
+                                        static_cast<unsigned long>(p.count - moved));
             }
             if (put <= 0) return -1;
             moved += int32_t(put);

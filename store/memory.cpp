@@ -40,7 +40,8 @@ void memoryinit() {
     const int64_t share = std::min(kMostBytes, pc::xms_free_bytes() / kShareParts * kShareTaken);
     const int32_t slots = int32_t(share / kChunkBytes);
     if (slots <= 0) return;
-    void* map = ::mmap(nullptr, size_t(reservedbytes(slots)), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* map = ::mmap(nullptr, size_t(reservedbytes(slots)), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (map == MAP_FAILED) return;
     Vm.MemoryMap = map;
     Vm.MemoryMapBytes = size_t(reservedbytes(slots));

@@ -5,9 +5,8 @@
 #include <string_view>
 #include <vector>
 
-
 constexpr int kClipboard = 0;
-constexpr int kSlots = 64;    // usable slots 0..63
+constexpr int kSlots = 64;  // usable slots 0..63
 constexpr int kWindowColumns = 592;
 constexpr int kHeaderBytes = 80;
 
@@ -113,4 +112,3 @@ std::string smpunsaved();
 
 // Names and paths are compared ignoring the case of the ASCII letters only.
 bool equalnocase(std::string_view a, std::string_view b);
-

@@ -22,8 +22,10 @@ bool chunkcopy(int32_t from, int32_t to) {
         std::memcpy(memoryslot(target.Segm), memoryslot(source.Segm), kChunkBytes);
         return true;
     }
-    if (const uint8_t* p = chunkbytes(source)) std::memcpy(bounce, p, kChunkBytes);
-    else if (int b = cachefind(from); b >= 0) std::memcpy(bounce, DiskCache[b].Data, kChunkBytes);
+    if (const uint8_t* p = chunkbytes(source))
+        std::memcpy(bounce, p, kChunkBytes);
+    else if (int b = cachefind(from); b >= 0)
+        std::memcpy(bounce, DiskCache[b].Data, kChunkBytes);
     else if ((source.Flags & kChunkBlank) || !swapread(int64_t(source.Segm) * kChunkBytes, bounce, kChunkBytes))
         std::memset(bounce, kSilence, kChunkBytes);
     if (uint8_t* p = chunkbytes(target)) {

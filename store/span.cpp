@@ -35,7 +35,8 @@ uint8_t* inplace(int32_t c, bool roomy) {
 }  // namespace
 
 void swapmap() {
-    void* map = ::mmap(nullptr, size_t(kSwapMapBytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_NORESERVE, Vm.SwapHandle, 0);
+    void* map = ::mmap(nullptr, size_t(kSwapMapBytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_NORESERVE,
+                       Vm.SwapHandle, 0);
     Vm.SwapMap = map == MAP_FAILED ? nullptr : static_cast<uint8_t*>(map);
 }
 
@@ -63,7 +64,8 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
     sample %= kWrite;
     // The channel's last pointer is given up first, as chunkaccess does.
     const bool roomy = Vm.SwapMap && VmFree.Disk - kMinSwapFree > kSpanRoom;
-    if (!channelunlock(channel) || chunkat(sample, position, true) < 0) return onechunk(channel, sample, position, write, back, forward);
+    if (!channelunlock(channel) || chunkat(sample, position, true) < 0)
+        return onechunk(channel, sample, position, write, back, forward);
     // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
     // spans after its first. For writing, the chunks on the walk's way through the group are
     // made the sample's own first, in their order, so that the copies of those an undo step

@@ -86,7 +86,8 @@ void sumfigures() {
 void askdisk() {
     pc::DiskFree f{};
     int64_t cluster = 0;
-    if (pc::dos_diskfree(config.SwapFolder.empty() ? config.Homedir : config.SwapFolder, &f) == 0) cluster = int64_t(f.sectors_per_cluster) * f.bytes_per_sector;
+    if (pc::dos_diskfree(config.SwapFolder.empty() ? config.Homedir : config.SwapFolder, &f) == 0)
+        cluster = int64_t(f.sectors_per_cluster) * f.bytes_per_sector;
     VmFree.Disk = cluster * f.available_clusters;
     VmSize.Disk = cluster * f.total_clusters;
     Vm.DiskAskedUs = pc::now_us();

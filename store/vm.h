@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 constexpr int32_t kChunkBytes = 16384;
 constexpr int kEmsPages = 1024;
 constexpr int kCacheBuffers = 4;
@@ -24,10 +23,10 @@ enum : uint8_t { kChunkDirty = 1, kChunkBlank = 2 };
 struct chunk {
     uint8_t Where = kWhereFree;
     uint8_t Flags = 0;
-    int32_t Segm = 0;    // the EMS page or the swap slot
-    int32_t Next = -1;   // the next chunk of the same sample
-    int32_t Prev = -1;   // shown by the Debug panel only
-    int32_t Index = 0;   // where the chunk stands in its sample's Chunks
+    int32_t Segm = 0;   // the EMS page or the swap slot
+    int32_t Next = -1;  // the next chunk of the same sample
+    int32_t Prev = -1;  // shown by the Debug panel only
+    int32_t Index = 0;  // where the chunk stands in its sample's Chunks
     // The sample and the undo steps that hold the chunk: one that more than one holds is
     // copied for the holder that writes it, so the others keep the bytes they had.
     int32_t Holders = 1;

@@ -10,26 +10,26 @@
 #include "store/vm.h"
 
 struct VmState {
-    bool Ems = false;          // /E: chunks go to EMS pages first
-    bool EmsTaken = false;     // the handle below holds pages
+    bool Ems = false;       // /E: chunks go to EMS pages first
+    bool EmsTaken = false;  // the handle below holds pages
     uint16_t EmsHandle = 0;
-    bool CacheTaken = false;   // the four buffers are allocated
+    bool CacheTaken = false;  // the four buffers are allocated
     uint16_t CacheSegment[4] = {};
     int SwapHandle = -1;
     uint8_t* SwapMap = nullptr;  // the swap file mapped whole, or null when it cannot be
     std::string SwapPath;
     int32_t SwapFileSlots = 0;     // the swap file's length in slots
     int32_t SwapCountedSlots = 0;  // the slots the free disk figure has taken off
-    NumberPool Entries;         // of the ChunkTable
-    NumberPool Slots;           // of the swap file
-    NumberPool Pages{0};        // of the EMS handle
-    void* MemoryMap = nullptr;  // the reservation the slots lie in, as made
+    NumberPool Entries;            // of the ChunkTable
+    NumberPool Slots;              // of the swap file
+    NumberPool Pages{0};           // of the EMS handle
+    void* MemoryMap = nullptr;     // the reservation the slots lie in, as made
     size_t MemoryMapBytes = 0;
     uint8_t* Memory = nullptr;  // the first slot of chunks in the machine's memory, or null
     NumberPool MemorySlots{0};
-    int32_t MemoryResident = 0;  // the slots below this have been faulted in
+    int32_t MemoryResident = 0;        // the slots below this have been faulted in
     uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
-    uint64_t DiskAskedUs = 0;   // when the disk's free space was last asked
+    uint64_t DiskAskedUs = 0;          // when the disk's free space was last asked
 };
 extern VmState Vm;
 

@@ -7,7 +7,9 @@ constexpr int16_t kCellPixels = 8;
 
 struct CellBox {
     int16_t left, top, right, bottom;
-    constexpr bool holds(int column, int row) const { return column >= left && column <= right && row >= top && row <= bottom; }
+    constexpr bool holds(int column, int row) const {
+        return column >= left && column <= right && row >= top && row <= bottom;
+    }
 };
 
 // The info lines of the upper and the lower window: a click shows the next layout.

@@ -59,7 +59,8 @@ std::string zoomtext(long zoom, int cells) {
     const std::string forms[] = {
         std::to_string(zoom),
         std::to_string((zoom + kThousand / 2) / kThousand) + "k",
-        std::to_string((zoom + kMillion / 20) / kMillion) + "." + std::to_string((zoom + kMillion / 20) % kMillion / (kMillion / 10)) + "M",
+        std::to_string((zoom + kMillion / 20) / kMillion) + "." +
+            std::to_string((zoom + kMillion / 20) % kMillion / (kMillion / 10)) + "M",
     };
     for (const std::string& form : forms)
         if (int(form.size()) <= cells) return form;

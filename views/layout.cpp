@@ -16,10 +16,9 @@ struct Heading {
 
 // Headings sit a few pixel lines low in their cells, between the buttons around them.
 constexpr Heading kHeadings[] = {
-    {45, 66, 4, "SM-list:"},     {45, 97, 6, "   Memory    "}, {62, 97, 6, "    Disk     "},
-    {20, 62, 4, "Misc.Modify"},  {20, 67, 4, "  Filters  "},   {20, 74, 4, "  Volume   "},
-    {20, 83, 4, "  Chords   "},  {32, 62, 4, " Position  "},   {32, 67, 4, "Resampling "},
-    {32, 74, 4, "  Special  "},
+    {45, 66, 4, "SM-list:"},    {45, 97, 6, "   Memory    "}, {62, 97, 6, "    Disk     "}, {20, 62, 4, "Misc.Modify"},
+    {20, 67, 4, "  Filters  "}, {20, 74, 4, "  Volume   "},   {20, 83, 4, "  Chords   "},   {32, 62, 4, " Position  "},
+    {32, 67, 4, "Resampling "}, {32, 74, 4, "  Special  "},
 };
 
 void heading(const Heading& h) {

@@ -187,9 +187,12 @@ int16_t varsadjust(int16_t kind) {
         bool answered = true;
         switch (varsline()) {
         case 0: answered = adjustrate(kind); break;
-        case 1: answered = adjustvolume(switches.mixvolpaste, kind, "Enter mixing volume for block to be mixed:"); break;
+        case 1:
+            answered = adjustvolume(switches.mixvolpaste, kind, "Enter mixing volume for block to be mixed:");
+            break;
         default:
-            answered = adjustvolume(switches.mixvolsample, kind, "Enter mixing volume for sample to which block will be mixed:");
+            answered = adjustvolume(switches.mixvolsample, kind,
+                                    "Enter mixing volume for sample to which block will be mixed:");
             break;
         }
         if (!answered) return 0;

@@ -1,11 +1,11 @@
 // The SM list: six rows of the loaded order string around the entry now audible.
+#include "model/smlist.h"
 #include "gfx/attributes.h"
 #include "gfx/glyphs.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "model/app.h"
 #include "model/engine.h"
-#include "model/smlist.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "views/screen.h"

@@ -20,7 +20,9 @@ void activatewindow(int16_t w) {
     requestpanel(kPanelValues);  // the panels show the rate
 }
 
-void setcurrentrate(int32_t rate) { app.Samplerate = rate < kLowestRate ? kLowestRate : rate > kHighestRate ? kHighestRate : rate; }
+void setcurrentrate(int32_t rate) {
+    app.Samplerate = rate < kLowestRate ? kLowestRate : rate > kHighestRate ? kHighestRate : rate;
+}
 
 void renumberwindows(int s) {
     for (int16_t& w : app.WindowSample) {

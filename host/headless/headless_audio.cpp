@@ -12,10 +12,12 @@
 namespace host {
 namespace {
 
-constexpr size_t kFlushBytes = 4096;  // speaker bytes gathered before they are resampled
+constexpr size_t kFlushBytes = 4096;   // speaker bytes gathered before they are resampled
 constexpr float kLevelScale = 128.0f;  // an unsigned 8-bit level about 0x80, as -1..1
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 void put32(FILE* f, uint32_t v) {
@@ -133,7 +135,8 @@ void HeadlessAudio::started(uint32_t rate, int direction) {
         in_ready_.clear();
         in_next_ = 0;
         if (from < in_source_.size()) {
-            SDL_AudioStream* s = SDL_NewAudioStream(SDL_AudioFormat(in_format_), Uint8(in_channels_), in_rate_, AUDIO_U8, 1, int(rate));
+            SDL_AudioStream* s = SDL_NewAudioStream(SDL_AudioFormat(in_format_), Uint8(in_channels_), in_rate_,
+                                                    AUDIO_U8, 1, int(rate));
             if (s) {
                 size_t frames = (in_source_.size() - from) / size_t(bytes_per_frame);
                 SDL_AudioStreamPut(s, in_source_.data() + from, int(frames) * bytes_per_frame);

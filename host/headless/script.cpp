@@ -54,23 +54,37 @@ KeyStroke keystroke(int code) {
         int scan = code - 1000;
         // BIOS scan codes of shifted and control keys come from the plain key's make code.
         int make = scan;
-        if (scan >= 0x54 && scan <= 0x71) make = 0x3B + (scan - 0x54) % 10;  // Shift/Ctrl/Alt+F1..F10
-        else if (scan >= 0x78 && scan <= 0x83) make = 0x02 + (scan - 0x78);  // Alt+1..=
-        else if (scan == 0x73) make = 0x4B;  // Ctrl+Left
-        else if (scan == 0x74) make = 0x4D;  // Ctrl+Right
-        else if (scan == 0x75) make = 0x4F;  // Ctrl+End
-        else if (scan == 0x76) make = 0x51;  // Ctrl+PgDn
-        else if (scan == 0x77) make = 0x47;  // Ctrl+Home
-        else if (scan == 0x84) make = 0x49;  // Ctrl+PgUp
+        if (scan >= 0x54 && scan <= 0x71)
+            make = 0x3B + (scan - 0x54) % 10;  // Shift/Ctrl/Alt+F1..F10
+        else if (scan >= 0x78 && scan <= 0x83)
+            make = 0x02 + (scan - 0x78);  // Alt+1..=
+        else if (scan == 0x73)
+            make = 0x4B;  // Ctrl+Left
+        else if (scan == 0x74)
+            make = 0x4D;  // Ctrl+Right
+        else if (scan == 0x75)
+            make = 0x4F;  // Ctrl+End
+        else if (scan == 0x76)
+            make = 0x51;  // Ctrl+PgDn
+        else if (scan == 0x77)
+            make = 0x47;  // Ctrl+Home
+        else if (scan == 0x84)
+            make = 0x49;  // Ctrl+PgUp
         return {uint8_t(make < 0x80 ? make : 0), uint16_t(scan << 8)};
     }
     uint8_t scan = 0;
-    if (code == 8) scan = 0x0E;
-    else if (code == 9) scan = 0x0F;
-    else if (code == 10 || code == 13) scan = 0x1C;  // Ctrl+Enter, Enter
-    else if (code == 27) scan = 0x01;
-    else if (code >= 1 && code <= 26) scan = ascii_scan('a' + code - 1);  // Ctrl+letter
-    else if (code < 128) scan = ascii_scan(code);
+    if (code == 8)
+        scan = 0x0E;
+    else if (code == 9)
+        scan = 0x0F;
+    else if (code == 10 || code == 13)
+        scan = 0x1C;  // Ctrl+Enter, Enter
+    else if (code == 27)
+        scan = 0x01;
+    else if (code >= 1 && code <= 26)
+        scan = ascii_scan('a' + code - 1);  // Ctrl+letter
+    else if (code < 128)
+        scan = ascii_scan(code);
     return {scan, uint16_t(scan << 8 | code)};
 }
 

@@ -19,8 +19,8 @@ namespace host {
 
 struct ScriptStep {
     enum Kind { Key, Hold, Release, Mouse, Wheel, Close, Drop, Wait, Shot, View, Quit } kind;
-    int line;          // for messages
-    std::string text;  // the line as written
+    int line;                 // for messages
+    std::string text;         // the line as written
     int a = 0, b = 0, c = 0;  // key code, or scan code, or x, y, buttons, or notches, or milliseconds
     std::string file;
 };

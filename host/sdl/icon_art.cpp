@@ -53,7 +53,8 @@ std::vector<uint32_t> iconpixels(int size) {
     int last = middle;
     for (int x = 0; x < inner; ++x) {
         int y = middle - int(std::lround(wave(double(x) / inner) * height));
-        int top = std::max(border, std::min(last, y)), bottom = std::min(border + inner - 1, std::max(last, y) + line - 1);
+        int top = std::max(border, std::min(last, y)),
+            bottom = std::min(border + inner - 1, std::max(last, y) + line - 1);
         for (int k = top; k <= bottom; ++k) at(border + x, k) = kGreen;
         last = y;
     }

@@ -134,7 +134,8 @@ const std::vector<Rect>& PictureScaler::draw(const Canvas& canvas, const Picture
             averagedrow(out, picture, row, columns);
         } else if (line == previous_line) {
             // Its line's columns again, as the row above has them.
-            std::memcpy(out + columns.first, previous + columns.first, size_t(columns.last - columns.first + 1) * sizeof *out);
+            std::memcpy(out + columns.first, previous + columns.first,
+                        size_t(columns.last - columns.first + 1) * sizeof *out);
         } else {
             nearestrow(out, picture, line, columns);
         }

@@ -53,8 +53,8 @@ public:
 
 private:
     std::vector<Share> shares_;
-    std::vector<uint32_t> first_;               // each placed position's first share, and the end
-    std::vector<pc::LineSpan> shown_by_;        // the placed positions each picture position is in
+    std::vector<uint32_t> first_;         // each placed position's first share, and the end
+    std::vector<pc::LineSpan> shown_by_;  // the placed positions each picture position is in
     bool shrinks_ = false;
 };
 

@@ -55,8 +55,10 @@ SDL_AudioDeviceID opendevice(const std::string& name, int capture, const SDL_Aud
 }  // namespace
 
 SdlAudio::SdlAudio() {
-    if (start_audio_quietly()) open_output();
-    else std::fprintf(stderr, "korvante: no audio device (%s); the card plays unheard\n", SDL_GetError());
+    if (start_audio_quietly())
+        open_output();
+    else
+        std::fprintf(stderr, "korvante: no audio device (%s); the card plays unheard\n", SDL_GetError());
 }
 
 void SdlAudio::open_output() {

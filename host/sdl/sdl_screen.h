@@ -55,7 +55,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* staging_ = nullptr;
     PictureScaler scaler_;
-    Size placed_in_;      // the window size the scaler's placement was made for
+    Size placed_in_;       // the window size the scaler's placement was made for
     bool repaint_ = true;  // the whole window, bars too, must be drawn and sent
     bool full_view_ = true;
     bool grabbed_ = false;
@@ -63,8 +63,8 @@ private:
     uint8_t text_make_ = 0;     // the key whose character the next text input brings
     bool swallowed_[256] = {};  // host keys whose release is not the program's either
     uint64_t last_present_us_ = 0;
-    pc::DisplayChanges waiting_;        // what changed and was not yet presented
-    std::vector<SDL_Rect> sent_;        // the window rectangles the last draw sent
+    pc::DisplayChanges waiting_;  // what changed and was not yet presented
+    std::vector<SDL_Rect> sent_;  // the window rectangles the last draw sent
     bool display_tried_ = false;  // has_display asks SDL once
     double scale_ = 0;
 };

@@ -23,10 +23,8 @@ struct Args {
 
 const char* const kSbAddress = "FATAL: illegal address for SoundBlaster.\n(210,220,230,240,250 and 260 allowed)\n";
 const char* const kSbIrq = "FATAL: illegal interrupt number for SoundBlaster.\n(2,3,5 and 7 allowed)\n";
-const char* const kCovoxAddress =
-    "FATAL: illegal address for Covox Sound Master II.\n(220,240,280 and 2C0 allowed)\n";
-const char* const kCovoxIrq =
-    "FATAL: illegal interrupt number for Covox Sound Master II.\n(3,4,5,6 and 7 allowed)\n";
+const char* const kCovoxAddress = "FATAL: illegal address for Covox Sound Master II.\n(220,240,280 and 2C0 allowed)\n";
+const char* const kCovoxIrq = "FATAL: illegal interrupt number for Covox Sound Master II.\n(3,4,5,6 and 7 allowed)\n";
 
 struct CardCase {
     std::vector<std::string> args;
@@ -73,10 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CardChoice, RateLimitsFollowTheCard) {
     Args sb({});
     CardChoice s = choosecard(sb.count(), sb.argv());
-    EXPECT_EQ(std::vector<int>({s.minrec, s.maxrec, s.minplay, s.maxplay}), std::vector<int>({4000, 13000, 4000, 23000}));
+    EXPECT_EQ(std::vector<int>({s.minrec, s.maxrec, s.minplay, s.maxplay}),
+              std::vector<int>({4000, 13000, 4000, 23000}));
     Args covox({"/C"});
     CardChoice c = choosecard(covox.count(), covox.argv());
-    EXPECT_EQ(std::vector<int>({c.minrec, c.maxrec, c.minplay, c.maxplay}), std::vector<int>({1000, 25000, 1000, 44100}));
+    EXPECT_EQ(std::vector<int>({c.minrec, c.maxrec, c.minplay, c.maxplay}),
+              std::vector<int>({1000, 25000, 1000, 44100}));
 }
 
 TEST(FindOption, MatchesTheFirstLetterIgnoringCase) {
@@ -104,21 +104,17 @@ TEST(DecimalValue, ReadsAsTheLibraryDoes) {
 // 2^32 + 13000, which read as 13000 before.
 TEST(DecimalValue, BeyondThirtyTwoBitsHoldsAtTheLimit) {
     const std::pair<const char*, int32_t> cases[] = {
-        {"2147483647", INT32_MAX},
-        {"2147483648", INT32_MAX},
-        {"4294980296", INT32_MAX},
-        {"99999999999999999999999999", INT32_MAX},
-        {"-2147483648", INT32_MIN},
-        {"-2147483649", INT32_MIN},
-        {"-4294967297", INT32_MIN},
-        {"-99999999999999999999999999", INT32_MIN},
+        {"2147483647", INT32_MAX},  {"2147483648", INT32_MAX},
+        {"4294980296", INT32_MAX},  {"99999999999999999999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN},
+        {"-4294967297", INT32_MIN}, {"-99999999999999999999999999", INT32_MIN},
     };
     for (auto [text, value] : cases) EXPECT_EQ(decimalvalue(text), value) << text;
 }
 
 TEST(DecimalValue, SaysWhenItHeldTheValue) {
     const std::pair<const char*, bool> cases[] = {
-        {"2147483647", false}, {"2147483648", true},  {"99999999999999999999", true},
+        {"2147483647", false},  {"2147483648", true},  {"99999999999999999999", true},
         {"-2147483648", false}, {"-2147483649", true}, {"12x", false},
     };
     for (auto [text, wanted] : cases) {
@@ -129,7 +125,8 @@ TEST(DecimalValue, SaysWhenItHeldTheValue) {
 }
 
 TEST(PaletteChoice, OutOfRangeGivesTheFirstPalette) {
-    for (auto [arg, expected] : std::vector<std::pair<std::string, int>>{{"/P3", 3}, {"/P5", 5}, {"/P6", 0}, {"/P", 0}, {"/Px", 0}}) {
+    for (auto [arg, expected] :
+         std::vector<std::pair<std::string, int>>{{"/P3", 3}, {"/P5", 5}, {"/P6", 0}, {"/P", 0}, {"/Px", 0}}) {
         Args a({arg});
         EXPECT_EQ(palettechoice(a.count(), a.argv()), expected) << arg;
     }

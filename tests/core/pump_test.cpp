@@ -1,5 +1,5 @@
-#include "gfx/state.h"
 #include "model/pump.h"
+#include "gfx/state.h"
 
 #include <gtest/gtest.h>
 

@@ -91,7 +91,8 @@ TEST_F(SettingsTest, SavingKeepsLinksAndTheMode) {
         void (*place)(const std::string& real, const std::string& set);
     } cases[] = {
         {"symbolic link", [](const std::string& real, const std::string& set) { fs::create_symlink(real, set); }},
-        {"hard link", [](const std::string& real, const std::string& set) { ASSERT_EQ(::link(real.c_str(), set.c_str()), 0); }},
+        {"hard link",
+         [](const std::string& real, const std::string& set) { ASSERT_EQ(::link(real.c_str(), set.c_str()), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +122,8 @@ TEST_F(SettingsTest, SavingKeepsLinksAndTheMode) {
 TEST_F(SettingsTest, ALinkLoopIsRefusedInItsOwnWords) {
     std::filesystem::create_symlink("KORVANTE.SET", home.file("KORVANTE.SET"));
     EXPECT_EQ(writesettings(), 1);
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"The links of " + home.file("KORVANTE.SET") + " lead round in a circle."});
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"The links of " + home.file("KORVANTE.SET") + " lead round in a circle."});
     EXPECT_TRUE(std::filesystem::is_symlink(home.file("KORVANTE.SET")));
 }
 

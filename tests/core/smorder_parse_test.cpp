@@ -17,8 +17,8 @@ TEST_F(SmOrderTest, PauseLengths) {
         const char* token;
         int pause;
     } cases[] = {
-        {"?2000", 2000},   {"?abc", 0},       {"?", 0},           {"?12x", 12},
-        {"?+7", 7},        {"?70000", 70000}, {"?40000", 40000},  {"?2147483647", 2147483647},
+        {"?2000", 2000}, {"?abc", 0},       {"?", 0},          {"?12x", 12},
+        {"?+7", 7},      {"?70000", 70000}, {"?40000", 40000}, {"?2147483647", 2147483647},
         {"?-0", 0},
     };
     for (const auto& c : cases) {
@@ -37,7 +37,8 @@ TEST_F(SmOrderTest, APauseOutOfRangeEndsTheStringWithAMessage) {
         parse(std::string("KICK ") + pause + " KICK");
         EXPECT_EQ(list(), (Entries{{1, 0}})) << pause;
         ASSERT_EQ(dialogs.messages.size(), 1u) << pause;
-        EXPECT_EQ(dialogs.messages[0], std::string("Pause length out of range: ") + pause + "\n(0 to 2147483647 bytes)");
+        EXPECT_EQ(dialogs.messages[0],
+                  std::string("Pause length out of range: ") + pause + "\n(0 to 2147483647 bytes)");
     }
 }
 
@@ -51,8 +52,8 @@ TEST_F(SmOrderTest, NamesMatchIgnoringCaseTheSameSpellingFirst) {
     struct {
         const char* token;
         int slot;
-    } cases[] = {{"KICK", kickslot}, {"kick", kickslot}, {"Kick", kickslot}, {"sn-1.smp", dotted},
-                 {"SNARE", snareslot}, {"snare", lower}, {"Snare", snareslot}};
+    } cases[] = {{"KICK", kickslot},   {"kick", kickslot}, {"Kick", kickslot},  {"sn-1.smp", dotted},
+                 {"SNARE", snareslot}, {"snare", lower},   {"Snare", snareslot}};
     for (const auto& c : cases) {
         parse(c.token);
         EXPECT_EQ(list(), (Entries{{c.slot, 0}})) << c.token;
@@ -159,7 +160,8 @@ TEST_F(SmOrderTest, OrderStringPrompt) {
     named("KICK", kick);
     dialogs.texts = {"KICK ?10"};
     smcommand(kCmdSmLoadString);
-    EXPECT_EQ(dialogs.textprompts, std::vector<std::string>{"Enter order string to play (?#### = pause):" + std::string(31, ' ')});
+    EXPECT_EQ(dialogs.textprompts,
+              std::vector<std::string>{"Enter order string to play (?#### = pause):" + std::string(31, ' ')});
     EXPECT_EQ(list(), (Entries{{1, 0}, {kSmPause, 10}}));
     // Esc gives an empty text: parsed, it fails at once and leaves no list.
     smcommand(kCmdSmLoadString);
@@ -179,8 +181,9 @@ TEST_F(SmOrderTest, AnOrderStringLongerThanTheTextIsRefused) {
         dialogs.texts = {text};
         smcommand(kCmdSmLoadString);
         const bool fits = text.size() <= size_t(kSmTextBytes - 1);
-        EXPECT_EQ(dialogs.messages, fits ? std::vector<std::string>{}
-                                         : std::vector<std::string>{"SM order string too long:\nat most 1022 characters."});
+        EXPECT_EQ(dialogs.messages,
+                  fits ? std::vector<std::string>{}
+                       : std::vector<std::string>{"SM order string too long:\nat most 1022 characters."});
         EXPECT_EQ(sm.SmCount, fits ? int(text.size() + 1) / 5 : int(longest.size() + 1) / 5) << text.size();
     }
 }

@@ -164,7 +164,8 @@ TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
     EXPECT_EQ(engine.playsmp, s - 1);
     EXPECT_EQ(app.WindowSample[0], s - 1);
     m.pump_until_stopped();
-    Bytes heard(m.rig.sink.tap.begin() + long(testsupport::lead()), m.rig.sink.tap.begin() + long(testsupport::lead()) + 40000);
+    Bytes heard(m.rig.sink.tap.begin() + long(testsupport::lead()),
+                m.rig.sink.tap.begin() + long(testsupport::lead()) + 40000);
     EXPECT_EQ(heard, ramp(40000, 1, 100));
 }
 
@@ -185,7 +186,8 @@ TEST_F(SmOrderTest, OrderFileOfSeveralLinesPlaysAsOneString) {
     named("SNARE", snare);
     Bytes lap = join({kick, silence(2000), snare});
     Bytes twice = join({lap, lap});
-    for (const char* text : {"KICK\n?2000\nSNARE\n*\n", "KICK ?2000\r\nSNARE\r\n*  \r\n\r\n", "KICK\n?2000 SNARE *\x1a junk"}) {
+    for (const char* text :
+         {"KICK\n?2000\nSNARE\n*\n", "KICK ?2000\r\nSNARE\r\n*  \r\n\r\n", "KICK\n?2000 SNARE *\x1a junk"}) {
         file("drums.ord", Bytes(text, text + std::strlen(text)));
         dialogs.texts = {"drums.ord"};
         smcommand(kCmdSmLoadFile);

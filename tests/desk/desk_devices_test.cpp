@@ -36,8 +36,8 @@ struct Listener {
     bool start(Desk& desk, const std::string& sink, const std::string& name) {
         file = desk.dir().file(name + ".raw");
         Child::Options o{desk.environment(), file, desk.dir().file(name + ".log"), desk.dir().path()};
-        return recorder.start({"parec", "-d", sink + ".monitor", "--format=s16le", "--rate=" + std::to_string(kDeskRate),
-                               "--channels=1", "--latency-msec=5", "--raw"},
+        return recorder.start({"parec", "-d", sink + ".monitor", "--format=s16le",
+                               "--rate=" + std::to_string(kDeskRate), "--channels=1", "--latency-msec=5", "--raw"},
                               o);
     }
     std::vector<int16_t> heard() const {

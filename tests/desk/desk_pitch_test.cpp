@@ -12,9 +12,9 @@ namespace {
 using testsupport::kDeskRate;
 
 constexpr double kToneHz = 1000;
-constexpr double kMostError = 0.0005;  // of the frequency: 0.05 %, under what an ear tells
-constexpr int kLoud = 8000;            // of 32767: the tone, not the noise of the silence
-constexpr size_t kSettle = kDeskRate / 10;  // the first sound skipped before the tone is measured
+constexpr double kMostError = 0.0005;          // of the frequency: 0.05 %, under what an ear tells
+constexpr int kLoud = 8000;                    // of 32767: the tone, not the noise of the silence
+constexpr size_t kSettle = kDeskRate / 10;     // the first sound skipped before the tone is measured
 constexpr size_t kPiece = 16384, kPieces = 5;  // measured apart, the median taken
 
 class DeskPitch : public ::testing::TestWithParam<int> {};

@@ -15,8 +15,8 @@ namespace {
 using testsupport::kDeskRate;
 
 constexpr int kRate = 22050;
-constexpr int kLoud = 8000;      // the tone's level, not the silence's noise
-constexpr int kQuiet = 2000;     // below this the tone is silent (its zero crossings are shorter)
+constexpr int kLoud = 8000;   // the tone's level, not the silence's noise
+constexpr int kQuiet = 2000;  // below this the tone is silent (its zero crossings are shorter)
 // 30 ms of quiet is a gap: a stop under a prompt or a fresh ring's lead-in of old is longer, a
 // sound server's underrun on a machine under load (or a sanitizer's build) is shorter.
 constexpr size_t kGap = kDeskRate * 3 / 100;

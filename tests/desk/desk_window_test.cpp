@@ -63,10 +63,12 @@ TEST(DeskWindow, FilesAndFoldersDroppedOnTheWindowOpen) {
     Image loaded = waitfor(desk, [](const Image& i) { return memorybox(i, 4) == "b c.smp  "; });
     EXPECT_EQ(memorybox(loaded, 3), "a.smp    ");
     EXPECT_EQ(memorybox(loaded, 4), "b c.smp  ");
-    EXPECT_NE(testsupport::image_text(loaded, 47, 22, 30).find("(4)"), std::string::npos) << "shown in the active window";
+    EXPECT_NE(testsupport::image_text(loaded, 47, 22, 30).find("(4)"), std::string::npos)
+        << "shown in the active window";
 
     ASSERT_TRUE(testsupport::xdnd_drop(desk.display(), window, {dir.file("sounds")}));
-    Image opened = waitfor(desk, [](const Image& i) { return testsupport::image_text(i, 62, 81, 12) == "inside.smp  "; });
+    Image opened = waitfor(desk,
+                           [](const Image& i) { return testsupport::image_text(i, 62, 81, 12) == "inside.smp  "; });
     EXPECT_EQ(testsupport::image_text(opened, 62, 81, 12), "inside.smp  ");
     EXPECT_EQ(memorybox(opened, 5), "         ") << "a folder loads nothing";
     desk.stop_program(SIGTERM);
@@ -76,14 +78,18 @@ TEST(DeskWindow, FilesAndFoldersDroppedOnTheWindowOpen) {
 std::vector<double> areashrink(const Image& one, int w, int h) {
     std::vector<double> out(size_t(w) * size_t(h) * 3);
     double fx = double(one.width) / w, fy = double(one.height) / h;
-    auto overlap = [](double a0, double a1, int b) { return std::max(0.0, std::min(a1, b + 1.0) - std::max(a0, double(b))); };
+    auto overlap = [](double a0, double a1, int b) {
+        return std::max(0.0, std::min(a1, b + 1.0) - std::max(a0, double(b)));
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int sy = int(y * fy); sy < std::min(one.height, int((y + 1) * fy) + 1); ++sy)
                 for (int sx = int(x * fx); sx < std::min(one.width, int((x + 1) * fx) + 1); ++sx) {
                     double part = overlap(x * fx, (x + 1) * fx, sx) * overlap(y * fy, (y + 1) * fy, sy) / (fx * fy);
                     uint32_t c = one.at(sx, sy);
-                    for (int k = 0; k < 3; ++k) out[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] += part * double(c >> (16 - 8 * k) & 0xFF);
+                    for (int k = 0; k < 3; ++k)
+                        out[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] += part *
+                                                                                    double(c >> (16 - 8 * k) & 0xFF);
                 }
     return out;
 }
@@ -99,11 +105,13 @@ int strays(const std::vector<double>& average, const Image& shrunk, const Image&
     for (int y = 0; y < shrunk.height; ++y)
         for (int x = 0; x < shrunk.width; ++x) {
             int px = int(x * fx), py = int(y * fy);
-            if (std::any_of(std::begin(live), std::end(live), [&](const Live& l) { return px >= l.x0 && px < l.x1 && py >= l.y0 && py < l.y1; }))
+            if (std::any_of(std::begin(live), std::end(live),
+                            [&](const Live& l) { return px >= l.x0 && px < l.x1 && py >= l.y0 && py < l.y1; }))
                 continue;
             uint32_t c = shrunk.at(x, y);
             for (int k = 0; k < 3; ++k)
-                if (std::abs(double(c >> (16 - 8 * k) & 0xFF) - average[(size_t(y) * size_t(shrunk.width) + size_t(x)) * 3 + size_t(k)]) > 3) {
+                if (std::abs(double(c >> (16 - 8 * k) & 0xFF) -
+                             average[(size_t(y) * size_t(shrunk.width) + size_t(x)) * 3 + size_t(k)]) > 3) {
                     ++count;
                     break;
                 }
@@ -117,7 +125,8 @@ Image nearestshrink(const Image& one, int w, int h) {
         for (int x = 0; x < w; ++x)
             for (int k = 0; k < 3; ++k)
                 out.rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] =
-                    one.rgb[(size_t(y * one.height / h) * size_t(one.width) + size_t(x * one.width / w)) * 3 + size_t(k)];
+                    one.rgb[(size_t(y * one.height / h) * size_t(one.width) + size_t(x * one.width / w)) * 3 +
+                            size_t(k)];
     return out;
 }
 
@@ -146,7 +155,8 @@ TEST(DeskWindow, AShrunkWindowIsTheAreaAverageOfThePicture) {
     std::vector<double> average = areashrink(one, shrunk.width, shrunk.height);
     const int allowed = shrunk.width * shrunk.height / 1000;  // where the two runs drew their pointers
     EXPECT_LT(strays(average, shrunk, one), allowed);
-    EXPECT_GT(strays(average, nearestshrink(one, shrunk.width, shrunk.height), one), allowed) << "the check tells them apart";
+    EXPECT_GT(strays(average, nearestshrink(one, shrunk.width, shrunk.height), one), allowed)
+        << "the check tells them apart";
 }
 
 }  // namespace

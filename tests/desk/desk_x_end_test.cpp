@@ -49,7 +49,10 @@ void PrintTo(const XEnd& e, std::ostream* os) { *os << e.name; }
 
 const XEnd kEnds[] = {
     {"WindowDestroyed", destroy_window},
-    {"ClientKilled", [](testsupport::Desk& desk, const std::string& window) { desk.run({"xdotool", "windowkill", window}); }},
+    {"ClientKilled",
+     [](testsupport::Desk& desk, const std::string& window) {
+         desk.run({"xdotool", "windowkill", window});
+     }},
     {"ServerGone", [](testsupport::Desk& desk, const std::string&) { desk.end_x_server(); }},
 };
 
@@ -67,7 +70,8 @@ bool marked_unsaved(testsupport::Desk& desk) {
 
 // The program's exit status once it has ended by itself; one that goes on is killed (137).
 int ended(testsupport::Desk& desk) {
-    for (int i = 0; i < kPolls && desk.program().running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < kPolls && desk.program().running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return desk.stop_program(SIGKILL);
 }
 
@@ -92,6 +96,7 @@ TEST_P(DeskXEnd, TheSwapFileGoesAndTheUnsavedSampleIsNamed) {
     EXPECT_TRUE(desk.made_files(before).empty()) << made.front() << " and the like outlived the program";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, DeskXEnd, ::testing::ValuesIn(kEnds), [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, DeskXEnd, ::testing::ValuesIn(kEnds),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(ZmixTest, WrapsAroundTheRing) {
 }
 
 TEST_F(ZmixTest, FractionCarriesAcrossCallsAndIntoFill) {
-    zstate.zstep = 0x18000;  // 1.5
+    zstate.zstep = 0x18000;                         // 1.5
     zmixcopy(ring.data(), source.data(), 3, 1000);  // positions 0 1 3 4
     EXPECT_EQ(std::vector<uint8_t>(ring.begin(), ring.begin() + 4), (std::vector<uint8_t>{0, 1, 3, 4}));
     EXPECT_EQ(zstate.zconsumed, 6);

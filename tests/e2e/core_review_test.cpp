@@ -24,8 +24,8 @@ void writetone(const TempDir& dir) {
 TEST(CoreReview, RecordAfterAPausedPlayingKeepsRecording) {
     TempDir dir;
     writetone(dir);
-    auto r = run_script(dir, "key 32\nwait 200\nkey 63\ntype 13000\nkey 13\nwait 200\nkey 114\nwait 500\nshot rec.png\n",
-                        {"tone.smp"});
+    auto r = run_script(
+        dir, "key 32\nwait 200\nkey 63\ntype 13000\nkey 13\nwait 200\nkey 114\nwait 500\nshot rec.png\n", {"tone.smp"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "rec.png"), "waiting for input signal"));
 }

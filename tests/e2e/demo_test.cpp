@@ -91,7 +91,8 @@ TEST_F(DemoLoadTest, SamplesLoadAtTheirRate) {
 
 TEST(Demo, ProgramStartsOnItWithoutAMessage) {
     TempDir dir;
-    for (const char* name : {"kick.wav", "snare.wav", "hihat.wav", "demo.ord"}) dir.write(name, readfile(kDemo + "/" + name));
+    for (const char* name : {"kick.wav", "snare.wav", "hihat.wav", "demo.ord"})
+        dir.write(name, readfile(kDemo + "/" + name));
     auto r = run_program({"--headless", "/T", "kick.wav", "snare.wav"}, dir.path());
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.output, "\nKorvante V3.0\n         \n\n");
@@ -114,7 +115,8 @@ TEST(Install, ProgramManualPageAndDesktopEntryUnderThePrefix) {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         std::string name = std::to_string(size) + "x" + std::to_string(size);
         testsupport::Image icon;
-        EXPECT_TRUE(testsupport::read_png(prefix.path() + "/share/icons/hicolor/" + name + "/apps/korvante.png", icon)) << name;
+        EXPECT_TRUE(testsupport::read_png(prefix.path() + "/share/icons/hicolor/" + name + "/apps/korvante.png", icon))
+            << name;
         EXPECT_EQ(icon.width, size);
         EXPECT_EQ(icon.height, size);
     }

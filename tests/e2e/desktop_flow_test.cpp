@@ -52,8 +52,8 @@ std::vector<std::string> names(const std::string& folder) {
 struct Start {
     const char* name;
     std::vector<std::string> args;  // "--desktop", as the desktop entry passes it, or nothing
-    const char* userdir;  // xdg-user-dir's body; null: there is none
-    const char* listed;   // the file the disk box shows first
+    const char* userdir;            // xdg-user-dir's body; null: there is none
+    const char* listed;             // the file the disk box shows first
     std::vector<std::string> home_after;
 };
 
@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
 // What the memory box shows of a sample, and the title after "Upper:" (0) or "Lower:" (1): the
 // file and the sample's number.
 std::string memorybox(const testsupport::Image& image, int sample) { return image_text(image, 45, 81 + sample, 9); }
-std::string title(const testsupport::Image& image, int window) { return image_text(image, window == 0 ? 10 : 47, 22, 30); }
+std::string title(const testsupport::Image& image, int window) {
+    return image_text(image, window == 0 ? 10 : 47, 22, 30);
+}
 
 // Files dropped together load in the order dropped, each shown in the active window in turn;
 // the ones before stay in memory. Sample 1 (NoName) fills the lower window, 2 the upper.
@@ -104,9 +106,9 @@ TEST(DropFlow, DroppedFilesLoadInOrderIntoTheActiveWindow) {
     TempDir dir;
     dir.write("a.smp", ramp(300));
     dir.write("b.smp", ramp(500));
-    auto r = run_script(dir, "type [\ndrop " + dir.file("a.smp") + "\ndrop " + dir.file("b.smp") +
-                                 "\nwait 100\nshot dropped.png\n",
-                        {"/T"});
+    auto r = run_script(
+        dir, "type [\ndrop " + dir.file("a.smp") + "\ndrop " + dir.file("b.smp") + "\nwait 100\nshot dropped.png\n",
+        {"/T"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto dropped = shot(dir, "dropped.png");
     EXPECT_EQ(memorybox(dropped, 3), "a.smp    ");
@@ -123,7 +125,8 @@ TEST(DropFlow, ADroppedFolderOpensInTheDiskBox) {
     dir.write("sounds/c.smp", ramp(100));
     dir.write("outside.smp", ramp(100));
     // The program works in the folder from then on: the shot is named from the test's.
-    auto r = run_script(dir, "drop " + dir.file("sounds") + "\nwait 100\nshot " + dir.file("dropped.png") + "\n", {"/T"});
+    auto r = run_script(dir, "drop " + dir.file("sounds") + "\nwait 100\nshot " + dir.file("dropped.png") + "\n",
+                        {"/T"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto dropped = shot(dir, "dropped.png");
     EXPECT_EQ(image_text(dropped, 62, 81, 12), "c.smp       ");
@@ -135,9 +138,10 @@ TEST(DropFlow, ADroppedFolderOpensInTheDiskBox) {
 TEST(DropFlow, DropsWaitForTheOpenDialog) {
     TempDir dir;
     dir.write("a.smp", ramp(300));
-    auto r = run_script(dir, key(27) + "wait 100\ndrop " + dir.file("gone.smp") + "\ndrop " + dir.file("a.smp") +
-                                 "\nwait 100\nshot asking.png\ntype n\nwait 100\nshot missing.png\n" + key(13) +
-                                 "wait 100\nshot loaded.png\n",
+    auto r = run_script(dir,
+                        key(27) + "wait 100\ndrop " + dir.file("gone.smp") + "\ndrop " + dir.file("a.smp") +
+                            "\nwait 100\nshot asking.png\ntype n\nwait 100\nshot missing.png\n" + key(13) +
+                            "wait 100\nshot loaded.png\n",
                         {"/T"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto asking = shot(dir, "asking.png");

@@ -23,11 +23,11 @@ TEST(DiskFullFlow, ARefusedDoubleSaysTheSampleIsUnchanged) {
         GTEST_SKIP() << "mounting a tmpfs is not permitted here";
     const std::string bytes = ramp(600000);
     dir.write("big.raw", bytes);
-    dir.write("script.txt", "wait 100\n" + button(kCmdDouble) + "wait 300\nshot " + dir.file("refused.png") + "\n" + key(13) +
-                                "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 500\n");
+    dir.write("script.txt", "wait 100\n" + button(kCmdDouble) + "wait 300\nshot " + dir.file("refused.png") + "\n" +
+                                key(13) + "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 500\n");
     // No memory for samples: the swap file on the small disk holds them.
-    auto r = testsupport::run_program({"--headless", "--memory", "0", "--script", dir.file("script.txt"), "/T", "../big.raw"},
-                                      dir.file("small"));
+    auto r = testsupport::run_program(
+        {"--headless", "--memory", "0", "--script", dir.file("script.txt"), "/T", "../big.raw"}, dir.file("small"));
     ::umount(dir.file("small").c_str());
     EXPECT_EQ(r.exit_code, 0) << r.output;
     auto refused = shot(dir, "refused.png");

@@ -12,8 +12,8 @@ TEST(EditFlow, DraggedAreaIsCutAndPastedAtTheRightClickedCursor) {
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
     // Drag from byte 100 to byte 300; the info line's second layout shows the area.
-    const std::string script = pointer(100, 1) + pointer(200, 1) + pointer(300, 1) + pointer(300, 0) +
-                               click(40, 41) + "mouse 600 780 0\nwait 100\nshot marked.png\n" + key('c') + "wait 200\nshot cut.png\n" +
+    const std::string script = pointer(100, 1) + pointer(200, 1) + pointer(300, 1) + pointer(300, 0) + click(40, 41) +
+                               "mouse 600 780 0\nwait 100\nshot marked.png\n" + key('c') + "wait 200\nshot cut.png\n" +
                                pointer(500, 2) + pointer(500, 0) + "wait 100\nshot moved.png\n" + key('p') +
                                "wait 200\nshot pasted.png\n" + saveover(1);
     auto r = run_script(dir, script, {"ramp.smp"});
@@ -49,8 +49,9 @@ TEST(EditFlow, TypedPositionsWithinOneColumnMarkTheirBytes) {
     const std::string sample = ramp(40000);
     dir.write("ramp.smp", sample);
     auto pos = [](const std::string& at) { return key('P') + "type " + at + "\n" + key(kKeyEnter) + "wait 100\n"; };
-    auto r = run_script(dir, pos("10") + key(',') + pos("20") + key('.') + "wait 100\n" + key('c') + "wait 200\n" + saveover(1),
-                        {"ramp.smp"});
+    auto r = run_script(
+        dir, pos("10") + key(',') + pos("20") + key('.') + "wait 100\n" + key('c') + "wait 200\n" + saveover(1),
+        {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(samplebytes(dir.file("ramp.smp")), sample.substr(0, 10) + sample.substr(21));
 }

@@ -18,14 +18,17 @@ std::string volume(const std::string& s, int percent) {
 const std::string kSetVolume = button(kCmdSetVolume), kReverse = button(kCmdReverse);
 
 // The preset 100 cleared with Backspace, then the percentage.
-std::string percent(const std::string& typed) { return "wait 100\n" + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + "type " + typed + "\n"; }
+std::string percent(const std::string& typed) {
+    return "wait 100\n" + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + "type " + typed + "\n";
+}
 
 TEST(EffectFlow, SetVolumeAsksForThePercentageAndScalesTheWholeSample) {
     TempDir dir;
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
-    auto r = run_script(dir, kSetVolume + "wait 100\nshot asked.png\n" + percent("50") + key(kKeyEnter) + "wait 300\n" + saveover(1),
-                        {"ramp.smp"});
+    auto r = run_script(
+        dir, kSetVolume + "wait 100\nshot asked.png\n" + percent("50") + key(kKeyEnter) + "wait 300\n" + saveover(1),
+        {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Relative volume (0..250%):"));
     EXPECT_EQ(samplebytes(dir.file("ramp.smp")), volume(sample, 50));
@@ -35,8 +38,9 @@ TEST(EffectFlow, AVolumeOutOfRangeIsShownClampedAndNeedsASecondEnter) {
     TempDir dir;
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
-    auto r = run_script(dir, kSetVolume + percent("300") + key(kKeyEnter) + "wait 100\nshot clamped.png\n" + key(kKeyEnter) + "wait 300\n" +
-                                 saveover(1),
+    auto r = run_script(dir,
+                        kSetVolume + percent("300") + key(kKeyEnter) + "wait 100\nshot clamped.png\n" + key(kKeyEnter) +
+                            "wait 300\n" + saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "clamped.png"), "250"));
@@ -57,8 +61,8 @@ TEST(EffectFlow, VolumeThenReverseOfADraggedAreaChangeOnlyTheArea) {
     const std::string sample = ramp(1000);
     dir.write("ramp.smp", sample);
     auto r = run_script(dir,
-                        pointer(100, 1) + pointer(300, 1) + pointer(300, 0) + kSetVolume + percent("50") + key(kKeyEnter) +
-                            "wait 300\n" + kReverse + "wait 300\n" + saveover(1),
+                        pointer(100, 1) + pointer(300, 1) + pointer(300, 0) + kSetVolume + percent("50") +
+                            key(kKeyEnter) + "wait 300\n" + kReverse + "wait 300\n" + saveover(1),
                         {"ramp.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     std::string area = volume(sample.substr(100, 201), 50);

@@ -35,22 +35,36 @@ bool device(const TempDir& dir) { return ::mknod(dir.file("dev").c_str(), S_IFCH
 
 std::vector<Refusal> refusals() {
     return {
-        {"directory", [](const TempDir& d) { return ::mkdir(d.file("adir").c_str(), 0700) == 0; }, {"adir"}, "",
+        {"directory",
+         [](const TempDir& d) { return ::mkdir(d.file("adir").c_str(), 0700) == 0; },
+         {"adir"},
+         "",
          "Cannot load a directory!"},
         {"fifo", [](const TempDir& d) { return fifo(d, "fifo"); }, {"fifo"}, "", "Not a regular file: fifo"},
         {"device", device, {"dev"}, "", "Not a regular file: dev"},
         {"settings fifo", [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); }, {}, "", "/KORVANTE.SET"},
-        {"saving settings over a fifo", [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); }, {},
-         key(kKeyEnter) + "wait 100\n" + button(kCmdSaveSettings) + "wait 100\n", "File error while saving settings."},
-        {"order file fifo", [](const TempDir& d) { return fifo(d, "order.ord"); }, {},
-         key(kOrderFile) + "type order.ord\n" + key(kKeyEnter) + "wait 100\n", "Not a regular file: order.ord"},
+        {"saving settings over a fifo",
+         [](const TempDir& d) { return fifo(d, "KORVANTE.SET"); },
+         {},
+         key(kKeyEnter) + "wait 100\n" + button(kCmdSaveSettings) + "wait 100\n",
+         "File error while saving settings."},
+        {"order file fifo",
+         [](const TempDir& d) { return fifo(d, "order.ord"); },
+         {},
+         key(kOrderFile) + "type order.ord\n" + key(kKeyEnter) + "wait 100\n",
+         "Not a regular file: order.ord"},
         {"order token is the swap file",
          [](const TempDir& d) {
              d.write("order.ord", "korvante.tmp");
              return true;
          },
-         {}, key(kOrderFile) + "type order.ord\n" + key(kKeyEnter) + "wait 100\n", "Cannot load the swap file: korvante.tmp"},
-        {"save over a fifo", [](const TempDir& d) { return fifo(d, "fifo"); }, {}, savesample(1, "fifo"),
+         {},
+         key(kOrderFile) + "type order.ord\n" + key(kKeyEnter) + "wait 100\n",
+         "Cannot load the swap file: korvante.tmp"},
+        {"save over a fifo",
+         [](const TempDir& d) { return fifo(d, "fifo"); },
+         {},
+         savesample(1, "fifo"),
          "Not a regular file: fifo"},
         {"save over a device", device, {}, savesample(1, "dev"), "Not a regular file: dev"},
     };
@@ -86,10 +100,10 @@ TEST(FilesFlow, AnUnknownLongOptionIsRefused) {
 
 struct Kept {
     const char* name;
-    std::string file;     // the path on the command line
-    std::string written;  // the file the bytes must reach
+    std::string file;                                  // the path on the command line
+    std::string written;                               // the file the bytes must reach
     std::function<void(const TempDir&)> setup, check;  // setup after the file is written
-    std::string listed;  // the memory box's row, as the font shows it
+    std::string listed;                                // the memory box's row, as the font shows it
 };
 
 std::vector<Kept> keptcases() {
@@ -138,7 +152,8 @@ TEST(FilesFlow, SavingOverAFileKeepsWhatItWas) {
         dir.write(c.written, bytes);
         c.setup(dir);
         std::vector<std::string> before = dir.list();
-        auto r = run_script(dir, "wait 100\nshot loaded.png\n" + key(kSaveC) + "wait 100\ntype y\nwait 300\n", {"/T", c.file});
+        auto r = run_script(dir, "wait 100\nshot loaded.png\n" + key(kSaveC) + "wait 100\ntype y\nwait 300\n",
+                            {"/T", c.file});
         EXPECT_EQ(r.exit_code, 0) << r.output;
         EXPECT_EQ(image_text(shot(dir, "loaded.png"), 45, 82, 12), c.listed);
         EXPECT_EQ(samplebytes(dir.file(c.written)), bytes) << "header and bytes written";
@@ -215,7 +230,8 @@ TEST(FilesFlow, AReadOnlyFolderSendsTheSwapAndSettingsFilesToTheUsersFolders) {
     TempDir dir;
     nobodysfolder(dir, "home");
     fs::create_directory(dir.file("readonly"));
-    auto r = runasnobody(dir, "wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + dir.file("home/up.png") + "\n",
+    auto r = runasnobody(dir,
+                         "wait 100\n" + button(kCmdSaveSettings) + "wait 100\nshot " + dir.file("home/up.png") + "\n",
                          dir.file("readonly"));
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(r.output.find("FATAL"), std::string::npos) << r.output;
@@ -238,8 +254,9 @@ TEST(FilesFlow, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
     ASSERT_EQ(::chown(dir.file("readonly/x.smp").c_str(), kNobody, kNobody), 0);
     struct stat before, after;
     ASSERT_EQ(::stat(dir.file("readonly/x.smp").c_str(), &before), 0);
-    auto r = runasnobody(dir, "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 300\nshot " + dir.file("home/saved.png") + "\n",
-                         dir.file("home"), {dir.file("readonly/x.smp")});
+    auto r = runasnobody(
+        dir, "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 300\nshot " + dir.file("home/saved.png") + "\n",
+        dir.file("home"), {dir.file("readonly/x.smp")});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_FALSE(image_shows(shot(dir, "home/saved.png"), "Error opening file"));
     EXPECT_EQ(readfile(dir.file("readonly/x.smp")).size(), kHeader + bytes.size()) << "saved with its header";
@@ -249,7 +266,8 @@ TEST(FilesFlow, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"home", "korvante", "readonly", "script.txt"}));
     std::vector<std::string> home;
     for (const auto& e : fs::directory_iterator(dir.file("home"))) home.push_back(e.path().filename().string());
-    EXPECT_EQ(home, std::vector<std::string>{"saved.png"}) << "the copy of the old bytes went from the swap file's folder";
+    EXPECT_EQ(home, std::vector<std::string>{"saved.png"})
+        << "the copy of the old bytes went from the swap file's folder";
 }
 
 // With the start folder and the home (so its cache folder) both out of the user's reach, the
@@ -305,13 +323,15 @@ TEST(FilesFlow, AFullDiskUnderTheSwapFileLosesNoLoadedByte) {
     const std::string big = ramp(1 << 20);
     dir.write("big.raw", big);
     // NameLd shows even the part of a file it could load; SaveC then writes it over the file.
-    dir.write("script.txt", key(kNameLd) + "type ../big.raw\n" + key(kKeyEnter) + "wait 300\nshot " + dir.file("partial.png") +
-                                "\n" + key(kKeyEnter) +
-                                "wait 100\n" + key(kSaveC) + "wait 100\ntype y\nwait 500\n");
+    dir.write("script.txt", key(kNameLd) + "type ../big.raw\n" + key(kKeyEnter) + "wait 300\nshot " +
+                                dir.file("partial.png") + "\n" + key(kKeyEnter) + "wait 100\n" + key(kSaveC) +
+                                "wait 100\ntype y\nwait 500\n");
     // No memory for samples: every chunk goes to the swap file.
-    auto r = testsupport::run_program({"--headless", "--memory", "0", "--script", dir.file("script.txt"), "/T"}, dir.file("small"));
+    auto r = testsupport::run_program({"--headless", "--memory", "0", "--script", dir.file("script.txt"), "/T"},
+                                      dir.file("small"));
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_TRUE(image_shows(shot(dir, "partial.png"), "Sample not completetely loaded (not enough memory): ../big.raw"));
+    EXPECT_TRUE(
+        image_shows(shot(dir, "partial.png"), "Sample not completetely loaded (not enough memory): ../big.raw"));
     EXPECT_EQ(readfile(dir.file("small/korvante.tmp")), "") << "the swap file is gone";
     const std::string saved = samplebytes(dir.file("big.raw"));
     ASSERT_GT(saved.size(), 100000u) << "the part that fitted";

@@ -47,8 +47,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FolderOrder,
                                            OrderCase{"SystemHeader", "#include <gui/g.h>\n", 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(FolderOrderOfTheProgram, HoldsForTheWholeTree) {
-    EXPECT_EQ(check(KORVANTE_SOURCE_DIR, KORVANTE_LAYERS), 0);
-}
+TEST(FolderOrderOfTheProgram, HoldsForTheWholeTree) { EXPECT_EQ(check(KORVANTE_SOURCE_DIR, KORVANTE_LAYERS), 0); }
 
 }  // namespace

@@ -66,9 +66,11 @@ std::set<int> distances() {
 
 TEST(KeyboardMouseFlow, AHeldArrowMovesThePointerFasterAndFaster) {
     TempDir dir;
-    auto r = run_script(dir, "wait 100\nshot start.png\n" + hold(kRight) + "wait 275\nshot early.png\nwait 275\nshot late.png\n" +
-                                 release(kRight) + "wait 100\n" + hold(kShift) + hold(kRight) + "wait 275\n" + release(kRight) +
-                                 release(kShift) + "wait 100\nshot shifted.png\n",
+    auto r = run_script(dir,
+                        "wait 100\nshot start.png\n" + hold(kRight) +
+                            "wait 275\nshot early.png\nwait 275\nshot late.png\n" + release(kRight) + "wait 100\n" +
+                            hold(kShift) + hold(kRight) + "wait 275\n" + release(kRight) + release(kShift) +
+                            "wait 100\nshot shifted.png\n",
                         {"/T", "/K"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto start = shot(dir, "start.png");
@@ -107,9 +109,10 @@ struct Press {
 Press toplay(TempDir& dir, bool insert) {
     dir.write("a.smp", ramp(2000));
     const std::string press = insert ? hold(kInsert) + "wait 110\n" + release(kInsert) : "";
-    auto r = run_script(dir, "wait 100\nshot start.png\n" + hold(kShift) + hold(kLeft) + "wait 450\n" + key(' ') + "wait 450\n" + release(kLeft) +
-                                 hold(kDown) + "wait 440\n" + release(kDown) + release(kShift) + "wait 100\nshot onplay.png\n" + press +
-                                 "wait 500\n",
+    auto r = run_script(dir,
+                        "wait 100\nshot start.png\n" + hold(kShift) + hold(kLeft) + "wait 450\n" + key(' ') +
+                            "wait 450\n" + release(kLeft) + hold(kDown) + "wait 440\n" + release(kDown) +
+                            release(kShift) + "wait 100\nshot onplay.png\n" + press + "wait 500\n",
                         {"/K", "--card-tap", "tap.raw", "a.smp"});
     return {r, readfile(dir.file("tap.raw")), shot(dir, "start.png"), shot(dir, "onplay.png")};
 }
@@ -121,7 +124,8 @@ TEST(KeyboardMouseFlow, InsertPressesTheButtonUnderThePointer) {
     ASSERT_GT(run.start.width, 0);
     auto at = pointerin(run.onplay, shape(run.start));
     ASSERT_TRUE(at);
-    EXPECT_TRUE(at->first >= 24 && at->first <= 87 && at->second >= 352 && at->second <= 391) << at->first << " " << at->second;
+    EXPECT_TRUE(at->first >= 24 && at->first <= 87 && at->second >= 352 && at->second <= 391)
+        << at->first << " " << at->second;
     EXPECT_NE(run.tap.find(ramp(2000)), std::string::npos) << "Insert on PLAY played the sample";
 }
 

@@ -23,9 +23,9 @@ TEST(LongNamesFlow, TypedNamesAndPathsKeepTheirLength) {
     struct Case {
         const char* name;
         std::string steps;
-        std::string file;     // a file the steps write, from the test's folder
-        size_t loaded;        // the size of the sample the lower window shows after, 0: not checked
-        std::string listed;   // the start of memory box entry 3, empty: not checked
+        std::string file;    // a file the steps write, from the test's folder
+        size_t loaded;       // the size of the sample the lower window shows after, 0: not checked
+        std::string listed;  // the start of memory box entry 3, empty: not checked
     } cases[] = {
         {"SAVE AREA", undoflow::area(0, 99) + button(kCmdSaveArea) + typed(kForty), kForty, 0, ""},
         {"RENAME then SAVE", memoryrow(1) + button(kCmdRename) + typed(kLongest) + savesample(1), kLongest, 0, ""},

@@ -47,11 +47,13 @@ TEST(MainLoop, QuitButtonQuitsWithoutAsking) {
 
 TEST(MainLoop, SampleRateIsClampedToItsRange) {
     // 4294980296 is 2^32 + 13000: too long for 32 bits, so at the top of the range.
-    for (auto [typed, shown] : {std::pair{"0", "Samplerate: 1 Hz"}, std::pair{"123456", "Samplerate: 99999 Hz"},
-                                std::pair{"4294980296", "Samplerate: 99999 Hz"}, std::pair{"-4294967295", "Samplerate: 1 Hz"}}) {
+    for (auto [typed, shown] :
+         {std::pair{"0", "Samplerate: 1 Hz"}, std::pair{"123456", "Samplerate: 99999 Hz"},
+          std::pair{"4294980296", "Samplerate: 99999 Hz"}, std::pair{"-4294967295", "Samplerate: 1 Hz"}}) {
         TempDir dir;
         // Shift+F3 shows the Vars panel; "?" is SampleRate.
-        auto r = run_script(dir, std::string("key 1086\nkey 63\ntype ") + typed + "\nkey 13\nwait 100\nshot vars.png\n", {"/T"});
+        auto r = run_script(dir, std::string("key 1086\nkey 63\ntype ") + typed + "\nkey 13\nwait 100\nshot vars.png\n",
+                            {"/T"});
         EXPECT_EQ(r.exit_code, 0) << r.output;
         EXPECT_TRUE(image_shows(shot(dir, "vars.png"), shown)) << typed;
     }
@@ -61,8 +63,8 @@ TEST(MainLoop, SavingANoNameAsksForANameAndChecksIt) {
     TempDir dir;
     const std::string save = button(kCmdSave);
     auto r = run_script(dir,
-                        "click " + memoryrow(1) + "\n" + save + "shot asked.png\ntype my/sample\nkey 13\nwait 100\n" + save +
-                            "type kick.smp\nkey 13\nwait 100\nshot saved.png\n",
+                        "click " + memoryrow(1) + "\n" + save + "shot asked.png\ntype my/sample\nkey 13\nwait 100\n" +
+                            save + "type kick.smp\nkey 13\nwait 100\nshot saved.png\n",
                         {"/T"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "asked.png"), "Rename NoName to:"));
@@ -81,7 +83,9 @@ TEST(MainLoop, LoadingAFileTwiceAsksToOverwrite) {
 TEST(MainLoop, PlacingTheSampleTheOtherWindowShowsEmptiesTheUpperWindow) {
     TempDir dir;
     // Sample 1 (NoName) is in the lower window; "To" with the up arrow places it above too.
-    auto r = run_script(dir, "click " + memoryrow(1) + "\n" + button(kCmdToUpper) + "wait 100\nshot twice.png\nkey 13\nwait 100\nshot after.png\n",
+    auto r = run_script(dir,
+                        "click " + memoryrow(1) + "\n" + button(kCmdToUpper) +
+                            "wait 100\nshot twice.png\nkey 13\nwait 100\nshot after.png\n",
                         {"/T"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "twice.png"), "Can't display same sample twice."));
@@ -131,7 +135,8 @@ TEST(MainLoop, AWrongFormatWordIsRefused) {
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "Illegal settings file."));
     // The switches kept their start values.
-    EXPECT_EQ(readfile(dir.file("KORVANTE.SET")), std::string("\x00\x03\x01\x01\x00\x00\x00\x00\x01\x01\x00\xFE\x00", 13));
+    EXPECT_EQ(readfile(dir.file("KORVANTE.SET")),
+              std::string("\x00\x03\x01\x01\x00\x00\x00\x00\x01\x01\x00\xFE\x00", 13));
 }
 
 // Pixels of the lower window's waveform area that are not black.

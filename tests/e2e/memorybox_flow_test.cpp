@@ -12,16 +12,19 @@ const std::string kRemove = button(kCmdRemoveSample) + "wait 100\n";
 const std::string kRename = button(kCmdRename) + "wait 100\n";
 std::string memorybox(const testsupport::Image& image, int sample) { return image_text(image, 45, 81 + sample, 9); }
 // The name and number after "Upper:" (0) or "Lower:" (1).
-std::string title(const testsupport::Image& image, int window) { return image_text(image, window == 0 ? 10 : 47, 22, 16); }
+std::string title(const testsupport::Image& image, int window) {
+    return image_text(image, window == 0 ? 10 : 47, 22, 16);
+}
 
 TEST(MemoryBoxFlow, RenameAsksForTheNewNameAndRemoveAsksBeforeItRemoves) {
     TempDir dir;
     const std::string sample = ramp(500);
     dir.write("a.smp", sample);
     // a.smp is sample 1; the NoName2 that fills the other window is sample 2.
-    const std::string script = memoryrow(1) + kRename + "shot rename.png\ntype drum.smp\n" + key(kKeyEnter) + "wait 100\nshot renamed.png\n" +
-                               savesample(1) + memoryrow(1) + kRemove + "shot remove.png\ntype n\nwait 100\nshot kept.png\n" +
-                               kRemove + "type y\nwait 100\nshot removed.png\n";
+    const std::string script = memoryrow(1) + kRename + "shot rename.png\ntype drum.smp\n" + key(kKeyEnter) +
+                               "wait 100\nshot renamed.png\n" + savesample(1) + memoryrow(1) + kRemove +
+                               "shot remove.png\ntype n\nwait 100\nshot kept.png\n" + kRemove +
+                               "type y\nwait 100\nshot removed.png\n";
     auto r = run_script(dir, script, {"a.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
 
@@ -56,7 +59,7 @@ TEST(MemoryBoxFlow, RevertReloadsAFileAndKeepsASampleThatHasNone) {
     struct Case {
         std::vector<std::string> args;
         std::string shown, answer;
-        int row;  // the memory box row of the sample afterwards
+        int row;                  // the memory box row of the sample afterwards
         std::string name, lower;  // its name there, and the lower window's title
     } cases[] = {
         {{"/T"}, "File not found: NoName", key(kKeyEnter), 1, "NoName   ", "NoName (1)"},
@@ -84,8 +87,9 @@ TEST(MemoryBoxFlow, PlacingAFileAlreadyInMemoryLeavesTheWindows) {
     TempDir dir;
     dir.write("a.smp", ramp(300));
     const std::string toupper = button(kCmdToUpper) + "wait 100\n";
-    auto r = run_script(dir, "wait 100\nshot before.png\n" + click(66, 81) + toupper + "shot refused.png\n" + key(kKeyEnter) +
-                                 "wait 100\nshot after.png\n",
+    auto r = run_script(dir,
+                        "wait 100\nshot before.png\n" + click(66, 81) + toupper + "shot refused.png\n" +
+                            key(kKeyEnter) + "wait 100\nshot after.png\n",
                         {"a.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "File a.smp is already in memory."));
@@ -105,7 +109,9 @@ TEST_P(MemoryBoxRefusal, LeavesTheFileAndTheSampleAsTheyWere) {
     const Refusal& c = GetParam();
     TempDir dir;
     dir.write("a.smp", ramp(300));
-    auto r = run_script(dir, c.select + c.button + "shot asked.png\n" + c.answer + "shot refused.png\n" + key(kKeyEnter) + "wait 100\nshot after.png\n",
+    auto r = run_script(dir,
+                        c.select + c.button + "shot asked.png\n" + c.answer + "shot refused.png\n" + key(kKeyEnter) +
+                            "wait 100\nshot after.png\n",
                         {"a.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     if (!c.asked.empty()) {
@@ -121,9 +127,10 @@ TEST_P(MemoryBoxRefusal, LeavesTheFileAndTheSampleAsTheyWere) {
 // The disk box cannot remove or rename yet; the clipboard is emptied, never removed or renamed.
 INSTANTIATE_TEST_SUITE_P(
     DiskAndClipboard, MemoryBoxRefusal,
-    ::testing::Values(Refusal{click(66, 81), kRemove, "Remove a.smp from disk?", "type y\nwait 100\n", "Can't remove from disk yet."},
-                      Refusal{click(66, 81), kRename, "Rename a.smp (in disk) to:", "type b.smp\n" + key(kKeyEnter) + "wait 100\n",
-                              "Can't rename from disk yet!"},
+    ::testing::Values(Refusal{click(66, 81), kRemove, "Remove a.smp from disk?", "type y\nwait 100\n",
+                              "Can't remove from disk yet."},
+                      Refusal{click(66, 81), kRename, "Rename a.smp (in disk) to:",
+                              "type b.smp\n" + key(kKeyEnter) + "wait 100\n", "Can't rename from disk yet!"},
                       Refusal{memoryrow(0), kRemove, "Empty clipboard?", "type y\nwait 100\n", ""},
                       Refusal{memoryrow(0), kRename, "", "", "Can't rename clipboard."}),
     [](const auto& i) { return testsupport::case_name(i.param.refused.empty() ? i.param.asked : i.param.refused); });

@@ -60,8 +60,9 @@ TEST(PlayingFlow, ALoopOutsideTheSampleIsKeptToItsBytes) {
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("loop.smp", loopfile(c.loopstart, c.loopend));
-        auto r = run_script(dir, loopline + key('2') + key(' ') + "wait 1500\nshot playing.png\n" + key(kKeyEnter) + "wait 100\n",
-                            {"--card-tap", "tap.raw", "loop.smp"});
+        auto r = run_script(
+            dir, loopline + key('2') + key(' ') + "wait 1500\nshot playing.png\n" + key(kKeyEnter) + "wait 100\n",
+            {"--card-tap", "tap.raw", "loop.smp"});
         ASSERT_EQ(r.exit_code, 0) << c.loopstart << r.output;
         EXPECT_EQ(dir.list(), (std::vector<std::string>{"loop.smp", "playing.png", "script.txt", "tap.raw"}))
             << "no swap file stays behind";
@@ -76,7 +77,8 @@ TEST(PlayingFlow, ALoopOutsideTheSampleIsKeptToItsBytes) {
         // The loop's bytes, lap after lap.
         const std::string lap = tone(kBytes).substr(size_t(c.shownstart), size_t(c.shownend - c.shownstart + 1));
         ASSERT_GT(played.size(), 3 * lap.size()) << c.loopstart;
-        for (size_t k = 0; k < 3 * lap.size(); ++k) ASSERT_EQ(played[k], lap[k % lap.size()]) << c.loopstart << " at " << k;
+        for (size_t k = 0; k < 3 * lap.size(); ++k)
+            ASSERT_EQ(played[k], lap[k % lap.size()]) << c.loopstart << " at " << k;
     }
 }
 
@@ -86,8 +88,8 @@ TEST(PlayingFlow, ASoundThatEndedIsNotResumedByALaterCommand) {
     TempDir dir;
     dir.write("tone.smp", tone(10000));
     auto r = run_script(dir,
-                        key('L') + key(' ') + "wait 200\n" + memoryrow(1) + click(60, 92) + "wait 100\ntype y\nwait 300\n" +
-                            "wait 3000\n" + key('v') + "wait 2000\n",
+                        key('L') + key(' ') + "wait 200\n" + memoryrow(1) + click(60, 92) +
+                            "wait 100\ntype y\nwait 300\n" + "wait 3000\n" + key('v') + "wait 2000\n",
                         {"--card-tap", "tap.raw", "/S10000", "tone.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     std::string tap = readfile(dir.file("tap.raw"));

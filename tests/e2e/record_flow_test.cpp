@@ -34,7 +34,8 @@ std::string wav(const std::string& bytes, int rate) {
     std::string w = "RIFF";
     le(w, uint32_t(36 + bytes.size()), 4);
     w += "WAVEfmt ";
-    le(w, 16, 4), le(w, 1, 2), le(w, 1, 2), le(w, uint32_t(rate), 4), le(w, uint32_t(rate), 4), le(w, 1, 2), le(w, 8, 2);
+    le(w, 16, 4), le(w, 1, 2), le(w, 1, 2), le(w, uint32_t(rate), 4), le(w, uint32_t(rate), 4), le(w, 1, 2),
+        le(w, 8, 2);
     w += "data";
     le(w, uint32_t(bytes.size()), 4);
     return w + bytes;

@@ -36,7 +36,8 @@ TEST(RunningCopies, EachCopyStartedAtOnceSavesItsOwnBytes) {
         copies.emplace_back([&, k] {
             std::string n = std::to_string(k);
             results[size_t(k)] = testsupport::run_program(
-                {"--headless", "--memory", "0", "--script", dir.file("script" + n + ".txt"), "/T", "in" + n + ".raw"}, dir.path(), "");
+                {"--headless", "--memory", "0", "--script", dir.file("script" + n + ".txt"), "/T", "in" + n + ".raw"},
+                dir.path(), "");
         });
     for (std::thread& t : copies) t.join();
     for (int k = 0; k < kCopies; ++k) {

@@ -24,8 +24,9 @@ struct Run {
 Run order(TempDir& dir, const std::string& text, const std::string& after) {
     dir.write("a.smp", kA);
     dir.write("b.smp", kB);
-    auto r = run_script(dir, key('t') + "wait 100\ntype " + text + "\n" + key(kKeyEnter) + "wait 200\nshot loaded.png\n" + after,
-                        {"--card-tap", "tap.raw", "a.smp"});
+    auto r = run_script(
+        dir, key('t') + "wait 100\ntype " + text + "\n" + key(kKeyEnter) + "wait 200\nshot loaded.png\n" + after,
+        {"--card-tap", "tap.raw", "a.smp"});
     return {r, readfile(dir.file("tap.raw"))};
 }
 
@@ -66,7 +67,9 @@ TEST(SmOrderFlow, ARestartSignRepeatsTheStringUntilStop) {
 
 TEST(SmOrderFlow, ARestartSignFirstLeavesNoStringToPlay) {
     TempDir dir;
-    auto run = order(dir, "* a.smp", key(kKeyEnter) + "wait 100\n" + key('y') + "wait 100\nshot refused.png\n" + key(kKeyEnter) + "wait 100\n");
+    auto run = order(
+        dir, "* a.smp",
+        key(kKeyEnter) + "wait 100\n" + key('y') + "wait 100\nshot refused.png\n" + key(kKeyEnter) + "wait 100\n");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.output;
     EXPECT_TRUE(image_shows(shot(dir, "loaded.png"), "SM order string can not start"));
     EXPECT_TRUE(image_shows(shot(dir, "refused.png"), "SM order string not loaded."));

@@ -61,10 +61,11 @@ struct Format {
 
 TEST(SoundFormatFlow, EachEndingRoundTripsItsBytesRateAndLoop) {
     const Format formats[] = {
-        {"wav", "", kRate, true},   {"aif", "", kRate, true},  {"aiff", "", kRate, true},
-        {"flac", "", kRate, false}, {"8svx", "", kRate, true}, {"iff", "-t 8svx", kRate, true},
-        {"svx", "", kRate, true},   {"au", "", kRate, false},  {"snd", "-t au", kRate, false},
-        {"s8", "-t s8 -r 22050 -c 1", kDefaultRate, false},
+        {"wav", "", kRate, true},       {"aif", "", kRate, true},
+        {"aiff", "", kRate, true},      {"flac", "", kRate, false},
+        {"8svx", "", kRate, true},      {"iff", "-t 8svx", kRate, true},
+        {"svx", "", kRate, true},       {"au", "", kRate, false},
+        {"snd", "-t au", kRate, false}, {"s8", "-t s8 -r 22050 -c 1", kDefaultRate, false},
     };
     const std::string bytes = ramp(1000);
     for (const Format& f : formats) {
@@ -107,8 +108,9 @@ TEST(SoundFormatFlow, TheOverwriteQuestionNamesTheFormat) {
     TempDir dir;
     dir.write("tone.aiff", "old");
     dir.write("src.smp", withheader(ramp(100)));
-    auto r = run_script(dir, memoryrow(1) + kRename + "type tone.aiff\n" + key(kKeyEnter) + "wait 100\n" + key(kSaveC) +
-                                 "wait 100\nshot asked.png\ntype n\nwait 100\n",
+    auto r = run_script(dir,
+                        memoryrow(1) + kRename + "type tone.aiff\n" + key(kKeyEnter) + "wait 100\n" + key(kSaveC) +
+                            "wait 100\nshot asked.png\ntype n\nwait 100\n",
                         {"/T", "src.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto asked = shot(dir, "asked.png");
@@ -122,7 +124,8 @@ TEST(SoundFormatFlow, TheOverwriteQuestionNamesTheFormat) {
 TEST(SoundFormatFlow, RatesOutsideWhatAFormatHoldsAreSaid) {
     TempDir dir;
     dir.write("neg.smp", withheader(ramp(100), INT32_MIN));
-    auto r = run_script(dir, "wait 100\nshot loaded.png\n" + key(kKeyEnter) + "wait 100\nshot panel.png\n", {"/T", "neg.smp"});
+    auto r = run_script(dir, "wait 100\nshot loaded.png\n" + key(kKeyEnter) + "wait 100\nshot panel.png\n",
+                        {"/T", "neg.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto loaded = shot(dir, "loaded.png");
     EXPECT_TRUE(image_shows(loaded, "neg.smp gives a rate of -2147483648 Hz:"));

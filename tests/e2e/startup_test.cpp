@@ -36,7 +36,8 @@ TEST(Startup, HelpTextForEveryWayOfAsking) {
             std::string start = (c.linux_help ? "" : kBanner) + "syntax: KORVANTE [filename(s)...] [options...]\n";
             EXPECT_EQ(r.output.rfind(start, 0), 0u) << c.arg << ": " << r.output;
             EXPECT_NE(r.output.find("\t\t5 = Desert (VGA only)\n"), std::string::npos);
-            for (const char* listed : {"--headless", "--script FILE", "--card-tap FILE", "--version", "Alt+Enter", "F11"})
+            for (const char* listed :
+                 {"--headless", "--script FILE", "--card-tap FILE", "--version", "Alt+Enter", "F11"})
                 EXPECT_EQ(r.output.find(listed) != std::string::npos, c.linux_help) << c.arg << ": " << listed;
             EXPECT_TRUE(dir.list().empty()) << "nothing is started for the help text";
         }
@@ -72,8 +73,9 @@ namespace {
 TEST(Startup, MissingFileIsReportedAndStartUpGoesOn) {
     testsupport::TempDir dir;
     dir.write("kick.smp", std::string(100, '\x80'));
-    auto r = testsupport::run_script(dir, "shot missing.png\nkey 13\nwait 100\nshot twice.png\nkey 13\nwait 100\nshot up.png\n",
-                                     {"/T", "nofile.smp", "kick.smp", "./kick.smp"});
+    auto r = testsupport::run_script(
+        dir, "shot missing.png\nkey 13\nwait 100\nshot twice.png\nkey 13\nwait 100\nshot up.png\n",
+        {"/T", "nofile.smp", "kick.smp", "./kick.smp"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "missing.png"), "File not found: nofile.smp"));
     EXPECT_TRUE(testsupport::image_shows(testsupport::shot(dir, "twice.png"), "File ./kick.smp is already in memory."));
@@ -88,7 +90,7 @@ namespace {
 struct CardLine {
     std::vector<std::string> args;
     int exit_code;
-    std::vector<std::string> printed;      // in this order
+    std::vector<std::string> printed;  // in this order
     std::vector<std::string> not_printed;
 };
 
@@ -125,10 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "\nInfo: Playing DMA buffer address ",
                   "Exit to DOS.\n\n"},
                  {}},
-        CardLine{{"/c", "/a2C0", "/i3"},
-                 0,
-                 {"\nInit: Covox SoundMaster II selected.\nInit: mode:4 port:2C0 irq:3\nTesting zsoundon/off: 1234 Ok."},
-                 {}},
+        CardLine{
+            {"/c", "/a2C0", "/i3"},
+            0,
+            {"\nInit: Covox SoundMaster II selected.\nInit: mode:4 port:2C0 irq:3\nTesting zsoundon/off: 1234 Ok."},
+            {}},
         CardLine{{"/T", "/K"},
                  0,
                  {"\nInit: sound(board)\nInit: keymanager", "\nInfo: mouse value 0 (0=no mouse/keyboard mouse).",
@@ -139,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\nInit: mode:3 port:240 irq:7FATAL: Sound output initialization failed (address).\n" + kCheck,
                   "\nReset: sound(board)"},
                  {"Init: keymanager", "Reset: virtual memory manager"}},
-        CardLine{{"/I5"}, 3, {"FATAL: Sound output initialization failed (interrupt).\n" + kCheck}, {"Init: keymanager"}},
+        CardLine{
+            {"/I5"}, 3, {"FATAL: Sound output initialization failed (interrupt).\n" + kCheck}, {"Init: keymanager"}},
         CardLine{{"/I10"},
                  3,
                  {"FATAL: illegal interrupt number for SoundBlaster.\n(2,3,5 and 7 allowed)\n"},

@@ -14,7 +14,8 @@ namespace {
 using testsupport::TempDir;
 
 int check(const std::string& tree, const std::string& table, const std::string& folders) {
-    std::string command = std::string("sh ") + KORVANTE_OWNER_CHECK + " " + tree + " " + table + " " + folders + " >/dev/null 2>&1";
+    std::string command = std::string("sh ") + KORVANTE_OWNER_CHECK + " " + tree + " " + table + " " + folders +
+                          " >/dev/null 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -42,17 +43,15 @@ TEST_P(StateOwners, OnlyTheOwnerWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateOwners,
-    ::testing::Values(WriteCase{"Reads", "int x = rec.a + rec.b[2]; if (rec.a == 1 || rec.b <= 2 || rec.c != 0) x = 0;", 0},
-                      WriteCase{"OwnField", "rec.mine = 3; rec.mine[1] += 2;", 0},
-                      WriteCase{"Assigns", "rec.a = 1;", 1},
-                      WriteCase{"OrsIn", "rec.flags[1] |= 4;", 1},
-                      WriteCase{"ChainedAfterOwnField", "rec.mine = rec.a = 0;", 1},
-                      WriteCase{"Increments", "--rec.a; rec.b++;", 1},
-                      WriteCase{"SubField", "rec.slot[2].size = 0;", 1},
-                      WriteCase{"TakesReference", "for (int& v : rec.list) v = 0;", 1},
-                      WriteCase{"ConstReference", "for (const int& v : rec.list) (void)v;", 0},
-                      WriteCase{"OtherObjectsField", "slot.rec.a = 1; p->rec.a = 2; myrec.a = 3;", 0},
-                      WriteCase{"Comment", "// rec.a = 1 once", 0}),
+    ::testing::Values(
+        WriteCase{"Reads", "int x = rec.a + rec.b[2]; if (rec.a == 1 || rec.b <= 2 || rec.c != 0) x = 0;", 0},
+        WriteCase{"OwnField", "rec.mine = 3; rec.mine[1] += 2;", 0}, WriteCase{"Assigns", "rec.a = 1;", 1},
+        WriteCase{"OrsIn", "rec.flags[1] |= 4;", 1}, WriteCase{"ChainedAfterOwnField", "rec.mine = rec.a = 0;", 1},
+        WriteCase{"Increments", "--rec.a; rec.b++;", 1}, WriteCase{"SubField", "rec.slot[2].size = 0;", 1},
+        WriteCase{"TakesReference", "for (int& v : rec.list) v = 0;", 1},
+        WriteCase{"ConstReference", "for (const int& v : rec.list) (void)v;", 0},
+        WriteCase{"OtherObjectsField", "slot.rec.a = 1; p->rec.a = 2; myrec.a = 3;", 0},
+        WriteCase{"Comment", "// rec.a = 1 once", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StateOwnersOfTheProgram, HoldForTheWholeTree) {

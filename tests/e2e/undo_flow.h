@@ -24,12 +24,15 @@ inline std::string noise(size_t n) {
     return s;
 }
 
-inline std::string answer(const std::string& text) { return "wait 100\ntype " + text + "\n" + key(kKeyEnter) + "wait 100\n"; }
+inline std::string answer(const std::string& text) {
+    return "wait 100\ntype " + text + "\n" + key(kKeyEnter) + "wait 100\n";
+}
 inline std::string position(long p) { return key('P') + answer(std::to_string(p)); }
 inline std::string area(long first, long last) { return position(first) + key(',') + position(last) + key('.'); }
 // A preset of up to five digits cleared with Backspace, then the answer.
 inline std::string replace(const std::string& text) {
-    return "wait 100\n" + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + "type " + text + "\n" + key(kKeyEnter) + "wait 200\n";
+    return "wait 100\n" + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) + key(kKeyBackspace) +
+           key(kKeyBackspace) + "type " + text + "\n" + key(kKeyEnter) + "wait 200\n";
 }
 inline std::string yes() { return "wait 100\ntype y\nwait 200\n"; }
 

@@ -12,7 +12,9 @@ using namespace undoflow;
 
 constexpr size_t kBytes = 40000;  // past two chunk edges (16384, 32768)
 // A pointer line over the lower window, x pixels into the waveform.
-std::string lower(int x, int buttons) { return "mouse " + std::to_string(24 + x) + " 250 " + std::to_string(buttons) + "\n"; }
+std::string lower(int x, int buttons) {
+    return "mouse " + std::to_string(24 + x) + " 250 " + std::to_string(buttons) + "\n";
+}
 
 struct Change {
     const char* name;
@@ -79,7 +81,8 @@ Outcome run(const Change& c, const std::string& steps) {
     dir.write("in.wav", wav(30000));
     std::vector<std::string> args = c.args;
     args.push_back("noise.smp");
-    const std::string script = click(40, 41) + c.setup + steps + "mouse 600 780 0\nwait 100\nshot after.png\n" + saveover(1);
+    const std::string script = click(40, 41) + c.setup + steps + "mouse 600 780 0\nwait 100\nshot after.png\n" +
+                               saveover(1);
     auto r = run_script(dir, script, args);
     EXPECT_EQ(r.exit_code, 0) << r.output;
     const testsupport::Image after = shot(dir, "after.png");

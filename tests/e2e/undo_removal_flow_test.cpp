@@ -28,7 +28,8 @@ TwoSamples runtwo(const std::string& steps) {
     dir.write("b.smp", noise(50000).substr(7000));
     auto r = run_script(dir, steps + kAway + "shot after.png\n" + saveover(1) + saveover(2), {"a.smp", "b.smp"});
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    return TwoSamples{savedfile(dir.file("a.smp")), savedfile(dir.file("b.smp")), image_text(shot(dir, "after.png"), 46, 58, 31)};
+    return TwoSamples{savedfile(dir.file("a.smp")), savedfile(dir.file("b.smp")),
+                      image_text(shot(dir, "after.png"), 46, 58, 31)};
 }
 
 TEST(UndoRemovalFlow, ARemovedSampleTakesItsStepsAndTheOthersFollowTheirSamplesDown) {

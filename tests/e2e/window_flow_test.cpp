@@ -40,7 +40,8 @@ TEST(WindowFlow, WheelZoomsAWaveformAroundThePointer) {
     dir.write("long.smp", ramp(16 * 592));
     const int column = 24 + 100;  // column 100 of the lower window
     const std::string move = "mouse " + std::to_string(column) + " 250\n";
-    const std::string script = "wait 100\nshot all.png\n" + move + "wheel 1\nshot in.png\n" + move + "wheel -3\nshot out.png\n";
+    const std::string script = "wait 100\nshot all.png\n" + move + "wheel 1\nshot in.png\n" + move +
+                               "wheel -3\nshot out.png\n";
     auto r = run_script(dir, script, {"long.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(infovalue(infoline(shot(dir, "all.png"), 1), "1"), 16);
@@ -90,8 +91,8 @@ TEST(WindowFlow, CloseAsksOnlyAboutUnsavedSamples) {
 TEST(WindowFlow, EscNamesUnsavedSamples) {
     TempDir dir;
     dir.write("kick.smp", ramp(1000));
-    const std::string script = key(kKeyEsc) + "shot plain.png\n" + key('n') + key('?') + "type 8000\n" + key(kKeyEnter) +
-                               "wait 100\n" + key(kKeyEsc) + "shot named.png\n" + key('n');
+    const std::string script = key(kKeyEsc) + "shot plain.png\n" + key('n') + key('?') + "type 8000\n" +
+                               key(kKeyEnter) + "wait 100\n" + key(kKeyEsc) + "shot named.png\n" + key('n');
     auto r = run_script(dir, script, {"kick.smp"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_TRUE(image_shows(shot(dir, "plain.png"), "Are you sure you want to quit?"));

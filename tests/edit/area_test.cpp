@@ -79,9 +79,12 @@ TEST_F(AreaTest, MarkedAreasEndAtTheLastByte) {
         int16_t id;
         int32_t size, dispstart, dispend, pos, start, end;
     } cases[] = {
-        {kCmdMarkScreen, 5, 0, 5, 0, 0, 4},          {kCmdMarkScreen, 1000, 100, 400, 0, 100, 400},
-        {kCmdMarkScreen, 1000, -10, 2000, 0, 0, 999}, {kCmdMarkScreen, 0, 0, 0, 0, -1, -1},
-        {kCmdBegin, 100, 0, 100, 100, 99, 99},       {kCmdEnd, 100, 0, 100, 100, 99, 99},
+        {kCmdMarkScreen, 5, 0, 5, 0, 0, 4},
+        {kCmdMarkScreen, 1000, 100, 400, 0, 100, 400},
+        {kCmdMarkScreen, 1000, -10, 2000, 0, 0, 999},
+        {kCmdMarkScreen, 0, 0, 0, 0, -1, -1},
+        {kCmdBegin, 100, 0, 100, 100, 99, 99},
+        {kCmdEnd, 100, 0, 100, 100, 99, 99},
         {kCmdBegin, 0, 0, 0, 0, -1, -1},
     };
     for (const Case& c : cases) {
@@ -97,7 +100,8 @@ TEST_F(AreaTest, MarkedAreasEndAtTheLastByte) {
 
 TEST_F(AreaTest, OtherIds) {
     load(noise(10));
-    for (int16_t id : std::initializer_list<int16_t>{kCmdViewAll, kCmdNothing, kCmdAreaToLoop, kCmdFixArea, kCmdCut}) EXPECT_EQ(areacommand(id), -1) << id;
+    for (int16_t id : std::initializer_list<int16_t>{kCmdViewAll, kCmdNothing, kCmdAreaToLoop, kCmdFixArea, kCmdCut})
+        EXPECT_EQ(areacommand(id), -1) << id;
 }
 
 // [F], modelled on the bytes as a plain vector (silence past its end).

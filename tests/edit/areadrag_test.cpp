@@ -91,8 +91,10 @@ protected:
             int x = 24 + c, flipped = 0;
             for (int y = top; y < top + 128; ++y) {
                 size_t at = size_t(y) * pc::kScreenWidth + size_t(x);
-                if ((frame[at] ^ plain[at]) == 1) ++flipped;
-                else EXPECT_EQ(frame[at], plain[at]) << "column " << c << " line " << y;
+                if ((frame[at] ^ plain[at]) == 1)
+                    ++flipped;
+                else
+                    EXPECT_EQ(frame[at], plain[at]) << "column " << c << " line " << y;
             }
             if (flipped == 0) continue;
             EXPECT_EQ(flipped, 128) << "column " << c;

@@ -8,7 +8,7 @@
 namespace {
 
 struct AreaCase {
-    int32_t start, end;  // as marked
+    int32_t start, end;   // as marked
     int32_t first, last;  // the bytes taken: those below Size, in order
 };
 
@@ -131,13 +131,15 @@ TEST_P(RemoveLoopTest, LoopPointsFollowTheRemoval) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, RemoveLoopTest,
-                         ::testing::Values(LoopCase{100, 15999, 100, 15999},         // before: stay
-                                           LoopCase{40001, 50000, 16000, 25999},     // after: move down
-                                           LoopCase{100, 45000, 100, 20999},         // around the area
-                                           LoopCase{16000, 40000, 16000, 16000},     // on its ends
-                                           LoopCase{20000, 30000, 16000, 16000},     // inside: to AreaStart
+                         ::testing::Values(LoopCase{100, 15999, 100, 15999},      // before: stay
+                                           LoopCase{40001, 50000, 16000, 25999},  // after: move down
+                                           LoopCase{100, 45000, 100, 20999},      // around the area
+                                           LoopCase{16000, 40000, 16000, 16000},  // on its ends
+                                           LoopCase{20000, 30000, 16000, 16000},  // inside: to AreaStart
                                            LoopCase{15000, 39999, 15000, 16000}),
-                         [](const auto& i) { return testsupport::case_name("loop", i.param.start, "to", i.param.end); });
+                         [](const auto& i) {
+                             return testsupport::case_name("loop", i.param.start, "to", i.param.end);
+                         });
 
 TEST_F(EditCommandTest, CutMovesInnerLoopPointsToo) {
     int s = load(noise(kLong), 16000, 40000);
@@ -155,7 +157,7 @@ TEST_F(EditCommandTest, EscapeDuringCopyLeavesTheClipboardEmpty) {
     EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted!"});
     EXPECT_EQ(SampleTable[kClipboard].Size, 0);
     EXPECT_EQ(SampleTable[s].Size, kLong);  // CUT never got to the removal
-    EXPECT_EQ(dialogs.closes, 0);          // no trim after ESC
+    EXPECT_EQ(dialogs.closes, 0);           // no trim after ESC
 }
 
 TEST_F(EditCommandTest, EscapeDuringTheShiftKeepsTheNewSize) {

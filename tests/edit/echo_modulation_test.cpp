@@ -197,8 +197,10 @@ TEST_F(ModulationTest, Robotize) {
         int counter = 0;
         for (size_t i = 5; i < kLong; ++i) {
             ++counter;
-            if (counter < v) m[i] = 128;
-            else if (counter > 2 * v) counter = 0;
+            if (counter < v)
+                m[i] = 128;
+            else if (counter > 2 * v)
+                counter = 0;
         }
         EXPECT_EQ(firstdiff(bytesof(s), m), -1) << v;
         if (v == 1) {

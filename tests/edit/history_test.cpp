@@ -108,8 +108,9 @@ TEST_P(HistoryTest, TheModifiedFlagSaysWhetherTheBytesDifferFromTheFile) {
     EXPECT_FALSE(modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, HistoryTest, ::testing::Values(Place::SwapFile, Place::Ems, Place::Memory), [](const auto& i) {
-    return i.param == Place::Ems ? "Ems" : i.param == Place::Memory ? "Memory" : "SwapFile";
-});
+INSTANTIATE_TEST_SUITE_P(Stores, HistoryTest, ::testing::Values(Place::SwapFile, Place::Ems, Place::Memory),
+                         [](const auto& i) {
+                             return i.param == Place::Ems ? "Ems" : i.param == Place::Memory ? "Memory" : "SwapFile";
+                         });
 
 }  // namespace

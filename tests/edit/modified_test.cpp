@@ -35,19 +35,20 @@ TEST_P(ModifiedTest, CommandsMarkWhatTheyChange) {
     EXPECT_FALSE(SampleTable[kClipboard].Modified) << c.name << ": the clipboard is never unsaved work";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, ModifiedTest,
-    ::testing::Values(ModifiedCase{"COPY", 402, {}, {}, {}, false}, ModifiedCase{"CUT", 401, {}, {}, {}, true},
-                      ModifiedCase{"PASTE", 403, {}, {}, {}, true}, ModifiedCase{"ZERO", 405, {}, {1}, {}, true},
-                      ModifiedCase{"ZERO declined", 405, {}, {0}, {}, false},
-                      ModifiedCase{"REMOVE", 408, {}, {1}, {}, true},
-                      ModifiedCase{"PASTE ZERO", 407, {"10"}, {}, {}, true},
-                      ModifiedCase{"Reverse", 1011, {}, {}, {}, true},
-                      ModifiedCase{"Set volume", 1002, {}, {}, {50}, true},
-                      ModifiedCase{"Set volume cancelled", 1002, {}, {}, {}, false},
-                      ModifiedCase{"VIEW ALL", 30, {}, {}, {}, false},
-                      ModifiedCase{"loop from the area", 52, {}, {}, {}, true}),
-    [](const auto& i) { return testsupport::name_from_text(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, ModifiedTest,
+                         ::testing::Values(ModifiedCase{"COPY", 402, {}, {}, {}, false},
+                                           ModifiedCase{"CUT", 401, {}, {}, {}, true},
+                                           ModifiedCase{"PASTE", 403, {}, {}, {}, true},
+                                           ModifiedCase{"ZERO", 405, {}, {1}, {}, true},
+                                           ModifiedCase{"ZERO declined", 405, {}, {0}, {}, false},
+                                           ModifiedCase{"REMOVE", 408, {}, {1}, {}, true},
+                                           ModifiedCase{"PASTE ZERO", 407, {"10"}, {}, {}, true},
+                                           ModifiedCase{"Reverse", 1011, {}, {}, {}, true},
+                                           ModifiedCase{"Set volume", 1002, {}, {}, {50}, true},
+                                           ModifiedCase{"Set volume cancelled", 1002, {}, {}, {}, false},
+                                           ModifiedCase{"VIEW ALL", 30, {}, {}, {}, false},
+                                           ModifiedCase{"loop from the area", 52, {}, {}, {}, true}),
+                         [](const auto& i) { return testsupport::name_from_text(i.param.name); });
 
 TEST_F(ModifiedTest, DuplicateMarksTheNewSampleOnlyAndASaveClears) {
     int s = load(noise(3000), 100, 199);

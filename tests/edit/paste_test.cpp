@@ -89,9 +89,9 @@ TEST_F(PasteCommandTest, Refusals) {
     ASSERT_EQ(edit(kCmdPaste), 0);
     ASSERT_EQ(edit(kCmdMix), 0);
     for (std::string n : {"0", "-5", "abc", ""}) ASSERT_EQ(edit(kCmdPasteZero, {n}), 0);
-    EXPECT_EQ(dialogs.messages, (Strings{"Nothing in clipboard to paste.\n", "Nothing in clipboard to mix.",
-                                         "Amount must be over zero.", "Amount must be over zero.",
-                                         "Amount must be over zero.", "Amount must be over zero."}));
+    EXPECT_EQ(dialogs.messages,
+              (Strings{"Nothing in clipboard to paste.\n", "Nothing in clipboard to mix.", "Amount must be over zero.",
+                       "Amount must be over zero.", "Amount must be over zero.", "Amount must be over zero."}));
     EXPECT_EQ(bytesof(s), noise(100));
 }
 
@@ -208,7 +208,8 @@ TEST_F(SaveAreaTest, Refusals) {
     SampleTable[s].AreaStart = 10;
     SampleTable[s].AreaEnd = 20;
     SampleTable[s].Name = "USED.SMP";
-    for (std::string name : {std::string(), std::string("sub/part.smp"), std::string(".."), std::string("A\tB"), std::string(256, 'x')})
+    for (std::string name :
+         {std::string(), std::string("sub/part.smp"), std::string(".."), std::string("A\tB"), std::string(256, 'x')})
         ASSERT_EQ(edit(kCmdSaveArea, {name}), 0);
     EXPECT_EQ(dialogs.messages, (Strings{"No area selected to save.", "Illegal filename.", "Illegal filename.",
                                          "Illegal filename.", "Illegal filename.", "Illegal filename."}));

@@ -95,7 +95,8 @@ TEST_F(PitchTest, GrowthBeyondTheStoreRefused) {
     pc::dos_set_free_bytes(0);  // no chunk beyond the two the sample has
     run(kCmdResample, {22050});
     // Refused before anything changed, which the message now says.
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Out of memory! Operation aborted.\nThe sample is unchanged."});
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Out of memory! Operation aborted.\nThe sample is unchanged."});
     EXPECT_EQ(bytesof(s), b);
     EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
     EXPECT_EQ(chainlength(s), 2);
@@ -179,8 +180,8 @@ TEST_F(PitchTest, RetimingScalesTheLoopPoints) {
         std::vector<int32_t> numbers;
         int32_t loopstart, loopend, newstart, newend;
     } cases[] = {
-        {1016, {}, 10000, 30001, 5000, 15000},       // Halve
-        {1017, {}, 10000, 30001, 20000, 60002},      // Double
+        {1016, {}, 10000, 30001, 5000, 15000},        // Halve
+        {1017, {}, 10000, 30001, 20000, 60002},       // Double
         {1015, {22050}, 10000, 30001, 20000, 60002},  // Resample up
         {1015, {5512}, 10000, 30001, 4999, 14999},    // Resample down
         // Points outside the sample come back inside it.

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{30, 0, 50, 50, -1, -1, 3, 0, 1}, ViewCase{30, 592, 10, 300, -1, -1, 1, 0, 1},
         ViewCase{30, 593, 10, 300, -1, -1, 1, 0, 2}, ViewCase{30, 100000, 0, 592, -1, -1, 1, 0, 169},
         // ZOOM AREA: centred; no area gives 0 and 1
-        ViewCase{31, 100000, 0, 592, 1000, 2183, 1, 1000, 2},
-        ViewCase{31, 100000, 0, 592, 5000, 5099, 1, 4754, 1}, ViewCase{31, 100000, 500, 592, -1, -1, 4, 0, 1},
+        ViewCase{31, 100000, 0, 592, 1000, 2183, 1, 1000, 2}, ViewCase{31, 100000, 0, 592, 5000, 5099, 1, 4754, 1},
+        ViewCase{31, 100000, 500, 592, -1, -1, 4, 0, 1},
         // UNZOOM at 0 widens to the right only, up to Size
         ViewCase{32, 100000, 0, 592, -1, -1, 1, 0, 2}, ViewCase{32, 1000, 0, 592, -1, -1, 1, 0, 2},
         ViewCase{32, 100000, 1000, 1592, -1, -1, 1, 704, 2},
@@ -78,7 +78,8 @@ TEST_F(TransportChecksTest, AnEmptyWindowRefusesEveryCommand) {
     dialogs.reset();
     EXPECT_EQ(transportcommand(kCmdViewAll, 1), 0);
     EXPECT_EQ(transportcommand(kCmdSetVolume, 1), 0) << "effects are guarded too";
-    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Can't modify an empty sample.", "Can't modify an empty sample."}));
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{"Can't modify an empty sample.", "Can't modify an empty sample."}));
 }
 
 TEST_F(TransportChecksTest, OtherIdsAreLeftToTheEditingCommands) {
@@ -102,8 +103,9 @@ TEST_F(TransportChecksTest, RecordingRatesAreCheckedWithInclusiveLimits) {
     transportcommand(kCmdAnalyze, 1);
     app.WindowSample[1] = 0;
     transportcommand(kCmdRecord, 1);
-    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Maximum sampling rate is 13000Hz", "Minimum sampling rate is 4000Hz",
-                                                          "Can't digitize to clipboard."}));
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{"Maximum sampling rate is 13000Hz", "Minimum sampling rate is 4000Hz",
+                                        "Can't digitize to clipboard."}));
 }
 
 // A host without sound devices: PLAY says so once and plays on; RECORD and ANALYZ refuse,

@@ -33,10 +33,16 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"AmigaPc", 1004, {}, [](Bytes& m, int32_t s, int32_t e) {
+    {"AmigaPc",
+     1004,
+     {},
+     [](Bytes& m, int32_t s, int32_t e) {
          for (size_t i = size_t(s); i <= size_t(e); ++i) m[i] = uint8_t((m[i] + 128) % 256);
      }},
-    {"BoostHigh", 1006, {}, [](Bytes& m, int32_t s, int32_t e) {
+    {"BoostHigh",
+     1006,
+     {},
+     [](Bytes& m, int32_t s, int32_t e) {
          int p1 = 0, p2 = 0;
          for (size_t i = size_t(s); i <= size_t(e); ++i) {
              int v = m[i] - 128;
@@ -44,7 +50,10 @@ const Case kCases[] = {
              p2 = p1, p1 = v;
          }
      }},
-    {"HighPass", 1007, {}, [](Bytes& m, int32_t s, int32_t e) {
+    {"HighPass",
+     1007,
+     {},
+     [](Bytes& m, int32_t s, int32_t e) {
          int p1 = 0, p2 = 0;
          for (size_t i = size_t(s); i <= size_t(e); ++i) {
              int v = m[i] - 128;
@@ -52,7 +61,10 @@ const Case kCases[] = {
              p2 = p1, p1 = v;
          }
      }},
-    {"LowPass", 1005, {}, [](Bytes& m, int32_t s, int32_t e) {
+    {"LowPass",
+     1005,
+     {},
+     [](Bytes& m, int32_t s, int32_t e) {
          int prev = 128;
          for (size_t i = size_t(s); i <= size_t(e); ++i) {
              int x = m[i];
@@ -61,29 +73,44 @@ const Case kCases[] = {
          }
      }},
     {"SetVolume", 1002, {173}, [](Bytes& m, int32_t s, int32_t e) { setvolume(m, s, e, 173); }},
-    {"SlideVolume", 1003, {20, 230}, [](Bytes& m, int32_t s, int32_t e) {
-         slide(m, s, e, 20 * 65536, (230 - 20) * 65536 / (e - s));
-     }},
-    {"SlideDown", 1003, {250, 0}, [](Bytes& m, int32_t s, int32_t e) {
-         slide(m, s, e, 250 * 65536, -250 * 65536 / (e - s));
-     }},
-    {"SmoothEnds", 1010, {}, [](Bytes& m, int32_t s, int32_t e) {
+    {"SlideVolume",
+     1003,
+     {20, 230},
+     [](Bytes& m, int32_t s, int32_t e) { slide(m, s, e, 20 * 65536, (230 - 20) * 65536 / (e - s)); }},
+    {"SlideDown",
+     1003,
+     {250, 0},
+     [](Bytes& m, int32_t s, int32_t e) { slide(m, s, e, 250 * 65536, -250 * 65536 / (e - s)); }},
+    {"SmoothEnds",
+     1010,
+     {},
+     [](Bytes& m, int32_t s, int32_t e) {
          slide(m, s, std::min(e, s + 100), 0, 65536);
          int32_t f = std::max(s, e - 100);
          slide(m, f, e, 100 * 65536, -65536);
      }},
-    {"MaximizeVol", 1001, {}, [](Bytes& m, int32_t s, int32_t e) {
+    {"MaximizeVol",
+     1001,
+     {},
+     [](Bytes& m, int32_t s, int32_t e) {
          int hi = 0, lo = 0;
          for (size_t i = size_t(s); i <= size_t(e); ++i) hi = std::max(hi, m[i] - 128), lo = std::min(lo, m[i] - 128);
          setvolume(m, s, e, std::min(12800 / std::max(hi, -lo), 250));
      }},
     {"MoveCenter", 1019, {-37}, [](Bytes& m, int32_t s, int32_t e) { movecenter(m, s, e, -37); }},
-    {"AutoCenter", 1014, {}, [](Bytes& m, int32_t s, int32_t e) {
+    {"AutoCenter",
+     1014,
+     {},
+     [](Bytes& m, int32_t s, int32_t e) {
          long long sum = 0;
          for (size_t i = size_t(s); i <= size_t(e); ++i) sum += m[i];
          movecenter(m, s, e, int(128 - sum / (e - s + 1)));
-     }, 0},
-    {"DigFix", 1013, {}, [](Bytes& m, int32_t s, int32_t e) {
+     },
+     0},
+    {"DigFix",
+     1013,
+     {},
+     [](Bytes& m, int32_t s, int32_t e) {
          int prev = 128, flag = 0;
          for (size_t i = size_t(s) + 1; i <= size_t(e); ++i) {
              int x = m[i];
@@ -292,9 +319,9 @@ TEST_F(EngineTest, ProgressRedrawAndTrim) {
     app.WindowSample[0] = int16_t(s);
     run(kCmdAmigaPc);
     // Runs 0..16383, 16384..32767, 32768..49151 and the byte at Size.
-    EXPECT_EQ(dialogs.progress, (std::vector<std::string>{"Processing...\n0% done", "Processing...\n34% done",
-                                                          "Processing...\n67% done", "Processing...\n100% done",
-                                                          "Optimizing virtual memory..."}));
+    EXPECT_EQ(dialogs.progress,
+              (std::vector<std::string>{"Processing...\n0% done", "Processing...\n34% done", "Processing...\n67% done",
+                                        "Processing...\n100% done", "Optimizing virtual memory..."}));
     EXPECT_EQ(app.WindowDirty, 6);
     EXPECT_EQ(app.InfoDirty, 1);
     EXPECT_EQ(dialogs.closes, 1);

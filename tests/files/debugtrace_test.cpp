@@ -79,7 +79,8 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
     } cases[] = {
         {"plain load", [&] { EXPECT_GE(loadsample(path("plain").c_str()), 1); }, "X:16384 "},
         {"packed load", [&] { EXPECT_GE(loadsample(path("packed").c_str()), 1); }, "X:16384 "},
-        {"sound file load", [&] { EXPECT_EQ(SampleTable[loadsample(path("sound.wav").c_str())].Size, 20000); }, "X:16384 "},
+        {"sound file load", [&] { EXPECT_EQ(SampleTable[loadsample(path("sound.wav").c_str())].Size, 20000); },
+         "X:16384 "},
         // ".OK. " first, then "L:0 " over it, then "X" over the "L".
         {"small load", [&] { EXPECT_GE(loadsample(path("small").c_str()), 1); }, "X:0     "},
         {"whole save",

@@ -27,7 +27,9 @@ protected:
         FilesTest::TearDown();
     }
     void mkdir(const std::string& name) const { ASSERT_EQ(::mkdir(files.file(name).c_str(), 0755), 0); }
-    static std::vector<std::string> entries() { return std::vector<std::string>(disk.DiskEntries, disk.DiskEntries + disk.DiskCount); }
+    static std::vector<std::string> entries() {
+        return std::vector<std::string>(disk.DiskEntries, disk.DiskEntries + disk.DiskCount);
+    }
     // The drive entries that end every list that has room for them.
     static std::vector<std::string> drives() {
         std::vector<std::string> d = {kMark + "/"};
@@ -51,8 +53,8 @@ TEST_F(DiskBox, FilesSortedIgnoringCaseThenDirectoriesParentAndDrives) {
     app.DiskTop = 3;
     app.ListsDirty = 0;
     diskscan();
-    std::vector<std::string> want = {"_x", "a.raw", "A.SMP", "b.smp", "c.Smp", "korvante-x.tmp", kMark + "Alpha", kMark + "sub",
-                                     kMark + ".."};
+    std::vector<std::string> want = {
+        "_x", "a.raw", "A.SMP", "b.smp", "c.Smp", "korvante-x.tmp", kMark + "Alpha", kMark + "sub", kMark + ".."};
     for (const std::string& d : drives()) want.push_back(d);
     EXPECT_EQ(entries(), want);
     EXPECT_EQ(app.DiskSelection, 0);
@@ -78,7 +80,8 @@ TEST_F(DiskBox, ACrowdedDirectoryKeepsItsWaysOut) {
         testsupport::TempDir dir;
         ASSERT_EQ(pc::dos_chdir(dir.path()), 0);
         for (int i = c.files - 1; i >= 0; --i) dir.write(filename(i), "");
-        for (int i = 0; i < c.directories; ++i) ASSERT_EQ(::mkdir(dir.file("d" + std::to_string(1000 + i)).c_str(), 0755), 0);
+        for (int i = 0; i < c.directories; ++i)
+            ASSERT_EQ(::mkdir(dir.file("d" + std::to_string(1000 + i)).c_str(), 0755), 0);
         diskscan();
         ASSERT_EQ(pc::dos_chdir(files.path()), 0);
         std::vector<std::string> ways = {kMark + ".."};
@@ -89,7 +92,8 @@ TEST_F(DiskBox, ACrowdedDirectoryKeepsItsWaysOut) {
         ASSERT_EQ(disk.DiskCount, std::min(kDiskEntries, c.files + c.directories + int(ways.size())));
         const std::vector<std::string> all = entries();
         for (int i = 0; i < listed; ++i) ASSERT_EQ(all[size_t(i)], filename(i));
-        for (int i = 0; i < directories; ++i) ASSERT_EQ(all[size_t(listed + i)], kMark + "d" + std::to_string(1000 + i));
+        for (int i = 0; i < directories; ++i)
+            ASSERT_EQ(all[size_t(listed + i)], kMark + "d" + std::to_string(1000 + i));
         EXPECT_EQ(std::vector<std::string>(all.end() - int(ways.size()), all.end()), ways);
     }
 }
@@ -120,14 +124,11 @@ TEST_F(DiskBox, TypedNames) {
         int result;
         std::string where;
     } cases[] = {
-        {"kick.smp", 1, files.path() + "/"},      // a file
-        {"nofile.smp", 1, files.path() + "/"},    // nothing: treated as a file, so LOAD reports it
-        {"", 1, files.path() + "/"},
-        {"C:", 1, files.path() + "/"},            // no drive letters here
-        {"c:", 1, files.path() + "/"},
-        {"sub", 0, files.path() + "/sub/"},       // typed directory names move too
-        {"..", 0, files.path() + "/"},
-        {files.path() + "/sub", 0, files.path() + "/sub/"},
+        {"kick.smp", 1, files.path() + "/"},    // a file
+        {"nofile.smp", 1, files.path() + "/"},  // nothing: treated as a file, so LOAD reports it
+        {"", 1, files.path() + "/"},           {"C:", 1, files.path() + "/"},       // no drive letters here
+        {"c:", 1, files.path() + "/"},         {"sub", 0, files.path() + "/sub/"},  // typed directory names move too
+        {"..", 0, files.path() + "/"},         {files.path() + "/sub", 0, files.path() + "/sub/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(diskenter(c.name.c_str()), c.result) << c.name;
@@ -138,7 +139,8 @@ TEST_F(DiskBox, TypedNames) {
 TEST_F(DiskBox, DriveEntriesGoToTheRootAndHome) {
     EXPECT_EQ(diskenter((kMark + "/").c_str()), 0);
     EXPECT_EQ(pc::dos_getcwd(), "/");
-    EXPECT_EQ(disk.DiskEntries[disk.DiskCount - int(drives().size())], kMark + "/") << "the root lists no \"..\" above it";
+    EXPECT_EQ(disk.DiskEntries[disk.DiskCount - int(drives().size())], kMark + "/")
+        << "the root lists no \"..\" above it";
     if (drives().size() > 1) {
         EXPECT_EQ(diskenter("~"), 0);
         std::string homedir = pc::dos_homedir();

@@ -23,9 +23,7 @@ protected:
     virtual int ems_pages() const { return 0; }
 
     std::string path(const std::string& name) const { return files.file(name); }
-    void put(const std::string& name, const Bytes& b) const {
-        files.write(name, std::string(b.begin(), b.end()));
-    }
+    void put(const std::string& name, const Bytes& b) const { files.write(name, std::string(b.begin(), b.end())); }
     Bytes contents(const std::string& name) const {
         std::ifstream f(path(name), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(f), {});

@@ -39,8 +39,9 @@ TEST(IntegerRounding, EqualsTheDoubleRoundingForEverySumOfSixteenBitValues) {
 TEST(IntegerRounding, HoldsAtTheFullThirtyTwoBitRange) {
     struct Case {
         std::vector<int> frame;
-    } cases[] = {{{INT32_MIN}}, {{INT32_MAX}}, {{INT32_MIN, INT32_MIN}}, {{INT32_MAX, INT32_MAX, INT32_MAX}},
-                 {{(1 << 23) - 1}}, {{1 << 23}}, {{-(1 << 23)}}, {{-(1 << 23) - 1}}, {{3 << 23, -(1 << 24)}}};
+    } cases[] = {{{INT32_MIN}},          {{INT32_MAX}}, {{INT32_MIN, INT32_MIN}}, {{INT32_MAX, INT32_MAX, INT32_MAX}},
+                 {{(1 << 23) - 1}},      {{1 << 23}},   {{-(1 << 23)}},           {{-(1 << 23) - 1}},
+                 {{3 << 23, -(1 << 24)}}};
     for (const Case& c : cases) {
         int64_t sum = 0;
         for (int v : c.frame) sum += v;
@@ -57,11 +58,11 @@ TEST_F(IntegerReads, LoadTheBytesTheDoubleReadingGives) {
         const char* name;
         int format, channels;
     } cases[] = {
-        {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1},     {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
-        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 3},    {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
-        {"s8.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 2},   {"s16.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1},
-        {"s24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2},  {"s8.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 1},
-        {"s16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},  {"s24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2},
+        {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1},    {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 3},   {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
+        {"s8.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 2},  {"s16.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1},
+        {"s24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2}, {"s8.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 1},
+        {"s16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2}, {"s24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2},
     };
     constexpr int kFrames = 70000;  // past a block of frames and a chunk
     for (const Case& c : cases) {

@@ -151,8 +151,12 @@ TEST_F(ReaderTest, OnlyRegularFilesAreOpenedAndNothingChanges) {
     struct Case {
         std::string path;
         int result;
-    } cases[] = {{path("missing"), -2}, {"", -2},  {path("dir"), kLoadDirectory}, {path("fifo"), kLoadNotRegular},
-                 {path("tofifo"), kLoadNotRegular}, {swappath(), kLoadSwapFile}};
+    } cases[] = {{path("missing"), -2},
+                 {"", -2},
+                 {path("dir"), kLoadDirectory},
+                 {path("fifo"), kLoadNotRegular},
+                 {path("tofifo"), kLoadNotRegular},
+                 {swappath(), kLoadSwapFile}};
     for (const Case& c : cases) {
         EXPECT_EQ(loadsample(c.path.c_str()), c.result) << c.path;
         EXPECT_EQ(SampleTable[1].Zoom, 0);

@@ -47,7 +47,8 @@ TEST_F(ReportsTest, LoadAndReport) {
     EXPECT_EQ(r, 1);
     EXPECT_EQ(messages([&] { r = loadandreport("nothing here"); }), "File not found: nothing here\n");
     EXPECT_EQ(r, -2);
-    EXPECT_EQ(messages([&] { r = loadandreport(path("ok").c_str()); }), "File " + path("ok") + " is already in memory.\n");
+    EXPECT_EQ(messages([&] { r = loadandreport(path("ok").c_str()); }),
+              "File " + path("ok") + " is already in memory.\n");
     EXPECT_EQ(r, -4);
 }
 

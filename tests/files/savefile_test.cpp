@@ -45,8 +45,10 @@ TEST_F(SaveFileTest, AFileWithOtherNamesIsWrittenInPlace) {
         EXPECT_EQ(messages([&] { result = save(name, {1, 2, 3}); }), "");
         EXPECT_EQ(result, Saved::Written);
         Bytes saved = contents(name);
-        if (name == "old") EXPECT_EQ(saved, (Bytes{1, 2, 3}));
-        else EXPECT_EQ(std::string(saved.begin(), saved.begin() + 4), "RIFF");
+        if (name == "old")
+            EXPECT_EQ(saved, (Bytes{1, 2, 3}));
+        else
+            EXPECT_EQ(std::string(saved.begin(), saved.begin() + 4), "RIFF");
         EXPECT_EQ(contents("other"), saved);
         EXPECT_EQ(inode(name), before);
         EXPECT_EQ(files.list(), (std::vector<std::string>{name, "other"}));
@@ -119,7 +121,9 @@ TEST_F(SaveFileFullDiskTest, AFailedWriteInPlacePutsTheOldBytesBack) {
     auto oldsignal = std::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
     Saved result = Saved::Written;
-    std::string said = messages([&] { result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, false}); });
+    std::string said = messages([&] {
+        result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, false});
+    });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldsignal);
     EXPECT_EQ(said, "File write error.\n");

@@ -89,7 +89,7 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
         {false, false, 50001, 50001, 50001},
         {true, false, 50001, 50001, 50081},
         {true, true, 50000, 50000, 25080},
-        {true, true, 50001, 50000, 25080},  // an odd last sample is not written
+        {true, true, 50001, 50000, 25080},   // an odd last sample is not written
         {false, true, 40000, 20000, 20000},  // packed without header reads back as plain codes
         {true, false, 0, 0, 80},
     };
@@ -210,7 +210,9 @@ TEST_F(WriterTempTest, PackedWithoutBufferSavesNothing) {
     while (pc::dos_allocmem(16, &seg) == 0) {
     }
     Saved result = Saved::Written;
-    EXPECT_EQ(messages([&] { result = writesamplefile(SaveJob{s, path("old"), 0, 3, false, true}); }),
+    EXPECT_EQ(messages([&] {
+                  result = writesamplefile(SaveJob{s, path("old"), 0, 3, false, true});
+              }),
               "Out of memory!\n");
     EXPECT_EQ(result, Saved::NotWritten);
     EXPECT_EQ(contents("old"), (Bytes{9}));
@@ -249,7 +251,9 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
         switches.savepacked = c.packed;
         limit(c.limit);
         Saved result = Saved::Written;
-        std::string said = messages([&] { result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, c.packed}); });
+        std::string said = messages([&] {
+            result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, c.packed});
+        });
         ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(said, "File write error.\n");
         EXPECT_EQ(result, Saved::NotWritten);
@@ -268,7 +272,9 @@ TEST_F(WriterFullDiskTest, ShortWavWritesAreReportedAndKeepTheOldFile) {
         SCOPED_TRACE(at);
         limit(at);
         Saved result = Saved::Written;
-        std::string said = messages([&] { result = writesamplefile(SaveJob{s, path("old.wav"), 0, 3 * kChunkBytes, false, false}); });
+        std::string said = messages([&] {
+            result = writesamplefile(SaveJob{s, path("old.wav"), 0, 3 * kChunkBytes, false, false});
+        });
         ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(said, "File write error.\n");
         EXPECT_EQ(result, Saved::NotWritten);

@@ -10,12 +10,13 @@ using testsupport::pixel;
 using DrawTest = ScreenTest;
 
 struct LineCase {
-    int a, b;          // the ends as given
-    int first, last;   // the pixels drawn
+    int a, b;         // the ends as given
+    int first, last;  // the pixels drawn
 };
 
 TEST_F(DrawTest, HorizontalLinesAreOrderedAndClipped) {
-    for (LineCase c : {LineCase{10, 10, 10, 10}, {-20, 700, 0, 639}, {50, 20, 20, 50}, {3, 12, 3, 12}, {630, 900, 630, 639}}) {
+    for (LineCase c :
+         {LineCase{10, 10, 10, 10}, {-20, 700, 0, 639}, {50, 20, 20, 50}, {3, 12, 3, 12}, {630, 900, 630, 639}}) {
         fillbox(0, 100, 639, 100, 0);
         hline(int16_t(c.a), int16_t(c.b), 100, 13);
         for (int x = 0; x < 640; ++x)
@@ -60,7 +61,8 @@ Bounds changed(int background) {
     Bounds b;
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 640; ++x)
-            if (pixel(x, y) != background) b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
+            if (pixel(x, y) != background)
+                b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
     return b;
 }
 
@@ -73,7 +75,7 @@ TEST_F(DrawTest, RaisedPanelGeometryAndColours) {
     EXPECT_EQ(b.y1, 37);
     EXPECT_EQ(b.y2, 50);
     EXPECT_TRUE(box_is(79, 39, 168, 48, 6));  // cells and the margin of fill
-    EXPECT_EQ(pixel(100, 37), 7);  // top edge, light
+    EXPECT_EQ(pixel(100, 37), 7);             // top edge, light
     EXPECT_EQ(pixel(100, 38), 7);
     EXPECT_EQ(pixel(100, 49), 5);  // bottom edge, dark
     EXPECT_EQ(pixel(100, 50), 5);
@@ -89,8 +91,13 @@ TEST_F(DrawTest, PanelStylesChooseColoursAndGrow) {
     struct Case {
         int style, fill, topleft, bottomright, grow;
     };
-    for (Case c : {Case{0, 0, 5, 7, 0}, {2, 6, 5, 7, 0}, {7, 2, 3, 1, 4}, {8, 0, 5, 10, 0}, {11, 9, 10, 5, 4},
-                   {13, 11, 7, 5, 0}, {-1, 9, 9, 9, 0}}) {
+    for (Case c : {Case{0, 0, 5, 7, 0},
+                   {2, 6, 5, 7, 0},
+                   {7, 2, 3, 1, 4},
+                   {8, 0, 5, 10, 0},
+                   {11, 9, 10, 5, 4},
+                   {13, 11, 7, 5, 0},
+                   {-1, 9, 9, 9, 0}}) {
         fillbox(0, 0, 639, 799, 12);
         EXPECT_EQ(drawpanel(10, 10, 12, 11, int16_t(c.style)), c.fill) << c.style;
         int X1 = 80 - c.grow, Y1 = 80 - c.grow, X2 = 103 + c.grow, Y2 = 95 + c.grow;

@@ -43,8 +43,17 @@ TEST_F(KeyboardTest, GetkeyCodes) {
         uint16_t bios;
         uint16_t code;
     };
-    for (Case c : {Case{0x4400, 1068}, {0x5D00, 1093}, {0x6800, 1104}, {0x1C0A, 10}, {0x1C0D, 13}, {0x1E61, 97},
-                   {0x3B00, 1059}, {0x5400, 1084}, {0x7600, 1118}, {0x8400, 1132}, {0x0082, 130}}) {
+    for (Case c : {Case{0x4400, 1068},
+                   {0x5D00, 1093},
+                   {0x6800, 1104},
+                   {0x1C0A, 10},
+                   {0x1C0D, 13},
+                   {0x1E61, 97},
+                   {0x3B00, 1059},
+                   {0x5400, 1084},
+                   {0x7600, 1118},
+                   {0x8400, 1132},
+                   {0x0082, 130}}) {
         pc::bios_stuffkey(c.bios);
         EXPECT_EQ(getkey(), c.code) << std::hex << c.bios;
     }

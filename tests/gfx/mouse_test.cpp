@@ -102,7 +102,7 @@ TEST_F(MouseTest, DriverEventsReachTheHandlerOnTheMainThread) {
     EXPECT_EQ(video.pointery, 799);
     EXPECT_EQ(video.buttons, 1);
     EXPECT_EQ(video.viewtop, 320);  // the view followed the pointer
-    EXPECT_EQ(pixel(639, 799), 0);   // the pointer's tip, colour 0 ...
+    EXPECT_EQ(pixel(639, 799), 0);  // the pointer's tip, colour 0 ...
     EXPECT_EQ(pixel(639, 798), 0);
     // Relative motion: 8 mickeys are 8 pixels across and 12 mickeys 8 pixels down.
     pc::mouse_position(100, 100);

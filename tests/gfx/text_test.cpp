@@ -118,15 +118,18 @@ TEST_F(TextTest, SmallFontKeyName) {
     for (int y = 38; y <= 46; ++y)
         for (int x = 98; x <= 112; ++x) {
             bool inside = x >= 99 && x <= 111 && y >= 39 && y <= 45;
-            if (!inside) EXPECT_EQ(pixel(x, y), 9) << x << "," << y;
-            else EXPECT_TRUE(pixel(x, y) == 3 || pixel(x, y) == 8) << x << "," << y;
+            if (!inside)
+                EXPECT_EQ(pixel(x, y), 9) << x << "," << y;
+            else
+                EXPECT_TRUE(pixel(x, y) == 3 || pixel(x, y) == 8) << x << "," << y;
         }
     // The glyphs' rows: s = 3 4 2 1 6, F = 7 4 7 4 4, 3 = 7 1 7 1 7.
     const int rows[3][5] = {{3, 4, 2, 1, 6}, {7, 4, 7, 4, 4}, {7, 1, 7, 1, 7}};
     for (int g = 0; g < 3; ++g)
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 3; ++j)
-                EXPECT_EQ(pixel(100 + 4 * g + j, 40 + i), (rows[g][i] >> (2 - j)) & 1 ? 8 : 3) << g << " " << i << " " << j;
+                EXPECT_EQ(pixel(100 + 4 * g + j, 40 + i), (rows[g][i] >> (2 - j)) & 1 ? 8 : 3)
+                    << g << " " << i << " " << j;
     EXPECT_EQ(pixel(103, 40), 3);  // the gap column between glyphs
 }
 

@@ -32,7 +32,8 @@ TEST_F(VideoTest, VgaPalettesGoToTheDac) {
         setpalette(int16_t(p));
         pc::Frame f = pc::frame();
         EXPECT_TRUE(f.enabled);
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(f.rgb[i], rgb6(kPalettes[p] + 3 * i)) << "palette " << p << " colour " << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(f.rgb[i], rgb6(kPalettes[p] + 3 * i)) << "palette " << p << " colour " << i;
     }
     setpalette(0);
     EXPECT_EQ(pc::frame().rgb[7], 0xFFB600u);  // 63,45,0
@@ -43,7 +44,8 @@ TEST_F(VideoTest, EgaPalettesGoToThePaletteRegisters) {
     for (int p = 0; p < kPaletteCount; ++p) {
         setpalette(int16_t(p));
         pc::Frame f = pc::frame();
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(f.rgb[i], rgb6(kPalettes[p] + 48 + 3 * i)) << "palette " << p << " colour " << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(f.rgb[i], rgb6(kPalettes[p] + 48 + 3 * i)) << "palette " << p << " colour " << i;
     }
     setpalette(0);
     EXPECT_EQ(pc::frame().rgb[6], 0xFFAA00u);  // 63,42,0: the byte 0x26
@@ -71,8 +73,15 @@ TEST_F(VideoTest, FollowpointerKeepsThePointerInsideTheView) {
     struct Case {
         int top, y, newtop;
     };
-    for (Case c : {Case{100, 20, 4}, {100, 116, 100}, {100, 117, 100}, {100, 10, 0}, {0, 447, 0}, {0, 448, 0 + 448 - 448},
-                   {0, 449, 1}, {100, 700, 252}, {300, 799, 320}}) {
+    for (Case c : {Case{100, 20, 4},
+                   {100, 116, 100},
+                   {100, 117, 100},
+                   {100, 10, 0},
+                   {0, 447, 0},
+                   {0, 448, 0 + 448 - 448},
+                   {0, 449, 1},
+                   {100, 700, 252},
+                   {300, 799, 320}}) {
         setviewtop(int16_t(c.top));
         video.pointery = int16_t(c.y);
         followpointer();
@@ -96,7 +105,7 @@ TEST_F(VideoTest, ScopeTraceXorsItsDotsAndRepeatsExactly) {
     EXPECT_EQ(snapshot(), blank);
     EXPECT_EQ(trace.tracelow, 32);
     EXPECT_EQ(trace.tracehigh, 32);
-    scopetrace(ring, 16383);  // wraps to the ring's start
+    scopetrace(ring, 16383);                           // wraps to the ring's start
     EXPECT_EQ(testsupport::pixel(416, 360 + 63), 15);  // a larger value lies lower
     EXPECT_EQ(testsupport::pixel(417, 360), 15);
     EXPECT_EQ(trace.tracelow, 0);

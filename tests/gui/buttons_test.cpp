@@ -176,7 +176,8 @@ std::vector<Expected> expected_table() {
         if (line.empty()) continue;
         std::vector<std::string> f;
         size_t at = 0;
-        for (size_t bar; (bar = line.find(" | ", at)) != std::string::npos; at = bar + 3) f.push_back(trim(line.substr(at, bar - at)));
+        for (size_t bar; (bar = line.find(" | ", at)) != std::string::npos; at = bar + 3)
+            f.push_back(trim(line.substr(at, bar - at)));
         f.push_back(trim(line.substr(at)));
         Expected e{};
         e.index = std::stoi(f[0]);
@@ -187,8 +188,12 @@ std::vector<Expected> expected_table() {
         range_of(f[4], e.x1, e.x2);
         range_of(f[5], e.y1, e.y2);
         const std::string& k = f[6];
-        e.flags = k == "plain" ? 0x01 : k == "radio" ? 0x11 : k == "radio, selected" ? 0x12 : k == "run" ? 0x41
-                  : k == "toggle, on" ? 0xA1 : 0x21;
+        e.flags = k == "plain"             ? 0x01
+                  : k == "radio"           ? 0x11
+                  : k == "radio, selected" ? 0x12
+                  : k == "run"             ? 0x41
+                  : k == "toggle, on"      ? 0xA1
+                                           : 0x21;
         rows.push_back(e);
     }
     return rows;
@@ -200,7 +205,8 @@ protected:
         GuiTest::SetUp();
         // The program's start values of the switches the buttons show.
         engine.rangemode = 3, app.SelectedPanel = 1;
-        switches.loopplay = 1, switches.fromcursor = 0, switches.emphasis = 1, zstate.zpassthru = 0, switches.scopehold = 0, switches.digwait = 1, switches.saveheader = 1;
+        switches.loopplay = 1, switches.fromcursor = 0, switches.emphasis = 1, zstate.zpassthru = 0,
+        switches.scopehold = 0, switches.digwait = 1, switches.saveheader = 1;
         switches.debugmode = 0;
         app.KeyInfo = 0;
         buttonsinit();
@@ -252,14 +258,22 @@ TEST_F(ButtonTest, HitRectangleEdges) {
     struct Case {
         int x, y, hit;
     };
-    for (Case c : {Case{254, 355, 34}, {253, 355, -1}, {346, 355, 34}, {347, 355, -1}, {300, 350, 34}, {300, 349, -1},
-                   {300, 362, 34}, {300, 363, -1}, {0, 0, -1}})
+    for (Case c : {Case{254, 355, 34},
+                   {253, 355, -1},
+                   {346, 355, 34},
+                   {347, 355, -1},
+                   {300, 350, 34},
+                   {300, 349, -1},
+                   {300, 362, 34},
+                   {300, 363, -1},
+                   {0, 0, -1}})
         EXPECT_EQ(buttonhit(int16_t(c.x), int16_t(c.y)), c.hit) << c.x << "," << c.y;
 }
 
 TEST_F(ButtonTest, SyncFollowsTheSwitches) {
     engine.rangemode = 1, app.SelectedPanel = 3;
-    switches.loopplay = 0, switches.fromcursor = 1, switches.emphasis = 0, zstate.zpassthru = 1, switches.scopehold = 1, switches.digwait = 0, switches.saveheader = 0;
+    switches.loopplay = 0, switches.fromcursor = 1, switches.emphasis = 0, zstate.zpassthru = 1, switches.scopehold = 1,
+    switches.digwait = 0, switches.saveheader = 0;
     switches.debugmode = 1;
     buttonsync();
     EXPECT_EQ(flags(302), 0x12);
@@ -398,10 +412,10 @@ TEST_F(ButtonTest, Keylabels) {
         int key;
         const char* label;
     };
-    for (Case c : {Case{'c', "C"}, {'7', "7"}, {'Z', "sZ"}, {'A', "sA"}, {1059, "F1"}, {1067, "F9"}, {1084, "sF1"},
-                   {1086, "sF3"}, {1092, "sF9"}, {0, ""}, {10, "cENT"}, {13, "ENT"}, {27, "ESC"}, {32, "SPC"},
-                   {'?', "?"}, {'<', "<"}, {'!', "!"}, {1068, "F10"}, {1093, "SF10"}, {1104, "+XXX+"}, {'[', "+XXX+"},
-                   {9, "+XXX+"}, {200, "+XXX+"}})
+    for (Case c : {Case{'c', "C"}, {'7', "7"},      {'Z', "sZ"},    {'A', "sA"},  {1059, "F1"},  {1067, "F9"},
+                   {1084, "sF1"},  {1086, "sF3"},   {1092, "sF9"},  {0, ""},      {10, "cENT"},  {13, "ENT"},
+                   {27, "ESC"},    {32, "SPC"},     {'?', "?"},     {'<', "<"},   {'!', "!"},    {1068, "F10"},
+                   {1093, "SF10"}, {1104, "+XXX+"}, {'[', "+XXX+"}, {9, "+XXX+"}, {200, "+XXX+"}})
         EXPECT_STREQ(keylabel(uint16_t(c.key)), c.label) << c.key;
 }
 
@@ -439,8 +453,7 @@ TEST_F(ButtonTest, ShortcutInfoShowsKeyNamesOnlyOnButtonsWithKeys) {
     // CUT's C right-aligned in its last cell, colour 0 on the face: x 340..342, y 352..356.
     const int rows[5] = {3, 4, 4, 4, 3};
     for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(pixel(340 + c, 352 + r), (rows[r] & (4 >> c)) ? 0 : 6) << r << "," << c;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(pixel(340 + c, 352 + r), (rows[r] & (4 >> c)) ? 0 : 6) << r << "," << c;
     app.KeyInfo = 0;
 }
 
@@ -452,8 +465,8 @@ TEST_F(ButtonTest, UnknownCommandIsFatal) {
 }
 
 TEST_F(ButtonTest, DuplicateShortcutsAreListedFromBothSidesThenFatal) {
-    buttons.ButtonTable[0].key = 'c';     // as CUT
-    buttons.ButtonTable[1].key = 1085;    // as Memory
+    buttons.ButtonTable[0].key = 'c';   // as CUT
+    buttons.ButtonTable[1].key = 1085;  // as Memory
     testing::internal::CaptureStdout();
     EXPECT_THROW(buttonscheck(), Fatal);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),

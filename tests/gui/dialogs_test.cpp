@@ -34,7 +34,7 @@ TEST_F(DialogTest, BoxesAreSizedToTheirTextAndKeptOnTheScreen) {
     const Case cases[] = {
         {"msgbox", 320, 400, "Hello", 38, 48},
         {"msgbox", 639, 400, "A line of exactly forty characters here.", 38, 48},  // right column 77
-        {"msgbox", 0, 0, "Hi", 4, 2},  // the OK button stays on the screen
+        {"msgbox", 0, 0, "Hi", 4, 2},                                              // the OK button stays on the screen
         {"msgbox", 639, 799, "Hello", 73, 95},
         {"msgbox", 320, 400, "ab\ncdef", 39, 47},
         {"askyesno", 320, 400, "Quit?", 38, 48},
@@ -94,8 +94,13 @@ TEST_F(DialogTest, MessageBoxOkZone) {
         int x, y;
         bool ends;
     };
-    for (Case c : {Case{302, 399, true}, {354, 417, true}, {320, 408, true}, {301, 408, false}, {355, 408, false},
-                   {320, 398, false}, {320, 418, false}}) {
+    for (Case c : {Case{302, 399, true},
+                   {354, 417, true},
+                   {320, 408, true},
+                   {301, 408, false},
+                   {355, 408, false},
+                   {320, 398, false},
+                   {320, 418, false}}) {
         pointer(320, 400);
         Screen before = snapshot();
         frames.clear();
@@ -189,7 +194,7 @@ TEST_F(DialogTest, AskstringTypingBackspaceEscAndOk) {
         {"type abc\nkey 8\nkey 8\ntype d\nkey 13", "ad"},
         {"key 8\ntype x\nkey 13", "x"},
         {"type hello\nkey 27", ""},
-        {"type a b\nkey 1059\nkey 1072\nkey 9\nkey 13", "a b"},  // keys without a character; Tab
+        {"type a b\nkey 1059\nkey 1072\nkey 9\nkey 13", "a b"},         // keys without a character; Tab
         {"type 12345678901234567890\nkey 13", "12345678901234567890"},  // more than the field's 16
         {"type ok\nmouse 310 391 1\nwait 50\nmouse 310 391 0", "ok"},
         {"type ok\nmouse 338 401 1\nwait 50\nmouse 338 401 0", "ok"},
@@ -232,7 +237,10 @@ TEST_F(DialogTest, AskstringScrollsALongTextWithinItsField) {
         std::string typed, keys, field, result;
     } cases[] = {
         {"abcdefghijklmnop", "", "abcdefghijklmnop_", "abcdefghijklmnop"},
-        {"abcdefghijklmnopq", "", "\xAE" "cdefghijklmnopq_", "abcdefghijklmnopq"},
+        {"abcdefghijklmnopq", "",
+         "\xAE"
+         "cdefghijklmnopq_",
+         "abcdefghijklmnopq"},
         {"abcdefghijklmnopq", "key 8\n", "abcdefghijklmnop_", "abcdefghijklmnop"},
         {path, "", "\xAE" + path.substr(path.size() - 15) + "_", path},
         {name, "", "\xAE" + name.substr(0, 15) + "_", name},
@@ -268,7 +276,7 @@ TEST_F(DialogTest, AsknumberResults) {
         {"type 5\nkey 13\nwait 100\nkey 13", 10, 250, 10},
         {"type 42\nkey 27", 0, 250, kNumberCancel},
         {"key 27", 0, 250, kNumberCancel},
-        {"type 42\nmouse 320 383 1\nwait 50\nmouse 320 383 0", 0, 250, 42},   // OK
+        {"type 42\nmouse 320 383 1\nwait 50\nmouse 320 383 0", 0, 250, 42},    // OK
         {"type 900\nmouse 320 383 1\nwait 50\nmouse 320 383 0", 0, 250, 250},  // OK takes the clamped value
         {"mouse 320 383 1\nwait 50\nmouse 320 383 0", 0, 250, kNumberCancel},  // an empty field
         {"type 12x\nkey 13", 0, 250, 12},
@@ -438,10 +446,10 @@ TEST_F(DialogTest, OverlongTextIsCutToTheScreenAndTheBoxRestoresWhatWasUnder) {
     const std::string missing = "File not found: " + std::string(70, 'x');
     struct Case {
         std::string name, text;
-        int col, row;              // where the text's first line is drawn
-        std::string first;         // the first line as the box shows it
-        int lines;                 // the lines shown
-        std::string last;          // the start of the last
+        int col, row;       // where the text's first line is drawn
+        std::string first;  // the first line as the box shows it
+        int lines;          // the lines shown
+        std::string last;   // the start of the last
     } cases[] = {
         {"msgbox", std::string(200, 'x'), 2, 48, std::string(76, 'x'), 1, "xxxx"},
         {"msgbox", missing, 2, 48, missing.substr(0, 76), 1, "File"},

@@ -70,9 +70,9 @@ TEST_F(HeadlessAudioTest, SpeakerWavIsSixteenBitAt44100) {
     std::string wav = slurp(dir.file("out.wav"));
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
-    EXPECT_EQ(wav.substr(22, 2), le(1, 2));       // mono
-    EXPECT_EQ(wav.substr(24, 4), le(44100, 4));   // rate
-    EXPECT_EQ(wav.substr(34, 2), le(16, 2));      // bits
+    EXPECT_EQ(wav.substr(22, 2), le(1, 2));      // mono
+    EXPECT_EQ(wav.substr(24, 4), le(44100, 4));  // rate
+    EXPECT_EQ(wav.substr(34, 2), le(16, 2));     // bits
     size_t samples = (wav.size() - 44) / 2;
     EXPECT_NEAR(double(samples), 1.5 * 44100, 200);
     auto at = [&](size_t i) { return int16_t(uint8_t(wav[44 + 2 * i]) | uint8_t(wav[45 + 2 * i]) << 8); };
@@ -93,7 +93,8 @@ TEST_F(HeadlessAudioTest, SpeakerWavStaysInPhaseAtAnyRate) {
         ASSERT_TRUE(wav.open_out(out.file("out.wav")));
         wav.started(rate, 0);
         const size_t bytes = 2 * rate;
-        for (size_t i = 0; i < bytes; ++i) wav.speaker(uint8_t(std::lround(128 + kLevel * std::sin(2 * M_PI * kTone * double(i) / rate))));
+        for (size_t i = 0; i < bytes; ++i)
+            wav.speaker(uint8_t(std::lround(128 + kLevel * std::sin(2 * M_PI * kTone * double(i) / rate))));
         wav.stopped();
         wav.close();
         std::string file = slurp(out.file("out.wav"));
@@ -158,7 +159,8 @@ TEST(HeadlessAudioRun, SameRunGivesTheSameTap) {
 
 TEST(HeadlessAudioRun, ProgramRefusesAnUnwritableTap) {
     TempDir dir;
-    testsupport::RunResult r = testsupport::run_program({"--headless", "--card-tap", dir.file("no/such/dir/tap")}, dir.path());
+    testsupport::RunResult r = testsupport::run_program({"--headless", "--card-tap", dir.file("no/such/dir/tap")},
+                                                        dir.path());
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.output.find("cannot write"), std::string::npos);
 }

@@ -33,8 +33,9 @@ TEST(IconArt, EverySizeShowsFrameScreenAndWave) {
 
 TEST(IconArt, ScalableIconKeepsToItsSquare) {
     std::string svg = host::iconsvg();
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\" viewBox=\"0 0 48 48\">", 0),
-              0u);
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\" viewBox=\"0 0 48 48\">", 0),
+        0u);
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
     std::smatch points;
     ASSERT_TRUE(std::regex_search(svg, points, std::regex("points=\"([^\"]*)\"")));

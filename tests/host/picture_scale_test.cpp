@@ -24,8 +24,8 @@ TEST(PicturePlacement, LargestOfItsShapeCentredWithBars) {
         {{640, 800}, {0, 0, {640, 800}}},
         {{1920, 1080}, {528, 0, {864, 1080}}},  // full screen: the height filled, bars left and right
         {{1000, 800}, {180, 0, {640, 800}}},
-        {{640, 1000}, {0, 100, {640, 800}}},     // bars above and below
-        {{321, 400}, {0, 0, {320, 400}}},       // an odd pixel left over
+        {{640, 1000}, {0, 100, {640, 800}}},  // bars above and below
+        {{321, 400}, {0, 0, {320, 400}}},     // an odd pixel left over
         {{0, 0}, {0, 0, {0, 0}}},
     };
     for (const Case& c : cases)
@@ -140,8 +140,9 @@ TEST(PictureScaler, BelowOneEachPlacedPixelIsTheAverageOfThePictureItCovers) {
                     continue;
                 }
                 uint32_t want = areaaverage(p, c.picture, c.at.size, px, py);
-                ASSERT_TRUE(near(board.at(x, y), want)) << std::hex << board.at(x, y) << " for " << want << std::dec << " at "
-                                                        << px << "," << py << " in " << c.at.size.w << "x" << c.at.size.h;
+                ASSERT_TRUE(near(board.at(x, y), want))
+                    << std::hex << board.at(x, y) << " for " << want << std::dec << " at " << px << "," << py << " in "
+                    << c.at.size.w << "x" << c.at.size.h;
             }
     }
 }
@@ -158,17 +159,19 @@ TEST(PictureScaler, AChangedRectangleEndsAsAWholeDrawWouldAndWritesOnlyWhereItSa
                     for (int to = from; to < kPicture.w; ++to) {
                         std::vector<uint8_t> before = picture(0), after = before, fresh = picture(3);
                         for (int y = first; y <= last; ++y)
-                            for (int x = from; x <= to; ++x) after[size_t(y * kPicture.w + x)] = fresh[size_t(y * kPicture.w + x)];
+                            for (int x = from; x <= to; ++x)
+                                after[size_t(y * kPicture.w + x)] = fresh[size_t(y * kPicture.w + x)];
                         Size room{at.x + at.size.w, at.y + at.size.h};
                         Board part{room}, whole{room};
                         host::PictureScaler scaler;
                         scaler.place(kPicture, at);
                         scaler.draw(part.canvas(), {before.data(), kColours}, kEverything, 0);
                         std::vector<uint32_t> old = part.pixels;
-                        std::vector<host::Rect> rects =
-                            scaler.draw(part.canvas(), {after.data(), kColours}, changes(first, last, from, to), 0);
+                        std::vector<host::Rect> rects = scaler.draw(part.canvas(), {after.data(), kColours},
+                                                                    changes(first, last, from, to), 0);
                         scaler.draw(whole.canvas(), {after.data(), kColours}, kEverything, 0);
-                        ASSERT_EQ(part.pixels, whole.pixels) << "lines " << first << ".." << last << ", columns " << from << ".." << to;
+                        ASSERT_EQ(part.pixels, whole.pixels)
+                            << "lines " << first << ".." << last << ", columns " << from << ".." << to;
                         for (int y = 0; y < room.h; ++y)
                             for (int x = 0; x < room.w; ++x) {
                                 bool said = std::any_of(rects.begin(), rects.end(), [x, y](const host::Rect& r) {
@@ -218,7 +221,7 @@ TEST(PictureScaler, ThePointerMapsBackToThePictureHeldToIt) {
     };
     const Case cases[] = {
         {528, 0, 0, 0},      {528 + 863, 1079, 639, 799}, {528 + 432, 540, 320, 400},
-        {0, 0, 0, 0},        {1919, 1079, 639, 799},       // on the bars: the nearest edge
+        {0, 0, 0, 0},        {1919, 1079, 639, 799},  // on the bars: the nearest edge
         {-40, 2000, 0, 799},
     };
     for (const Case& c : cases) {

@@ -167,7 +167,7 @@ TEST_F(ScriptRunnerTest, ShotAndViewArePalettePixels) {
     EXPECT_EQ(s.width, 640);
     EXPECT_EQ(s.height, 800);
     EXPECT_EQ(v.height, 480);
-    EXPECT_EQ(s.at(0, 0), 0x7D5900u);   // colour 5 of Gold-Velvet: 31,22,0
+    EXPECT_EQ(s.at(0, 0), 0x7D5900u);  // colour 5 of Gold-Velvet: 31,22,0
     EXPECT_EQ(s.at(639, 400), 0xFF0000u);
     EXPECT_EQ(v.at(10, 100), 0xFF0000u);  // line 400 of the virtual screen
     // The same screen gives the same bytes.

@@ -14,8 +14,9 @@ std::vector<ScriptStep> parse(const std::string& text) {
 }
 
 TEST(ScriptParse, CommandsBecomeSteps) {
-    auto s = parse("# a comment\n\nkey 1068\ntype a b\nhold 0x2A\nrelease 42\nmouse 10 20\nmouse 1 2 3\n"
-                   "click 5 6\nclick 7 8 right\nwait 250\nshot out.png\nview my view.png\r\nquit\n");
+    auto s = parse(
+        "# a comment\n\nkey 1068\ntype a b\nhold 0x2A\nrelease 42\nmouse 10 20\nmouse 1 2 3\n"
+        "click 5 6\nclick 7 8 right\nwait 250\nshot out.png\nview my view.png\r\nquit\n");
     ASSERT_EQ(s.size(), 1u + 3 + 2 + 2 + 3 + 3 + 1 + 2 + 1);
     EXPECT_EQ(s[0].kind, ScriptStep::Key);
     EXPECT_EQ(s[0].a, 1068);
@@ -50,10 +51,11 @@ TEST(ScriptParse, WheelCloseAndDrop) {
 }
 
 TEST(ScriptParse, BadLinesAreNamed) {
-    for (const char* bad : {"jump 3", "key", "key 0", "key 256", "key 999", "key 1256", "key x", "hold 128", "hold",
-                            "release 0", "mouse 640 0", "mouse 0 800", "mouse 1", "mouse 1 2 4", "mouse -1 2",
-                            "click 1 2 left", "click 1 2 3", "wait", "wait -5", "wait 1 2", "shot", "view", "quit now",
-                            "wheel", "wheel 0", "wheel 101", "wheel -101", "wheel --2", "wheel 1 2", "wheel up",
+    for (const char* bad : {"jump 3",    "key",         "key 0",      "key 256",        "key 999",     "key 1256",
+                            "key x",     "hold 128",    "hold",       "release 0",      "mouse 640 0", "mouse 0 800",
+                            "mouse 1",   "mouse 1 2 4", "mouse -1 2", "click 1 2 left", "click 1 2 3", "wait",
+                            "wait -5",   "wait 1 2",    "shot",       "view",           "quit now",    "wheel",
+                            "wheel 0",   "wheel 101",   "wheel -101", "wheel --2",      "wheel 1 2",   "wheel up",
                             "close now", "drop"}) {
         std::vector<ScriptStep> steps;
         std::string error;
@@ -69,9 +71,19 @@ TEST(ScriptParse, KeyStrokes) {
         uint8_t make;
         uint16_t bios;
     };
-    for (Case c : {Case{'a', 0x1E, 0x1E61}, {'A', 0x1E, 0x1E41}, {13, 0x1C, 0x1C0D}, {10, 0x1C, 0x1C0A}, {27, 0x01, 0x011B},
-                   {1068, 0x44, 0x4400}, {1093, 0x44, 0x5D00}, {1104, 0x3B, 0x6800}, {1118, 0x51, 0x7600},
-                   {1132, 0x49, 0x8400}, {' ', 0x39, 0x3920}, {3, 0x2E, 0x2E03}, {0x82, 0, 0x0082}}) {
+    for (Case c : {Case{'a', 0x1E, 0x1E61},
+                   {'A', 0x1E, 0x1E41},
+                   {13, 0x1C, 0x1C0D},
+                   {10, 0x1C, 0x1C0A},
+                   {27, 0x01, 0x011B},
+                   {1068, 0x44, 0x4400},
+                   {1093, 0x44, 0x5D00},
+                   {1104, 0x3B, 0x6800},
+                   {1118, 0x51, 0x7600},
+                   {1132, 0x49, 0x8400},
+                   {' ', 0x39, 0x3920},
+                   {3, 0x2E, 0x2E03},
+                   {0x82, 0, 0x0082}}) {
         host::KeyStroke k = host::keystroke(c.code);
         EXPECT_EQ(k.make, c.make) << c.code;
         EXPECT_EQ(k.bios_key, c.bios) << c.code;

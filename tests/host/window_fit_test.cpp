@@ -23,9 +23,8 @@ TEST(WindowFit, LargestFitKeepsTheShapeAndPrefersWholeFactors) {
         {{3840, 2160}, 0, {1280, 1600}},  // 2x
         {{7680, 4320}, 0, {3200, 4000}},  // 5x fits, 6x does not
         {{1920, 1200}, 1, {640, 800}},    // --scale 1
-        {{1920, 1200}, 0.5, {320, 400}},
-        {{1366, 740}, 2, {560, 700}},     // asked too big: kept on the screen
-        {{100, 100}, 0, {160, 200}},      // a tiny screen: the smallest picture offered
+        {{1920, 1200}, 0.5, {320, 400}},  {{1366, 740}, 2, {560, 700}},  // asked too big: kept on the screen
+        {{100, 100}, 0, {160, 200}},                                     // a tiny screen: the smallest picture offered
         {{1920, 1200}, 0.01, {160, 200}},
     };
     for (const FitCase& c : cases)

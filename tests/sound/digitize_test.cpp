@@ -329,8 +329,9 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
         msgbox("Busy");
         EXPECT_NE(zstate.zwritepos, taken) << c.what;
         EXPECT_EQ(status_line(), std::string(31, ' ')) << c.what;
-        EXPECT_TRUE(std::none_of(trace.scopehistory, trace.scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; }))
-            << c.what;
+        EXPECT_TRUE(std::none_of(trace.scopehistory, trace.scopehistory + kScopeColumns, [](uint8_t v) {
+            return v != 32;
+        })) << c.what;
         pump_ms(100);
         EXPECT_NE(status_line().find(c.line), std::string::npos) << c.what << ": " << status_line();
         soundstop(0);
@@ -351,7 +352,8 @@ TEST_F(DigitizeTest, OutOfMemoryPopsTheRunButtonsOut) {
     pc::dos_set_free_bytes(0);
     pump_ms(3000);
     EXPECT_EQ(engine.sndactive, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons.ButtonTable[buttons.RunButtonsFirst + i].flags, kButtonRun | kButtonUp) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(buttons.ButtonTable[buttons.RunButtonsFirst + i].flags, kButtonRun | kButtonUp) << i;
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ TEST(MixerScreenTest, PanelsWaitForDialogs) {
         app.DialogOpen = c.dialog;
         t.pump_ms(500);
         bool peaks = std::any_of(zstate.zpeaks, zstate.zpeaks + 8, [](uint8_t p) { return p != 0; });
-        bool traced = std::any_of(trace.scopehistory, trace.scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; });
+        bool traced = std::any_of(trace.scopehistory, trace.scopehistory + kScopeColumns,
+                                  [](uint8_t v) { return v != 32; });
         EXPECT_EQ(c.panel == 7 ? peaks : traced, c.fed) << c.panel << c.dialog;
     }
 }

@@ -173,8 +173,8 @@ TEST(Playback, FromCursorPlaysWhatLiesFromItToTheEnd) {
         int32_t cursor;
         int16_t loop;
         int32_t from, stop;  // the first byte heard (-1: none), where STOP returns
-    } cases[] = {{50, 0, 200, 200},   {250, 0, 250, 250},  {299, 0, 299, 299}, {300, 0, -1, 300},
-                 {700, 0, -1, 300},   {700, 1, 200, 300}};
+    } cases[] = {{50, 0, 200, 200}, {250, 0, 250, 250}, {299, 0, 299, 299},
+                 {300, 0, -1, 300}, {700, 0, -1, 300},  {700, 1, 200, 300}};
     for (const Case& c : cases) {
         MixerRig m;
         const std::vector<uint8_t> bytes = pattern(1000);

@@ -36,7 +36,8 @@ TEST(PumpViews, PlayingUpdatesTheShownPanelOnly) {
         for (int ms = 0; ms < 1000 && engine.sndactive; ++ms) {
             mixpump();
             best = std::max(best, zstate.zpeaks[5]);
-            traced = traced || std::any_of(trace.scopehistory, trace.scopehistory + kScopeColumns, [](uint8_t v) { return v != 32; });
+            traced = traced || std::any_of(trace.scopehistory, trace.scopehistory + kScopeColumns,
+                                           [](uint8_t v) { return v != 32; });
             pc::wait_step();
         }
         EXPECT_EQ(best == 254, c.peaks) << c.panel;

@@ -103,8 +103,12 @@ TEST_F(ScopeTest, HeldScrollButtonKeepsTheScopeStill) {
         int button;
         uint8_t flags;
         bool drawn;
-    } cases[] = {{-1, 0, true}, {0, kButtonDown, false}, {3, kButtonDown, false}, {1, kButtonUp, true},
-                 {2, kButtonDown | kButtonUp, true}, {4, kButtonDown, true}};
+    } cases[] = {{-1, 0, true},
+                 {0, kButtonDown, false},
+                 {3, kButtonDown, false},
+                 {1, kButtonUp, true},
+                 {2, kButtonDown | kButtonUp, true},
+                 {4, kButtonDown, true}};
     for (const Case& c : cases) {
         buttonsinit();
         scopeclear();
@@ -126,7 +130,8 @@ TEST_F(ScopeTest, WithoutHoldTheTraceStartsAtTheGivenOffset) {
 // A steady sine: after a few calls with Scope hold the trace shows the same phase wherever
 // the pump's offset falls.
 TEST_F(ScopeTest, HoldLocksOnToASteadyWave) {
-    for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint8_t(std::lround(128 + 100 * std::sin(double(i) * 2 * M_PI / 64)));
+    for (size_t i = 0; i < ring.size(); ++i)
+        ring[i] = uint8_t(std::lround(128 + 100 * std::sin(double(i) * 2 * M_PI / 64)));
     switches.scopehold = 1;
     std::vector<std::vector<uint8_t>> traces;
     for (int call = 0; call < 12; ++call) {
@@ -188,8 +193,8 @@ TEST_F(SpectrumTest, BarsLightRowsFromTheBottom) {
     struct Case {
         uint8_t peak;
         std::vector<int> rows;
-    } cases[] = {{0, {}}, {31, {}}, {32, {15}}, {47, {15}}, {48, {14, 15}},
-                 {255, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}};
+    } cases[] = {{0, {}},    {31, {}},       {32, {15}},
+                 {47, {15}}, {48, {14, 15}}, {255, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}};
     for (const Case& c : cases) {
         for (int b = 0; b < 7; ++b) zstate.zpeaks[b] = c.peak;
         spectrumbars();

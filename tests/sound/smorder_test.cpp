@@ -132,7 +132,8 @@ TEST(SmOrder, AnEmptySamplePlaysNothing) {
         EXPECT_EQ(engine.sndactive, 0);
         const std::vector<uint8_t>& tap = m.rig.sink.tap;
         ASSERT_GT(tap.size(), lead() + c.played.size());
-        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + long(lead()), tap.begin() + long(lead()) + long(c.played.size())), c.played);
+        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + long(lead()), tap.begin() + long(lead()) + long(c.played.size())),
+                  c.played);
         for (size_t k = lead() + c.played.size(); k < tap.size(); ++k) ASSERT_EQ(tap[k], 0x80) << k;
     }
 }
@@ -150,7 +151,9 @@ TEST(SmOrder, PausesArePlayedWhole) {
         const std::vector<uint8_t>& tap = m.rig.sink.tap;
         std::vector<uint8_t> played = joined({a, std::vector<uint8_t>(size_t(pause), 0x80), b});
         ASSERT_GT(tap.size(), lead() + played.size()) << pause;
-        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + long(lead()), tap.begin() + long(lead()) + long(played.size())), played) << pause;
+        EXPECT_EQ(std::vector<uint8_t>(tap.begin() + long(lead()), tap.begin() + long(lead()) + long(played.size())),
+                  played)
+            << pause;
     }
 }
 

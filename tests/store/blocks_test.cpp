@@ -27,11 +27,11 @@ TEST_F(Blocks, PutAndGetMatchTheRunsAtAnyOffset) {
         int ems;
         int32_t at, n;
     } cases[] = {
-        {0, 0, 10 * kChunkBytes},           // whole chunks, straight to the swap file
-        {0, 100, 3 * kChunkBytes},          // parts at both ends through the cache
-        {0, kChunkBytes - 1, 2},            // across one edge
-        {3, 5000, 6 * kChunkBytes + 77},    // EMS first, then swap
-        {0, 40 * kChunkBytes + 3, 1000},    // far past the end: the sample grows silent
+        {0, 0, 10 * kChunkBytes},         // whole chunks, straight to the swap file
+        {0, 100, 3 * kChunkBytes},        // parts at both ends through the cache
+        {0, kChunkBytes - 1, 2},          // across one edge
+        {3, 5000, 6 * kChunkBytes + 77},  // EMS first, then swap
+        {0, 40 * kChunkBytes + 3, 1000},  // far past the end: the sample grows silent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
@@ -40,7 +40,8 @@ TEST_F(Blocks, PutAndGetMatchTheRunsAtAnyOffset) {
         std::vector<uint8_t> in = pattern(c.n, c.at);
         ASSERT_EQ(vmput(s, c.at, in.data(), c.n), c.n);
         int32_t end = c.at + c.n;
-        for (int32_t at : {0, c.at - 1, c.at, c.at + c.n / 2, end - 1, end, (end / kChunkBytes + 1) * kChunkBytes - 1}) {
+        for (int32_t at :
+             {0, c.at - 1, c.at, c.at + c.n / 2, end - 1, end, (end / kChunkBytes + 1) * kChunkBytes - 1}) {
             if (at < 0) continue;
             uint8_t want = at >= c.at && at < end ? in[size_t(at - c.at)] : at < 2 * kChunkBytes + 9 ? 50 : kSilence;
             EXPECT_EQ(byteat(s, at, 2), want) << at;
@@ -125,7 +126,8 @@ TEST_F(Blocks, ReadAndWriteMatchTheBytesAtAnyOffset) {
         EXPECT_EQ(vmread(s, c.at, h, c.n + 10), c.n) << "the file's end";
         pc::dos_close(h);
         const int32_t end = c.at + c.n;
-        for (int32_t at : {0, c.at - 1, c.at, c.at + c.n / 2, end - 1, end, (end / kChunkBytes + 1) * kChunkBytes - 1}) {
+        for (int32_t at :
+             {0, c.at - 1, c.at, c.at + c.n / 2, end - 1, end, (end / kChunkBytes + 1) * kChunkBytes - 1}) {
             if (at < 0) continue;
             uint8_t want = at >= c.at && at < end ? in[size_t(at - c.at)] : at < 2 * kChunkBytes + 9 ? 50 : kSilence;
             EXPECT_EQ(byteat(s, at, 2), want) << at;
@@ -151,7 +153,8 @@ TEST_F(Blocks, NeverWrittenSwapChunksWriteSilence) {
     EXPECT_EQ(vmwrite(s, kChunkBytes, h, 3 * kChunkBytes), 3 * kChunkBytes);
     pc::dos_close(h);
     std::ifstream back(to, std::ios::binary);
-    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(back), {}), std::vector<uint8_t>(3 * kChunkBytes, kSilence));
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(back), {}),
+              std::vector<uint8_t>(3 * kChunkBytes, kSilence));
 }
 
 TEST_F(Blocks, AFullStoreReadsWhatFitsAndLeavesTheFileThere) {

@@ -43,7 +43,8 @@ TEST_F(MemoryTest, ChunksGoToMemoryFirstThenToTheSwapFile) {
     const int s = sample(kMemoryChunks * kChunkBytes + 1, 9);
     const std::vector<int32_t>& chunks = SampleTable[s].Chunks;
     ASSERT_EQ(chunks.size(), size_t(kMemoryChunks) + 1);
-    for (int32_t k = 0; k < kMemoryChunks; ++k) EXPECT_EQ(ChunkTable[size_t(chunks[size_t(k)])].Where, kWhereMemory) << k;
+    for (int32_t k = 0; k < kMemoryChunks; ++k)
+        EXPECT_EQ(ChunkTable[size_t(chunks[size_t(k)])].Where, kWhereMemory) << k;
     EXPECT_EQ(ChunkTable[size_t(chunks.back())].Where, kWhereSwap);
     vmfreespace();
     EXPECT_EQ(VmFree.Memory, 0);

@@ -113,8 +113,8 @@ TEST_F(SamplesTest, ClampKeepsTheLoopOnTheSamplesBytes) {
     struct Case {
         int32_t size, loopstart, loopend, start, end;
     } cases[] = {
-        {100, 20, 80, 20, 80},       {100, 20, 5000, 20, 99},   {100, -7, 40000000, 0, 99},
-        {100, INT32_MIN, INT32_MAX, 0, 99}, {0, 20, 80, 0, 0},
+        {100, 20, 80, 20, 80}, {100, 20, 5000, 20, 99}, {100, -7, 40000000, 0, 99}, {100, INT32_MIN, INT32_MAX, 0, 99},
+        {0, 20, 80, 0, 0},
     };
     for (const Case& c : cases) {
         s.Size = c.size;
@@ -186,9 +186,11 @@ TEST_F(SamplesTest, NameRules) {
         const char* text;
         int result;
     } cases[] = {
-        {"ABCDEFGH.IJK", 0}, {"A", 0}, {"A.", 0}, {".SMP", 0}, {"ratecheck.wav", 0}, {"A.B.C", 0},
-        {"MY FILE", 0}, {"A\\B", 0}, {"caf\xc3\xa9.wav", 0}, {"", 1}, {".", 1}, {"..", 1}, {"sub/a.smp", 1},
-        {"A\tB", 1}, {"A\x7f", 1}, {"TAKEN.SMP", 2}, {"taken.smp", 0},
+        {"ABCDEFGH.IJK", 0},    {"A", 0},     {"A.", 0},      {".SMP", 0},
+        {"ratecheck.wav", 0},   {"A.B.C", 0}, {"MY FILE", 0}, {"A\\B", 0},
+        {"caf\xc3\xa9.wav", 0}, {"", 1},      {".", 1},       {"..", 1},
+        {"sub/a.smp", 1},       {"A\tB", 1},  {"A\x7f", 1},   {"TAKEN.SMP", 2},
+        {"taken.smp", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(smpname(c.text), c.result) << c.text;
     EXPECT_EQ(smpname(std::string(255, 'x').c_str()), 0);

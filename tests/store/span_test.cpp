@@ -133,8 +133,8 @@ TEST_F(Span, NearlyFullDiskKeepsTheOneChunkWindow) {
 TEST_F(Span, SlotsOutOfOrderEndTheSpan) {
     start();
     const std::vector<uint8_t> bytes = pattern(4 * kChunkBytes);
-    int a = uncached(2, bytes);  // slots 0 and 1
-    int b = uncached(1, bytes);  // slot 2
+    int a = uncached(2, bytes);                                                            // slots 0 and 1
+    int b = uncached(1, bytes);                                                            // slot 2
     ASSERT_EQ(vmput(a, 2 * kChunkBytes, bytes.data(), 2 * kChunkBytes), 2 * kChunkBytes);  // slots 3 and 4
     SampleTable[a].Size = 4 * kChunkBytes;
     uint8_t* p;

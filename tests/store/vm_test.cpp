@@ -50,7 +50,10 @@ TEST_F(VmTest, EachCopyTakesASwapFileNoOtherHolds) {
         {"alone", {}, {}, "korvante.tmp"},
         {"after a crash", {}, {"korvante.tmp", "korvante-2.tmp", "korvante-17.tmp"}, "korvante.tmp"},
         {"beside a running copy", {"korvante.tmp"}, {}, "korvante-2.tmp"},
-        {"beside two, one gone", {"korvante.tmp", "korvante-3.tmp"}, {"korvante-2.tmp", "korvante-4.tmp"}, "korvante-2.tmp"},
+        {"beside two, one gone",
+         {"korvante.tmp", "korvante-3.tmp"},
+         {"korvante-2.tmp", "korvante-4.tmp"},
+         "korvante-2.tmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +166,8 @@ TEST_F(VmTest, DataSurvivesEvictionAndNewChunksStaySilent) {
         if (!silent) std::memset(p, 10 + k, size_t(remaining));
     }
     for (int k = 9; k >= 0; --k)
-        for (int32_t at : {0, 16383}) EXPECT_EQ(byteat(s, k * kChunkBytes + at, 1 + k % 3), k % 3 == 2 ? kSilence : 10 + k);
+        for (int32_t at : {0, 16383})
+            EXPECT_EQ(byteat(s, k * kChunkBytes + at, 1 + k % 3), k % 3 == 2 ? kSilence : 10 + k);
 }
 
 TEST_F(VmTest, WriteBackIsLazy) {
@@ -207,7 +211,8 @@ TEST_F(VmTest, EmsFirstThenSwap) {
     EXPECT_EQ(VmFree.Total, VmFree.Disk + 3 * kChunkBytes);
     int s = sample(4 * kChunkBytes, 9);
     std::vector<uint8_t> where;
-    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next) where.push_back(ChunkTable[size_t(c)].Where);
+    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next)
+        where.push_back(ChunkTable[size_t(c)].Where);
     EXPECT_EQ(where, (std::vector<uint8_t>{kWhereEms, kWhereEms, kWhereEms, kWhereSwap}));
     vmfreespace();
     EXPECT_EQ(VmFree.Ems, 0);

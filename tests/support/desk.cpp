@@ -139,8 +139,8 @@ int Desk::run(const std::vector<std::string>& argv) {
 // Runs as whoever runs the test, root too; anonymous clients, so no cookie is needed.
 bool Desk::start_sound_server() {
     std::ofstream(dir_.file("pulse.pa")) << "load-module module-null-sink sink_name=nul rate=" << kDeskRate << "\n"
-                                          << "load-module module-native-protocol-unix auth-anonymous=1\n"
-                                          << "set-default-sink nul\nset-default-source nul.monitor\n";
+                                         << "load-module module-native-protocol-unix auth-anonymous=1\n"
+                                         << "set-default-sink nul\nset-default-source nul.monitor\n";
     Child::Options o{environment(), "", dir_.file("pulse.log"), dir_.path()};
     if (!sound_server_.start({"pulseaudio", "-n", "-F", dir_.file("pulse.pa"), "--daemonize=no", "--exit-idle-time=-1",
                               "--use-pid-file=no", "--log-target=stderr"},
@@ -162,7 +162,8 @@ bool Desk::start_x_server(const std::string& screen) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return false;
     Child::Options o{{}, "", dir_.file("xvfb.log"), dir_.path(), pipe_fds[1]};
-    bool started = x_server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"}, o);
+    bool started = x_server_.start(
+        {"Xvfb", "-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"}, o);
     ::close(pipe_fds[1]);
     std::string number;
     char c = 0;
@@ -265,7 +266,8 @@ std::vector<std::string> Desk::made_files(const std::vector<std::string>& before
     std::vector<std::string> made;
     for (const std::string& f : dir_.list()) {
         bool old = std::find(before.begin(), before.end(), f) != before.end();
-        bool desks = std::find(std::begin(own), std::end(own), f) != std::end(own) || f.find(".png") != std::string::npos;
+        bool desks = std::find(std::begin(own), std::end(own), f) != std::end(own) ||
+                     f.find(".png") != std::string::npos;
         if (!old && !desks) made.push_back(f);
     }
     return made;

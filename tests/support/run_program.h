@@ -13,8 +13,8 @@ struct RunResult {
 
 // Runs build/korvante with the arguments in directory dir, standard input from stdin_text;
 // a wrapper (a shell command line such as "setpriv ...") runs it in its stead.
-RunResult run_program(const std::vector<std::string>& args, const std::string& dir,
-                      const std::string& stdin_text = "", const std::string& wrapper = "");
+RunResult run_program(const std::vector<std::string>& args, const std::string& dir, const std::string& stdin_text = "",
+                      const std::string& wrapper = "");
 
 // A fresh empty directory under the system's temporary directory, removed by the destructor.
 class TempDir {

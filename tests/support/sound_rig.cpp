@@ -1,5 +1,5 @@
-#include "driver/state.h"
 #include "support/sound_rig.h"
+#include "driver/state.h"
 
 #include <cstring>
 

@@ -41,7 +41,8 @@ std::string tone_wav(int rate, double hz, int samples) {
     std::string w = "RIFF";
     le(w, uint32_t(36 + samples), 4);
     w += "WAVEfmt ";
-    le(w, 16, 4), le(w, 1, 2), le(w, 1, 2), le(w, uint32_t(rate), 4), le(w, uint32_t(rate), 4), le(w, 1, 2), le(w, 8, 2);
+    le(w, 16, 4), le(w, 1, 2), le(w, 1, 2), le(w, uint32_t(rate), 4), le(w, uint32_t(rate), 4), le(w, 1, 2),
+        le(w, 8, 2);
     w += "data";
     le(w, uint32_t(samples), 4);
     for (int i = 0; i < samples; ++i)
@@ -53,7 +54,8 @@ double tone_frequency(const std::vector<int16_t>& samples, size_t from, size_t n
     if (n < 4 || from + n > samples.size()) return 0;
     // A Hann window keeps the leakage of the window's ends out of the neighbouring bins.
     std::vector<std::complex<double>> a(n);
-    for (size_t i = 0; i < n; ++i) a[i] = samples[from + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n)));
+    for (size_t i = 0; i < n; ++i)
+        a[i] = samples[from + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n)));
     fft(a);
     size_t peak = 1;
     for (size_t k = 2; k < n / 2 - 1; ++k)
@@ -78,7 +80,8 @@ double tone_frequency(const std::vector<int16_t>& samples, size_t from, size_t n
 
 double steady_frequency(const std::vector<int16_t>& samples, size_t from, size_t length, int rate) {
     std::vector<double> found;
-    for (size_t at = from; at + length <= samples.size(); at += length) found.push_back(tone_frequency(samples, at, length, rate));
+    for (size_t at = from; at + length <= samples.size(); at += length)
+        found.push_back(tone_frequency(samples, at, length, rate));
     if (found.empty()) return 0;
     std::sort(found.begin(), found.end());
     return found[found.size() / 2];

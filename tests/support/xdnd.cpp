@@ -18,8 +18,8 @@ constexpr long kVersion = 5;
 std::string fileuri(const std::string& path) {
     std::string uri = "file://";
     for (unsigned char c : path) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
-                     c == '_' || c == '.' || c == '~';
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                     c == '-' || c == '_' || c == '.' || c == '~';
         char escaped[4];
         std::snprintf(escaped, sizeof escaped, "%%%02X", c);
         uri += plain ? std::string(1, char(c)) : std::string(escaped);
@@ -81,8 +81,8 @@ long dropversion(Display* d, Window w) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long version = -1;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "XdndAware", False), 0, 1, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, XInternAtom(d, "XdndAware", False), 0, 1, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
         data && count == 1 && format == 32)
         version = std::min(kVersion, long(*reinterpret_cast<unsigned long*>(data)));
     if (data) XFree(data);

@@ -1,11 +1,11 @@
 // Window titles, the info-line layouts, the time ruler, and the memory and disk boxes.
+#include "views/info.h"
 #include "fixture.h"
 #include "gfx/draw.h"
 #include "model/app.h"
 #include "model/engine.h"
 #include "model/smlist.h"
 #include "support/case_name.h"
-#include "views/info.h"
 #include "views/screen.h"
 
 namespace {
@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{3, true, true, " Pos:5        Size:1000      LoopStart:100      LoopEnd:200       1:1  "},
         LayoutCase{3, false, false, " Pos:5        Size:1000           <no loop set>             1:1  "}),
     [](const auto& i) {
-        return testsupport::case_name("mode", i.param.mode, i.param.area ? "area" : "no_area", i.param.loop ? "loop" : "no_loop");
+        return testsupport::case_name("mode", i.param.mode, i.param.area ? "area" : "no_area",
+                                      i.param.loop ? "loop" : "no_loop");
     });
 
 // The zoom of a large sample keeps all its digits: where nine-digit numbers leave it too few
@@ -73,7 +74,8 @@ TEST_F(InfoView, TheZoomOfALargeSampleIsShownWhole) {
         {99999999, 0, 0, 99999999, 168919, 0,
          " Pos:0        Size:99999999  DispStart:0        DispEnd:99999999  1:168919"},
         {104857600, 0, 0, 104857600, 177124, 0, " Pos:0 Size:104857600 DispStart:0 DispEnd:104857600 1:177124"},
-        {104857600, 0, 0, 104857600, 177124, 1, " Pos:0        Size:104857600        <no area set>            1:177124"},
+        {104857600, 0, 0, 104857600, 177124, 1,
+         " Pos:0        Size:104857600        <no area set>            1:177124"},
         {900000000, 800000000, 800000000, 800592000, 1000, 0,
          " Pos:800000000 Size:900000000 DispStart:800000000 DispEnd:800592000 1:1000"},
         {900000000, 800000000, 10000000, 900000000, 1503378, 0,
@@ -127,11 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
     Times, Ruler,
     ::testing::Values(
         RulerCase{13000, 0, 100, {"\\.00", "\\.61", "\\01.23", "\\01.84", "\\02.46", "\\03.07", "\\03.69"}},
-        RulerCase{13000, 2411500, 1, {"\\03:05.50", "\\03:05.50", "\\03:05.51", "\\03:05.51", "\\03:05.52",
-                                      "\\03:05.53", "\\03:05.53"}},
+        RulerCase{13000,
+                  2411500,
+                  1,
+                  {"\\03:05.50", "\\03:05.50", "\\03:05.51", "\\03:05.51", "\\03:05.52", "\\03:05.53", "\\03:05.53"}},
         RulerCase{10000, 0, 1000, {"\\.00", "\\08.00", "\\16.00", "\\24.00", "\\32.00", "\\40.00", "\\48.00"}},
-        RulerCase{8000, 400000, 1000, {"\\50.00", "\\01:00.00", "\\01:10.00", "\\01:20.00", "\\01:30.00",
-                                       "\\01:40.00", "\\01:50.00"}},
+        RulerCase{8000,
+                  400000,
+                  1000,
+                  {"\\50.00", "\\01:00.00", "\\01:10.00", "\\01:20.00", "\\01:30.00", "\\01:40.00", "\\01:50.00"}},
         // A sample without a usable rate keeps the marks and shows no times.
         RulerCase{0, 5000, 10, {"\\", "\\", "\\", "\\", "\\", "\\", "\\"}},
         RulerCase{-13000, 0, 1, {"\\", "\\", "\\", "\\", "\\", "\\", "\\"}}),

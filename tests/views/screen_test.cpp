@@ -1,5 +1,6 @@
 // The start screen as start-up leaves it, read back from the frame buffer; the status panels
 // and the Vars adjustments.
+#include "views/screen.h"
 #include "driver/zstate.h"
 #include "fixture.h"
 #include "gfx/draw.h"
@@ -8,7 +9,6 @@
 #include "pc/keyboard.h"
 #include "support/case_name.h"
 #include "views/info.h"
-#include "views/screen.h"
 #include "views/windows.h"
 
 namespace {
@@ -122,7 +122,10 @@ TEST_F(Panels, MemoryPanelFigures) {
     app.Samplerate = 22050;
     for (const Case& c : cases) {
         VmSize = {.Ems = c.ems, .Disk = c.disk, .Memory = c.memory, .Total = c.ems + c.disk + c.memory};
-        VmFree = {.Ems = c.emsfree, .Disk = c.diskfree, .Memory = c.memoryfree, .Total = c.emsfree + c.diskfree + c.memoryfree};
+        VmFree = {.Ems = c.emsfree,
+                  .Disk = c.diskfree,
+                  .Memory = c.memoryfree,
+                  .Total = c.emsfree + c.diskfree + c.memoryfree};
         panelview(255);
         EXPECT_EQ(screen_text(53, 45, 13), c.free) << c.total;
         EXPECT_EQ(screen_text(53, 47, 20), c.total);
@@ -221,17 +224,16 @@ TEST_P(VarsAdjust, StepsAndLimits) {
     EXPECT_EQ(app.PanelDirty, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, VarsAdjust,
-                         ::testing::Values(AdjustCase{0, 3, 13000, 13100}, AdjustCase{0, 4, 13000, 14000},
-                                           AdjustCase{0, -4, 13000, 12000}, AdjustCase{0, -1, 13000, 12999},
-                                           AdjustCase{0, 2, 13000, 13010}, AdjustCase{0, -4, 500, 1},
-                                           AdjustCase{0, 4, 99500, 99999}, AdjustCase{1, 3, 100, 110},
-                                           AdjustCase{1, 4, 100, 150}, AdjustCase{1, -2, 100, 95},
-                                           AdjustCase{1, -4, 20, 0}, AdjustCase{2, 4, 980, 999},
-                                           AdjustCase{2, 1, 100, 101}, AdjustCase{2, -3, 100, 90}),
-                         [](const auto& i) {
-                             return testsupport::case_name("line", i.param.line, "step", i.param.kind, "from", i.param.before);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, VarsAdjust,
+    ::testing::Values(AdjustCase{0, 3, 13000, 13100}, AdjustCase{0, 4, 13000, 14000}, AdjustCase{0, -4, 13000, 12000},
+                      AdjustCase{0, -1, 13000, 12999}, AdjustCase{0, 2, 13000, 13010}, AdjustCase{0, -4, 500, 1},
+                      AdjustCase{0, 4, 99500, 99999}, AdjustCase{1, 3, 100, 110}, AdjustCase{1, 4, 100, 150},
+                      AdjustCase{1, -2, 100, 95}, AdjustCase{1, -4, 20, 0}, AdjustCase{2, 4, 980, 999},
+                      AdjustCase{2, 1, 100, 101}, AdjustCase{2, -3, 100, 90}),
+    [](const auto& i) {
+        return testsupport::case_name("line", i.param.line, "step", i.param.kind, "from", i.param.before);
+    });
 
 TEST_F(Panels, VarsAdjustOnAnotherPanelOnlyAsksForRedraws) {
     app.SelectedPanel = 1;
@@ -261,8 +263,7 @@ TEST_F(Panels, AnEmptyAnswerChangesNothing) {
 
 TEST_F(Panels, AttributeChartShowsEveryAttribute) {
     attrchart();
-    for (int a : {0x01, 0x12, 0x5E, 0x98, 0xF0})
-        EXPECT_EQ(cell_attribute(3 + a % 16, 81 + a / 16), a) << a;
+    for (int a : {0x01, 0x12, 0x5E, 0x98, 0xF0}) EXPECT_EQ(cell_attribute(3 + a % 16, 81 + a / 16), a) << a;
     EXPECT_EQ(screen_text(3 + 0x98 % 16, 81 + 0x98 / 16, 1), "x");
 }
 

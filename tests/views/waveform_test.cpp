@@ -70,14 +70,16 @@ TEST_P(WaveStyles, ZoomRoundingAndColumnsUsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Emphasis, WaveStyles,
-                         ::testing::Values(StyleCase{1, 1, 1, 13},    // plain: 12 points and the join-in
-                                           StyleCase{3, 1, 3, 5},     // plain still at 3: points 0, 3, 6, 9
-                                           StyleCase{5, 1, 6, 3},     // two points a column, 3 bytes apart
-                                           StyleCase{5, 0, 5, 4},     // without the curve: plain, 3 points
-                                           StyleCase{16, 1, 16, 2},   // two points a column, 8 apart
-                                           StyleCase{17, 1, 17, 1},   // a bar
+                         ::testing::Values(StyleCase{1, 1, 1, 13},   // plain: 12 points and the join-in
+                                           StyleCase{3, 1, 3, 5},    // plain still at 3: points 0, 3, 6, 9
+                                           StyleCase{5, 1, 6, 3},    // two points a column, 3 bytes apart
+                                           StyleCase{5, 0, 5, 4},    // without the curve: plain, 3 points
+                                           StyleCase{16, 1, 16, 2},  // two points a column, 8 apart
+                                           StyleCase{17, 1, 17, 1},  // a bar
                                            StyleCase{20, 1, 20, 1}),
-                         [](const auto& i) { return testsupport::case_name("zoom", i.param.zoom, "emphasis", i.param.emphasis); });
+                         [](const auto& i) {
+                             return testsupport::case_name("zoom", i.param.zoom, "emphasis", i.param.emphasis);
+                         });
 
 TEST_F(Waveform, EmphasisDrawsTwoPointsEachColumn) {
     // Zoom 5 becomes 6: points at bytes 0, 3, 6, 9 and two of them share each column.
@@ -194,8 +196,8 @@ TEST_F(Waveform, SetposMovesTheCursorWhenItChangesColumn) {
         int32_t dispstart, from, to;
         int column;
     } cases[] = {
-        {2, 0, 0, 1, 0},     {2, 0, 0, 20, 10},    {2, 0, 21, 20, 10},  {10, 5, 14, 15, 1},
-        {10, 5, 15, 14, 0},  {10, 5, 24, 16, 1},   {2, 0, 1000, 999, 499},
+        {2, 0, 0, 1, 0},    {2, 0, 0, 20, 10},  {2, 0, 21, 20, 10},     {10, 5, 14, 15, 1},
+        {10, 5, 15, 14, 0}, {10, 5, 24, 16, 1}, {2, 0, 1000, 999, 499},
     };
     for (const Case& c : cases) {
         int s = shown(0, std::vector<uint8_t>(1000, 0x80), c.zoom);
@@ -248,9 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Areas, AreaBand,
                                            AreaCase{0, 99, 1000, -1, -1},      // wholly left
                                            AreaCase{500, 1099, 1000, 24, 73},  // from left into the window
                                            AreaCase{3000, 4000, 0, -1, -1},    // wholly right
-                                           AreaCase{0, 4999, 100, 24, 615}),  // over the whole window
+                                           AreaCase{0, 4999, 100, 24, 615}),   // over the whole window
                          [](const auto& i) {
-                             return testsupport::case_name("area", i.param.start, "to", i.param.end, "shown_from", i.param.disp);
+                             return testsupport::case_name("area", i.param.start, "to", i.param.end, "shown_from",
+                                                           i.param.disp);
                          });
 
 TEST_F(Waveform, LoopBracketsOpenTowardsTheLoop) {
