@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only when one is missing: as root
 # directly, else through sudo; without either it names the command to run and stops.
 set -e
-PKGS="g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsndfile1-dev libsamplerate0-dev sox libsox-fmt-mp3 pulseaudio pulseaudio-utils xvfb xdotool imagemagick"
+PKGS="g++ cmake make pkg-config clang-format libsdl2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsndfile1-dev libsamplerate0-dev sox libsox-fmt-mp3 pulseaudio pulseaudio-utils xvfb xdotool imagemagick"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
