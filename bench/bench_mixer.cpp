@@ -16,6 +16,7 @@
 #include "pc/card.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -59,7 +60,7 @@ void BM_MixerSecondAt23k(benchmark::State& state) {
     double worst = 0, pumping = 0;
     for (auto _ : state) {
         app.Samplerate = 44100;
-        engine.rangemode = 4;
+        soundengine.rangemode = 4;
         switches.loopplay = 1;
         playstart(0);
         timepumpsecond(mixpump, pumping, worst);

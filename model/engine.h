@@ -1,6 +1,7 @@
 #pragma once
 // The sound engine's state: what the card does, the play range, the SM walk, the audible
-// position and the marker queue. sound/ owns it; the views and buttons read it.
+// position and the marker queue. sound/ owns it and writes it through sound/engine.h; the
+// other folders read it here.
 #include <cstdint>
 
 enum RangeMode : int16_t { kRangeArea = 1, kRangeLoop, kRangeScreen, kRangeSample };
@@ -34,4 +35,4 @@ struct EngineState {
     // 1 from RECORD until a signal has been found (with "Digitz.wait" on).
     int16_t waitsignal = 0;
 };
-extern EngineState engine;
+extern const EngineState& engine;

@@ -9,7 +9,9 @@ AppState app;
 ViewState view;
 Config config;
 Switches switches;
-EngineState engine;
+// sound/engine.h names this record for its one writer; model/engine.h shows it to the rest.
+EngineState soundengine;
+const EngineState& engine = soundengine;
 SmList sm;
 
 void resetmodel() {
@@ -17,6 +19,6 @@ void resetmodel() {
     view = ViewState{};
     config = Config{};
     switches = Switches{};
-    engine = EngineState{};
+    soundengine = EngineState{};
     sm = SmList{};
 }

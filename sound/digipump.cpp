@@ -9,8 +9,8 @@
 #include "model/app.h"
 #include "model/config.h"
 #include "model/dialogs.h"
-#include "model/engine.h"
 #include "sound/digitizer.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/vm.h"
@@ -30,12 +30,12 @@ constexpr int kLoudNeeded = 4;
 // The input scope shows 384 bytes behind the card, catching up 128 bytes a call.
 void followscope() {
     int32_t dma = zstate.zdmapos;
-    int32_t d = dma - engine.scopepos;
-    if (d < -1024 || d > 1024) engine.scopepos = uint16_t((dma - 384) & kRingMask);
-    if (dma > engine.scopepos || (dma < 4000 && engine.scopepos > 12000)) {
-        d = dma - engine.scopepos;
-        engine.scopepos = uint16_t((d < -256 || d > 256 ? dma - 384 : engine.scopepos + 128) & kRingMask);
-        if (app.SelectedPanel == kPanelScope && !app.DialogOpen) scopeview(engine.scopepos);
+    int32_t d = dma - soundengine.scopepos;
+    if (d < -1024 || d > 1024) soundengine.scopepos = uint16_t((dma - 384) & kRingMask);
+    if (dma > soundengine.scopepos || (dma < 4000 && soundengine.scopepos > 12000)) {
+        d = dma - soundengine.scopepos;
+        soundengine.scopepos = uint16_t((d < -256 || d > 256 ? dma - 384 : soundengine.scopepos + 128) & kRingMask);
+        if (app.SelectedPanel == kPanelScope && !app.DialogOpen) scopeview(soundengine.scopepos);
     }
 }
 
@@ -51,18 +51,18 @@ bool signalat(uint16_t start) {
 }
 
 void showprogressline() {
-    int32_t seconds = app.Samplerate > 0 ? engine.playpos / app.Samplerate : 0;
-    statusline("%6li bytes digitized (%li.%02li) ", long(engine.playpos), long(seconds / 60), long(seconds % 60));
+    int32_t seconds = app.Samplerate > 0 ? soundengine.playpos / app.Samplerate : 0;
+    statusline("%6li bytes digitized (%li.%02li) ", long(soundengine.playpos), long(seconds / 60), long(seconds % 60));
 }
 
 // Copies in runs that end at chunk ends and at the ring's end.
 void store(int32_t rem) {
     while (rem > 0) {
         int32_t count = 0;
-        uint8_t* target = chunkaccess(kSoundChannel, engine.playsmp + kWrite, engine.playpos, &count);
+        uint8_t* target = chunkaccess(kSoundChannel, soundengine.playsmp + kWrite, soundengine.playpos, &count);
         if (!target) {
             // The STOP command: the recording keeps what it has.
-            engine.soundpaused = 0;
+            soundengine.soundpaused = 0;
             soundstop(1);
             pointerhide();
             runbuttonsreset();
@@ -74,7 +74,7 @@ void store(int32_t rem) {
         if (k > toend) k = toend;
         std::memcpy(target, zstate.zbuffer + zstate.zwritepos, size_t(k));
         drop(k);
-        engine.playpos += k;
+        soundengine.playpos += k;
         rem -= k;
     }
 }
@@ -90,14 +90,14 @@ void digipump() {
     if (switches.debugmode)
         statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
     if (!view.windowbusy) pointershow();
-    if (engine.analyzing) {
+    if (soundengine.analyzing) {
         drop(want);
         return;
     }
-    if (engine.waitsignal && switches.digwait) {
+    if (soundengine.waitsignal && switches.digwait) {
         // Only the 16 bytes at the read position are examined; the rest of the block is dropped.
         if (zstate.zwritepos < kLastWindowStart && signalat(zstate.zwritepos)) {
-            engine.waitsignal = 0;
+            soundengine.waitsignal = 0;
             return;
         }
         statusline("waiting for input signal ");

@@ -4,8 +4,8 @@
 #include "driver/driver.h"
 #include "model/app.h"
 #include "model/dialogs.h"
-#include "model/engine.h"
 #include "sound/digitizer.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
@@ -33,7 +33,7 @@ int16_t inputstart() {
 void ringreset() {
     scopemeterreset();
     zstate.zfree = 0;
-    engine.scopepos = zstate.zwritepos = kFirstRead;
+    soundengine.scopepos = zstate.zwritepos = kFirstRead;
     std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
     zupdate();
 }
@@ -43,14 +43,14 @@ void ringreset() {
 int16_t recordstart(int16_t window) {
     int16_t s = app.WindowSample[window & 1];
     if (inputstart() == -1) return -1;
-    engine.playsmp = s;
-    engine.playpos = 0;
-    engine.stoppos = 0;
+    soundengine.playsmp = s;
+    soundengine.playpos = 0;
+    soundengine.stoppos = 0;
     ringreset();
-    engine.analyzing = 0;
-    engine.sndactive = 1;
-    engine.recording = 1;
-    engine.waitsignal = 1;
+    soundengine.analyzing = 0;
+    soundengine.sndactive = 1;
+    soundengine.recording = 1;
+    soundengine.waitsignal = 1;
     scopetitle();
     return 0;
 }
@@ -58,7 +58,7 @@ int16_t recordstart(int16_t window) {
 int16_t analyzestart() {
     if (inputstart() == -1) return -1;
     ringreset();
-    engine.sndactive = engine.recording = engine.analyzing = 1;
+    soundengine.sndactive = soundengine.recording = soundengine.analyzing = 1;
     scopetitle();
     return 0;
 }
@@ -66,7 +66,7 @@ int16_t analyzestart() {
 void recordfinish(int16_t slot) {
     SampleSlot& s = SampleTable[slot];
     // Every byte taken is kept, up to the last one before STOP or the end of memory.
-    s.Size = engine.playpos;
+    s.Size = soundengine.playpos;
     s.Header.clampLoop(s.Size);
     smpmodified(slot);
     s.Pos = 0;

@@ -8,10 +8,10 @@
 #include "model/app.h"
 #include "model/config.h"
 #include "model/dialogs.h"
-#include "model/engine.h"
 #include "model/redraw.h"
 #include "model/smlist.h"
 #include "sound/digitizer.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "sound/state.h"
@@ -27,22 +27,22 @@ constexpr int32_t kStartClampMargin = 452;
 
 void shiftmarks() {
     for (int i = 0; i < kMarks - 1; ++i) {
-        engine.markkind[i] = engine.markkind[i + 1];
-        engine.markstart[i] = engine.markstart[i + 1];
-        engine.markend[i] = engine.markend[i + 1];
-        engine.markidx[i] = engine.markidx[i + 1];
+        soundengine.markkind[i] = soundengine.markkind[i + 1];
+        soundengine.markstart[i] = soundengine.markstart[i + 1];
+        soundengine.markend[i] = soundengine.markend[i + 1];
+        soundengine.markidx[i] = soundengine.markidx[i + 1];
     }
-    engine.markkind[kMarks - 1] = 0;
+    soundengine.markkind[kMarks - 1] = 0;
 }
 
 int16_t smslot(int16_t index) { return index < sm.SmCount && sm.SmEntry[index] >= 0 ? sm.SmEntry[index] : -1; }
 
 // Positions are worked out in 64 bits: a range at the ends of the 32-bit span must not wrap.
 void audibleposition(int64_t temppos) {
-    if (engine.smplaying) {
-        int16_t slot = smslot(engine.smpos);
+    if (soundengine.smplaying) {
+        int16_t slot = smslot(soundengine.smpos);
         if (slot < 0) {
-            engine.truepos = 0;
+            soundengine.truepos = 0;
             return;
         }
         int64_t p = temppos;
@@ -54,33 +54,33 @@ void audibleposition(int64_t temppos) {
             }
             p += size;
         }
-        engine.truepos = int32_t(p);
+        soundengine.truepos = int32_t(p);
         return;
     }
-    int64_t p = temppos < engine.startclamp ? engine.startclamp : temppos;
-    if (zstate.zdmapos > engine.leadin + kStartClampMargin) engine.startclamp = -999999;
-    int64_t span = int64_t(engine.rangeend) - engine.rangestart;
-    if (p < engine.rangestart)
-        p = span > 0 ? p + ((engine.rangestart - p + span - 1) / span) * span : engine.rangestart;
-    engine.truepos = int32_t(p);
+    int64_t p = temppos < soundengine.startclamp ? soundengine.startclamp : temppos;
+    if (zstate.zdmapos > soundengine.leadin + kStartClampMargin) soundengine.startclamp = -999999;
+    int64_t span = int64_t(soundengine.rangeend) - soundengine.rangestart;
+    if (p < soundengine.rangestart)
+        p = span > 0 ? p + ((soundengine.rangestart - p + span - 1) / span) * span : soundengine.rangestart;
+    soundengine.truepos = int32_t(p);
 }
 
 void markerstep() {
-    int16_t kind = engine.markkind[0] & 0x7F;
+    int16_t kind = soundengine.markkind[0] & 0x7F;
     if (kind == 0) {
         shiftmarks();
         return;
     }
     uint16_t dma = zstate.zdmapos;
-    bool fires = kind == 1 ? engine.markstart[0] <= dma && dma <= engine.markend[0]
-                           : dma <= engine.markend[0] || dma >= engine.markstart[0];
-    if (engine.markkind[0] & 0x80) {
-        if (!fires) engine.markkind[0] &= 0x7F;
+    bool fires = kind == 1 ? soundengine.markstart[0] <= dma && dma <= soundengine.markend[0]
+                           : dma <= soundengine.markend[0] || dma >= soundengine.markstart[0];
+    if (soundengine.markkind[0] & 0x80) {
+        if (!fires) soundengine.markkind[0] &= 0x7F;
         return;
     }
     if (!fires) return;
-    engine.smpos = engine.markidx[0];
-    engine.curplaysmp = smslot(engine.smpos);
+    soundengine.smpos = soundengine.markidx[0];
+    soundengine.curplaysmp = smslot(soundengine.smpos);
     redrawsmlist();
     shiftmarks();
 }
@@ -90,43 +90,43 @@ void markerstep() {
 // a full queue gives up its last marker.
 int marktail() {
     int m = kMarks - 1;
-    while (m > 0 && (engine.markkind[m - 1] & 0x7F) == 0) --m;
+    while (m > 0 && (soundengine.markkind[m - 1] & 0x7F) == 0) --m;
     return m;
 }
 
 // The range is used up: loop it, set up the next SM entry, or begin the silent tail.
 void rangedone() {
-    if (engine.smplaying) {
+    if (soundengine.smplaying) {
         uint16_t w = zstate.zwritepos;
         uint16_t e = uint16_t((w + 8192) & kRingMask);
         int m = marktail();
-        engine.markkind[m] = e < w ? 0x82 : 0x81;
-        engine.markstart[m] = w;
-        engine.markend[m] = e;
-        engine.markidx[m] = engine.smidx;
+        soundengine.markkind[m] = e < w ? 0x82 : 0x81;
+        soundengine.markstart[m] = w;
+        soundengine.markend[m] = e;
+        soundengine.markidx[m] = soundengine.smidx;
         // A lap of zero-length entries would be set up again and again and never feed a
         // byte: at its restart sign the string is done.
-        bool restart = engine.smidx < sm.SmCount && sm.SmEntry[engine.smidx] == kSmRestart;
-        if (engine.smidx >= sm.SmCount || (restart && !soundstate.lapfed)) {
-            if (engine.smstop == kSmNotStopping) engine.smstop = kSmTailBytes;
-            engine.smidx = 0;
-            engine.silence = 1;
-            engine.rangestart = 0;
-            engine.playpos = 0;
-            engine.rangeend = 9999999;
+        bool restart = soundengine.smidx < sm.SmCount && sm.SmEntry[soundengine.smidx] == kSmRestart;
+        if (soundengine.smidx >= sm.SmCount || (restart && !soundstate.lapfed)) {
+            if (soundengine.smstop == kSmNotStopping) soundengine.smstop = kSmTailBytes;
+            soundengine.smidx = 0;
+            soundengine.silence = 1;
+            soundengine.rangestart = 0;
+            soundengine.playpos = 0;
+            soundengine.rangeend = 9999999;
         } else {
             if (restart) soundstate.lapfed = false;
-            playsetup(sm.SmEntry[engine.smidx], sm.SmPause[engine.smidx]);
-            engine.markidx[m] = engine.smidx;
-            engine.smidx = int16_t(engine.smidx + 1);
+            playsetup(sm.SmEntry[soundengine.smidx], sm.SmPause[soundengine.smidx]);
+            soundengine.markidx[m] = soundengine.smidx;
+            soundengine.smidx = int16_t(soundengine.smidx + 1);
         }
         return;
     }
     if (!switches.loopplay) {
-        if (engine.smstop == kSmNotStopping) engine.smstop = kSmTailBytes;
-        engine.silence = 1;
+        if (soundengine.smstop == kSmNotStopping) soundengine.smstop = kSmTailBytes;
+        soundengine.silence = 1;
     }
-    engine.playpos = engine.rangestart;
+    soundengine.playpos = soundengine.rangestart;
 }
 
 // Up to rem + 1 bytes into the ring at zwritepos: how many it stored, or -1 when a step
@@ -134,21 +134,21 @@ void rangedone() {
 int32_t feed(int32_t rem) {
     int32_t stored = 0;
     do {
-        if (engine.playsmp == -1 || engine.silence) {
+        if (soundengine.playsmp == -1 || soundengine.silence) {
             zmixfill(zstate.zbuffer + zstate.zwritepos, 0x80, uint16_t(rem), 16384);
         } else {
             // The source never runs past rangeend: with a step above 1 the dcount + 1
             // bytes stored would otherwise read up to twice as far as the range allows.
-            int64_t left = int64_t(engine.rangeend) + 1 - engine.playpos;
+            int64_t left = int64_t(soundengine.rangeend) + 1 - soundengine.playpos;
             if (left <= 0) return stored;
             int32_t count = 0;
-            const uint8_t* source = chunkaccess(kSoundChannel, engine.playsmp, engine.playpos, &count);
+            const uint8_t* source = chunkaccess(kSoundChannel, soundengine.playsmp, soundengine.playpos, &count);
             if (!source) return -1;
             zmixcopy(zstate.zbuffer + zstate.zwritepos, source, uint16_t(rem), int32_t(count < left ? count : left));
         }
         if (zstate.zwritten == 0) return -1;
         zstate.zwritepos = uint16_t((zstate.zwritepos + zstate.zwritten) & kRingMask);
-        engine.playpos += zstate.zconsumed;
+        soundengine.playpos += zstate.zconsumed;
         rem -= zstate.zwritten;
         stored += zstate.zwritten;
     } while (rem > 0);
@@ -157,7 +157,7 @@ int32_t feed(int32_t rem) {
 
 // The sound ends by itself: nothing is left for a later command to resume.
 void endofsound() {
-    engine.soundpaused = 0;
+    soundengine.soundpaused = 0;
     soundstop(1);
     pointerhide();
     runbuttonsreset();
@@ -170,39 +170,39 @@ void tracelines(int32_t want, int64_t temppos) {
     statusline("CNT:%-4i DMA:%5i  WRT:%5i  ", int(want), int(zstate.zdmapos), int(zstate.zwritepos));
     textpos(1, 42);
     textfine(4);
-    printat(0x90, "smstop:%u  curplaysmp:%i  temppos:%li  truepos:%li   ", unsigned(engine.smstop),
-            int(engine.curplaysmp), long(temppos), long(engine.truepos));
+    printat(0x90, "smstop:%u  curplaysmp:%i  temppos:%li  truepos:%li   ", unsigned(soundengine.smstop),
+            int(soundengine.curplaysmp), long(temppos), long(soundengine.truepos));
     textfine(0);
 }
 
 }  // namespace
 
 void mixpump() {
-    if (engine.recording) {
+    if (soundengine.recording) {
         digipump();
         return;
     }
     zupdate();
     int32_t dma = zstate.zdmapos;
-    if (dma > engine.scopepos || (dma < 4000 && engine.scopepos > 12000)) {
-        int32_t d = dma - engine.scopepos;
-        engine.scopepos = uint16_t((d < -256 || d > 256 ? dma : engine.scopepos + 32) & kRingMask);
+    if (dma > soundengine.scopepos || (dma < 4000 && soundengine.scopepos > 12000)) {
+        int32_t d = dma - soundengine.scopepos;
+        soundengine.scopepos = uint16_t((d < -256 || d > 256 ? dma : soundengine.scopepos + 32) & kRingMask);
         if (!app.DialogOpen) {
-            if (app.SelectedPanel == kPanelScope) scopeview(engine.scopepos);
+            if (app.SelectedPanel == kPanelScope) scopeview(soundengine.scopepos);
             if (app.SelectedPanel == kPanelSpectrum) spectrumview(zstate.zdmapos);
         }
     }
     zupdate();
     int32_t fill = (zstate.zwritepos - zstate.zdmapos) & kRingMask;
-    int64_t temppos = int64_t(engine.playpos) - fill;
+    int64_t temppos = int64_t(soundengine.playpos) - fill;
     audibleposition(temppos);
-    if (engine.smplaying) markerstep();
+    if (soundengine.smplaying) markerstep();
     // A half-drawn window or a dialog over the windows must not get cursor marks.
-    if (engine.curplaysmp >= 0 && !view.wavedrawing && !app.DialogOpen)
+    if (soundengine.curplaysmp >= 0 && !view.wavedrawing && !app.DialogOpen)
         for (int w = 0; w < 2; ++w)
-            if (smpsame(app.WindowSample[w], engine.curplaysmp)) smpsetpos(w, engine.truepos);
+            if (smpsame(app.WindowSample[w], soundengine.curplaysmp)) smpsetpos(w, soundengine.truepos);
     if (!view.windowbusy) pointershow();
-    if (engine.smstop < 0) {
+    if (soundengine.smstop < 0) {
         endofsound();
         return;
     }
@@ -215,8 +215,10 @@ void mixpump() {
     int idleturns = 0;
     while (want > 0) {
         // Used up once past its last byte: a slow step reaches rangeend itself, which is played.
-        if (engine.playpos > engine.rangeend) rangedone();
-        int64_t n = int64_t(engine.playpos) + want > engine.rangeend ? int64_t(engine.rangeend) - engine.playpos : want;
+        if (soundengine.playpos > soundengine.rangeend) rangedone();
+        int64_t n = int64_t(soundengine.playpos) + want > soundengine.rangeend
+                        ? int64_t(soundengine.rangeend) - soundengine.playpos
+                        : want;
         if (n < 0) {
             if (++idleturns > kSmEntries) break;
             continue;
@@ -230,8 +232,9 @@ void mixpump() {
             return;
         }
         want -= stored;
-        if (!engine.silence) soundstate.lapfed = true;
-        if (engine.smstop >= 0 && engine.smstop != kSmNotStopping) engine.smstop = int16_t(engine.smstop - stored);
+        if (!soundengine.silence) soundstate.lapfed = true;
+        if (soundengine.smstop >= 0 && soundengine.smstop != kSmNotStopping)
+            soundengine.smstop = int16_t(soundengine.smstop - stored);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/app.h"
 #include "model/engine.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
@@ -20,7 +21,7 @@ protected:
         dialogs.reset();
     }
     void TearDown() override {
-        engine.sndactive = engine.recording = engine.analyzing = engine.soundpaused = 0;
+        soundengine.sndactive = soundengine.recording = soundengine.analyzing = soundengine.soundpaused = 0;
         app.ListFocus = -1;
         app.MemorySelection = 0;
         StoreTest::TearDown();
@@ -37,7 +38,7 @@ TEST_F(DispatchTest, SaveRefusedByTheStopQuestionReturnsZero) {
         app.ActiveWindow = 1;
         app.ListFocus = 1;
         app.MemorySelection = 0;
-        engine.sndactive = engine.recording = 1;
+        soundengine.sndactive = soundengine.recording = 1;
         dialogs.reset();
         EXPECT_EQ(dispatch(id, kTypeLeft), 0) << id;
         EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Digitizing must be stopped before continuing, do so?"});
@@ -45,7 +46,7 @@ TEST_F(DispatchTest, SaveRefusedByTheStopQuestionReturnsZero) {
         EXPECT_TRUE(dialogs.messages.empty()) << id;
         EXPECT_EQ(app.ListFocus, id == 220 ? 0 : 1) << id;
         EXPECT_EQ(app.MemorySelection, id == 220 ? s : 0) << id;
-        engine.sndactive = engine.recording = 0;
+        soundengine.sndactive = soundengine.recording = 0;
         smpremove(s);
     }
 }

@@ -10,6 +10,7 @@
 #include "model/config.h"
 #include "model/engine.h"
 #include "pc/display.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "support/vga_screen.h"
 #include "views/windows.h"
@@ -28,7 +29,7 @@ protected:
         pointerhide();
         app.DragWindow = 0;
         switches.areamirror = 0;
-        engine.sndactive = 0;
+        soundengine.sndactive = 0;
     }
     void TearDown() override {
         app.DragWindow = 0;

@@ -13,6 +13,7 @@
 #include "model/config.h"
 #include "model/engine.h"
 #include "model/fatal.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 
 namespace {
@@ -204,7 +205,7 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         // The program's start values of the switches the buttons show.
-        engine.rangemode = 3, app.SelectedPanel = 1;
+        soundengine.rangemode = 3, app.SelectedPanel = 1;
         switches.loopplay = 1, switches.fromcursor = 0, switches.emphasis = 1, zstate.zpassthru = 0,
         switches.scopehold = 0, switches.digwait = 1, switches.saveheader = 1;
         switches.debugmode = 0;
@@ -271,7 +272,7 @@ TEST_F(ButtonTest, HitRectangleEdges) {
 }
 
 TEST_F(ButtonTest, SyncFollowsTheSwitches) {
-    engine.rangemode = 1, app.SelectedPanel = 3;
+    soundengine.rangemode = 1, app.SelectedPanel = 3;
     switches.loopplay = 0, switches.fromcursor = 1, switches.emphasis = 0, zstate.zpassthru = 1, switches.scopehold = 1,
     switches.digwait = 0, switches.saveheader = 0;
     switches.debugmode = 1;

@@ -14,6 +14,7 @@
 #include "model/dialogs.h"
 #include "model/engine.h"
 #include "pc/keyboard.h"
+#include "sound/engine.h"
 #include "sound/scopeview.h"
 #include "support/case_name.h"
 
@@ -238,11 +239,11 @@ TEST_F(DigitizeTest, StatusLineFormat) {
         app.Samplerate = c.rate;
         ASSERT_EQ(recordstart(0), 0);
         pump_ms(100);  // the first call that stores
-        engine.playpos = c.bytes;
+        soundengine.playpos = c.bytes;
         int32_t before = engine.playpos;
         while (engine.sndactive && engine.playpos == before) pump_ms(1);
         EXPECT_EQ(testsupport::screen_text(46, 58, int(std::strlen(c.shown))), c.shown);
-        engine.playpos = 0;
+        soundengine.playpos = 0;
         soundstop(0);
     }
 }
@@ -265,7 +266,7 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
     std::vector<uint8_t> before = loud(500);
     int s = shown(0, before);
     app.SelectedPanel = 6;
-    engine.playpos = 0;
+    soundengine.playpos = 0;
     ASSERT_EQ(analyzestart(), 0);
     EXPECT_EQ(testsupport::screen_text(53, 44, 20), "Input sound scope:  ");
     scopeclear();
@@ -335,7 +336,7 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
         pump_ms(100);
         EXPECT_NE(status_line().find(c.line), std::string::npos) << c.what << ": " << status_line();
         soundstop(0);
-        engine.playpos = 0;
+        soundengine.playpos = 0;
     }
     switches.debugmode = 0;
     app.SelectedPanel = 1;

@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "model/app.h"
 #include "model/engine.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "support/mixer_rig.h"
@@ -37,7 +38,7 @@ TEST(Ending, TheEndGivesUpAPendingResume) {
     MixerRig m;
     m.sample(std::vector<uint8_t>(1000, 0x40));
     ASSERT_EQ(playstart(0), 0);
-    engine.soundpaused = 1;
+    soundengine.soundpaused = 1;
     m.pump_until_stopped();
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(engine.soundpaused, 0);
@@ -49,8 +50,8 @@ TEST(Ending, ASoundThatCannotStartAgainIsNotTriedAgain) {
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(4000);
     // A command paused the card and emptied the sample.
-    engine.soundpaused = 1;
-    engine.sndactive = 0;
+    soundengine.soundpaused = 1;
+    soundengine.sndactive = 0;
     zsoundoff();
     SampleTable[s].Size = 0;
     playrestart();

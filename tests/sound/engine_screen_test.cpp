@@ -20,6 +20,7 @@
 #include "model/dialogs.h"
 #include "model/engine.h"
 #include "pc/machine.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "support/mixer_rig.h"
@@ -148,7 +149,7 @@ TEST(MixerScreenTest, PanelsWaitForDialogs) {
 // the "Screen" range then ends with the shrunk sample, not past it.
 TEST(MixerScreenTest, RestartPlaysTheScreenAsItIsNow) {
     MixerScreen t;
-    engine.rangemode = 3;
+    soundengine.rangemode = 3;
     int s = t.play();
     t.pump_ms(50);
     SampleTable[s].Size = 400;  // what a command that shortened the sample leaves
@@ -156,7 +157,7 @@ TEST(MixerScreenTest, RestartPlaysTheScreenAsItIsNow) {
     EXPECT_EQ(SampleTable[s].DispEnd, 400);
     EXPECT_EQ(engine.rangeend, 399);
     EXPECT_LE(engine.playpos, 400);  // at most just past the last byte, the lap's end
-    engine.rangemode = 4;
+    soundengine.rangemode = 4;
 }
 
 }  // namespace

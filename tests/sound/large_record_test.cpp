@@ -4,6 +4,7 @@
 #include "digitize_fixture.h"
 #include "model/config.h"
 #include "model/engine.h"
+#include "sound/engine.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST_F(LargeRecordTest, RecordingGrowsASamplePastSixteenMiB) {
     pump_ms(200);
     ASSERT_GT(engine.playpos, 0);
     // As though the recording had run for half an hour: the next bytes go just before 16 MiB.
-    engine.playpos = kResumeAt;
+    soundengine.playpos = kResumeAt;
     pump_ms(1000);
     soundstop(1);
     ASSERT_GT(SampleTable[s].Size, kPast + 3000);

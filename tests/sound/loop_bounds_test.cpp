@@ -7,6 +7,7 @@
 
 #include "driver/driver.h"
 #include "model/engine.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -50,7 +51,7 @@ TEST(LoopBounds, LoopPointsOutsideTheSampleAreKeptToItsBytes) {
         SampleTable[s].Header.setLoopStart(c.loopstart);
         SampleTable[s].Header.setLoopEnd(c.loopend);
         SampleTable[s].Header.setLoopSet(true);
-        engine.rangemode = 2;
+        soundengine.rangemode = 2;
         testing::internal::CaptureStdout();
         int16_t started = playstart(0);
         m.pump_until_stopped();

@@ -6,6 +6,7 @@
 #include "model/app.h"
 #include "model/config.h"
 #include "model/engine.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -60,7 +61,7 @@ TEST(Playback, LoopRepeatsWithoutAGap) {
 TEST(Playback, LoopModeWithoutALoopLeavesOutTheBytePastTheEnd) {
     MixerRig m;
     switches.loopplay = 1;
-    engine.rangemode = 2;
+    soundengine.rangemode = 2;
     std::vector<uint8_t> bytes = pattern(1001);
     int s = m.sample(bytes);
     SampleTable[s].Size = SampleTable[s].DispEnd = 1000;
@@ -105,7 +106,7 @@ TEST(Playback, FastSampleIsSteppedDownToTheCardsLimit) {
 TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
     MixerRig m;
     app.Samplerate = 44100;
-    engine.rangemode = 1;
+    soundengine.rangemode = 1;
     std::vector<uint8_t> bytes(20000, 0xFF);  // 0xFF marks what lies outside the area
     for (size_t i = 100; i <= 4999; ++i) bytes[i] = pattern(5000)[i];
     int s = m.sample(bytes);
@@ -157,7 +158,7 @@ TEST(Playback, RangeModes) {
         slot.Header.setLoopStart(400);
         slot.Header.setLoopEnd(c.loopend);
         slot.Header.setLoopSet(c.loop);
-        engine.rangemode = c.mode;
+        soundengine.rangemode = c.mode;
         ASSERT_EQ(playstart(0), 0) << c.mode;
         EXPECT_EQ(engine.rangestart, c.start) << c.mode;
         EXPECT_EQ(engine.rangeend, c.end) << c.mode;
@@ -182,7 +183,7 @@ TEST(Playback, FromCursorPlaysWhatLiesFromItToTheEnd) {
         SampleTable[s].AreaStart = 200;
         SampleTable[s].AreaEnd = 300;
         SampleTable[s].Pos = c.cursor;
-        engine.rangemode = 1;
+        soundengine.rangemode = 1;
         switches.fromcursor = 1;
         switches.loopplay = c.loop;
         ASSERT_EQ(playstart(0), 0) << c.cursor;
@@ -208,7 +209,7 @@ TEST(Playback, EmptyRangeOrSampleRefuses) {
     MixerRig m;
     int s = m.sample(pattern(1000));
     SampleTable[s].AreaStart = SampleTable[s].AreaEnd = 500;
-    engine.rangemode = 1;
+    soundengine.rangemode = 1;
     EXPECT_EQ(playstart(0), -1);
     EXPECT_EQ(engine.sndactive, 0);
     app.WindowSample[1] = kNoSample;
@@ -271,9 +272,9 @@ TEST(Playback, AudiblePositionStartsClampedAtTheStart) {
 }
 
 TEST(Playback, SoundModeFollowsRecording) {
-    engine.recording = 1;
+    soundengine.recording = 1;
     EXPECT_EQ(soundmode(), 1);
-    engine.recording = 0;
+    soundengine.recording = 0;
     EXPECT_EQ(soundmode(), 0);
 }
 

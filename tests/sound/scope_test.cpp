@@ -15,6 +15,7 @@
 #include "model/engine.h"
 #include "pc/display.h"
 #include "pc/machine.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "support/screen_text.h"
@@ -34,7 +35,7 @@ protected:
         zstate.zbuffer = ring.data();
         switches.scopehold = 0;
         app.SelectedPanel = 6;
-        engine.sndactive = engine.recording = engine.analyzing = 0;
+        soundengine.sndactive = soundengine.recording = soundengine.analyzing = 0;
         std::memset(meter.scoperef, 0, sizeof meter.scoperef);
         scopeclear();
         scopeview(-1);
@@ -157,8 +158,8 @@ TEST_F(ScopeTest, TitleFollowsTheSoundsDirection) {
         const char* title;
     } cases[] = {{0, 0, "Sound scope:        "}, {1, 0, "Output sound scope:  "}, {1, 1, "Input sound scope:  "}};
     for (const Case& c : cases) {
-        engine.sndactive = c.active;
-        engine.recording = c.input;
+        soundengine.sndactive = c.active;
+        soundengine.recording = c.input;
         scopetitle();
         EXPECT_EQ(testsupport::screen_text(53, 44, int(std::strlen(c.title))), c.title);
     }
@@ -166,7 +167,7 @@ TEST_F(ScopeTest, TitleFollowsTheSoundsDirection) {
     std::vector<uint8_t> before(pc::display_memory(), pc::display_memory() + 640 * 800);
     scopetitle();
     EXPECT_EQ(std::vector<uint8_t>(pc::display_memory(), pc::display_memory() + 640 * 800), before);
-    engine.sndactive = engine.recording = 0;
+    soundengine.sndactive = soundengine.recording = 0;
 }
 
 class SpectrumTest : public ScopeTest {

@@ -4,6 +4,7 @@
 #include "model/engine.h"
 #include "model/smlist.h"
 #include "pc/machine.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "support/mixer_rig.h"
@@ -194,10 +195,10 @@ TEST(SmOrder, MarkerWaitsForThePositionToLeaveItsHalfFirst) {
     order({{int16_t(sa), 0}});
     ASSERT_EQ(playstart(-1), 0);
     // A marker over offsets 0..8191 while the DMA position is already inside it.
-    engine.markkind[0] = 0x81;
-    engine.markstart[0] = 0;
-    engine.markend[0] = 8191;
-    engine.markidx[0] = 5;
+    soundengine.markkind[0] = 0x81;
+    soundengine.markstart[0] = 0;
+    soundengine.markend[0] = 8191;
+    soundengine.markidx[0] = 5;
     zstate.zwritepos = 4096;
     mixpump();
     EXPECT_EQ(engine.markkind[0], 0x81);  // seen inside: it does not fire

@@ -9,6 +9,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/xms.h"
+#include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -26,7 +27,7 @@ MixerRig::MixerRig(pc::CardKind card) : rig(card) {
     SampleTable[kNoSample].Header.setRate(13000);
     app.ActiveWindow = 0;
     vminit(false);
-    engine.rangemode = kRangeSample;
+    soundengine.rangemode = kRangeSample;
     switches.loopplay = 0;
     bool covox = card == pc::CardKind::Covox;
     config.minplayrate = covox ? 1000 : 4000;

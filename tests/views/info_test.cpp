@@ -5,6 +5,7 @@
 #include "model/app.h"
 #include "model/engine.h"
 #include "model/smlist.h"
+#include "sound/engine.h"
 #include "support/case_name.h"
 #include "views/screen.h"
 
@@ -282,7 +283,7 @@ TEST_F(InfoView, SmListShowsTheRowsAroundTheAudibleEntry) {
         {9, {"LONGNAM\xAF", "<LOOP>  ", "LONGNAM\xAF", "        ", "        ", "        "}, 70},
     };
     for (const auto& c : cases) {
-        engine.smpos = c.pos;
+        soundengine.smpos = c.pos;
         drawsmlist();
         for (int r = 0; r < 6; ++r) {
             EXPECT_EQ(screen_text(45, 68 + r, 8), c.rows[size_t(r)]) << c.pos << " row " << r;
