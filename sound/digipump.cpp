@@ -59,7 +59,7 @@ void showprogressline() {
 void store(int32_t rem) {
     while (rem > 0) {
         int32_t count = 0;
-        uint8_t* target = chunkaccess(kSoundChannel, engine.playsmp + kWrite, engine.playpos, &count);
+        uint8_t* target = chunkaccess(kSoundChannel, engine.playsmp, engine.playpos, &count, Access::Write);
         if (!target) {
             // The STOP command: the recording keeps what it has.
             engine.soundpaused = 0;
