@@ -43,7 +43,7 @@ int setup() {
     int32_t size = 10 * 44100;
     for (int32_t at = 0; at < size;) {
         int32_t remaining;
-        uint8_t* p = chunkaccess(1, s + kWrite, at, &remaining);
+        uint8_t* p = chunkaccess(1, s, at, &remaining, Access::Write);
         int32_t n = std::min(remaining, size - at);
         for (int32_t i = 0; i < n; ++i) p[i] = uint8_t((at + i) * 13);
         at += n;

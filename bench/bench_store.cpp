@@ -28,7 +28,7 @@ struct Store {
     Store() {
         sample = smpnew();
         int32_t remaining;
-        if (!chunkaccess(1, sample + kWrite, kSampleBytes - 1, &remaining)) std::abort();
+        if (!chunkaccess(1, sample, kSampleBytes - 1, &remaining, Access::Write)) std::abort();
         SampleTable[sample].Size = kSampleBytes;
     }
 };
@@ -48,7 +48,7 @@ void BM_ChunkaccessWrite(benchmark::State& state) {
     for (auto _ : state) {
         int32_t remaining;
         for (int32_t at = 0; at < kSampleBytes; at += remaining) {
-            uint8_t* p = chunkaccess(1, s.sample + kWrite, at, &remaining);
+            uint8_t* p = chunkaccess(1, s.sample, at, &remaining, Access::Write);
             std::memcpy(p, s.other.data() + at, size_t(remaining));
         }
         benchmark::ClobberMemory();

@@ -49,7 +49,7 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
         if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
         int32_t left_src, left_dst;
         uint8_t* s = chunkaccess(srcch, src, from + done, &left_src);
-        uint8_t* d = chunkaccess(dstch, dst + kWrite, to + done, &left_dst);
+        uint8_t* d = chunkaccess(dstch, dst, to + done, &left_dst, Access::Write);
         if (!s || !d) return outofmemory(p.nomemory);
         int32_t run = std::min({left_src, left_dst, n - done});
         std::memmove(d, s, size_t(run));
@@ -62,7 +62,7 @@ bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
     for (int32_t done = 0; done < n;) {
         if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
         int32_t left;
-        uint8_t* d = chunkaccess(1, s + kWrite, at + done, &left);
+        uint8_t* d = chunkaccess(1, s, at + done, &left, Access::Write);
         if (!d) return outofmemory(p.nomemory);
         int32_t run = std::min(left, n - done);
         std::memset(d, kSilence, size_t(run));
@@ -79,7 +79,7 @@ bool moveupruns(int s, int32_t p, int32_t size, int32_t n) {
         int32_t run = std::min({before(end), before(end + n), end - p});
         int32_t left;
         uint8_t* src = chunkaccess(2, s, end - run, &left);
-        uint8_t* dst = chunkaccess(1, s + kWrite, end - run + n, &left);
+        uint8_t* dst = chunkaccess(1, s, end - run + n, &left, Access::Write);
         if (!src || !dst) return outofmemory();
         std::memmove(dst, src, size_t(run));
         end -= run;

@@ -60,7 +60,7 @@ bool escaped() {
 bool window(int channel, const Stream& s, Window& w) {
     w.pos = s.pos;
     w.advance = 0;
-    w.p = chunkspan(channel, s.sample + (s.readonly ? 0 : kWrite), s.pos, s.last, &w.back, &w.forward);
+    w.p = chunkspan(channel, s.sample, s.pos, s.last, &w.back, &w.forward, s.readonly ? Access::Read : Access::Write);
     if (s.dir > 0 && s.last - s.pos < w.forward) w.forward = s.last - s.pos;
     if (s.dir < 0 && s.last - s.pos > w.back) w.back = s.last - s.pos;
     return w.p != nullptr;
@@ -71,7 +71,7 @@ void holdsize(int sample) {
     SampleSlot& s = SampleTable[sample];
     if (s.Size <= 0) return;
     int32_t remaining;
-    if (chunkaccess(1, sample + kWrite, s.Size - 1, &remaining)) return;
+    if (chunkaccess(1, sample, s.Size - 1, &remaining, Access::Write)) return;
     int64_t held = int64_t(s.Chunks.size()) * kChunkBytes;
     if (held < s.Size) s.Size = int32_t(held);
 }
@@ -186,14 +186,14 @@ bool reservechunks(int sample, int32_t last) {
     int32_t remaining;
     bool reached = last >= 0 && last < kMaxSampleBytes;
     for (int64_t at = kReserveStep - 1; reached && at < last; at += kReserveStep) {
-        reached = chunkaccess(1, sample + kWrite, int32_t(at), &remaining) != nullptr;
+        reached = chunkaccess(1, sample, int32_t(at), &remaining, Access::Write) != nullptr;
         workpump();
         if (escaped()) {
             msgbox("Operation aborted.\nThe sample is unchanged.");
             return false;
         }
     }
-    if (reached && chunkaccess(1, sample + kWrite, last, &remaining)) return true;
+    if (reached && chunkaccess(1, sample, last, &remaining, Access::Write)) return true;
     msgbox("%s", kOutOfMemoryUnchanged);
     return false;
 }

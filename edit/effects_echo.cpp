@@ -30,7 +30,7 @@ void echo(EffectState& e, Window& a, Window& b) {
 // like the chunks the growth adds.
 void silencetail(int sample, int32_t from, int32_t last) {
     int32_t remaining;
-    if (uint8_t* p = chunkaccess(1, sample + kWrite, from, &remaining))
+    if (uint8_t* p = chunkaccess(1, sample, from, &remaining, Access::Write))
         std::memset(p, kSilence, size_t(std::min(remaining, last - from + 1)));
 }
 

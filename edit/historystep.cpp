@@ -66,7 +66,7 @@ bool applystep(Step& st) {
         msgbox("%s", kOutOfMemoryUndo);
         return false;
     }
-    if (grown > 0 && !chunkaccess(1, s + kWrite, st.other.Size - 1, &remaining)) {
+    if (grown > 0 && !chunkaccess(1, s, st.other.Size - 1, &remaining, Access::Write)) {
         chaintrim(st.bytes, chainend(st, st.length));
         msgbox("%s", kOutOfMemoryUndo);
         return false;

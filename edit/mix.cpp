@@ -26,7 +26,7 @@ int mixrun(int sample) {
         }
         int32_t left_c, left_s;
         uint8_t* c = chunkaccess(1, kClipboard, done, &left_c);
-        uint8_t* s = chunkaccess(2, sample + kWrite, at + done, &left_s);
+        uint8_t* s = chunkaccess(2, sample, at + done, &left_s, Access::Write);
         if (!s) {
             showprogress("Out of memory!\nOperation aborted.\nSample may be partially corrupted!");
             return -1;

@@ -18,7 +18,8 @@ constexpr long kAskAbove = 100000;
 // chunks do not reach.
 bool reserve(int sample, int32_t size, long n) {
     int32_t remaining;
-    if (n <= kMaxSampleBytes - size && chunkaccess(1, sample + kWrite, size + int32_t(n) - 1, &remaining)) return true;
+    if (n <= kMaxSampleBytes - size && chunkaccess(1, sample, size + int32_t(n) - 1, &remaining, Access::Write))
+        return true;
     showprogress("%s", kOutOfMemoryUnchanged);
     return false;
 }

@@ -21,7 +21,7 @@ bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t f
     const bool intochain = how == Transfer::Keep || how == Transfer::Exchange;
     for (int32_t done = 0; done < n;) {
         int32_t left, chainleft;
-        uint8_t* s = chunkaccess(kSampleChannel, sample + (intosample ? kWrite : 0), at + done, &left);
+        uint8_t* s = chunkaccess(kSampleChannel, sample, at + done, &left, intosample ? Access::Write : Access::Read);
         uint8_t* c = chainaccess(kSecondChannel, chain, from + done, intochain, &chainleft);
         if (!s || !c) return false;
         size_t run = size_t(std::min({left, chainleft, n - done}));
@@ -53,7 +53,7 @@ bool shift(int sample, int32_t from, int32_t to, int32_t n) {
         }
         int32_t remaining;
         const uint8_t* s = chunkaccess(kSecondChannel, sample, source, &remaining);
-        uint8_t* d = chunkaccess(kSampleChannel, sample + kWrite, target, &remaining);
+        uint8_t* d = chunkaccess(kSampleChannel, sample, target, &remaining, Access::Write);
         if (!s || !d) return false;
         std::memmove(d, s, size_t(run));
         done += run;

@@ -59,7 +59,7 @@ void showprogressline() {
 void store(int32_t rem) {
     while (rem > 0) {
         int32_t count = 0;
-        uint8_t* target = chunkaccess(kSoundChannel, soundengine.playsmp + kWrite, soundengine.playpos, &count);
+        uint8_t* target = chunkaccess(kSoundChannel, soundengine.playsmp, soundengine.playpos, &count, Access::Write);
         if (!target) {
             // The STOP command: the recording keeps what it has.
             soundengine.soundpaused = 0;

@@ -9,10 +9,9 @@
 
 namespace {
 
-uint8_t* reach(int channel, int sample, int32_t position) {
+uint8_t* reach(int channel, int sample, int32_t position, Access access) {
     if (!channelunlock(channel)) return nullptr;
-    bool write = sample >= kWrite;
-    if (write) sample -= kWrite;
+    const bool write = access == Access::Write;
     int32_t c = chunkat(sample, position, true);
     if (c >= 0 && write) c = samplechunkown(sample, size_t(position / kChunkBytes));
     if (c < 0) return nullptr;
@@ -52,19 +51,19 @@ uint8_t* chunkpointer(int channel, int32_t c, bool write) {
     return p;
 }
 
-uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining) {
+uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, Access access) {
     *remaining = kChunkBytes - position % kChunkBytes;
-    return reach(channel, sample, position);
+    return reach(channel, sample, position, access);
 }
 
-uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, int32_t* offset) {
+uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, int32_t* offset, Access access) {
     *offset = position % kChunkBytes;
-    return chunkaccess(channel, sample, position, remaining);
+    return chunkaccess(channel, sample, position, remaining, access);
 }
 
 uint8_t* chunkwindow(int channel, int sample, int32_t position, int32_t* back, int32_t* forward) {
     int32_t remaining;
-    uint8_t* p = chunkaccess(channel, sample % kWrite + kWrite, position, &remaining);
+    uint8_t* p = chunkaccess(channel, sample, position, &remaining, Access::Write);
     *back = -(position % kChunkBytes);
     *forward = remaining - 1;
     return p;

@@ -155,7 +155,7 @@ void smpclear(int s) {
     slot.Zoom = 1;
     slot.AreaStart = -1;
     int32_t remaining;
-    if (uint8_t* p = chunkaccess(1, s + kWrite, 0, &remaining)) std::memset(p, kSilence, size_t(remaining));
+    if (uint8_t* p = chunkaccess(1, s, 0, &remaining, Access::Write)) std::memset(p, kSilence, size_t(remaining));
     redrawsample(s);
     smpclamp(s);
 }

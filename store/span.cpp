@@ -59,9 +59,9 @@ uint8_t* onechunk(int channel, int sample, int32_t position, bool write, int32_t
 
 }  // namespace
 
-uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward) {
-    const bool write = sample >= kWrite;
-    sample %= kWrite;
+uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward,
+                   Access access) {
+    const bool write = access == Access::Write;
     // The channel's last pointer is given up first, as chunkaccess does.
     const bool roomy = Vm.SwapMap && VmFree.Disk - kMinSwapFree > kSpanRoom;
     if (!channelunlock(channel) || chunkat(sample, position, true) < 0)

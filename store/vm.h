@@ -56,8 +56,9 @@ extern bool MemoryChanged;
 // A new swap chunk needs more than this many bytes free on the disk.
 constexpr int64_t kMinSwapFree = 65535;
 
-// The caller's write flag travels as 128 added to the sample number.
-constexpr int kWrite = 128;
+// Whether the caller reaches a sample's bytes to change them: writing marks the chunk for the
+// swap file and gives the sample its own copy of a chunk an undo step holds too.
+enum class Access { Read, Write };
 
 // How starting the store went, and what start-up says when it failed.
 enum class VmStart { Ready, NoEms, NoSwapFile, NoCacheMemory };
@@ -78,19 +79,22 @@ int64_t vmkeptbytes();
 int32_t chunkalloc();
 int32_t chunkfree(int32_t c);
 
-// Plain form: pointer and the bytes left in the chunk (remaining), or null.
-uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining);
+// Plain form, for reading unless told to write: pointer and the bytes left in the chunk
+// (remaining), or null.
+uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, Access access = Access::Read);
 // With offset: also position mod 16384.
-uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, int32_t* offset);
+uint8_t* chunkaccess(int channel, int sample, int32_t position, int32_t* remaining, int32_t* offset,
+                     Access access = Access::Read);
 // Window form, always for writing: indices back..forward around the pointer are in the chunk.
 uint8_t* chunkwindow(int channel, int sample, int32_t position, int32_t* back, int32_t* forward);
-// Span form, for the effect walks, for writing with the write flag (else for reading only): as
-// the window form, but a chunk in memory, or a swap chunk outside the cache, is reached in
-// place, with the sample's chunks around it that follow it in memory or in the swap file
-// (within its group of kSpanChunks and, written, on the way from position to last, the walk's
-// end): back and forward then reach over them all.
+// Span form, for the effect walks, for writing or for reading only: as the window form, but a
+// chunk in memory, or a swap chunk outside the cache, is reached in place, with the sample's
+// chunks around it that follow it in memory or in the swap file (within its group of
+// kSpanChunks and, written, on the way from position to last, the walk's end): back and
+// forward then reach over them all.
 constexpr size_t kSpanChunks = 64;
-uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward);
+uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward,
+                   Access access = Access::Read);
 
 // Whole blocks between memory and a sample, from position on, growing the sample as reaching
 // does; whole swap chunks go straight to and from the swap file, past the cache. Both return

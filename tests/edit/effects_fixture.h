@@ -69,7 +69,7 @@ protected:
     void put(int s, int32_t at, const Bytes& b) {
         for (size_t i = 0; i < b.size(); ++i) {
             int32_t r;
-            uint8_t* p = chunkaccess(1, s + kWrite, at + int32_t(i), &r);
+            uint8_t* p = chunkaccess(1, s, at + int32_t(i), &r, Access::Write);
             ASSERT_NE(p, nullptr);
             *p = b[i];
         }

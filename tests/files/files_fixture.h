@@ -33,7 +33,7 @@ protected:
         int s = sample(0);
         for (int32_t at = 0; at < int32_t(b.size()); ++at) {
             int32_t r;
-            *chunkaccess(1, s + kWrite, at, &r) = b[size_t(at)];
+            *chunkaccess(1, s, at, &r, Access::Write) = b[size_t(at)];
         }
         SampleTable[s].Size = int32_t(b.size());
         return s;

@@ -31,7 +31,7 @@ protected:
     }
     static void write(int s, int32_t position, uint8_t value) {
         int32_t remaining;
-        *chunkaccess(1, s + kWrite, position, &remaining) = value;
+        *chunkaccess(1, s, position, &remaining, Access::Write) = value;
     }
     ChunkChain chain;
 };

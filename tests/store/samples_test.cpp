@@ -90,7 +90,7 @@ TEST_F(SamplesTest, RemovingTheShownSampleShowsTheClipboard) {
 TEST_F(SamplesTest, ClearKeepsTheFirstChunkSilent) {
     sample(0);
     int32_t r;
-    for (int32_t at : {0, 16383, 20000}) *chunkaccess(1, kClipboard + kWrite, at, &r) = 7;
+    for (int32_t at : {0, 16383, 20000}) *chunkaccess(1, kClipboard, at, &r, Access::Write) = 7;
     SampleTable[kClipboard].Size = 20001;
     SampleTable[kClipboard].Pos = 20000;
     SampleTable[kClipboard].AreaStart = 3;

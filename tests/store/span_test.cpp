@@ -37,7 +37,7 @@ struct Reach {
 
 Reach spanat(int s, int32_t position, uint8_t** p) {
     Reach r{1, -1};
-    *p = chunkspan(1, s + kWrite, position, kMaxSampleBytes - 1, &r.back, &r.forward);
+    *p = chunkspan(1, s, position, kMaxSampleBytes - 1, &r.back, &r.forward, Access::Write);
     return r;
 }
 

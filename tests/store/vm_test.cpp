@@ -161,7 +161,7 @@ TEST_F(VmTest, DataSurvivesEvictionAndNewChunksStaySilent) {
     for (int k = 0; k < 10; ++k) {
         int32_t remaining;
         bool silent = k % 3 == 2;  // every third chunk is only read, never written
-        uint8_t* p = chunkaccess(1, s + (silent ? 0 : kWrite), k * kChunkBytes, &remaining);
+        uint8_t* p = chunkaccess(1, s, k * kChunkBytes, &remaining, silent ? Access::Read : Access::Write);
         ASSERT_NE(p, nullptr);
         if (!silent) std::memset(p, 10 + k, size_t(remaining));
     }
@@ -183,17 +183,17 @@ TEST_F(VmTest, EvictionSparesLockedBuffersAndTakesTheMostUsed) {
     start();
     int s = sample(0);
     int32_t r;
-    chunkaccess(1, s + kWrite, 3 * kChunkBytes, &r);  // chunks 0..3 fill buffers 0..3
-    uint8_t* held2 = chunkaccess(2, s + kWrite, 0, &r);
-    uint8_t* held3 = chunkaccess(3, s + kWrite, kChunkBytes, &r);
+    chunkaccess(1, s, 3 * kChunkBytes, &r, Access::Write);  // chunks 0..3 fill buffers 0..3
+    uint8_t* held2 = chunkaccess(2, s, 0, &r, Access::Write);
+    uint8_t* held3 = chunkaccess(3, s, kChunkBytes, &r, Access::Write);
     *held2 = 2;
     *held3 = 3;
-    for (int i = 0; i < 3; ++i) *chunkaccess(1, s + kWrite, 2 * kChunkBytes, &r) = 42;
+    for (int i = 0; i < 3; ++i) *chunkaccess(1, s, 2 * kChunkBytes, &r, Access::Write) = 42;
     ASSERT_EQ(DiskCache[2].Lock, 1);
     ASSERT_GT(DiskCache[2].Uses, DiskCache[3].Uses);
 
     // A fifth chunk: channel 1 lets go of buffer 2, which is then the most used unlocked one.
-    ASSERT_NE(chunkaccess(1, s + kWrite, 4 * kChunkBytes, &r), nullptr);
+    ASSERT_NE(chunkaccess(1, s, 4 * kChunkBytes, &r, Access::Write), nullptr);
     auto next = [](int32_t c) { return ChunkTable[size_t(c)].Next; };
     int32_t fifth = next(next(next(next(SampleTable[s].FChunk))));
     EXPECT_EQ(DiskCache[2].Chunk, fifth);
@@ -218,8 +218,8 @@ TEST_F(VmTest, EmsFirstThenSwap) {
     EXPECT_EQ(VmFree.Ems, 0);
     // Two channels see two EMS chunks at once through different frame pages.
     int32_t r;
-    uint8_t* a = chunkaccess(1, s + kWrite, 0, &r);
-    uint8_t* b = chunkaccess(2, s + kWrite, kChunkBytes, &r);
+    uint8_t* a = chunkaccess(1, s, 0, &r, Access::Write);
+    uint8_t* b = chunkaccess(2, s, kChunkBytes, &r, Access::Write);
     *a = 1;
     *b = 2;
     EXPECT_EQ(*a, 1);
@@ -288,7 +288,7 @@ TEST_F(VmTest, OutOfDiskGivesNullAndKeepsEverything) {
     int32_t r;
     EXPECT_NE(chunkaccess(1, s, (kRoom - 4) * kChunkBytes, &r), nullptr);
     EXPECT_EQ(chainlength(s), kRoom - 3);
-    EXPECT_EQ(chunkaccess(1, s + kWrite, (kRoom - 3) * kChunkBytes, &r), nullptr);
+    EXPECT_EQ(chunkaccess(1, s, (kRoom - 3) * kChunkBytes, &r, Access::Write), nullptr);
     EXPECT_EQ(chunkalloc(), -1);
     EXPECT_EQ(chainlength(s), kRoom - 3);
     EXPECT_EQ(smpnew(), -1);
@@ -296,7 +296,7 @@ TEST_F(VmTest, OutOfDiskGivesNullAndKeepsEverything) {
     for (int32_t at : {0, 3 * kChunkBytes - 1}) EXPECT_EQ(byteat(kept, at), 33);
     // Room made on the disk is seen when the next chunk is asked for.
     pc::dos_set_free_bytes(kPlentyFree);
-    EXPECT_NE(chunkaccess(1, s + kWrite, (kRoom - 3) * kChunkBytes, &r), nullptr);
+    EXPECT_NE(chunkaccess(1, s, (kRoom - 3) * kChunkBytes, &r, Access::Write), nullptr);
 }
 
 TEST_F(VmTest, NoFixedCountBeforeTheDisk) {
@@ -304,7 +304,7 @@ TEST_F(VmTest, NoFixedCountBeforeTheDisk) {
     start();
     int s = sample(0);
     int32_t r;
-    uint8_t* last = chunkaccess(1, s + kWrite, kPast * kChunkBytes - 1, &r);
+    uint8_t* last = chunkaccess(1, s, kPast * kChunkBytes - 1, &r, Access::Write);
     ASSERT_NE(last, nullptr);
     *last = 7;
     EXPECT_EQ(chainlength(s), kPast);
@@ -411,7 +411,7 @@ TEST_F(VmTest, AWriteBackTheSwapFileRefusesLosesNothing) {
     int s = smpnew();
     for (int k = 0; k < kFilled; ++k) {
         int32_t remaining;
-        uint8_t* p = chunkaccess(1, s + kWrite, k * kChunkBytes, &remaining);
+        uint8_t* p = chunkaccess(1, s, k * kChunkBytes, &remaining, Access::Write);
         ASSERT_NE(p, nullptr);
         std::memset(p, 10 + k, size_t(remaining));
     }

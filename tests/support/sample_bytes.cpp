@@ -11,7 +11,7 @@ void put_sample_bytes(int s, const std::vector<uint8_t>& bytes) {
     int32_t size = int32_t(bytes.size());
     for (int32_t at = 0; at < size;) {
         int32_t remaining;
-        uint8_t* p = chunkaccess(1, s + kWrite, at, &remaining);
+        uint8_t* p = chunkaccess(1, s, at, &remaining, Access::Write);
         int32_t n = remaining < size - at ? remaining : size - at;
         std::memcpy(p, bytes.data() + at, size_t(n));
         at += n;

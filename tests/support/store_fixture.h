@@ -53,7 +53,7 @@ protected:
         EXPECT_GE(s, 0);
         for (int32_t at = 0; at < size;) {
             int32_t remaining;
-            uint8_t* p = chunkaccess(1, s + kWrite, at, &remaining);
+            uint8_t* p = chunkaccess(1, s, at, &remaining, Access::Write);
             EXPECT_NE(p, nullptr);
             int32_t n = remaining < size - at ? remaining : size - at;
             std::memset(p, fill, size_t(n));

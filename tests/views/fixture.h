@@ -46,7 +46,7 @@ protected:
         int s = sample(int32_t(bytes.size()));
         for (size_t i = 0; i < bytes.size(); ++i) {
             int32_t remaining;
-            *chunkaccess(1, s + kWrite, int32_t(i), &remaining) = bytes[i];
+            *chunkaccess(1, s, int32_t(i), &remaining, Access::Write) = bytes[i];
         }
         SampleTable[s].Zoom = zoom;
         SampleTable[s].Name = SampleTable[s].FileName = "S" + std::to_string(s);
