@@ -15,6 +15,18 @@ using testsupport::SoundRig;
 
 void dsp(uint8_t byte) { pc::outp(0x22C, byte); }
 
+// Unmasks the card's IRQ 7 with a handler that counts its interrupts; the count.
+const int& countcardinterrupts() {
+    static int seen = 0;
+    seen = 0;
+    pc::setvect(15, [] {
+        ++seen;
+        pc::outp(0x20, 0x20);
+    });
+    pc::outp(0x21, 0x38);
+    return seen;
+}
+
 TEST(SoundBlasterCard, ResetAnswersAA) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     EXPECT_EQ(pc::inp(0x22E) & 0x80, 0);
@@ -35,13 +47,7 @@ TEST(SoundBlasterCard, NothingAnswersElsewhere) {
 
 TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    static int seen = 0;
-    seen = 0;
-    pc::setvect(15, [] {
-        ++seen;
-        pc::outp(0x20, 0x20);
-    });
-    pc::outp(0x21, 0x38);
+    const int& seen = countcardinterrupts();
     program_dma_channel1(0x59, 0x3FFF);
     dsp(0xD1);
     dsp(0x40);
@@ -65,13 +71,7 @@ TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
 TEST(SoundBlasterCard, AStalledDeviceHandsTheCardBackToTheClock) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     rig.sink.pulling = true;
-    static int seen = 0;
-    seen = 0;
-    pc::setvect(15, [] {
-        ++seen;
-        pc::outp(0x20, 0x20);
-    });
-    pc::outp(0x21, 0x38);
+    const int& seen = countcardinterrupts();
     program_dma_channel1(0x59, 0x3FFF);
     dsp(0x40);
     dsp(156);  // 10,000 bytes a second
