@@ -104,8 +104,8 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
         ASSERT_EQ(savesample(s), Saved::Written);
         EXPECT_EQ(contents(name).size(), c.filesize);
         smpremove(s);
-        int back = loadsample(path(name).c_str());
-        ASSERT_GT(back, 0);
+        auto [loaded, back] = loadsample(path(name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(SampleTable[back].Size, int32_t(c.loaded));
         if (c.packed == c.header) {
             Bytes want = smooth(c.size);
@@ -133,8 +133,8 @@ TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
     SampleTable[s].FileName = path("loop");
     ASSERT_EQ(savesample(s), Saved::Written);
     smpremove(s);
-    int back = loadsample(path("loop").c_str());
-    ASSERT_GT(back, 0);
+    auto [loaded, back] = loadsample(path("loop").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     EXPECT_EQ(SampleTable[back].Header.LoopStart(), 100);
     EXPECT_EQ(SampleTable[back].Header.LoopEnd(), 900);
     EXPECT_TRUE(SampleTable[back].Header.LoopSet());
