@@ -21,6 +21,9 @@ struct LoadResult {
     bool operator==(const LoadResult&) const = default;
 };
 LoadResult loadsample(const char* path);
+// The same for a file the user knows by another name (a sample's file read again from the
+// root after the folder changed): the new sample's FileName and the messages say shown.
+LoadResult loadsample(const char* path, const char* shown);
 // Why path cannot be read as a sample, settings or order file (NotFound or one of the
 // refusals), or nothing when it can be tried; loadreport says it.
 std::optional<Load> readrefusal(const char* path);
@@ -28,7 +31,8 @@ std::optional<Load> readrefusal(const char* path);
 // overwrite, the format cannot hold the sample's rate, the file could not be written
 // completely); the sample's data cannot be reached; the file cannot be created.
 enum class Saved { Written, NotWritten, Unreachable, Uncreatable };
-// Writes sample s to its FileName; a sound file's ending (files/soundformats.h) gets that 8-bit
+// Writes sample s to its file (Path, from the root, so that the current folder does not
+// matter; messages give its FileName); a sound file's ending (files/soundformats.h) gets that 8-bit
 // mono format, with the loop where it holds one.
 Saved savesample(int s);
 // Writes the marked area of sample s (AreaStart..AreaEnd) to path, always plain (or a sound
