@@ -297,8 +297,8 @@ TEST_F(SoundFileTest, AWavOrAuRateLibsndfileRefusesLoadsAtTheNearest) {
     } rates[] = {{0, 1}, {0x80000000u, INT32_MAX}, {0xFFFFFFFFu, INT32_MAX}};
     for (const Format& f : formats) {
         if (f.format) makesound(path(f.name), f.format, 1, 8000, everybyte(500));
-        const int ok = loadsample(path(f.name).c_str());
-        ASSERT_GT(ok, 0) << f.name;
+        auto [outcome, ok] = loadsample(path(f.name).c_str());
+        ASSERT_EQ(outcome, Load::Loaded) << f.name;
         ASSERT_EQ(SampleTable[ok].Header.Rate(), 8000) << f.name << ": the rate field is where the table says";
         const Bytes loaded = bytesof(ok);
         smpremove(ok);
@@ -307,9 +307,10 @@ TEST_F(SoundFileTest, AWavOrAuRateLibsndfileRefusesLoadsAtTheNearest) {
             Bytes file = contents(f.name);
             setrate(file, f.rateat, f.bigendian, r.rate);
             put("odd", file);
-            int s = -1;
-            const std::string said = messages([&] { s = loadsample(path("odd").c_str()); });
-            ASSERT_GT(s, 0);
+            LoadResult odd;
+            const std::string said = messages([&] { odd = loadsample(path("odd").c_str()); });
+            ASSERT_EQ(odd.outcome, Load::Loaded);
+            int s = odd.sample;
             EXPECT_EQ(said, path("odd") + " gives a rate of " + std::to_string(r.rate) + " Hz:\nloaded at " +
                                 std::to_string(r.loaded) + " Hz.\n");
             EXPECT_EQ(SampleTable[s].Header.Rate(), r.loaded);
