@@ -4,6 +4,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "model/app.h"
 #include "store/samples.h"
@@ -13,7 +14,7 @@ namespace {
 
 // A mark drawn under the pointer would be spoilt by it, so the pointer goes first.
 void clearpointer(int x) {
-    if (video.pointery < 322 && std::abs(video.pointerx - x) <= 32) pointerhide();
+    if (gfx.video.pointery < 322 && std::abs(gfx.video.pointerx - x) <= 32) pointerhide();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/smorder.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "model/app.h"
 #include "model/smlist.h"
@@ -28,8 +29,8 @@ protected:
         dialogs.reset();
         ASSERT_EQ(testsupport::start_vga(), 2);
         // Keep the pointer off the lists.
-        video.pointerx = 100;
-        video.pointery = 700;
+        gfx.video.pointerx = 100;
+        gfx.video.pointery = 700;
         ASSERT_EQ(smpclip(), 0);
         cwd = pc::dos_getcwd();
         ASSERT_EQ(pc::dos_chdir(m.home.path()), 0);

@@ -5,6 +5,7 @@
 #include "edit/areadrag.h"
 #include "edit_fixture.h"
 #include "gfx/mouse.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "model/app.h"
 #include "model/config.h"
@@ -24,8 +25,8 @@ protected:
     void SetUp() override {
         EditTest::SetUp();
         testsupport::start_vga();
-        video.pointerx = 600;
-        video.pointery = 700;
+        gfx.video.pointerx = 600;
+        gfx.video.pointery = 700;
         pointerhide();
         app.DragWindow = 0;
         switches.areamirror = 0;
@@ -205,8 +206,8 @@ TEST_F(DragTest, DraggingPastTheLeftEdgeScrolls) {
     // A third of the window back, and the pointer a third into it.
     EXPECT_EQ(SampleTable[s].DispStart, 30000 - 11840 / 3);
     EXPECT_EQ(SampleTable[s].AreaEnd, 30000 - 11840 / 3);
-    EXPECT_EQ(video.pointerx, 221);
-    EXPECT_EQ(video.pointery, 192 + 10);
+    EXPECT_EQ(gfx.video.pointerx, 221);
+    EXPECT_EQ(gfx.video.pointery, 192 + 10);
     std::vector<uint8_t> plain = unbanded(1);
     move(1, 197);
     int32_t d = SampleTable[s].DispStart;

@@ -7,6 +7,7 @@
 
 #include "digitize_fixture.h"
 #include "gfx/scope.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
 #include "model/app.h"
@@ -274,7 +275,7 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
     EXPECT_EQ(engine.sndactive, 1);
     EXPECT_EQ(engine.playpos, 0);
     // The scope drew the loud input.
-    EXPECT_TRUE(trace.tracelow < 20 || trace.tracehigh > 44);
+    EXPECT_TRUE(gfx.trace.tracelow < 20 || gfx.trace.tracehigh > 44);
     int32_t behind = (zstate.zdmapos - zstate.zwritepos) & kRingMask;
     EXPECT_LT(behind, 512 + 4096 + 512);
     soundstop(1);
@@ -330,7 +331,7 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
         msgbox("Busy");
         EXPECT_NE(zstate.zwritepos, taken) << c.what;
         EXPECT_EQ(status_line(), std::string(31, ' ')) << c.what;
-        EXPECT_TRUE(std::none_of(trace.scopehistory, trace.scopehistory + kScopeColumns, [](uint8_t v) {
+        EXPECT_TRUE(std::none_of(gfx.trace.scopehistory, gfx.trace.scopehistory + kScopeColumns, [](uint8_t v) {
             return v != 32;
         })) << c.what;
         pump_ms(100);

@@ -37,8 +37,8 @@ public:
     MixerScreen() {
         resetgfx();
         vidinit(2);
-        video.pointerx = 600;
-        video.pointery = 780;
+        gfx.video.pointerx = 600;
+        gfx.video.pointery = 780;
         switches.debugmode = 0;
         app.DialogOpen = 0;
         view.wavedrawing = view.windowbusy = 0;
@@ -99,7 +99,7 @@ TEST(MixerScreenTest, DebugLinesOnlyWithDebugmodeAndNoDialog) {
             EXPECT_EQ(status, std::string(31, ' ')) << c.debug << c.dialog;
             EXPECT_EQ(counters, std::string(60, ' ')) << c.debug << c.dialog;
         }
-        EXPECT_EQ(video.textfine, 0);
+        EXPECT_EQ(gfx.video.textfine, 0);
     }
 }
 
@@ -139,7 +139,7 @@ TEST(MixerScreenTest, PanelsWaitForDialogs) {
         app.DialogOpen = c.dialog;
         t.pump_ms(500);
         bool peaks = std::any_of(zstate.zpeaks, zstate.zpeaks + 8, [](uint8_t p) { return p != 0; });
-        bool traced = std::any_of(trace.scopehistory, trace.scopehistory + kScopeColumns,
+        bool traced = std::any_of(gfx.trace.scopehistory, gfx.trace.scopehistory + kScopeColumns,
                                   [](uint8_t v) { return v != 32; });
         EXPECT_EQ(c.panel == 7 ? peaks : traced, c.fed) << c.panel << c.dialog;
     }

@@ -10,6 +10,7 @@
 #include "edit/mix.h"
 #include "files/diskbox.h"
 #include "gfx/attributes.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "model/app.h"
@@ -33,8 +34,8 @@ protected:
         ASSERT_EQ(smpclip(), 0);
         app.InfoDirty = app.WindowDirty = app.PanelDirty = app.ListsDirty = 0;
         // Keep the pointer away from the windows so that no mark hides it.
-        video.pointerx = 600;
-        video.pointery = 700;
+        gfx.video.pointerx = 600;
+        gfx.video.pointery = 700;
     }
     void TearDown() override {
         pc::dos_chdir(cwd);
