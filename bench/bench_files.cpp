@@ -15,6 +15,7 @@
 #include "files/samplefiles.h"
 #include "model/config.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -54,7 +55,7 @@ Files& files() {
 // Loads the file, the sample's number; aborts the run when the load fails.
 int load(benchmark::State& state, const std::string& file, int64_t bytes) {
     int s = loadsample(file.c_str());
-    if (s < 0 || SampleTable[s].Size != bytes) state.SkipWithError("load failed");
+    if (s < 0 || store.SampleTable[s].Size != bytes) state.SkipWithError("load failed");
     return s;
 }
 
@@ -80,7 +81,7 @@ void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
 void saves(benchmark::State& state, int64_t bytes, bool packed) {
     Files& f = files();
     int s = load(state, f.plain(bytes), bytes);
-    SampleTable[s].FileName = f.path("saved.smp");
+    store.SampleTable[s].FileName = f.path("saved.smp");
     switches.saveheader = 0;
     switches.savepacked = packed;
     double plain = 0;
@@ -113,7 +114,7 @@ void BM_LoadSave(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, bytes);
-            SampleTable[s].FileName = f.path("saved.smp");
+            store.SampleTable[s].FileName = f.path("saved.smp");
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));
@@ -133,7 +134,7 @@ void BM_WavLoadSave(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, frames);
-            SampleTable[s].FileName = saved;
+            store.SampleTable[s].FileName = saved;
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));

@@ -27,6 +27,7 @@
 #include "pc/machine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/hitboxes.h"
 #include "views/info.h"
@@ -57,8 +58,7 @@ void showtitle() {
 // Serves the redraw requests; true when there was anything to draw.
 bool redraw() {
     bool drew = false;
-    if (MemoryChanged) {
-        MemoryChanged = false;
+    if (takememorychanged()) {
         vmfreespace();
         if (app.SelectedPanel == kPanelMemory) requestpanel(kPanelValues);
     }

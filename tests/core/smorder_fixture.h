@@ -15,6 +15,7 @@
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "support/dialog_script.h"
 #include "support/mixer_rig.h"
 #include "support/screen_text.h"
@@ -40,7 +41,7 @@ protected:
     // A sample of these bytes in memory under this name.
     int named(const std::string& name, const Bytes& bytes) {
         int s = m.sample(bytes);
-        SampleTable[s].Name = SampleTable[s].FileName = name;
+        store.SampleTable[s].Name = store.SampleTable[s].FileName = name;
         app.WindowSample[0] = kNoSample;
         return s;
     }

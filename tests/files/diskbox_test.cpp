@@ -10,6 +10,7 @@
 #include "files_fixture.h"
 #include "model/app.h"
 #include "pc/dos.h"
+#include "store/state.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(DiskBox, LoadingAndSavingRescan) {
     ASSERT_EQ(disk.DiskEntries[0], "old.smp");
     int s = loadsample("old.smp");
     ASSERT_GT(s, 0);
-    SampleTable[s].FileName = "new.smp";
+    store.SampleTable[s].FileName = "new.smp";
     app.DiskSelection = 1;
     ASSERT_EQ(savesample(s), Saved::Written);
     EXPECT_EQ(disk.DiskEntries[0], "new.smp");

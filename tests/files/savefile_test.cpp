@@ -10,6 +10,7 @@
 #include "files/writer.h"
 #include "files_fixture.h"
 #include "model/config.h"
+#include "store/state.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(SaveFileTest, ALinkLoopIsRefused) {
     fs::create_symlink("b", path("a"));
     fs::create_symlink("a", path("b"));
     int s = withbytes({1});
-    SampleTable[s].FileName = path("a");
+    store.SampleTable[s].FileName = path("a");
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "The links of " + path("a") + " lead round in a circle.\n");
     EXPECT_EQ(result, Saved::NotWritten);

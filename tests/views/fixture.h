@@ -17,6 +17,7 @@
 #include "pc/display.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
+#include "store/state.h"
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
 #include "support/vga_screen.h"
@@ -49,8 +50,8 @@ protected:
             int32_t remaining;
             *chunkaccess(1, s, int32_t(i), &remaining, Access::Write) = bytes[i];
         }
-        SampleTable[s].Zoom = zoom;
-        SampleTable[s].Name = SampleTable[s].FileName = "S" + std::to_string(s);
+        store.SampleTable[s].Zoom = zoom;
+        store.SampleTable[s].Name = store.SampleTable[s].FileName = "S" + std::to_string(s);
         app.WindowSample[w] = int16_t(s);
         return s;
     }
