@@ -81,7 +81,7 @@ void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
 void saves(benchmark::State& state, int64_t bytes, bool packed) {
     Files& f = files();
     int s = load(state, f.plain(bytes), bytes);
-    store.SampleTable[s].FileName = f.path("saved.smp");
+    smpsetfile(s, f.path("saved.smp"));
     switches.saveheader = 0;
     switches.savepacked = packed;
     double plain = 0;
@@ -114,7 +114,7 @@ void BM_LoadSave(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, bytes);
-            store.SampleTable[s].FileName = f.path("saved.smp");
+            smpsetfile(s, f.path("saved.smp"));
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));
@@ -134,7 +134,7 @@ void BM_WavLoadSave(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, frames);
-            store.SampleTable[s].FileName = saved;
+            smpsetfile(s, saved);
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));
