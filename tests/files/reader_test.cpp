@@ -1,5 +1,6 @@
 #include "files_fixture.h"
 #include "model/app.h"
+#include "store/state.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ TEST_F(ReaderTest, PlainFileKeepsItsPathAndItsNameInItsCase) {
     auto [loaded, s] = loadsample(path("Drum.Smp").c_str());
     ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
-    EXPECT_EQ(SampleTable[s].FileName, path("Drum.Smp"));
-    EXPECT_EQ(SampleTable[s].Name, "Drum.Smp");
-    EXPECT_EQ(SampleTable[s].Size, 40000);
-    EXPECT_EQ(SampleTable[s].Zoom, (40000 + 591) / 592);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
+    EXPECT_EQ(store.SampleTable[s].FileName, path("Drum.Smp"));
+    EXPECT_EQ(store.SampleTable[s].Name, "Drum.Smp");
+    EXPECT_EQ(store.SampleTable[s].Size, 40000);
+    EXPECT_EQ(store.SampleTable[s].Zoom, (40000 + 591) / 592);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 13000);
     EXPECT_EQ(app.MemorySelection, s);
     EXPECT_EQ(bytesof(s), data);
 }
@@ -58,8 +59,8 @@ TEST_F(ReaderTest, ShapesAndMalformedFiles) {
         put(name, c.file);
         auto [loaded, s] = loadsample(path(name).c_str());
         ASSERT_EQ(loaded, Load::Loaded);
-        EXPECT_EQ(SampleTable[s].Size, c.size);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), c.rate);
+        EXPECT_EQ(store.SampleTable[s].Size, c.size);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), c.rate);
         Bytes got = bytesof(s);
         got.resize(std::min(got.size(), c.first.size()));
         EXPECT_EQ(got, c.first);
@@ -73,10 +74,10 @@ TEST_F(ReaderTest, HeaderIsCopiedIntoTheSample) {
     put("h", join(h, Bytes(100, 1)));
     auto [loaded, s] = loadsample(path("h").c_str());
     ASSERT_EQ(loaded, Load::Loaded);
-    EXPECT_EQ(Bytes(SampleTable[s].Header.bytes, SampleTable[s].Header.bytes + 80), h);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 10);
-    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 90);
-    EXPECT_TRUE(SampleTable[s].Header.LoopSet());
+    EXPECT_EQ(Bytes(store.SampleTable[s].Header.bytes, store.SampleTable[s].Header.bytes + 80), h);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 10);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), 90);
+    EXPECT_TRUE(store.SampleTable[s].Header.LoopSet());
 }
 
 TEST_F(ReaderTest, PackedExampleDecodes) {
@@ -108,7 +109,7 @@ TEST_F(ReaderTest, AlreadyInMemoryComparesFilesAsTheFileSystemDoes) {
     EXPECT_EQ(loadsample(("/" + path("Kick.smp")).c_str()).outcome, Load::InMemory)
         << "another spelling of the same path";
     EXPECT_EQ(loadsample(path("link.smp").c_str()).outcome, Load::InMemory) << "a link to the same file";
-    EXPECT_EQ(SampleTable[2].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[2].Zoom, 0);
     EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), (LoadResult{Load::Loaded, 2}))
         << "another file, though it differs only in case";
 }
@@ -133,17 +134,17 @@ TEST_F(ReaderTest, TheSameNameFromAnotherFolderIsAnotherSample) {
     for (const Case& c : cases) {
         for (const std::string& load : c.loads) loadsample(load.c_str());
         std::vector<std::string> names;
-        for (int s = 1; s < kSlots && SampleTable[s].Zoom != 0; ++s) names.push_back(SampleTable[s].Name);
+        for (int s = 1; s < kSlots && store.SampleTable[s].Zoom != 0; ++s) names.push_back(store.SampleTable[s].Name);
         EXPECT_EQ(names, c.names) << c.loads[0] << " then " << c.loads[1];
-        while (SampleTable[1].Zoom != 0) smpremove(1);
+        while (store.SampleTable[1].Zoom != 0) smpremove(1);
     }
     // A path as given that another sample has as its Name already, from another folder.
     loadsample("E.SMP");
     loadsample("snd/E.SMP");
     ASSERT_EQ(pc::dos_chdir("a"), 0);
     EXPECT_EQ(loadsample("snd/E.SMP"), (LoadResult{Load::Loaded, 3}));
-    EXPECT_EQ(SampleTable[3].Name, folder + "/a/snd/E.SMP");
-    EXPECT_EQ(SampleTable[3].FileName, "snd/E.SMP");
+    EXPECT_EQ(store.SampleTable[3].Name, folder + "/a/snd/E.SMP");
+    EXPECT_EQ(store.SampleTable[3].FileName, "snd/E.SMP");
     pc::dos_chdir(cwd);
 }
 
@@ -159,7 +160,7 @@ TEST_F(ReaderTest, OnlyRegularFilesAreOpenedAndNothingChanges) {
                  {path("tofifo"), Load::NotRegular}, {swappath(), Load::SwapFile}};
     for (const Case& c : cases) {
         EXPECT_EQ(loadsample(c.path.c_str()), (LoadResult{c.result})) << c.path;
-        EXPECT_EQ(SampleTable[1].Zoom, 0);
+        EXPECT_EQ(store.SampleTable[1].Zoom, 0);
     }
 }
 
@@ -181,7 +182,7 @@ TEST_F(ReaderOutOfMemoryTest, KeepsThePartThatFits) {
     std::string said = messages([&] { result = loadandreport(path("big").c_str()); });
     EXPECT_EQ(result, (LoadResult{Load::Partial, 1}));
     EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big") + "\n");
-    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
     Bytes want = ramp(2 * kChunkBytes);
     EXPECT_EQ(bytesof(1), want);
 }
@@ -190,7 +191,7 @@ TEST_F(ReaderOutOfMemoryTest, PackedKeepsThePartThatFits) {
     pc::dos_set_free_bytes(0);
     put("big", join(header(5, 2), Bytes(kChunkBytes * 2, 0)));
     EXPECT_EQ(loadsample(path("big").c_str()), (LoadResult{Load::Partial, 1}));
-    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
 }
 
 TEST_F(ReaderTest, PackedWithoutBufferLoadsEmpty) {
@@ -201,7 +202,7 @@ TEST_F(ReaderTest, PackedWithoutBufferLoadsEmpty) {
     LoadResult result;
     EXPECT_EQ(messages([&] { result = loadsample(path("p").c_str()); }), "Out of memory!\n");
     EXPECT_EQ(result, (LoadResult{Load::Loaded, 1}));
-    EXPECT_EQ(SampleTable[1].Size, 0);
+    EXPECT_EQ(store.SampleTable[1].Size, 0);
 }
 
 }  // namespace
