@@ -73,7 +73,7 @@ bool zeroarea() {
     int32_t a, e;
     if (!areabytes(SampleTable[sample], &a, &e)) return true;
     smpmodified(sample);
-    if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAbortedCorruptedS})) return false;
+    if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAborted})) return false;
     redrawwhole(sample);
     closeprogress();
     return true;
