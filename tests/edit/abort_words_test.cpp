@@ -21,7 +21,7 @@ TEST_F(AbortTest, ACopyLeavesTheSampleUnchanged) {
         dialogs.escapeat = 2;
         ASSERT_EQ(edit(id, {"PART"}), 0);
         EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nThe sample is unchanged."});
-        EXPECT_EQ(SampleTable[s].Size, kLong);
+        EXPECT_EQ(store.SampleTable[s].Size, kLong);
         EXPECT_EQ(firstdiff(bytesof(s), b), -1);
     }
 }
@@ -32,7 +32,7 @@ TEST_F(AbortTest, ZeroAndMixKeepTheRunsDoneAndTheRestAsItWas) {
     switches.mixvolpaste = switches.mixvolsample = 100;
     clip(pasted);
     const int whole = load(b);
-    SampleTable[whole].Pos = kAreaStart;
+    store.SampleTable[whole].Pos = kAreaStart;
     ASSERT_EQ(edit(kCmdMix), 0);
     const Bytes mixed = bytesof(whole);
     const Bytes silent(kLong, 128);
@@ -43,7 +43,7 @@ TEST_F(AbortTest, ZeroAndMixKeepTheRunsDoneAndTheRestAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const int s = load(b, kAreaStart, kLong - 1);
-        SampleTable[s].Pos = kAreaStart;
+        store.SampleTable[s].Pos = kAreaStart;
         dialogs.reset();
         dialogs.escapeat = 2;
         ASSERT_EQ(edit(c.id, {}, {1}), 0);
