@@ -48,7 +48,7 @@ struct StoreFigures {
     int64_t Ems = 0, Disk = 0, Memory = 0, Total = 0;
 };
 // Free: what each has free now; Size: all there is on it (the memory's the share of it the
-// store took at the start).
+// store has now, which follows what the machine has free).
 extern StoreFigures VmFree, VmSize;
 // Set whenever a chunk is allocated or freed; the main loop refreshes the figures.
 extern bool MemoryChanged;
