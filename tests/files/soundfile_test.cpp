@@ -102,7 +102,7 @@ TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
         app.Samplerate = 8000;  // the current rate of another window is not the file's
         int s = withbytes(everybyte(kChunkBytes + 1000));
         SampleTable[s].Header.setRate(22050);
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         ASSERT_EQ(savesample(s), Saved::Written);
         Opened o = opened(path(name));
         EXPECT_EQ(o.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
@@ -127,7 +127,7 @@ TEST_F(SoundFileTest, LoopSurvivesAsTheFirstLoopOfTheInstrumentChunk) {
     h.setLoopStart(100);
     h.setLoopEnd(2999);  // the loop's last byte is the sample's last
     h.setLoopSet(true);
-    SampleTable[s].FileName = path("loop.wav");
+    smpsetfile(s, path("loop.wav"));
     ASSERT_EQ(savesample(s), Saved::Written);
     Opened o = opened(path("loop.wav"));
     EXPECT_EQ(o.loops, 1);
@@ -264,6 +264,60 @@ TEST_F(SoundFileTest, TruncatedOrCorruptWavLoadsAsPlainData) {
     }
 }
 
+// A WAV or AU rate that libsndfile refuses (0, or 2^31 Hz and up) loads the file as its format,
+// at the nearest rate a sample holds and with the message any file's rate outside them gives.
+TEST_F(SoundFileTest, AWavOrAuRateLibsndfileRefusesLoadsAtTheNearest) {
+    auto setrate = [](Bytes& b, size_t at, bool bigendian, uint32_t rate) {
+        for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(rate >> (8 * (bigendian ? 3 - i : i)));
+    };
+    // libsndfile's WAV, with a chunk of odd length and its pad byte before the format chunk.
+    makesound(path("plain.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 8000, everybyte(500));
+    const Bytes plain = contents("plain.wav");
+    Bytes junk = Bytes(plain.begin(), plain.begin() + 12);
+    for (uint8_t b : Bytes{'J', 'U', 'N', 'K', 3, 0, 0, 0, 1, 2, 3, 0}) junk.push_back(b);
+    junk.insert(junk.end(), plain.begin() + 12, plain.end());
+    setrate(junk, 4, false, uint32_t(junk.size() - 8));
+    put("junk.wav", junk);
+    struct Format {
+        const char* name;
+        int format;
+        size_t rateat;  // where the rate field lies
+        bool bigendian;
+    } formats[] = {
+        {"plain.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 24, false},
+        {"junk.wav", 0, 36, false},
+        {"big.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8 | SF_ENDIAN_BIG, 24, true},
+        {"big.au", SF_FORMAT_AU | SF_FORMAT_PCM_S8, 16, true},
+        {"little.au", SF_FORMAT_AU | SF_FORMAT_PCM_S8 | SF_ENDIAN_LITTLE, 16, false},
+    };
+    struct Rate {
+        uint32_t rate;
+        int32_t loaded;
+    } rates[] = {{0, 1}, {0x80000000u, INT32_MAX}, {0xFFFFFFFFu, INT32_MAX}};
+    for (const Format& f : formats) {
+        if (f.format) makesound(path(f.name), f.format, 1, 8000, everybyte(500));
+        const int ok = loadsample(path(f.name).c_str());
+        ASSERT_GT(ok, 0) << f.name;
+        ASSERT_EQ(SampleTable[ok].Header.Rate(), 8000) << f.name << ": the rate field is where the table says";
+        const Bytes loaded = bytesof(ok);
+        smpremove(ok);
+        for (const Rate& r : rates) {
+            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(r.rate));
+            Bytes file = contents(f.name);
+            setrate(file, f.rateat, f.bigendian, r.rate);
+            put("odd", file);
+            int s = -1;
+            const std::string said = messages([&] { s = loadsample(path("odd").c_str()); });
+            ASSERT_GT(s, 0);
+            EXPECT_EQ(said, path("odd") + " gives a rate of " + std::to_string(r.rate) + " Hz:\nloaded at " +
+                                std::to_string(r.loaded) + " Hz.\n");
+            EXPECT_EQ(SampleTable[s].Header.Rate(), r.loaded);
+            EXPECT_EQ(bytesof(s), loaded) << "the sound, not the header";
+            smpremove(s);
+        }
+    }
+}
+
 TEST_F(SoundFileTest, FramesThatLookLikeMpegStayPlainData) {
     // Frame sync bits of an MPEG-1 layer III stream at 128 kbit/s, repeated: nothing marks it.
     Bytes file;
@@ -317,7 +371,7 @@ TEST_F(SoundFileTest, OtherNamesAreWrittenAsBefore) {
     for (const char* name : {"x.wave", "xwav", "x.wav.smp"}) {
         SCOPED_TRACE(name);
         int s = withbytes({1, 2, 3});
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         ASSERT_EQ(savesample(s), Saved::Written);
         Bytes f = contents(name);
         ASSERT_EQ(f.size(), 83u);
@@ -329,7 +383,7 @@ TEST_F(SoundFileTest, OtherNamesAreWrittenAsBefore) {
 TEST_F(SoundFileTest, OverwriteQuestionForWavToo) {
     put("old.wav", {9, 9, 9});
     int s = withbytes({1, 2});
-    SampleTable[s].FileName = path("old.wav");
+    smpsetfile(s, path("old.wav"));
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "Overwrite existing file?\n");  // answered no
     EXPECT_EQ(result, Saved::NotWritten);
