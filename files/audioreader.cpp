@@ -17,6 +17,7 @@
 #include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -128,7 +129,7 @@ bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
         }
         if (got < want) break;
     }
-    SampleTable[s].Size = int32_t(position);
+    store.SampleTable[s].Size = int32_t(position);
     return complete;
 }
 
@@ -163,7 +164,7 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     if (svx.plain || (format && israwformat(*format))) {
         info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_S8;
         info.channels = 1;
-        info.samplerate = std::max<int>(kLowestRate, SampleTable[s].Header.Rate());  // libsndfile wants one
+        info.samplerate = std::max<int>(kLowestRate, store.SampleTable[s].Header.Rate());  // libsndfile wants one
     }
     SndFile file = sndopen(h, SFM_READ, &info);
     // A WAV or AU whose rate libsndfile refuses is read with a rate it takes shown in place of
@@ -181,7 +182,7 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
                   (sf_command(sf, SFC_SET_RAW_START_OFFSET, &body, sizeof body) == 0 && sf_seek(sf, 0, SEEK_SET) == 0);
     if (!placed || !sndtrusted(handle, info, path) || info.channels < 1) return AudioLoad::NotAudio;
     if (svx.plain) info.frames = svx.frames;
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     int64_t rate = svx.plain ? svx.rate : info.samplerate;
     if (refused.at >= 0) rate = refused.rate;
     slot.Header.setRate(readrate(rate, path));

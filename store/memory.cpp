@@ -31,6 +31,7 @@
 
 #include "pc/clock.h"
 #include "pc/xms.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
 
@@ -64,7 +65,7 @@ void lookagain() {
     if (now - Vm.ShareAskedUs < kShareLookUs) return;
     Vm.ShareAskedUs = now;
     const int32_t share = sharefor(pc::xms_free_bytes());
-    MemoryChanged = MemoryChanged || share != Vm.MemoryShare;
+    store.MemoryChanged = store.MemoryChanged || share != Vm.MemoryShare;
     Vm.MemoryShare = share;
 }
 
