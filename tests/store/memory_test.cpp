@@ -2,11 +2,15 @@
 // swap file and counted in the figures; a chain that shares a sample's chunks costs nothing
 // until one side writes, and then only that side's chunk is copied.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "pc/xms.h"
 #include "store/chunkchain.h"
+#include "store/vm_private.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -98,3 +102,46 @@ TEST_F(MemoryTest, ASpanOverMemorySlotsReachesAcrossNeighbouringChunks) {
 }
 
 }  // namespace
+
+// The slots of a larger share, counted in pages of the kernel's that are in memory.
+class MemoryPagesTest : public StoreTest {
+protected:
+    static constexpr int64_t kShare = int64_t(96) << 20;
+    void SetUp() override {
+        StoreTest::SetUp();
+        pc::xms_set_free_bytes(kShare / 3 * 4);
+        start();
+    }
+    // How many of the kernel's pages from slot first up to slot end are in memory.
+    static int64_t residentpages(int32_t first, int32_t end) {
+        const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        std::vector<unsigned char> in(size_t(end - first) * kChunkBytes / page);
+        EXPECT_EQ(::mincore(memoryslot(first), in.size() * page, in.data()), 0);
+        int64_t n = 0;
+        for (unsigned char c : in) n += c & 1;
+        return n;
+    }
+};
+
+TEST_F(MemoryPagesTest, SlotsAreInMemoryWhileUsedAndFarFreeOnesGoBack) {
+    constexpr int32_t kChunks = 3000;  // 47 MiB: the pages well above the reserve go back
+    const int s = sample(kChunks * kChunkBytes, 77);
+    const std::vector<int32_t>& chunks = SampleTable[s].Chunks;
+    ASSERT_EQ(chunks.size(), size_t(kChunks));
+    int32_t highest = 0;
+    for (int32_t c : chunks) {
+        ASSERT_EQ(ChunkTable[size_t(c)].Where, kWhereMemory);
+        highest = std::max(highest, ChunkTable[size_t(c)].Segm);
+    }
+    const int64_t slotpages = kChunkBytes / ::sysconf(_SC_PAGESIZE);
+    EXPECT_EQ(residentpages(0, highest + 1), int64_t(highest + 1) * slotpages);
+    // Cut to its first chunk, the sample leaves the slots above it free: their pages go back,
+    // but for a reserve that stays for the next chunks to come at once.
+    chunkcut(s, 1);
+    EXPECT_LT(residentpages(0, highest + 1), int64_t(highest + 1) * slotpages / 2);
+    // A sample made again in the slots given back has its bytes.
+    const int t = sample(kChunks * kChunkBytes, 33);
+    EXPECT_EQ(byteat(t, 0), 33);
+    EXPECT_EQ(byteat(t, kChunks * kChunkBytes - 1), 33);
+    EXPECT_EQ(byteat(s, 5), 77);
+}
