@@ -68,17 +68,22 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
     int16_t running = kDeltaStart;
     int code = kPackBlockCodes;  // the buffer starts used up
     const BlockFiller decode = [&](uint8_t* to, int32_t count) {
+        // The decoder's state in locals: the bytes written could alias the captured ones.
         const uint8_t* packed = buffer.data();
+        int16_t value = running;
+        int at = code;
         for (int32_t i = 0; i < count;) {
-            if (code == kPackBlockCodes) {
+            if (at == kPackBlockCodes) {
                 long got = pc::dos_read(handle, buffer.data(), kPackBlockBytes);
                 // A file that shrank under us decodes as steps of zero, not as stale bytes.
                 std::memset(buffer.data() + (got > 0 ? got : 0), 0, size_t(kPackBlockBytes - (got > 0 ? got : 0)));
-                code = 0;
+                at = 0;
             }
-            for (const int32_t end = std::min(count, i + kPackBlockCodes - code); i < end; ++i, ++code)
-                to[i] = deltadecode(running, code % 2 ? packed[code / 2] >> 4 : packed[code / 2] & 15);
+            for (const int32_t end = std::min(count, i + kPackBlockCodes - at); i < end; ++i, ++at)
+                to[i] = deltadecode(value, at % 2 ? packed[at / 2] >> 4 : packed[at / 2] & 15);
         }
+        running = value;
+        code = at;
         return count;
     };
     int64_t position = 0;
