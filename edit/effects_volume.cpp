@@ -82,6 +82,7 @@ Setup maximizesetup(EffectState& e) {
     VolumeState& v = e.own<VolumeState>();
     if (e.pass == 0) {
         v.high = v.low = 0;
+        e.A.readonly = true;  // the peaks are only read: no copies of an undo step's chunks
         return Setup::Go;
     }
     int peak = std::max<int>(v.high, -v.low);
@@ -93,7 +94,7 @@ Setup maximizesetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kSetVolume{kCmdSetVolume, setvolumesetup, setvolume, nullptr};
-const EffectUnit kSlideVolume{kCmdSlideVolume, slidesetup, slidevolume, nullptr};
-const EffectUnit kSmoothEnds{kCmdSmoothEnds, smoothsetup, slidevolume, nullptr};
-const EffectUnit kMaximizeVolume{kCmdMaximizeVolume, maximizesetup, peaks, nullptr};
+const EffectUnit kSetVolume{kCmdSetVolume, setvolumesetup, setvolume, nullptr, Writes::Whole};
+const EffectUnit kSlideVolume{kCmdSlideVolume, slidesetup, slidevolume, nullptr, Writes::Whole};
+const EffectUnit kSmoothEnds{kCmdSmoothEnds, smoothsetup, slidevolume, nullptr, Writes::Whole};
+const EffectUnit kMaximizeVolume{kCmdMaximizeVolume, maximizesetup, peaks, nullptr, Writes::Whole};

@@ -6,6 +6,7 @@
 // and the swap file grow as samples need them.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,11 @@ bool takememorychanged();
 constexpr int64_t kMinSwapFree = 65535;
 
 // Whether the caller reaches a sample's bytes to change them: writing marks the chunk for the
-// swap file and gives the sample its own copy of a chunk an undo step holds too.
-enum class Access { Read, Write };
+// swap file and gives the sample its own copy of a chunk an undo step holds too. Filling (for
+// the span form) is writing every byte from position to last before any is read back there:
+// a chunk in that range that an undo step holds is replaced without its bytes, where the new
+// one lies in the span; the caller reads the old bytes through a span for reading taken first.
+enum class Access { Read, Write, Fill };
 
 // How starting the store went, and what start-up says when it failed.
 enum class VmStart { Ready, NoEms, NoSwapFile, NoCacheMemory };
@@ -107,6 +111,13 @@ uint64_t samplewrites(int sample);
 // failed before any.
 int32_t vmread(int sample, int32_t position, int handle, int32_t n);
 int32_t vmwrite(int sample, int32_t position, int handle, int32_t n);
+
+// Up to n bytes made straight into a sample from position on, growing it as reaching does:
+// fill(bytes, count) writes count bytes at bytes, a run of the sample's own memory (or a
+// buffer on the way to the swap file), and returns how many it wrote, fewer when what they
+// come from has ended. Returns the bytes made: fewer at that end or when the store ran out.
+using BlockFiller = std::function<int32_t(uint8_t* bytes, int32_t count)>;
+int32_t vmfill(int sample, int32_t position, int32_t n, const BlockFiller& fill);
 
 void vmtrim(int sample);
 void vmtrimcurrent();
