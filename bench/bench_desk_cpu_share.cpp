@@ -107,8 +107,10 @@ void BM_DeskCpuShare(benchmark::State& state) {
             return;
         }
         const Screen& s = kScreens[screen];
-        if (s.window_w)
+        if (s.window_w) {
+            d.run({"xdotool", "windowmove", d.window(), "0", "0"});
             d.run({"xdotool", "windowsize", d.window(), std::to_string(s.window_w), std::to_string(s.window_h)});
+        }
         if (playing) d.keys({"space"});
         program = measure(d.program().pid(), d.sound_server_pid());
         d.stop_program(SIGKILL);
