@@ -80,7 +80,7 @@ void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
 void saves(benchmark::State& state, int64_t bytes, bool packed) {
     Files& f = files();
     int s = load(state, f.plain(bytes), bytes);
-    SampleTable[s].FileName = f.path("saved.smp");
+    smpsetfile(s, f.path("saved.smp"));
     switches.saveheader = 0;
     switches.savepacked = packed;
     double plain = 0;
@@ -113,7 +113,7 @@ void BM_LoadSave(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, bytes);
-            SampleTable[s].FileName = f.path("saved.smp");
+            smpsetfile(s, f.path("saved.smp"));
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));
@@ -133,7 +133,7 @@ void BM_WavLoadSave(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, frames);
-            SampleTable[s].FileName = saved;
+            smpsetfile(s, saved);
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));

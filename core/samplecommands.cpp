@@ -66,27 +66,41 @@ void stopforload() {
 }
 
 // A directory opens in the disk box; a file loads (asking before it replaces its copy in
-// memory) and, unless place is 0, the command place puts the new sample in its window.
-void loadnamed(const std::string& name, CommandId place) {
-    if (diskenter(name.c_str()) == 0) {
+// memory) and, unless place is 0, the command place puts the new sample in its window. The
+// messages give the file as shown. Whether a sample was made; the reader has selected it.
+bool loadnamed(const std::string& path, const std::string& shown, CommandId place) {
+    bool made = false;
+    if (diskenter(path.c_str()) == 0) {
         app.ListFocus = 0;
     } else {
-        int r = loadsample(name.c_str());
+        int r = loadsample(path.c_str(), shown.c_str());
         // The copy in memory goes only for a file that can be read again (a NoName that was
         // never saved has none): else it is reported and kept.
-        if (r == -4 && !readable(name)) r = -2;
+        if (r == -4 && !readable(path)) r = -2;
         if (r == -4) {
-            if (!askyesno("Overwrite existing %s in memory?", name.c_str())) return;
-            removeloaded(name);
-            r = loadsample(name.c_str());
+            if (!askyesno("Overwrite existing %s in memory?", shown.c_str())) return false;
+            removeloaded(path);
+            r = loadsample(path.c_str(), shown.c_str());
         }
-        loadreport(r, name.c_str());
-        // The reader has already selected the sample it made, also a partly loaded one.
+        loadreport(r, shown.c_str());
         app.ListFocus = 0;
-        if (place && madesample(r)) dispatch(place, kTypeOther);
+        made = madesample(r);
+        if (place && made) dispatch(place, kTypeOther);
     }
     requestinfo(kInfoAll);
     closeprogress();
+    return made;
+}
+
+// The active window's sample read again from the file it came from, wherever the current
+// folder is now, under the names the user knows it by.
+void revert() {
+    const SampleSlot& slot = SampleTable[app.WindowSample[app.ActiveWindow]];
+    const std::string name = slot.Name, filename = slot.FileName, path = slot.Path;
+    if (!loadnamed(path, filename, kCmdToLower)) return;
+    SampleTable[app.MemorySelection].Name = name;
+    requestlists(kListsAll);
+    requestinfo(kInfoTitles);
 }
 
 }  // namespace
@@ -94,8 +108,11 @@ void loadnamed(const std::string& name, CommandId place) {
 void loadcommand(int16_t id) {
     std::string name;
     if (id == kCmdNameLoad) name = typedpath(askstring("Enter filename to load:"));
-    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
     stopforload();
+    if (id == kCmdRevert) {
+        revert();
+        return;
+    }
     if (id == kCmdLoad) {
         if (app.ListFocus != 1) {
             msgbox("You must select a file\nfrom the disk box to\nload it!");
@@ -103,12 +120,12 @@ void loadcommand(int16_t id) {
         }
         name = diskselected();
     }
-    loadnamed(name, id == kCmdLoad ? CommandId(0) : kCmdToLower);
+    loadnamed(name, name, id == kCmdLoad ? CommandId(0) : kCmdToLower);
 }
 
 void loaddropped(const std::string& path) {
     stopforload();
-    loadnamed(path, app.ActiveWindow == 0 ? kCmdToUpper : kCmdToLower);
+    loadnamed(path, path, app.ActiveWindow == 0 ? kCmdToUpper : kCmdToLower);
 }
 
 int savecommand(int16_t id) {

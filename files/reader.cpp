@@ -92,25 +92,26 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
 }
 
 // Fills sample s from the file: a sample file with its header, a sound file libsndfile knows,
-// or plain data. False when the store ran out.
-bool readdata(int handle, int s, const char* path, int64_t filelength) {
+// or plain data. The messages give the file as name, whose ending names its format. False when
+// the store ran out.
+bool readdata(int handle, int s, const char* name, int64_t filelength) {
     SampleSlot& slot = SampleTable[s];
     uint8_t head[kHeaderBytes];
     long got = pc::dos_read(handle, head, kHeaderBytes);
     if (!hasheader(head, got)) {
         slot.Header = SampleTable[kNoSample].Header;
-        AudioLoad audio = loadaudio(handle, s, path);
+        AudioLoad audio = loadaudio(handle, s, name);
         if (audio != AudioLoad::NotAudio) return audio == AudioLoad::Complete;
         pc::dos_seek(handle, 0, SEEK_SET);
-        return readplain(handle, s, path, filelength, &slot.Size);
+        return readplain(handle, s, name, filelength, &slot.Size);
     }
     std::memcpy(slot.Header.bytes, head, kHeaderBytes);
-    slot.Header.setRate(readrate(slot.Header.Rate(), path));
+    slot.Header.setRate(readrate(slot.Header.Rate(), name));
     int64_t start = int64_t(head[kHeaderLengthAt] | head[kHeaderLengthAt + 1] << 8) * 16;
     int64_t length = filelength > start ? filelength - start : 0;
     pc::dos_seek(handle, long(start), SEEK_SET);
-    if (slot.Header.Packing() == kPlain) return readplain(handle, s, path, length, &slot.Size);
-    if (slot.Header.Packing() == kPacked) return readpacked(handle, s, path, length, &slot.Size);
+    if (slot.Header.Packing() == kPlain) return readplain(handle, s, name, length, &slot.Size);
+    if (slot.Header.Packing() == kPacked) return readpacked(handle, s, name, length, &slot.Size);
     slot.Size = 0;
     return true;
 }
@@ -128,7 +129,9 @@ int readrefusal(const char* path) {
     return isswapfile(path) ? kLoadSwapFile : 0;
 }
 
-int loadsample(const char* path) {
+int loadsample(const char* path) { return loadsample(path, path); }
+
+int loadsample(const char* path, const char* shown) {
     // An empty name (Esc at the prompt) names no file, though the clipboard's FileName is empty too.
     if (!*path) return -2;
     if (inmemory(path)) return -4;
@@ -149,9 +152,9 @@ int loadsample(const char* path) {
     if (filelength < 0) filelength = 0;
     pc::dos_seek(handle, 0, SEEK_SET);
     slot.Name = smploadname(path);
-    smpsetfile(s, path);
+    smpsetfile(s, shown, path);
 
-    bool complete = readdata(handle, s, path, filelength);
+    bool complete = readdata(handle, s, shown, filelength);
     slot.Header.clampLoop(slot.Size);
 
     pc::dos_close(handle);

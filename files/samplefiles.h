@@ -9,6 +9,9 @@
 // or FileName of a sample in memory, or one of these refusals: only regular files are read.
 enum : int { kLoadDirectory = -5, kLoadNotRegular = -6, kLoadSwapFile = -7 };
 int loadsample(const char* path);
+// The same for a file the user knows by another name (a sample's file read again from the
+// root after the folder changed): the new sample's FileName and the messages say shown.
+int loadsample(const char* path, const char* shown);
 // Why path cannot be read as a sample, settings or order file (-2 or one of the refusals), or 0
 // when it can be tried; loadreport says it.
 int readrefusal(const char* path);
@@ -16,7 +19,8 @@ int readrefusal(const char* path);
 // overwrite, the format cannot hold the sample's rate, the file could not be written
 // completely); the sample's data cannot be reached; the file cannot be created.
 enum class Saved { Written, NotWritten, Unreachable, Uncreatable };
-// Writes sample s to its FileName; a sound file's ending (files/soundformats.h) gets that 8-bit
+// Writes sample s to its file (Path, from the root, so that the current folder does not
+// matter; messages give its FileName); a sound file's ending (files/soundformats.h) gets that 8-bit
 // mono format, with the loop where it holds one.
 Saved savesample(int s);
 // Writes the marked area of sample s (AreaStart..AreaEnd) to path, always plain (or a sound

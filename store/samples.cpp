@@ -54,10 +54,12 @@ bool equalnocase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void smpsetfile(int s, const std::string& name) {
+void smpsetfile(int s, const std::string& name) { smpsetfile(s, name, name); }
+
+void smpsetfile(int s, const std::string& name, const std::string& path) {
     SampleSlot& slot = SampleTable[s];
     slot.FileName = name;
-    slot.Path = name.empty() ? name : fromroot(name);
+    slot.Path = path.empty() ? path : fromroot(path);
 }
 
 bool smpisfile(int s, const std::string& path) {

@@ -86,7 +86,7 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
         {"whole save",
          [&] {
              int s = withbytes(ramp(20000));
-             SampleTable[s].FileName = path("saved");
+             smpsetfile(s, path("saved"));
              EXPECT_EQ(savesample(s), Saved::Written);
          },
          "X:16384 "},

@@ -154,7 +154,7 @@ TEST_F(DiskBox, LoadingAndSavingRescan) {
     ASSERT_EQ(disk.DiskEntries[0], "old.smp");
     int s = loadsample("old.smp");
     ASSERT_GT(s, 0);
-    SampleTable[s].FileName = "new.smp";
+    smpsetfile(s, "new.smp");
     app.DiskSelection = 1;
     ASSERT_EQ(savesample(s), Saved::Written);
     EXPECT_EQ(disk.DiskEntries[0], "new.smp");

@@ -54,7 +54,7 @@ TEST_F(LargeFileTest, HundredMiBPlainFileLoadsWholeAndSavesBackByteForByte) {
     EXPECT_EQ(byteat(s, int32_t(kBytes) - 1), filebyte(kBytes - 1));
 
     switches.saveheader = 0;
-    SampleTable[s].FileName = path("back.raw");
+    smpsetfile(s, path("back.raw"));
     ASSERT_EQ(savesample(s), Saved::Written);
     FILE* a = std::fopen(path("big.raw").c_str(), "rb");
     FILE* b = std::fopen(path("back.raw").c_str(), "rb");

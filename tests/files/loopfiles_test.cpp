@@ -37,7 +37,7 @@ protected:
     }
     // Saves s as name; the result.
     Saved saveas(int s, const std::string& name) {
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         return savesample(s);
     }
 };

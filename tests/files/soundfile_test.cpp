@@ -102,7 +102,7 @@ TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
         app.Samplerate = 8000;  // the current rate of another window is not the file's
         int s = withbytes(everybyte(kChunkBytes + 1000));
         SampleTable[s].Header.setRate(22050);
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         ASSERT_EQ(savesample(s), Saved::Written);
         Opened o = opened(path(name));
         EXPECT_EQ(o.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
@@ -127,7 +127,7 @@ TEST_F(SoundFileTest, LoopSurvivesAsTheFirstLoopOfTheInstrumentChunk) {
     h.setLoopStart(100);
     h.setLoopEnd(2999);  // the loop's last byte is the sample's last
     h.setLoopSet(true);
-    SampleTable[s].FileName = path("loop.wav");
+    smpsetfile(s, path("loop.wav"));
     ASSERT_EQ(savesample(s), Saved::Written);
     Opened o = opened(path("loop.wav"));
     EXPECT_EQ(o.loops, 1);
@@ -317,7 +317,7 @@ TEST_F(SoundFileTest, OtherNamesAreWrittenAsBefore) {
     for (const char* name : {"x.wave", "xwav", "x.wav.smp"}) {
         SCOPED_TRACE(name);
         int s = withbytes({1, 2, 3});
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         ASSERT_EQ(savesample(s), Saved::Written);
         Bytes f = contents(name);
         ASSERT_EQ(f.size(), 83u);
@@ -329,7 +329,7 @@ TEST_F(SoundFileTest, OtherNamesAreWrittenAsBefore) {
 TEST_F(SoundFileTest, OverwriteQuestionForWavToo) {
     put("old.wav", {9, 9, 9});
     int s = withbytes({1, 2});
-    SampleTable[s].FileName = path("old.wav");
+    smpsetfile(s, path("old.wav"));
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "Overwrite existing file?\n");  // answered no
     EXPECT_EQ(result, Saved::NotWritten);

@@ -47,7 +47,7 @@ TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     h.setRate(8000);
     h.bytes[13] = 0x5A, h.bytes[30] = 0x33, h.bytes[50] = 0x77;
     app.Samplerate = 22050;  // the sample's own rate is written, not the current one (once this)
-    SampleTable[s].FileName = path("out.smp");
+    smpsetfile(s, path("out.smp"));
     ASSERT_EQ(savesample(s), Saved::Written);
     Bytes f = contents("out.smp");
     ASSERT_EQ(f.size(), 380u);
@@ -73,9 +73,27 @@ TEST_F(WriterTempTest, ShortPathIsPaddedInTheNameField) {
     std::string here = pc::dos_getcwd();
     ASSERT_EQ(pc::dos_chdir(files.path()), 0);
     int s = withbytes({1});
-    SampleTable[s].FileName = "a.smp";
+    smpsetfile(s, "a.smp");
     EXPECT_EQ(savesample(s), Saved::Written);
     pc::dos_chdir(here);
+    Bytes f = contents("a.smp");
+    ASSERT_EQ(f.size(), 81u);
+    EXPECT_EQ(Bytes(f.begin() + 1, f.begin() + 13), (Bytes{'a', '.', 's', 'm', 'p', 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A save after the user moved into another folder writes the file the sample came from, under
+// the name it was known by; nothing lands in the folder that is current now.
+TEST_F(WriterTempTest, AFolderChangeKeepsTheFileAndItsNameField) {
+    std::string here = pc::dos_getcwd();
+    ASSERT_EQ(pc::dos_chdir(files.path()), 0);
+    int s = withbytes({1});
+    smpsetfile(s, "a.smp");
+    ASSERT_EQ(pc::dos_makedirs(path("sub")), 0);
+    ASSERT_EQ(pc::dos_chdir("sub"), 0);
+    Saved saved = savesample(s);
+    pc::dos_chdir(here);
+    EXPECT_EQ(saved, Saved::Written);
+    EXPECT_EQ(pc::dos_facts(path("sub/a.smp")).kind, pc::FileKind::Missing);
     Bytes f = contents("a.smp");
     ASSERT_EQ(f.size(), 81u);
     EXPECT_EQ(Bytes(f.begin() + 1, f.begin() + 13), (Bytes{'a', '.', 's', 'm', 'p', 0, 0, 0, 0, 0, 0, 0}));
@@ -100,7 +118,7 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
         switches.savepacked = c.packed;
         int s = withbytes(smooth(c.size));
         std::string name = std::string("r").append(std::to_string(n++));
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         ASSERT_EQ(savesample(s), Saved::Written);
         EXPECT_EQ(contents(name).size(), c.filesize);
         smpremove(s);
@@ -120,7 +138,7 @@ TEST_F(WriterTempTest, PackingExample) {
     switches.savepacked = 1;
     switches.saveheader = 0;
     int s = withbytes({128, 129, 130, 200});
-    SampleTable[s].FileName = path("p");
+    smpsetfile(s, path("p"));
     ASSERT_EQ(savesample(s), Saved::Written);
     EXPECT_EQ(contents("p"), (Bytes{0x10, 0x71}));
 }
@@ -130,7 +148,7 @@ TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
     SampleTable[s].Header.setLoopStart(100);
     SampleTable[s].Header.setLoopEnd(900);
     SampleTable[s].Header.setLoopSet(true);
-    SampleTable[s].FileName = path("loop");
+    smpsetfile(s, path("loop"));
     ASSERT_EQ(savesample(s), Saved::Written);
     smpremove(s);
     int back = loadsample(path("loop").c_str());
@@ -167,7 +185,7 @@ TEST_F(WriterTempTest, AreaIsPlainWithoutLoop) {
 TEST_F(WriterTempTest, DecliningToOverwriteKeepsTheFile) {
     put("old", {9, 9, 9});
     int s = withbytes({1, 2});
-    SampleTable[s].FileName = path("old");
+    smpsetfile(s, path("old"));
     Saved result = Saved::Written;
     // The console dialogs answer no.
     EXPECT_EQ(messages([&] { result = savesample(s); }), "Overwrite existing file?\n");
@@ -179,7 +197,7 @@ TEST_F(WriterTempTest, OverwritingReplacesTheFile) {
     put("old", Bytes(5000, 9));
     int s = withbytes({1, 2});
     switches.saveheader = 0;
-    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, 2, false, false}), Saved::Written);
+    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), path("old"), 0, 2, false, false}), Saved::Written);
     EXPECT_EQ(contents("old"), (Bytes{1, 2}));
 }
 
@@ -189,13 +207,14 @@ TEST_F(WriterTempTest, UnreachableDataKeepsTheOldFile) {
     pc::dos_set_free_bytes(0);  // the area runs past the chain and no chunk can be had
     SampleTable[s].AreaStart = 0;
     SampleTable[s].AreaEnd = kChunkBytes + 5;
-    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, kChunkBytes + 6, true, false}), Saved::Unreachable);
+    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), path("old"), 0, kChunkBytes + 6, true, false}),
+              Saved::Unreachable);
     EXPECT_EQ(contents("old"), (Bytes{9}));
 }
 
 TEST_F(WriterTempTest, CannotCreate) {
     int s = withbytes({1});
-    SampleTable[s].FileName = path("no/such/dir/x.smp");
+    smpsetfile(s, path("no/such/dir/x.smp"));
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "");
     EXPECT_EQ(result, Saved::Uncreatable);
@@ -211,7 +230,7 @@ TEST_F(WriterTempTest, PackedWithoutBufferSavesNothing) {
     }
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] {
-                  result = writesamplefile(SaveJob{s, path("old"), 0, 3, false, true});
+                  result = writesamplefile(SaveJob{s, path("old"), path("old"), 0, 3, false, true});
               }),
               "Out of memory!\n");
     EXPECT_EQ(result, Saved::NotWritten);
@@ -244,7 +263,7 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
     } cases[] = {{40, true, false}, {30000, true, false}, {30000, false, false}, {5000, true, true}};
     put("old", {7, 7});
     int s = withbytes(smooth(3 * kChunkBytes));
-    SampleTable[s].FileName = path("old");
+    smpsetfile(s, path("old"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         switches.saveheader = c.header;
@@ -252,7 +271,7 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
         limit(c.limit);
         Saved result = Saved::Written;
         std::string said = messages([&] {
-            result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, c.packed});
+            result = writesamplefile(SaveJob{s, path("old"), path("old"), 0, 3 * kChunkBytes, false, c.packed});
         });
         ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(said, "File write error.\n");
@@ -264,7 +283,7 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
 TEST_F(WriterFullDiskTest, ShortWavWritesAreReportedAndKeepTheOldFile) {
     put("old.wav", {7, 7});
     int s = withbytes(smooth(3 * kChunkBytes));
-    SampleTable[s].FileName = path("old.wav");
+    smpsetfile(s, path("old.wav"));
     SampleTable[s].Header.setLoopStart(1);
     SampleTable[s].Header.setLoopEnd(2);
     SampleTable[s].Header.setLoopSet(true);
@@ -273,7 +292,7 @@ TEST_F(WriterFullDiskTest, ShortWavWritesAreReportedAndKeepTheOldFile) {
         limit(at);
         Saved result = Saved::Written;
         std::string said = messages([&] {
-            result = writesamplefile(SaveJob{s, path("old.wav"), 0, 3 * kChunkBytes, false, false});
+            result = writesamplefile(SaveJob{s, path("old.wav"), path("old.wav"), 0, 3 * kChunkBytes, false, false});
         });
         ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(said, "File write error.\n");
