@@ -29,6 +29,7 @@
 #include "model/dialogs.h"
 #include "pc/xms.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -124,9 +125,9 @@ struct Program {
     int restart(int64_t bytes, long long memory) {
         pc::xms_set_free_bytes(memory);
         historyclear();
-        for (SampleSlot& s : SampleTable) s = SampleSlot{};
-        SampleTable[kNoSample].AreaStart = -1;
-        SampleTable[kNoSample].Header.setRate(13000);
+        for (SampleSlot& s : store.SampleTable) s = SampleSlot{};
+        store.SampleTable[kNoSample].AreaStart = -1;
+        store.SampleTable[kNoSample].Header.setRate(13000);
         vmdone();
         if (vminit(false) != VmStart::Ready || smpclip() != 0) std::abort();
         const int s = smpnew();
@@ -136,7 +137,7 @@ struct Program {
             const int32_t n = int32_t(std::min<int64_t>(kMiB, bytes - at));
             if (vmput(s, int32_t(at), block.data(), n) != n) std::abort();
         }
-        SampleSlot& slot = SampleTable[s];
+        SampleSlot& slot = store.SampleTable[s];
         slot.Size = int32_t(bytes);
         slot.AreaStart = slot.AreaEnd = -1;
         slot.Header.setRate(kRate);
@@ -160,7 +161,7 @@ struct Command {
 };
 
 void mark(int s, Command::Area area) {
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     if (area == Command::FirstHalf) slot.AreaStart = 0, slot.AreaEnd = slot.Size / 2 - 1;
     if (area == Command::EchoArea) slot.AreaStart = 0, slot.AreaEnd = slot.Size - 1 - 4096;
 }
@@ -176,8 +177,8 @@ double once(Program& p, const Command& c, int64_t bytes, long long memory) {
     if (c.id == kCmdPaste) {
         mark(s, Command::FirstHalf);
         run(kCmdCopy, {});
-        SampleTable[s].AreaStart = SampleTable[s].AreaEnd = -1;
-        SampleTable[s].Pos = 0;
+        store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = -1;
+        store.SampleTable[s].Pos = 0;
     }
     if (c.before >= 0) run(c.before, {});
     mark(s, c.area);
@@ -199,7 +200,8 @@ void BM_Command(benchmark::State& state, Command c) {
         const double t = once(p, c, bytes, memory);
         state.SetIterationTime(t);
         total += t;
-        if (c.id == kCmdUndo && SampleTable[app.WindowSample[0]].Size != bytes) state.SkipWithError("the undo failed");
+        if (c.id == kCmdUndo && store.SampleTable[app.WindowSample[0]].Size != bytes)
+            state.SkipWithError("the undo failed");
     }
     const Memcpy& m = plain(bytes);
     const double mean = total / double(std::max<benchmark::IterationCount>(1, state.iterations()));

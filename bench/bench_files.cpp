@@ -15,6 +15,7 @@
 #include "files/samplefiles.h"
 #include "model/config.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -54,7 +55,7 @@ Files& files() {
 // Loads the file, the sample's number; aborts the run when the load fails.
 int load(benchmark::State& state, const std::string& file, int64_t bytes) {
     int s = loadsample(file.c_str());
-    if (s < 0 || SampleTable[s].Size != bytes) state.SkipWithError("load failed");
+    if (s < 0 || store.SampleTable[s].Size != bytes) state.SkipWithError("load failed");
     return s;
 }
 

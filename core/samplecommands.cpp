@@ -15,12 +15,13 @@
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/windowowner.h"
 
 namespace {
 
-bool inuse(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
+bool inuse(int s) { return s >= 0 && s < kSlots && store.SampleTable[s].Zoom != 0; }
 
 // The selected disk entry; an entry past the list is empty.
 std::string diskselected() {
@@ -95,10 +96,10 @@ bool loadnamed(const std::string& path, const std::string& shown, CommandId plac
 // The active window's sample read again from the file it came from, wherever the current
 // folder is now, under the names the user knows it by.
 void revert() {
-    const SampleSlot& slot = SampleTable[app.WindowSample[app.ActiveWindow]];
+    const SampleSlot& slot = store.SampleTable[app.WindowSample[app.ActiveWindow]];
     const std::string name = slot.Name, filename = slot.FileName, path = slot.Path;
     if (!loadnamed(path, filename, kCmdToLower)) return;
-    SampleTable[app.MemorySelection].Name = name;
+    store.SampleTable[app.MemorySelection].Name = name;
     requestlists(kListsAll);
     requestinfo(kInfoTitles);
 }
@@ -140,7 +141,7 @@ int savecommand(int16_t id) {
     }
     int s = app.MemorySelection;
     if (!inuse(s)) return 1;
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     if (id == kCmdSave) smpsetfile(s, slot.Name);
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
@@ -195,7 +196,7 @@ void removecommand(int16_t type) {
     if (app.ListFocus == 0 && !inuse(app.MemorySelection)) return;
     if (type != kTypeNoAsk) {
         bool clip = app.ListFocus == 0 && app.MemorySelection == kClipboard;
-        std::string subject = app.ListFocus == 0 ? SampleTable[app.MemorySelection].Name : shown(diskselected());
+        std::string subject = app.ListFocus == 0 ? store.SampleTable[app.MemorySelection].Name : shown(diskselected());
         if (!(clip ? askyesno("Empty clipboard?")
                    : askyesno("Remove %s from %s?", subject.c_str(), boxword(app.ListFocus))))
             return;
@@ -225,7 +226,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     }
     int16_t which = index == -1 ? (box == 0 ? app.MemorySelection : app.DiskSelection) : index;
     if (box == 0 && (which < 0 || which >= kSlots)) return 1;
-    std::string subject = box == 0 ? SampleTable[which].Name
+    std::string subject = box == 0 ? store.SampleTable[which].Name
                                    : shown(which >= 0 && which < disk.DiskCount ? disk.DiskEntries[which] : "");
     std::string text = askstring(prompt, subject.c_str(), boxword(box));
     if (text.empty()) return 1;
@@ -237,7 +238,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
         return 1;
     }
     if (box == 0) {
-        SampleTable[which].Name = text;
+        store.SampleTable[which].Name = text;
         smpsetfile(which, text);
     } else {
         msgbox("Can't rename from disk yet!");
@@ -249,7 +250,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
 
 void addnoname() {
     for (int s = 0; s < kSlots; ++s)
-        if (SampleTable[s].Name.compare(0, 6, "NoName") == 0) {
+        if (store.SampleTable[s].Name.compare(0, 6, "NoName") == 0) {
             if (renamedialog("Previous %s (in %s) must be renamed:", 0, int16_t(s))) return;
             break;
         }
@@ -258,9 +259,9 @@ void addnoname() {
         msgbox("Failed to create new empty sample.");
         return;
     }
-    SampleTable[s].Name = "NoName";
+    store.SampleTable[s].Name = "NoName";
     smpsetfile(s, "NoName");
-    SampleTable[s].Size = 0;
+    store.SampleTable[s].Size = 0;
     int32_t remaining;
     chunkaccess(1, s, 0, &remaining);
     requestinfo(kInfoAll);
@@ -273,7 +274,7 @@ void markcommand() {
     } else if (app.MemorySelection == kClipboard) {
         msgbox("Can't mark clipboard.");
     } else if (inuse(app.MemorySelection)) {
-        SampleTable[app.MemorySelection].Marked ^= 0x80;
+        store.SampleTable[app.MemorySelection].Marked ^= 0x80;
         requestlists(kListMemory);
     }
 }

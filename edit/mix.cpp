@@ -9,14 +9,15 @@
 #include "model/dialogs.h"
 #include "pc/keyboard.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
 
 // Mixes the clipboard into the sample at Pos, in runs of what both chunks still hold.
 int mixrun(int sample) {
-    const int32_t n = SampleTable[kClipboard].Size;
-    const int32_t at = SampleTable[sample].Pos;
+    const int32_t n = store.SampleTable[kClipboard].Size;
+    const int32_t at = store.SampleTable[sample].Pos;
     const int paste = switches.mixvolpaste, own = switches.mixvolsample;
     for (int32_t done = 0; done < n;) {
         showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
@@ -44,7 +45,7 @@ int mixrun(int sample) {
 }  // namespace
 
 int mix(int16_t arg) {
-    if (SampleTable[kClipboard].Size == 0) {
+    if (store.SampleTable[kClipboard].Size == 0) {
         msgbox("Nothing in clipboard to mix.");
         return -1;
     }
@@ -54,7 +55,7 @@ int mix(int16_t arg) {
     if (arg == kMixInternal) {
         int16_t paste = switches.mixvolpaste, own = switches.mixvolsample;
         switches.mixvolpaste = switches.mixvolsample = 50;
-        SampleTable[sample].Pos = 0;
+        store.SampleTable[sample].Pos = 0;
         result = mixrun(sample);
         switches.mixvolpaste = paste, switches.mixvolsample = own;
     } else {

@@ -17,6 +17,7 @@
 #include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -95,11 +96,11 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
 // or plain data. The messages give the file as name, whose ending names its format. False when
 // the store ran out.
 bool readdata(int handle, int s, const char* name, int64_t filelength) {
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     uint8_t head[kHeaderBytes];
     long got = pc::dos_read(handle, head, kHeaderBytes);
     if (!hasheader(head, got)) {
-        slot.Header = SampleTable[kNoSample].Header;
+        slot.Header = store.SampleTable[kNoSample].Header;
         AudioLoad audio = loadaudio(handle, s, name);
         if (audio != AudioLoad::NotAudio) return audio == AudioLoad::Complete;
         pc::dos_seek(handle, 0, SEEK_SET);
@@ -145,7 +146,7 @@ int loadsample(const char* path, const char* shown) {
         pc::dos_close(handle);
         return -3;
     }
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     selectmemory(int16_t(s));
     slot.Marked = 0;
     int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);

@@ -27,6 +27,7 @@
 #include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool writeall(int handle, const void* bytes, long count) {
 }
 
 SampleHeader buildheader(const SaveJob& job) {
-    SampleHeader h = SampleTable[job.sample].Header;
+    SampleHeader h = store.SampleTable[job.sample].Header;
     h.bytes[kHeaderMarkAt] = kHeaderMark;
     std::strncpy(reinterpret_cast<char*>(h.bytes + kHeaderNameAt), job.shown.c_str(), kHeaderNameBytes);
     h.bytes[kHeaderLengthAt] = kHeaderParagraphs;
@@ -120,7 +121,7 @@ Saved writepacked(int handle, const SaveJob& job) {
 
 // The loop a sound file keeps: a whole sample's, with its loop switch on and both points in it.
 FileLoop saveloop(const SaveJob& job) {
-    const SampleHeader& head = SampleTable[job.sample].Header;
+    const SampleHeader& head = store.SampleTable[job.sample].Header;
     if (job.area || !head.LoopSet() || head.LoopStart() < 0 || head.LoopEnd() < head.LoopStart() ||
         head.LoopEnd() >= job.length)
         return {};
@@ -149,7 +150,7 @@ Saved writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
-    int32_t rate = SampleTable[job.sample].Header.Rate();
+    int32_t rate = store.SampleTable[job.sample].Header.Rate();
     info.samplerate = rate > 0 ? int(rate) : 1;  // plain bytes hold no rate; libsndfile wants one
     info.channels = 1;
     info.format = format.format;
@@ -230,10 +231,10 @@ bool mayoverwrite(const SaveJob& job, const FileLoop& loop) {
 // Whether the file path names holds the rate of sample s; else says so.
 bool holdsrate(int s, const std::string& path) {
     const SoundFormat* format = soundformat(path);
-    return !format || rateheld(*format, SampleTable[s].Header.Rate());
+    return !format || rateheld(*format, store.SampleTable[s].Header.Rate());
 }
 
-bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
+bool insample(int s) { return s >= 0 && s < kSlots && store.SampleTable[s].Zoom != 0; }
 
 }  // namespace
 
@@ -273,7 +274,7 @@ Saved writesamplefile(const SaveJob& job) {
 
 Saved savesample(int s) {
     if (!insample(s)) return Saved::Unreachable;
-    const SampleSlot& slot = SampleTable[s];
+    const SampleSlot& slot = store.SampleTable[s];
     // The file the sample came from or was saved to, whatever folder is current now.
     SaveJob job{s, slot.Path, slot.FileName, 0, slot.Size, false, switches.savepacked != 0};
     if (!holdsrate(s, job.path) || !mayoverwrite(job, saveloop(job))) return Saved::NotWritten;
@@ -282,7 +283,7 @@ Saved savesample(int s) {
 
 Saved savearea(int s, const char* path) {
     if (!insample(s)) return Saved::Unreachable;
-    const SampleSlot& slot = SampleTable[s];
+    const SampleSlot& slot = store.SampleTable[s];
     const SaveJob job{s, path, path, slot.AreaStart, slot.AreaEnd - slot.AreaStart + 1, true, false};
     if (!holdsrate(s, path) || !mayoverwrite(job, FileLoop{})) return Saved::NotWritten;
     return writesamplefile(job);

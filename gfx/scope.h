@@ -10,7 +10,6 @@ struct ScopeTrace {
     // are the scope view's own.
     int16_t tracelow = 32, tracehigh = 32;
 };
-extern ScopeTrace trace;
 
 void scopeclear();
 // buffer: the 16,384-byte DMA ring; start: the offset of the first sample to show.

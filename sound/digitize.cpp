@@ -9,6 +9,7 @@
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
+#include "store/state.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int16_t analyzestart() {
 }
 
 void recordfinish(int16_t slot) {
-    SampleSlot& s = SampleTable[slot];
+    SampleSlot& s = store.SampleTable[slot];
     // Every byte taken is kept, up to the last one before STOP or the end of memory.
     s.Size = soundengine.playpos;
     s.Header.clampLoop(s.Size);

@@ -16,6 +16,7 @@
 #include "sound/scopeview.h"
 #include "sound/state.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -47,7 +48,7 @@ void audibleposition(int64_t temppos) {
         }
         int64_t p = temppos;
         while (p < 0) {
-            int32_t size = SampleTable[slot].Size;
+            int32_t size = store.SampleTable[slot].Size;
             if (size <= 0) {
                 p = 0;
                 break;

@@ -16,6 +16,7 @@
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 const char* const kNoCardMessage = "No sound card (testing mode /T).";
@@ -48,7 +49,7 @@ int16_t playsetup(int16_t slot, int32_t pause) {
         } else {
             if (!validslot(slot)) return -1;
             // An empty sample, like a pause of 0, is an entry with nothing to feed.
-            soundengine.rangeend = SampleTable[slot].Size - 1;
+            soundengine.rangeend = store.SampleTable[slot].Size - 1;
         }
         soundengine.stoppos = soundengine.startclamp = 0;
         soundengine.silence = 0;
@@ -61,7 +62,7 @@ int16_t playsetup(int16_t slot, int32_t pause) {
         soundengine.silence = 0;
         soundengine.playsmp = slot;
     }
-    const SampleSlot& s = SampleTable[slot];
+    const SampleSlot& s = store.SampleTable[slot];
     if (s.Size == 0) return -1;
     // Without an area or a loop, Area and Loop play the screen; DispEnd is the first byte past it.
     const int32_t screenend = s.DispEnd - 1;

@@ -1,5 +1,6 @@
 #pragma once
-// The SampleTable: slot 0 the clipboard, 1..63 samples, 64 the null record ("no sample").
+// The sample table's slots (store.SampleTable, store/state.h): slot 0 the clipboard, 1..63
+// samples, 64 the null record ("no sample").
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,8 +66,6 @@ struct SampleSlot {
     bool Modified = false;
     SampleHeader Header;
 };
-
-extern SampleSlot SampleTable[kSlots + 1];
 
 int smpnew();
 // Sample s's FileName and Path: name as given, from the current folder.

@@ -30,7 +30,10 @@ struct VmState {
     int32_t MemoryResident = 0;        // the slots below this have been faulted in
     uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
     uint64_t DiskAskedUs = 0;          // when the disk's free space was last asked
+    CacheBuffer DiskCache[kCacheBuffers];
 };
+// The store's own workings, apart from its public record: only the store's files include this
+// header, so no other folder reaches them.
 extern VmState Vm;
 
 // The chunk holding the byte of sample at position, after the sample has grown to reach it

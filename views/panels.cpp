@@ -15,6 +15,7 @@
 #include "model/dialogs.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/screen.h"
 #include "views/windowowner.h"
@@ -45,14 +46,14 @@ std::string memoryfigure(int64_t bytes) {
 // samples, EMS and the disk), then the disk under the swap file and EMS on their own; "Free"
 // is the share that chunks can still take.
 void memorypanel() {
-    int percent = VmSize.Total > 0 ? int(vmusable() * 100 / VmSize.Total) : 0;
+    int percent = store.VmSize.Total > 0 ? int(vmusable() * 100 / store.VmSize.Total) : 0;
     text(45, kAttrText, "  Free: %2i%%  ", percent);
     auto line = [](int16_t row, const char* name, int64_t free, int64_t size) {
         text(row, kAttrText, "%s%s/%s)", name, memoryfigure(free).c_str(), memoryfigure(size).c_str());
     };
-    line(47, "(Total: ", VmFree.Total, VmSize.Total);
-    line(48, " (Disk: ", VmFree.Disk, VmSize.Disk);
-    line(49, "  (EMS: ", VmFree.Ems, VmSize.Ems);
+    line(47, "(Total: ", store.VmFree.Total, store.VmSize.Total);
+    line(48, " (Disk: ", store.VmFree.Disk, store.VmSize.Disk);
+    line(49, "  (EMS: ", store.VmFree.Ems, store.VmSize.Ems);
     text(51, kAttrText, "Samplerate: %li Hz    ", long(app.Samplerate));
 }
 
@@ -77,10 +78,10 @@ void blankfields(int16_t first, int16_t last) {
 
 void debugpanel(int k) {
     text(45, kAttrText, "Chunk %i:", k);
-    if (k < 0 || size_t(k) >= ChunkTable.size()) {
+    if (k < 0 || size_t(k) >= store.ChunkTable.size()) {
         blankfields(47, 50);
     } else {
-        const chunk& c = ChunkTable[size_t(k)];
+        const chunk& c = store.ChunkTable[size_t(k)];
         text(47, kAttrText, "Where:%i", c.Where);
         text(48, kAttrText, " Segm:%04X", c.Segm);
         text(49, kAttrText, " Next:%i", c.Next);
@@ -94,8 +95,8 @@ void debug2panel(int k) {
     if (k < 0 || k > kNoSample) {
         blankfields(47, 48);
     } else {
-        text(47, kAttrText, "FChunk:%i", SampleTable[k].FChunk);
-        text(48, kAttrText, "  Zoom:%i", SampleTable[k].Zoom);
+        text(47, kAttrText, "FChunk:%i", store.SampleTable[k].FChunk);
+        text(48, kAttrText, "  Zoom:%i", store.SampleTable[k].Zoom);
     }
     text(51, kAttrText, "zintson:%i zsndena:%i ", zstate.zintson, zstate.zsndena);
     text(52, kAttrText, "zdebug:%i ", zstate.zdebug);

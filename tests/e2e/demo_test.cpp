@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "files/samplefiles.h"
+#include "store/state.h"
 #include "support/png_read.h"
 #include "support/run_program.h"
 #include "support/store_fixture.h"
@@ -84,8 +85,8 @@ TEST_F(DemoLoadTest, SamplesLoadAtTheirRate) {
     for (const char* name : {"kick.wav", "snare.wav", "hihat.wav"}) {
         int s = loadsample((kDemo + "/" + name).c_str());
         ASSERT_GT(s, 0) << name;
-        EXPECT_EQ(SampleTable[s].Size, 3250);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
+        EXPECT_EQ(store.SampleTable[s].Size, 3250);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), 13000);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "files_fixture.h"
 #include "model/app.h"
+#include "store/state.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ TEST_F(ReaderTest, PlainFileKeepsItsPathAndItsNameInItsCase) {
     put("Drum.Smp", data);
     int s = loadsample(path("Drum.Smp").c_str());
     ASSERT_EQ(s, 1);
-    EXPECT_EQ(SampleTable[s].FileName, path("Drum.Smp"));
-    EXPECT_EQ(SampleTable[s].Name, "Drum.Smp");
-    EXPECT_EQ(SampleTable[s].Size, 40000);
-    EXPECT_EQ(SampleTable[s].Zoom, (40000 + 591) / 592);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
+    EXPECT_EQ(store.SampleTable[s].FileName, path("Drum.Smp"));
+    EXPECT_EQ(store.SampleTable[s].Name, "Drum.Smp");
+    EXPECT_EQ(store.SampleTable[s].Size, 40000);
+    EXPECT_EQ(store.SampleTable[s].Zoom, (40000 + 591) / 592);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 13000);
     EXPECT_EQ(app.MemorySelection, s);
     EXPECT_EQ(bytesof(s), data);
 }
@@ -57,8 +58,8 @@ TEST_F(ReaderTest, ShapesAndMalformedFiles) {
         put(name, c.file);
         int s = loadsample(path(name).c_str());
         ASSERT_GT(s, 0);
-        EXPECT_EQ(SampleTable[s].Size, c.size);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), c.rate);
+        EXPECT_EQ(store.SampleTable[s].Size, c.size);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), c.rate);
         Bytes got = bytesof(s);
         got.resize(std::min(got.size(), c.first.size()));
         EXPECT_EQ(got, c.first);
@@ -72,10 +73,10 @@ TEST_F(ReaderTest, HeaderIsCopiedIntoTheSample) {
     put("h", join(h, Bytes(100, 1)));
     int s = loadsample(path("h").c_str());
     ASSERT_GT(s, 0);
-    EXPECT_EQ(Bytes(SampleTable[s].Header.bytes, SampleTable[s].Header.bytes + 80), h);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 10);
-    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 90);
-    EXPECT_TRUE(SampleTable[s].Header.LoopSet());
+    EXPECT_EQ(Bytes(store.SampleTable[s].Header.bytes, store.SampleTable[s].Header.bytes + 80), h);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 10);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), 90);
+    EXPECT_TRUE(store.SampleTable[s].Header.LoopSet());
 }
 
 TEST_F(ReaderTest, PackedExampleDecodes) {
@@ -106,7 +107,7 @@ TEST_F(ReaderTest, AlreadyInMemoryComparesFilesAsTheFileSystemDoes) {
     ASSERT_EQ(loadsample(path("Kick.smp").c_str()), 1);
     EXPECT_EQ(loadsample(("/" + path("Kick.smp")).c_str()), -4) << "another spelling of the same path";
     EXPECT_EQ(loadsample(path("link.smp").c_str()), -4) << "a link to the same file";
-    EXPECT_EQ(SampleTable[2].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[2].Zoom, 0);
     EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), 2) << "another file, though it differs only in case";
 }
 
@@ -130,17 +131,17 @@ TEST_F(ReaderTest, TheSameNameFromAnotherFolderIsAnotherSample) {
     for (const Case& c : cases) {
         for (const std::string& load : c.loads) loadsample(load.c_str());
         std::vector<std::string> names;
-        for (int s = 1; s < kSlots && SampleTable[s].Zoom != 0; ++s) names.push_back(SampleTable[s].Name);
+        for (int s = 1; s < kSlots && store.SampleTable[s].Zoom != 0; ++s) names.push_back(store.SampleTable[s].Name);
         EXPECT_EQ(names, c.names) << c.loads[0] << " then " << c.loads[1];
-        while (SampleTable[1].Zoom != 0) smpremove(1);
+        while (store.SampleTable[1].Zoom != 0) smpremove(1);
     }
     // A path as given that another sample has as its Name already, from another folder.
     loadsample("E.SMP");
     loadsample("snd/E.SMP");
     ASSERT_EQ(pc::dos_chdir("a"), 0);
     EXPECT_EQ(loadsample("snd/E.SMP"), 3);
-    EXPECT_EQ(SampleTable[3].Name, folder + "/a/snd/E.SMP");
-    EXPECT_EQ(SampleTable[3].FileName, "snd/E.SMP");
+    EXPECT_EQ(store.SampleTable[3].Name, folder + "/a/snd/E.SMP");
+    EXPECT_EQ(store.SampleTable[3].FileName, "snd/E.SMP");
     pc::dos_chdir(cwd);
 }
 
@@ -159,7 +160,7 @@ TEST_F(ReaderTest, OnlyRegularFilesAreOpenedAndNothingChanges) {
                  {swappath(), kLoadSwapFile}};
     for (const Case& c : cases) {
         EXPECT_EQ(loadsample(c.path.c_str()), c.result) << c.path;
-        EXPECT_EQ(SampleTable[1].Zoom, 0);
+        EXPECT_EQ(store.SampleTable[1].Zoom, 0);
     }
 }
 
@@ -181,7 +182,7 @@ TEST_F(ReaderOutOfMemoryTest, KeepsThePartThatFits) {
     std::string said = messages([&] { result = loadandreport(path("big").c_str()); });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big") + "\n");
-    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
     Bytes want = ramp(2 * kChunkBytes);
     EXPECT_EQ(bytesof(1), want);
 }
@@ -190,7 +191,7 @@ TEST_F(ReaderOutOfMemoryTest, PackedKeepsThePartThatFits) {
     pc::dos_set_free_bytes(0);
     put("big", join(header(5, 2), Bytes(kChunkBytes * 2, 0)));
     EXPECT_EQ(loadsample(path("big").c_str()), -1);
-    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
 }
 
 TEST_F(ReaderTest, PackedWithoutBufferLoadsEmpty) {
@@ -201,7 +202,7 @@ TEST_F(ReaderTest, PackedWithoutBufferLoadsEmpty) {
     int result = 0;
     EXPECT_EQ(messages([&] { result = loadsample(path("p").c_str()); }), "Out of memory!\n");
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(SampleTable[1].Size, 0);
+    EXPECT_EQ(store.SampleTable[1].Size, 0);
 }
 
 }  // namespace

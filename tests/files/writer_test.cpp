@@ -7,6 +7,7 @@
 #include "files_fixture.h"
 #include "model/app.h"
 #include "model/config.h"
+#include "store/state.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     int s = withbytes(smooth(300));
-    SampleHeader& h = SampleTable[s].Header;
+    SampleHeader& h = store.SampleTable[s].Header;
     h.setLoopStart(11);
     h.setLoopEnd(222);
     h.setLoopSet(true);
@@ -124,7 +125,7 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
         smpremove(s);
         int back = loadsample(path(name).c_str());
         ASSERT_GT(back, 0);
-        EXPECT_EQ(SampleTable[back].Size, int32_t(c.loaded));
+        EXPECT_EQ(store.SampleTable[back].Size, int32_t(c.loaded));
         if (c.packed == c.header) {
             Bytes want = smooth(c.size);
             want.resize(c.loaded);
@@ -145,29 +146,29 @@ TEST_F(WriterTempTest, PackingExample) {
 
 TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
     int s = withbytes(Bytes(1000, 140));
-    SampleTable[s].Header.setLoopStart(100);
-    SampleTable[s].Header.setLoopEnd(900);
-    SampleTable[s].Header.setLoopSet(true);
+    store.SampleTable[s].Header.setLoopStart(100);
+    store.SampleTable[s].Header.setLoopEnd(900);
+    store.SampleTable[s].Header.setLoopSet(true);
     smpsetfile(s, path("loop"));
     ASSERT_EQ(savesample(s), Saved::Written);
     smpremove(s);
     int back = loadsample(path("loop").c_str());
     ASSERT_GT(back, 0);
-    EXPECT_EQ(SampleTable[back].Header.LoopStart(), 100);
-    EXPECT_EQ(SampleTable[back].Header.LoopEnd(), 900);
-    EXPECT_TRUE(SampleTable[back].Header.LoopSet());
+    EXPECT_EQ(store.SampleTable[back].Header.LoopStart(), 100);
+    EXPECT_EQ(store.SampleTable[back].Header.LoopEnd(), 900);
+    EXPECT_TRUE(store.SampleTable[back].Header.LoopSet());
 }
 
 TEST_F(WriterTempTest, AreaIsPlainWithoutLoop) {
     switches.savepacked = 1;
     app.Samplerate = 22050;  // another window's rate: the area keeps its sample's
     int s = withbytes(smooth(1000));
-    SampleTable[s].Header.setRate(11025);
-    SampleTable[s].Header.setLoopStart(100);
-    SampleTable[s].Header.setLoopEnd(900);
-    SampleTable[s].Header.setLoopSet(true);
-    SampleTable[s].AreaStart = 100;
-    SampleTable[s].AreaEnd = 199;
+    store.SampleTable[s].Header.setRate(11025);
+    store.SampleTable[s].Header.setLoopStart(100);
+    store.SampleTable[s].Header.setLoopEnd(900);
+    store.SampleTable[s].Header.setLoopSet(true);
+    store.SampleTable[s].AreaStart = 100;
+    store.SampleTable[s].AreaEnd = 199;
     ASSERT_EQ(savearea(s, path("area.smp").c_str()), Saved::Written);
     Bytes f = contents("area.smp");
     ASSERT_EQ(f.size(), 180u);
@@ -205,8 +206,8 @@ TEST_F(WriterTempTest, UnreachableDataKeepsTheOldFile) {
     put("old", {9});
     int s = withbytes({1, 2});
     pc::dos_set_free_bytes(0);  // the area runs past the chain and no chunk can be had
-    SampleTable[s].AreaStart = 0;
-    SampleTable[s].AreaEnd = kChunkBytes + 5;
+    store.SampleTable[s].AreaStart = 0;
+    store.SampleTable[s].AreaEnd = kChunkBytes + 5;
     EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), path("old"), 0, kChunkBytes + 6, true, false}),
               Saved::Unreachable);
     EXPECT_EQ(contents("old"), (Bytes{9}));
@@ -284,9 +285,9 @@ TEST_F(WriterFullDiskTest, ShortWavWritesAreReportedAndKeepTheOldFile) {
     put("old.wav", {7, 7});
     int s = withbytes(smooth(3 * kChunkBytes));
     smpsetfile(s, path("old.wav"));
-    SampleTable[s].Header.setLoopStart(1);
-    SampleTable[s].Header.setLoopEnd(2);
-    SampleTable[s].Header.setLoopSet(true);
+    store.SampleTable[s].Header.setLoopStart(1);
+    store.SampleTable[s].Header.setLoopEnd(2);
+    store.SampleTable[s].Header.setLoopSet(true);
     for (rlim_t at : {rlim_t(20), rlim_t(60), rlim_t(30000)}) {
         SCOPED_TRACE(at);
         limit(at);

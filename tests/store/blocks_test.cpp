@@ -9,6 +9,7 @@
 
 #include "pc/dos.h"
 #include "pc/xms.h"
+#include "store/state.h"
 #include "store/vm_private.h"
 #include "support/store_fixture.h"
 
@@ -51,7 +52,7 @@ TEST_F(Blocks, PutAndGetMatchTheRunsAtAnyOffset) {
         std::vector<uint8_t> middle(out.begin() + (c.at > 0 ? 1 : 0), out.begin() + (c.at > 0 ? 1 : 0) + c.n);
         EXPECT_EQ(middle, in);
         vmdone();
-        for (SampleSlot& slot : SampleTable) slot = SampleSlot{};
+        for (SampleSlot& slot : store.SampleTable) slot = SampleSlot{};
     }
 }
 
@@ -60,7 +61,7 @@ TEST_F(Blocks, NeverWrittenChunksReadAsSilenceWhateverTheSlotHeld) {
     int s = sample(0);
     std::vector<uint8_t> in = pattern(4 * kChunkBytes, 1);
     vmput(s, 0, in.data(), int32_t(in.size()));
-    SampleTable[s].Size = 0;
+    store.SampleTable[s].Size = 0;
     vmtrim(s);  // slots 1..3 free, with the old bytes still in the file
     std::vector<uint8_t> out(3 * kChunkBytes);
     ASSERT_EQ(vmget(s, kChunkBytes, out.data(), int32_t(out.size())), int32_t(out.size()));
@@ -85,15 +86,15 @@ TEST_F(Blocks, KeepTheChainAndTheIndexAlike) {
     int s = sample(0);
     std::vector<uint8_t> in = pattern(7 * kChunkBytes, 3);
     vmput(s, 0, in.data(), int32_t(in.size()));
-    const std::vector<int32_t>& index = SampleTable[s].Chunks;
+    const std::vector<int32_t>& index = store.SampleTable[s].Chunks;
     std::vector<int32_t> chain;
-    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next) chain.push_back(c);
+    for (int32_t c = store.SampleTable[s].FChunk; c >= 0; c = store.ChunkTable[size_t(c)].Next) chain.push_back(c);
     EXPECT_EQ(chain, index);
-    SampleTable[s].Size = 3 * kChunkBytes + 1;
+    store.SampleTable[s].Size = 3 * kChunkBytes + 1;
     vmtrim(s);
     EXPECT_EQ(chainlength(s), 4);
     EXPECT_EQ(index.size(), 4u);
-    EXPECT_EQ(ChunkTable[size_t(index.back())].Next, -1);
+    EXPECT_EQ(store.ChunkTable[size_t(index.back())].Next, -1);
 }
 
 struct FileCase {
@@ -139,7 +140,7 @@ TEST_F(Blocks, ReadAndWriteMatchTheBytesAtAnyOffset) {
         std::ifstream back(to, std::ios::binary);
         EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(back), {}), in);
         vmdone();
-        for (SampleSlot& slot : SampleTable) slot = SampleSlot{};
+        for (SampleSlot& slot : store.SampleTable) slot = SampleSlot{};
     }
 }
 
