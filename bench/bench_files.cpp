@@ -54,9 +54,10 @@ Files& files() {
 
 // Loads the file, the sample's number; aborts the run when the load fails.
 int load(benchmark::State& state, const std::string& file, int64_t bytes) {
-    int s = loadsample(file.c_str());
-    if (s < 0 || store.SampleTable[s].Size != bytes) state.SkipWithError("load failed");
-    return s;
+    LoadResult loaded = loadsample(file.c_str());
+    if (loaded.outcome != Load::Loaded || store.SampleTable[loaded.sample].Size != bytes)
+        state.SkipWithError("load failed");
+    return loaded.sample;
 }
 
 // plain: the wall-clock seconds of the plain operation over all iterations.

@@ -34,9 +34,6 @@ std::string shown(const std::string& entry) {
     return !entry.empty() && entry[0] == kDirectoryMark ? entry.substr(1) : entry;
 }
 
-// A load's result that is a sample: a whole one, or the part that fitted (-1).
-bool madesample(int result) { return result >= 0 || result == -1; }
-
 bool readable(const std::string& path) {
     int handle = pc::dos_open(path, pc::OpenMode::Read);
     if (handle < 0) return false;
@@ -74,18 +71,18 @@ bool loadnamed(const std::string& path, const std::string& shown, CommandId plac
     if (diskenter(path.c_str()) == 0) {
         app.ListFocus = 0;
     } else {
-        int r = loadsample(path.c_str(), shown.c_str());
+        LoadResult r = loadsample(path.c_str(), shown.c_str());
         // The copy in memory goes only for a file that can be read again (a NoName that was
         // never saved has none): else it is reported and kept.
-        if (r == -4 && !readable(path)) r = -2;
-        if (r == -4) {
+        if (r.outcome == Load::InMemory && !readable(path)) r.outcome = Load::NotFound;
+        if (r.outcome == Load::InMemory) {
             if (!askyesno("Overwrite existing %s in memory?", shown.c_str())) return false;
             removeloaded(path);
             r = loadsample(path.c_str(), shown.c_str());
         }
-        loadreport(r, shown.c_str());
+        loadreport(r.outcome, shown.c_str());
         app.ListFocus = 0;
-        made = madesample(r);
+        made = r.made();
         if (place && made) dispatch(place, kTypeOther);
     }
     requestinfo(kInfoAll);
@@ -160,13 +157,13 @@ void placecommand() {
             msgbox("Cannot load a directory!\n");
             return;
         }
-        int r = loadsample(entry.c_str());
-        loadreport(r, entry.c_str());
+        LoadResult r = loadsample(entry.c_str());
+        loadreport(r.outcome, entry.c_str());
         requestinfo(kInfoAll);
         closeprogress();
         app.ListFocus = 0;
         // Only a sample the load made is placed: a refused load leaves the windows alone.
-        if (!madesample(r)) return;
+        if (!r.made()) return;
     }
     if (app.ListFocus != 0 || !inuse(app.MemorySelection)) {
         msgbox("You must select a sample\nfrom the memory box to place\nit into a sample window!");

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "driver/zstate.h"
@@ -69,7 +70,8 @@ int writesettings() {
 int readsettings() {
     // Only a regular file is read: a FIFO or a device put there must not hold the start-up.
     std::string path = settingspath();
-    if (int refused = readrefusal(path.c_str()); refused < -2) loadreport(refused, path.c_str());
+    if (std::optional<Load> refused = readrefusal(path.c_str()); refused && *refused != Load::NotFound)
+        loadreport(*refused, path.c_str());
     int handle = pc::dos_open(path, pc::OpenMode::Read);
     if (handle < 0) return 1;
     uint8_t bytes[kFileBytes] = {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/options.h"
@@ -46,19 +47,18 @@ int16_t sampleentry(const char* token) {
     // An empty token names no sample, even one whose Name is still empty.
     int16_t s = *token ? smfind(token) : -1;
     if (s >= 0) return s;
-    int result = loadsample(token);
-    if (result == -4) {
+    LoadResult result = loadsample(token);
+    if (result.outcome == Load::InMemory) {
         // A path given before: the sample it loaded is still there, so the string plays again.
         int16_t again = samplefromfile(token);
         if (again >= 0) return again;
     }
-    if (result == -1) store.SampleTable[app.MemorySelection].Marked |= kMarkedBit;  // the part that came in
-    if (result < 0) {
-        loadreport(result, token);
+    if (result.made()) store.SampleTable[result.sample].Marked |= kMarkedBit;  // also the part that came in
+    if (result.outcome != Load::Loaded) {
+        loadreport(result.outcome, token);
         return -1;
     }
-    store.SampleTable[result].Marked |= kMarkedBit;
-    return int16_t(result);
+    return result.sample;
 }
 
 // A pause's number, read like an integer; false when it is negative or more bytes than the
@@ -178,11 +178,11 @@ void smremovemarked() {
 void smloadfile() {
     std::string name = typedpath(askstring("Enter order file to play:"));
     std::memset(sm.SmText, 0, kSmTextBytes);
-    int refused = readrefusal(name.c_str());
+    std::optional<Load> refused = readrefusal(name.c_str());
     int handle = refused ? -1 : pc::dos_open(name, pc::OpenMode::Read);
     if (handle < 0) {
-        if (refused < -2)
-            loadreport(refused, name.c_str());
+        if (refused && *refused != Load::NotFound)
+            loadreport(*refused, name.c_str());
         else
             msgbox("Orderfile '%s' not found.", name.c_str());
         return;

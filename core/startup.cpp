@@ -161,9 +161,9 @@ void loadfiles(int argc, char** argv) {
     int shown = 0;
     for (int i = 1; i < argc; ++i) {
         if (isoption(argv[i]) || isdesktopoption(argv[i])) continue;
-        int s = loadandreport(argv[i]);
-        if (s < 0) continue;
-        if (shown < 2) showsample(int16_t(1 - shown), int16_t(s));
+        LoadResult loaded = loadandreport(argv[i]);
+        if (loaded.outcome != Load::Loaded) continue;
+        if (shown < 2) showsample(int16_t(1 - shown), loaded.sample);
         ++shown;
     }
 }

@@ -73,9 +73,9 @@ bool copyarea(int16_t id) {
     if (s.AreaStart < 0 || sample == kClipboard) return true;
     smpclear(kClipboard);
     int32_t n = areabytes(s, &a, &e) ? e - a + 1 : 0;
-    // Running out here leaves the sample as it was: only the copy is short.
+    // The sample is only read here: stopped or out of memory, it is as it was, the copy short.
     if (!copyruns(sample, 2, a, destination, 1, 0, n,
-                  Progress{0, id == kCmdCopy ? 100 : 50, kAbortedCorrupted, kOutOfMemoryUnchanged}))
+                  Progress{0, id == kCmdCopy ? 100 : 50, kAbortedUnchanged, kOutOfMemoryUnchanged}))
         return false;
     SampleSlot& d = store.SampleTable[destination];
     d.Size = n;

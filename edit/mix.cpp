@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "edit/blockruns.h"
 #include "gfx/keyboard.h"
 #include "gfx/keys.h"
 #include "model/app.h"
@@ -22,7 +23,7 @@ int mixrun(int sample) {
     for (int32_t done = 0; done < n;) {
         showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
         if (pc::bios_keyready() && getkey() == kKeyEsc) {
-            msgbox("Operation aborted.\nSample may be partially corrupted!");
+            msgbox("%s", kAborted);  // the runs done are mixed, the rest as it was
             return -1;
         }
         int32_t left_c, left_s;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,32 +120,33 @@ bool readdata(int handle, int s, const char* name, int64_t filelength) {
 
 }  // namespace
 
-int readrefusal(const char* path) {
+std::optional<Load> readrefusal(const char* path) {
     switch (pc::dos_facts(path).kind) {
     case pc::FileKind::Missing:
-    case pc::FileKind::Loop: return -2;
-    case pc::FileKind::Directory: return kLoadDirectory;
-    case pc::FileKind::Other: return kLoadNotRegular;
+    case pc::FileKind::Loop: return Load::NotFound;
+    case pc::FileKind::Directory: return Load::Directory;
+    case pc::FileKind::Other: return Load::NotRegular;
     case pc::FileKind::Regular: break;
     }
-    return isswapfile(path) ? kLoadSwapFile : 0;
+    if (isswapfile(path)) return Load::SwapFile;
+    return std::nullopt;
 }
 
-int loadsample(const char* path) { return loadsample(path, path); }
+LoadResult loadsample(const char* path) { return loadsample(path, path); }
 
-int loadsample(const char* path, const char* shown) {
+LoadResult loadsample(const char* path, const char* shown) {
     // An empty name (Esc at the prompt) names no file, though the clipboard's FileName is empty too.
-    if (!*path) return -2;
-    if (inmemory(path)) return -4;
-    if (int refused = readrefusal(path)) return refused;
+    if (!*path) return {Load::NotFound};
+    if (inmemory(path)) return {Load::InMemory};
+    if (std::optional<Load> refused = readrefusal(path)) return {*refused};
     int handle = pc::dos_open(path, pc::OpenMode::Read);
-    if (handle < 0) return -2;
+    if (handle < 0) return {Load::NotFound};
     debugtrace("INIT ");
     int s = smpnew();
     debugtrace(".OK. ");
     if (s < 0) {
         pc::dos_close(handle);
-        return -3;
+        return {Load::NoSlot};
     }
     SampleSlot& slot = store.SampleTable[s];
     selectmemory(int16_t(s));
@@ -165,5 +167,5 @@ int loadsample(const char* path, const char* shown) {
     requestinfo(kInfoAll);
     diskscan();  // the file may be new there
     closeprogress();
-    return complete ? s : -1;
+    return {complete ? Load::Loaded : Load::Partial, int16_t(s)};
 }

@@ -58,7 +58,7 @@ void getrun(SlotRun<uint8_t>& run) {
 
 int32_t vmput(int sample, int32_t position, const uint8_t* bytes, int32_t n) {
     n = reachable(position, n);
-    if (n > 0) chunkat(sample, position + n - 1, false);  // the block's new chunks in one go
+    const BlankGrowth grown = growblank(sample, position, n);  // the block's new chunks in one go
     SlotRun<const uint8_t> run;
     int32_t done = 0;
     while (done < n) {
@@ -88,6 +88,7 @@ int32_t vmput(int sample, int32_t position, const uint8_t* bytes, int32_t n) {
         done += piece;
     }
     putrun(run);
+    blankfilled(grown, position + done);
     return done;
 }
 

@@ -113,7 +113,8 @@ bool swapextend(int32_t slot) {
 }
 
 void swapreserve(int32_t count) {
-    int32_t beyond = count - Vm.Pages.free() - Vm.MemorySlots.free() - (Vm.Slots.top() - Vm.Slots.inuse());
+    int32_t beyond = count - Vm.Pages.free() - (memoryslots() - Vm.MemorySlots.inuse()) -
+                     (Vm.Slots.top() - Vm.Slots.inuse());
     if (beyond <= 1) return;
     int32_t target = Vm.Slots.top() + beyond;
     if (target <= Vm.SwapFileSlots || store.VmFree.Disk - slotoffset(beyond) <= kMinSwapFree) return;

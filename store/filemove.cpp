@@ -90,8 +90,9 @@ void copiedin(int sample, int32_t position, int64_t got) {
 
 int32_t vmread(int sample, int32_t position, int handle, int32_t n) {
     n = reachable(position, n);
-    if (n > 0) chunkat(sample, position + n - 1, false);  // the block's new chunks in one go
+    const BlankGrowth grown = growblank(sample, position, n);  // the block's new chunks in one go
     int32_t done = 0;
+    bool failed = false;
     while (done < n) {
         const Piece p = pieceat(sample, position + done, n - done, true);
         if (p.count == 0) break;
@@ -103,11 +104,13 @@ int32_t vmread(int sample, int32_t position, int handle, int32_t n) {
             got = pc::dos_copyrange(handle, nullptr, Vm.SwapHandle, &at, static_cast<unsigned long>(p.count));
             if (got > 0) copiedin(sample, position + done, got);
         }
-        if (got < 0) return done > 0 ? done : -1;
+        failed = got < 0;
+        if (failed) break;
         done += int32_t(got);
         if (got < p.count) break;  // the file's end
     }
-    return done;
+    blankfilled(grown, position + done);
+    return failed && done == 0 ? -1 : done;
 }
 
 int32_t vmwrite(int sample, int32_t position, int handle, int32_t n) {

@@ -75,8 +75,8 @@ int emsinit() {
 }
 
 void sumfigures() {
-    store.VmFree.Memory = int64_t(Vm.MemorySlots.free()) * kChunkBytes;
-    store.VmSize.Memory = int64_t(Vm.MemorySlots.free() + Vm.MemorySlots.inuse()) * kChunkBytes;
+    store.VmFree.Memory = int64_t(memoryslots() - Vm.MemorySlots.inuse()) * kChunkBytes;
+    store.VmSize.Memory = int64_t(memoryslots()) * kChunkBytes;
     store.VmFree.Total = store.VmFree.Disk + store.VmFree.Ems + store.VmFree.Memory;
     store.VmSize.Total = store.VmSize.Disk + store.VmSize.Ems + store.VmSize.Memory;
 }
@@ -295,15 +295,22 @@ int32_t chunkfree(int32_t c) {
     return c;
 }
 
-int32_t chunkat(int sample, int32_t position, bool cached) {
-    if (sample < 0 || sample > kNoSample || position < 0) return -1;
+namespace {
+
+// The sample in use at sample, else null.
+SampleSlot* grownsample(int sample) {
+    if (sample < 0 || sample > kNoSample) return nullptr;
     SampleSlot& s = store.SampleTable[sample];
-    if (s.Zoom == 0 || s.FChunk < 0 || s.Chunks.empty()) return -1;
-    size_t k = size_t(position / kChunkBytes);
+    return s.Zoom == 0 || s.FChunk < 0 || s.Chunks.empty() ? nullptr : &s;
+}
+
+// The sample's chunk k, the sample grown to it with new chunks of silence, or blank ones
+// (filled false) for a caller that fills them.
+int32_t grownto(SampleSlot& s, size_t k, bool cached, bool filled) {
     if (s.Chunks.size() > k) return s.Chunks[k];
     swapreserve(int32_t(k + 1 - s.Chunks.size()));
     while (s.Chunks.size() <= k) {
-        int32_t grown = chunknew(cached);
+        int32_t grown = filled ? chunknew(cached) : chunkblank();
         if (grown < 0) break;
         store.ChunkTable[size_t(s.Chunks.back())].Next = grown;
         store.ChunkTable[size_t(grown)].Index = int32_t(s.Chunks.size());
@@ -313,10 +320,40 @@ int32_t chunkat(int sample, int32_t position, bool cached) {
     return s.Chunks.size() > k ? s.Chunks[k] : -1;
 }
 
+}  // namespace
+
+int32_t chunkat(int sample, int32_t position, bool cached) {
+    SampleSlot* s = position < 0 ? nullptr : grownsample(sample);
+    return s ? grownto(*s, size_t(position / kChunkBytes), cached, true) : -1;
+}
+
+BlankGrowth growblank(int sample, int32_t position, int32_t n) {
+    SampleSlot* s = position < 0 || n <= 0 ? nullptr : grownsample(sample);
+    if (!s) return {};
+    BlankGrowth g{sample, s->Chunks.size(), position};
+    grownto(*s, size_t((int64_t(position) + n - 1) / kChunkBytes), false, false);
+    return g;
+}
+
+void blankfilled(const BlankGrowth& g, int32_t end) {
+    if (g.sample < 0) return;
+    const std::vector<int32_t>& chunks = store.SampleTable[g.sample].Chunks;
+    for (size_t k = g.before; k < chunks.size(); ++k) {
+        uint8_t* bytes = chunkbytes(store.ChunkTable[size_t(chunks[k])]);
+        if (!bytes) continue;  // a blank swap chunk reads as silence
+        const int64_t first = int64_t(k) * kChunkBytes, last = first + kChunkBytes;
+        const int64_t from = std::clamp<int64_t>(g.position, first, last), to = std::clamp<int64_t>(end, from, last);
+        std::memset(bytes, kSilence, size_t(from - first));
+        std::memset(bytes + (to - first), kSilence, size_t(last - to));
+    }
+}
+
 void chunkcut(int sample, size_t keep) {
     std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
     if (chunks.size() <= keep) return;
-    for (size_t i = keep; i < chunks.size(); ++i) chunkrelease(chunks[i]);
+    // Last first: a sample's chunks mostly hold the highest numbers in their pools, which then
+    // shrink from the top rather than keep a list of the numbers freed below it.
+    for (size_t i = chunks.size(); i-- > keep;) chunkrelease(chunks[i]);
     swapshrink();
     chunks.resize(keep);
     if (keep > 0) store.ChunkTable[size_t(chunks.back())].Next = -1;

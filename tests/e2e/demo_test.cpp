@@ -83,8 +83,8 @@ TEST_F(DemoLoadTest, SamplesLoadAtTheirRate) {
     start();
     ASSERT_EQ(smpclip(), 0);
     for (const char* name : {"kick.wav", "snare.wav", "hihat.wav"}) {
-        int s = loadsample((kDemo + "/" + name).c_str());
-        ASSERT_GT(s, 0) << name;
+        auto [loaded, s] = loadsample((kDemo + "/" + name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded) << name;
         EXPECT_EQ(store.SampleTable[s].Size, 3250);
         EXPECT_EQ(store.SampleTable[s].Header.Rate(), 13000);
     }

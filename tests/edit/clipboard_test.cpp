@@ -155,7 +155,7 @@ TEST_F(EditCommandTest, EscapeDuringCopyLeavesTheClipboardEmpty) {
     clip(noise(500));
     dialogs.escapeat = 2;
     ASSERT_EQ(edit(kCmdCut), 0);
-    EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted!"});
+    EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nThe sample is unchanged."});
     EXPECT_EQ(store.SampleTable[kClipboard].Size, 0);
     EXPECT_EQ(store.SampleTable[s].Size, kLong);  // CUT never got to the removal
     EXPECT_EQ(dialogs.closes, 0);                 // no trim after ESC

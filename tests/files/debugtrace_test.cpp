@@ -78,12 +78,12 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
         std::function<void()> run;
         const char* shown;
     } cases[] = {
-        {"plain load", [&] { EXPECT_GE(loadsample(path("plain").c_str()), 1); }, "X:16384 "},
-        {"packed load", [&] { EXPECT_GE(loadsample(path("packed").c_str()), 1); }, "X:16384 "},
-        {"sound file load", [&] { EXPECT_EQ(store.SampleTable[loadsample(path("sound.wav").c_str())].Size, 20000); },
-         "X:16384 "},
+        {"plain load", [&] { EXPECT_EQ(loadsample(path("plain").c_str()).outcome, Load::Loaded); }, "X:16384 "},
+        {"packed load", [&] { EXPECT_EQ(loadsample(path("packed").c_str()).outcome, Load::Loaded); }, "X:16384 "},
+        {"sound file load",
+         [&] { EXPECT_EQ(store.SampleTable[loadsample(path("sound.wav").c_str()).sample].Size, 20000); }, "X:16384 "},
         // ".OK. " first, then "L:0 " over it, then "X" over the "L".
-        {"small load", [&] { EXPECT_GE(loadsample(path("small").c_str()), 1); }, "X:0     "},
+        {"small load", [&] { EXPECT_EQ(loadsample(path("small").c_str()).outcome, Load::Loaded); }, "X:0     "},
         {"whole save",
          [&] {
              int s = withbytes(ramp(20000));
@@ -125,7 +125,7 @@ TEST_F(FileTraceTest, NoFreeSlotStillShowsTheSlotWasAskedFor) {
     while (smpnew() >= 0) {
     }
     switches.debugmode = 1;
-    EXPECT_EQ(traced([&] { EXPECT_EQ(loadsample(path("x").c_str()), -3); }), ".OK.    ");
+    EXPECT_EQ(traced([&] { EXPECT_EQ(loadsample(path("x").c_str()).outcome, Load::NoSlot); }), ".OK.    ");
 }
 
 }  // namespace

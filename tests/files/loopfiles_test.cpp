@@ -103,8 +103,8 @@ TEST_F(LoopFilesTest, AiffAndSvxHoldTheLoopAsTheirDocumentsSay) {
             EXPECT_EQ(iff::be32(vhdr->data, 16), 0x10000u) << "volume: unity";
             EXPECT_EQ(body->data, signedbytes(bytes));
         }
-        int back = loadsample(path(c.name).c_str());
-        ASSERT_GT(back, 0);
+        auto [loaded, back] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         const SampleHeader& h = store.SampleTable[back].Header;
         EXPECT_TRUE(h.LoopSet());
         EXPECT_EQ(h.LoopStart(), c.first);
@@ -136,8 +136,8 @@ TEST_F(LoopFilesTest, NoLoopSwitchOrAnAreaWritesNoLoop) {
                 EXPECT_EQ(iff::be32(vhdr->data, 4), 0u);
                 EXPECT_EQ(iff::be32(vhdr->data, 16), 0x10000u);
             }
-            int back = loadsample(path(file).c_str());
-            ASSERT_GT(back, 0);
+            auto [loaded, back] = loadsample(path(file).c_str());
+            ASSERT_EQ(loaded, Load::Loaded);
             EXPECT_FALSE(store.SampleTable[back].Header.LoopSet());
             smpremove(back);
         }
@@ -202,8 +202,8 @@ TEST_F(LoopFilesTest, LoopsOfFilesWrittenElsewhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(c.name, c.file);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         const SampleHeader& h = store.SampleTable[s].Header;
         EXPECT_EQ(bytesof(s), bytes);
         EXPECT_EQ(h.Rate(), kRate);
@@ -237,8 +237,8 @@ TEST_F(LoopFilesTest, MalformedSvxLoadsWhatItHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(c.name, c.file);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         if (!c.loaded.empty()) {
             EXPECT_EQ(bytesof(s), c.loaded);
         }
@@ -284,8 +284,8 @@ TEST_F(LoopFilesTest, SaveRefusesARateItsFormatCannotHold) {
             continue;
         }
         EXPECT_EQ(result, Saved::Written);
-        int back = loadsample(path(c.name).c_str());
-        ASSERT_GT(back, 0);
+        auto [loaded, back] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(store.SampleTable[back].Header.Rate(), c.rate);
         smpremove(back);
     }
@@ -312,9 +312,10 @@ TEST_F(LoopFilesTest, ARateReadOutsideWhatFilesHoldBecomesTheNearest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         put("rate.smp", join(header(5, 0, c.rate), Bytes(10, 128)));
-        int s = -1;
-        std::string said = messages([&] { s = loadsample(path("rate.smp").c_str()); });
-        ASSERT_GT(s, 0);
+        LoadResult loaded;
+        std::string said = messages([&] { loaded = loadsample(path("rate.smp").c_str()); });
+        ASSERT_EQ(loaded.outcome, Load::Loaded);
+        int s = loaded.sample;
         EXPECT_EQ(store.SampleTable[s].Header.Rate(), c.loaded);
         EXPECT_EQ(said, c.loaded == c.rate ? ""
                                            : path("rate.smp") + " gives a rate of " + std::to_string(c.rate) +
@@ -323,10 +324,11 @@ TEST_F(LoopFilesTest, ARateReadOutsideWhatFilesHoldBecomesTheNearest) {
     }
     // A sound file's too: libsndfile refuses an 8SVX of 0 Hz, which its chunks still give.
     put("zero.8svx", iff::form("8SVX", {vhdr(10, 0, 0), iff::chunk("BODY", Bytes(10, 0))}));
-    int s = -1;
-    EXPECT_EQ(messages([&] { s = loadsample(path("zero.8svx").c_str()); }),
+    LoadResult loaded;
+    EXPECT_EQ(messages([&] { loaded = loadsample(path("zero.8svx").c_str()); }),
               path("zero.8svx") + " gives a rate of 0 Hz:\nloaded at 1 Hz.\n");
-    ASSERT_GT(s, 0);
+    ASSERT_EQ(loaded.outcome, Load::Loaded);
+    int s = loaded.sample;
     EXPECT_EQ(store.SampleTable[s].Header.Rate(), 1);
     EXPECT_EQ(bytesof(s), Bytes(10, 128));
 }

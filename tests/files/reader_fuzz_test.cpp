@@ -23,7 +23,8 @@ TEST_F(ReaderFuzzTest, RandomFilesLoadSafely) {
             if (pick(2)) file[15] = 0, file[14] = uint8_t(pick(8));
         }
         put("fuzz", file);
-        int s = loadsample(path("fuzz").c_str());
+        auto [loaded, s] = loadsample(path("fuzz").c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         ASSERT_EQ(s, 1);
         const SampleSlot& slot = store.SampleTable[s];
         EXPECT_GE(slot.Size, 0);

@@ -15,7 +15,8 @@ Bytes ramp(size_t n) {
 TEST_F(ReaderTest, PlainFileKeepsItsPathAndItsNameInItsCase) {
     Bytes data = ramp(40000);
     put("Drum.Smp", data);
-    int s = loadsample(path("Drum.Smp").c_str());
+    auto [loaded, s] = loadsample(path("Drum.Smp").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
     EXPECT_EQ(store.SampleTable[s].FileName, path("Drum.Smp"));
     EXPECT_EQ(store.SampleTable[s].Name, "Drum.Smp");
@@ -56,8 +57,8 @@ TEST_F(ReaderTest, ShapesAndMalformedFiles) {
         SCOPED_TRACE(c.what);
         std::string name = std::string("f").append(std::to_string(n++));
         put(name, c.file);
-        int s = loadsample(path(name).c_str());
-        ASSERT_GT(s, 0);
+        auto [loaded, s] = loadsample(path(name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(store.SampleTable[s].Size, c.size);
         EXPECT_EQ(store.SampleTable[s].Header.Rate(), c.rate);
         Bytes got = bytesof(s);
@@ -71,8 +72,8 @@ TEST_F(ReaderTest, HeaderIsCopiedIntoTheSample) {
     Bytes h = header(5, 0, 22050);
     h[20] = 10, h[24] = 90, h[31] = 1, h[13] = 0x11, h[40] = 0xAB;
     put("h", join(h, Bytes(100, 1)));
-    int s = loadsample(path("h").c_str());
-    ASSERT_GT(s, 0);
+    auto [loaded, s] = loadsample(path("h").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     EXPECT_EQ(Bytes(store.SampleTable[s].Header.bytes, store.SampleTable[s].Header.bytes + 80), h);
     EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 10);
     EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), 90);
@@ -81,16 +82,16 @@ TEST_F(ReaderTest, HeaderIsCopiedIntoTheSample) {
 
 TEST_F(ReaderTest, PackedExampleDecodes) {
     put("p", join(header(5, 2), {0x10, 0x71}));
-    int s = loadsample(path("p").c_str());
-    ASSERT_GT(s, 0);
+    auto [loaded, s] = loadsample(path("p").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     EXPECT_EQ(bytesof(s), (Bytes{128, 129, 130, 175}));
 }
 
 TEST_F(ReaderTest, PackedRunningValueIsNotClampedButTheSamplesAre) {
     // Seven +45 steps climb to 443; seven -45 steps come back to 128 exactly.
     put("p", join(header(5, 2), {0x77, 0x77, 0x77, 0xF7, 0xFF, 0xFF, 0xFF}));
-    int s = loadsample(path("p").c_str());
-    ASSERT_GT(s, 0);
+    auto [loaded, s] = loadsample(path("p").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     Bytes b = bytesof(s);
     ASSERT_EQ(b.size(), 14u);
     EXPECT_EQ(b[4], 255);
@@ -104,11 +105,13 @@ TEST_F(ReaderTest, AlreadyInMemoryComparesFilesAsTheFileSystemDoes) {
     put("Kick.smp", {1, 2, 3});
     put("KICK.SMP", {1, 2, 3});
     ::symlink("Kick.smp", path("link.smp").c_str());
-    ASSERT_EQ(loadsample(path("Kick.smp").c_str()), 1);
-    EXPECT_EQ(loadsample(("/" + path("Kick.smp")).c_str()), -4) << "another spelling of the same path";
-    EXPECT_EQ(loadsample(path("link.smp").c_str()), -4) << "a link to the same file";
+    ASSERT_EQ(loadsample(path("Kick.smp").c_str()), (LoadResult{Load::Loaded, 1}));
+    EXPECT_EQ(loadsample(("/" + path("Kick.smp")).c_str()).outcome, Load::InMemory)
+        << "another spelling of the same path";
+    EXPECT_EQ(loadsample(path("link.smp").c_str()).outcome, Load::InMemory) << "a link to the same file";
     EXPECT_EQ(store.SampleTable[2].Zoom, 0);
-    EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), 2) << "another file, though it differs only in case";
+    EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), (LoadResult{Load::Loaded, 2}))
+        << "another file, though it differs only in case";
 }
 
 // The file is the sample: files of one name from other folders load as samples of their own,
@@ -139,7 +142,7 @@ TEST_F(ReaderTest, TheSameNameFromAnotherFolderIsAnotherSample) {
     loadsample("E.SMP");
     loadsample("snd/E.SMP");
     ASSERT_EQ(pc::dos_chdir("a"), 0);
-    EXPECT_EQ(loadsample("snd/E.SMP"), 3);
+    EXPECT_EQ(loadsample("snd/E.SMP"), (LoadResult{Load::Loaded, 3}));
     EXPECT_EQ(store.SampleTable[3].Name, folder + "/a/snd/E.SMP");
     EXPECT_EQ(store.SampleTable[3].FileName, "snd/E.SMP");
     pc::dos_chdir(cwd);
@@ -151,15 +154,12 @@ TEST_F(ReaderTest, OnlyRegularFilesAreOpenedAndNothingChanges) {
     ::symlink("fifo", path("tofifo").c_str());
     struct Case {
         std::string path;
-        int result;
-    } cases[] = {{path("missing"), -2},
-                 {"", -2},
-                 {path("dir"), kLoadDirectory},
-                 {path("fifo"), kLoadNotRegular},
-                 {path("tofifo"), kLoadNotRegular},
-                 {swappath(), kLoadSwapFile}};
+        Load result;
+    } cases[] = {{path("missing"), Load::NotFound},  {"", Load::NotFound},
+                 {path("dir"), Load::Directory},     {path("fifo"), Load::NotRegular},
+                 {path("tofifo"), Load::NotRegular}, {swappath(), Load::SwapFile}};
     for (const Case& c : cases) {
-        EXPECT_EQ(loadsample(c.path.c_str()), c.result) << c.path;
+        EXPECT_EQ(loadsample(c.path.c_str()), (LoadResult{c.result})) << c.path;
         EXPECT_EQ(store.SampleTable[1].Zoom, 0);
     }
 }
@@ -168,7 +168,7 @@ TEST_F(ReaderTest, NoFreeSlot) {
     put("x", {1});
     while (smpnew() >= 0) {
     }
-    EXPECT_EQ(loadsample(path("x").c_str()), -3);
+    EXPECT_EQ(loadsample(path("x").c_str()), (LoadResult{Load::NoSlot}));
 }
 
 class ReaderOutOfMemoryTest : public FilesTest {
@@ -178,9 +178,9 @@ class ReaderOutOfMemoryTest : public FilesTest {
 TEST_F(ReaderOutOfMemoryTest, KeepsThePartThatFits) {
     pc::dos_set_free_bytes(0);  // three EMS pages and no disk: the clipboard's and two more
     put("big", ramp(3 * kChunkBytes));
-    int result = 0;
+    LoadResult result;
     std::string said = messages([&] { result = loadandreport(path("big").c_str()); });
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, (LoadResult{Load::Partial, 1}));
     EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big") + "\n");
     EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
     Bytes want = ramp(2 * kChunkBytes);
@@ -190,7 +190,7 @@ TEST_F(ReaderOutOfMemoryTest, KeepsThePartThatFits) {
 TEST_F(ReaderOutOfMemoryTest, PackedKeepsThePartThatFits) {
     pc::dos_set_free_bytes(0);
     put("big", join(header(5, 2), Bytes(kChunkBytes * 2, 0)));
-    EXPECT_EQ(loadsample(path("big").c_str()), -1);
+    EXPECT_EQ(loadsample(path("big").c_str()), (LoadResult{Load::Partial, 1}));
     EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
 }
 
@@ -199,9 +199,9 @@ TEST_F(ReaderTest, PackedWithoutBufferLoadsEmpty) {
     while (pc::dos_allocmem(16, &seg) == 0) {
     }
     put("p", join(header(5, 2), Bytes(10, 0x11)));
-    int result = 0;
+    LoadResult result;
     EXPECT_EQ(messages([&] { result = loadsample(path("p").c_str()); }), "Out of memory!\n");
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, (LoadResult{Load::Loaded, 1}));
     EXPECT_EQ(store.SampleTable[1].Size, 0);
 }
 

@@ -113,8 +113,8 @@ TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
         EXPECT_EQ(o.loops, 0) << "no loop switch, no loop";
         smpremove(s);
         app.Samplerate = 13000;
-        int back = loadsample(path(name).c_str());
-        ASSERT_GT(back, 0);
+        auto [loaded, back] = loadsample(path(name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(bytesof(back), everybyte(kChunkBytes + 1000));
         EXPECT_EQ(store.SampleTable[back].Header.Rate(), 22050);
         EXPECT_FALSE(store.SampleTable[back].Header.LoopSet());
@@ -142,8 +142,8 @@ TEST_F(SoundFileTest, LoopSurvivesAsTheFirstLoopOfTheInstrumentChunk) {
     EXPECT_EQ(f[loop + 8] | f[loop + 9] << 8, 100);
     EXPECT_EQ(f[loop + 12] | f[loop + 13] << 8, 2999);
     smpremove(s);
-    int back = loadsample(path("loop.wav").c_str());
-    ASSERT_GT(back, 0);
+    auto [loaded, back] = loadsample(path("loop.wav").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     EXPECT_EQ(store.SampleTable[back].Header.LoopStart(), 100);
     EXPECT_EQ(store.SampleTable[back].Header.LoopEnd(), 2999);
     EXPECT_TRUE(store.SampleTable[back].Header.LoopSet());
@@ -172,7 +172,8 @@ TEST_F(SoundFileTest, SixteenBitStereoMixesToMonoEightBitWithItsRate) {
         want.push_back(expected((l + r) / 512.0));
     }
     makesound(path("stereo.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, samples);
-    int s = loadsample(path("stereo.wav").c_str());
+    auto [loaded, s] = loadsample(path("stereo.wav").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
     EXPECT_EQ(store.SampleTable[s].Header.Rate(), 44100);
     EXPECT_EQ(store.SampleTable[s].Name, "stereo.wav");
@@ -205,8 +206,8 @@ TEST_F(SoundFileTest, FlacAiffAndFloatWavLoad) {
             makesound(path(c.name), c.format, 1, 8000 + n, floats);
         else
             makesound(path(c.name), c.format, 1, 8000 + n, samples);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(store.SampleTable[s].Header.Rate(), 8000 + n);
         EXPECT_EQ(bytesof(s), want);
         ++n;
@@ -227,8 +228,8 @@ TEST_F(SoundFileTest, FirstLoopOfOtherFilesAndLoopsOutsideTheData) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makesound(path(c.name), c.format, 1, 11025, std::vector<short>(1000, 256), c.start, c.end);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         const SampleHeader& h = store.SampleTable[s].Header;
         EXPECT_EQ(h.LoopSet(), c.set);
         if (c.set) {
@@ -258,8 +259,8 @@ TEST_F(SoundFileTest, TruncatedOrCorruptWavLoadsAsPlainData) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(c.name, c.file);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(bytesof(s), c.file);
         EXPECT_EQ(store.SampleTable[s].Header.Rate(), 13000);
     }
@@ -297,8 +298,8 @@ TEST_F(SoundFileTest, AWavOrAuRateLibsndfileRefusesLoadsAtTheNearest) {
     } rates[] = {{0, 1}, {0x80000000u, INT32_MAX}, {0xFFFFFFFFu, INT32_MAX}};
     for (const Format& f : formats) {
         if (f.format) makesound(path(f.name), f.format, 1, 8000, everybyte(500));
-        const int ok = loadsample(path(f.name).c_str());
-        ASSERT_GT(ok, 0) << f.name;
+        auto [outcome, ok] = loadsample(path(f.name).c_str());
+        ASSERT_EQ(outcome, Load::Loaded) << f.name;
         ASSERT_EQ(store.SampleTable[ok].Header.Rate(), 8000) << f.name << ": the rate field is where the table says";
         const Bytes loaded = bytesof(ok);
         smpremove(ok);
@@ -307,9 +308,10 @@ TEST_F(SoundFileTest, AWavOrAuRateLibsndfileRefusesLoadsAtTheNearest) {
             Bytes file = contents(f.name);
             setrate(file, f.rateat, f.bigendian, r.rate);
             put("odd", file);
-            int s = -1;
-            const std::string said = messages([&] { s = loadsample(path("odd").c_str()); });
-            ASSERT_GT(s, 0);
+            LoadResult odd;
+            const std::string said = messages([&] { odd = loadsample(path("odd").c_str()); });
+            ASSERT_EQ(odd.outcome, Load::Loaded);
+            int s = odd.sample;
             EXPECT_EQ(said, path("odd") + " gives a rate of " + std::to_string(r.rate) + " Hz:\nloaded at " +
                                 std::to_string(r.loaded) + " Hz.\n");
             EXPECT_EQ(store.SampleTable[s].Header.Rate(), r.loaded);
@@ -329,7 +331,8 @@ TEST_F(SoundFileTest, FramesThatLookLikeMpegStayPlainData) {
     }
     put("loud.smp", file);
     ASSERT_EQ(opened(path("loud.smp")).format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG) << "libsndfile takes it for MPEG";
-    int s = loadsample(path("loud.smp").c_str());
+    auto [loaded, s] = loadsample(path("loud.smp").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
     EXPECT_EQ(bytesof(s), file);
 }
@@ -339,7 +342,8 @@ TEST_F(SoundFileTest, SampleFilesWithHeaderAreNeverTakenForSound) {
     makesound(path("inner.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 8000, everybyte(300));
     Bytes file = join(header(5, 0, 9000), contents("inner.wav"));
     put("wrapped.smp", file);
-    int s = loadsample(path("wrapped.smp").c_str());
+    auto [loaded, s] = loadsample(path("wrapped.smp").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
     EXPECT_EQ(bytesof(s), contents("inner.wav"));
     EXPECT_EQ(store.SampleTable[s].Header.Rate(), 9000);
@@ -361,8 +365,8 @@ TEST_F(SoundFileTest, AreaToAWavNameHasNoLoop) {
     EXPECT_EQ(o.rate, 16000);
     EXPECT_EQ(o.frames, 500);
     EXPECT_EQ(o.loops, 0);
-    int back = loadsample(path("area.WAV").c_str());
-    ASSERT_GT(back, 0);
+    auto [loaded, back] = loadsample(path("area.WAV").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     Bytes all = everybyte(1000);
     EXPECT_EQ(bytesof(back), Bytes(all.begin() + 250, all.begin() + 750));
     EXPECT_FALSE(store.SampleTable[back].Header.LoopSet());
@@ -408,9 +412,9 @@ TEST_F(SoundFileOutOfMemoryTest, KeepsWhatFitsWithItsMessage) {
     pc::dos_set_free_bytes(0);  // three EMS pages and no disk: the clipboard's and two more
     Bytes data = everybyte(3 * kChunkBytes);
     makesound(path("big.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 32000, data);
-    int result = 0;
+    LoadResult result;
     std::string said = messages([&] { result = loadandreport(path("big.wav").c_str()); });
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, (LoadResult{Load::Partial, 1}));
     EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big.wav") + "\n");
     EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
     EXPECT_EQ(bytesof(1), Bytes(data.begin(), data.begin() + 2 * kChunkBytes));

@@ -123,8 +123,8 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
         ASSERT_EQ(savesample(s), Saved::Written);
         EXPECT_EQ(contents(name).size(), c.filesize);
         smpremove(s);
-        int back = loadsample(path(name).c_str());
-        ASSERT_GT(back, 0);
+        auto [loaded, back] = loadsample(path(name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(store.SampleTable[back].Size, int32_t(c.loaded));
         if (c.packed == c.header) {
             Bytes want = smooth(c.size);
@@ -152,8 +152,8 @@ TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
     smpsetfile(s, path("loop"));
     ASSERT_EQ(savesample(s), Saved::Written);
     smpremove(s);
-    int back = loadsample(path("loop").c_str());
-    ASSERT_GT(back, 0);
+    auto [loaded, back] = loadsample(path("loop").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     EXPECT_EQ(store.SampleTable[back].Header.LoopStart(), 100);
     EXPECT_EQ(store.SampleTable[back].Header.LoopEnd(), 900);
     EXPECT_TRUE(store.SampleTable[back].Header.LoopSet());

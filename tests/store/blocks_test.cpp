@@ -144,6 +144,40 @@ TEST_F(Blocks, ReadAndWriteMatchTheBytesAtAnyOffset) {
     }
 }
 
+// Chunks a block grows the sample by are not filled with silence before the block's bytes go
+// in: what the block leaves of them (before its position, after a file that ends early) must
+// still read as silence, not as what a freed memory slot or EMS page held before.
+TEST_F(Blocks, ReusedMemoryReadsAsSilenceAroundWhatABlockFills) {
+    const std::vector<uint8_t> in = pattern(kChunkBytes + 300, 4);
+    for (int ems : {0, 8}) {
+        for (bool fromfile : {false, true}) {
+            SCOPED_TRACE(std::string(ems ? "EMS" : "memory") + (fromfile ? ", from a file" : ", from memory"));
+            pc::xms_set_free_bytes(ems ? 0 : 8 * kChunkBytes / 3 * 4);
+            start(ems);
+            const int old = sample(6 * kChunkBytes, 77);
+            smpremove(old);  // its slots or pages free again, the bytes still in them
+            const int s = sample(kChunkBytes / 2, 50);
+            const int32_t at = 2 * kChunkBytes + 5;  // past the sample's one chunk
+            if (fromfile) {
+                const std::string from = home.path() + "/in.raw";
+                std::ofstream(from, std::ios::binary).write(reinterpret_cast<const char*>(in.data()), long(in.size()));
+                const int h = pc::dos_open(from, pc::OpenMode::Read);
+                EXPECT_EQ(vmread(s, at, h, 2 * kChunkBytes), int32_t(in.size())) << "the file ends mid-chunk";
+                pc::dos_close(h);
+            } else {
+                EXPECT_EQ(vmput(s, at, in.data(), int32_t(in.size())), int32_t(in.size()));
+            }
+            const int32_t end = at + int32_t(in.size());
+            for (int32_t p : {kChunkBytes / 2, kChunkBytes, 2 * kChunkBytes, at - 1, end, 4 * kChunkBytes - 1})
+                EXPECT_EQ(byteat(s, p), p < kChunkBytes / 2 ? 50 : kSilence) << p;
+            EXPECT_EQ(byteat(s, at), in[0]);
+            EXPECT_EQ(byteat(s, end - 1), in.back());
+            vmdone();
+            for (SampleSlot& slot : store.SampleTable) slot = SampleSlot{};
+        }
+    }
+}
+
 TEST_F(Blocks, NeverWrittenSwapChunksWriteSilence) {
     start();
     const int s = sample(0);

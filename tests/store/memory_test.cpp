@@ -59,6 +59,59 @@ TEST_F(MemoryTest, ChunksGoToMemoryFirstThenToTheSwapFile) {
     EXPECT_EQ(at(t, 3 * kChunkBytes), kSilence);
 }
 
+// The machine's figures are read again only when new memory is to be faulted in, and no more
+// often than a quarter of a second: the stand-in machine says what it has free besides the
+// store's memory.
+constexpr uint64_t kLookAgainUs = 250000;
+
+TEST_F(MemoryTest, TheShareGrowsOnceMemoryHasComeFree) {
+    const int s = sample(kMemoryChunks * kChunkBytes, 9);
+    pc::xms_set_free_bytes(int64_t(2 * kMemoryChunks) * kChunkBytes / 3 * 4);  // others gave memory back
+    int32_t remaining;
+    ASSERT_NE(chunkaccess(1, s, kMemoryChunks * kChunkBytes, &remaining), nullptr);
+    EXPECT_EQ(store.ChunkTable[size_t(store.SampleTable[s].Chunks.back())].Where, kWhereSwap)
+        << "not read again so soon";
+    host.advance(kLookAgainUs);
+    ASSERT_NE(chunkaccess(1, s, (kMemoryChunks + 4) * kChunkBytes, &remaining), nullptr);
+    const std::vector<int32_t>& chunks = store.SampleTable[s].Chunks;
+    ASSERT_EQ(chunks.size(), size_t(kMemoryChunks) + 5);
+    for (size_t k = kMemoryChunks + 1; k < chunks.size(); ++k)
+        EXPECT_EQ(store.ChunkTable[size_t(chunks[k])].Where, kWhereMemory) << k;
+    vmfreespace();
+    EXPECT_EQ(store.VmSize.Memory, int64_t(2 * kMemoryChunks) * kChunkBytes);
+    EXPECT_EQ(store.VmFree.Memory, int64_t(2 * kMemoryChunks - kMemoryChunks - 4) * kChunkBytes);
+    EXPECT_EQ(store.VmSize.Total, store.VmSize.Disk + store.VmSize.Memory);
+}
+
+TEST_F(MemoryTest, NewChunksGoToTheSwapFileOnceTheMachineHasFarLessFree) {
+    vmdone();
+    constexpr int32_t kBlock = 512;  // the slots faulted in at once
+    pc::xms_set_free_bytes(int64_t(3 * kBlock) * kChunkBytes / 3 * 4);
+    start();
+    const int s = sample((kBlock + 1) * kChunkBytes, 9);  // two blocks faulted in
+    // Others took nearly all the rest: three quarters of what the store could have is less
+    // than it holds already, which it keeps using.
+    pc::xms_set_free_bytes(int64_t(2 * kBlock + 8) * kChunkBytes);
+    host.advance(kLookAgainUs);
+    int32_t remaining;
+    ASSERT_NE(chunkaccess(1, s, (2 * kBlock + 10) * kChunkBytes, &remaining), nullptr);
+    const std::vector<int32_t>& chunks = store.SampleTable[s].Chunks;
+    for (size_t k : {size_t(kBlock + 1), size_t(2 * kBlock - 1)})
+        EXPECT_EQ(store.ChunkTable[size_t(chunks[k])].Where, kWhereMemory) << k;
+    for (size_t k : {size_t(2 * kBlock), chunks.size() - 1})
+        EXPECT_EQ(store.ChunkTable[size_t(chunks[k])].Where, kWhereSwap) << k;
+    vmfreespace();
+    EXPECT_EQ(store.VmSize.Memory, int64_t(2 * kBlock) * kChunkBytes);
+    EXPECT_EQ(store.VmFree.Memory, 0);
+    // Memory that comes free again is taken again.
+    pc::xms_set_free_bytes(int64_t(4 * kBlock) * kChunkBytes);
+    host.advance(kLookAgainUs);
+    ASSERT_NE(chunkaccess(1, s, (2 * kBlock + 11) * kChunkBytes, &remaining), nullptr);
+    EXPECT_EQ(store.ChunkTable[size_t(chunks.back())].Where, kWhereMemory);
+    vmfreespace();
+    EXPECT_EQ(store.VmSize.Memory, int64_t(3 * kBlock) * kChunkBytes);
+}
+
 TEST_F(MemoryTest, ASharedChunkIsCopiedForTheSideThatWritesIt) {
     const int s = sample(3 * kChunkBytes, 1);
     const std::vector<int32_t> before = store.SampleTable[s].Chunks;
