@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/zstate.h"
+#include "driver/driver.h"
 #include "files/samplefiles.h"
 #include "files/savefile.h"
 #include "gfx/mouse.h"
@@ -31,7 +31,7 @@ void eachswitch(F f) {
     f(switches.areamirror);
     int16_t passthru = zstate.zpassthru;
     f(passthru);
-    zstate.zpassthru = uint8_t(passthru);
+    zsetpassthru(uint8_t(passthru));
     f(switches.debugmode);
     f(switches.scopehold);
     f(switches.digwait);

@@ -15,11 +15,14 @@
 
 namespace {
 
-// Mixes the clipboard into the sample at Pos, in runs of what both chunks still hold.
-int mixrun(int sample) {
+// The internal mix's volumes, both in percent: an even blend, whatever the Vars panel says.
+constexpr int kInternalMixVolume = 50;
+
+// Mixes the clipboard into the sample at Pos, in runs of what both chunks still hold, at the
+// volumes given in percent.
+int mixrun(int sample, int paste, int own) {
     const int32_t n = store.SampleTable[kClipboard].Size;
     const int32_t at = store.SampleTable[sample].Pos;
-    const int paste = switches.mixvolpaste, own = switches.mixvolsample;
     for (int32_t done = 0; done < n;) {
         showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
         if (pc::bios_keyready() && getkey() == kKeyEsc) {
@@ -54,13 +57,10 @@ int mix(int16_t arg) {
     smpmodified(sample);
     int result;
     if (arg == kMixInternal) {
-        int16_t paste = switches.mixvolpaste, own = switches.mixvolsample;
-        switches.mixvolpaste = switches.mixvolsample = 50;
         store.SampleTable[sample].Pos = 0;
-        result = mixrun(sample);
-        switches.mixvolpaste = paste, switches.mixvolsample = own;
+        result = mixrun(sample, kInternalMixVolume, kInternalMixVolume);
     } else {
-        result = mixrun(sample);
+        result = mixrun(sample, switches.mixvolpaste, switches.mixvolsample);
     }
     if (result < 0) return result;
     redrawsample(sample);

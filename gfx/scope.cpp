@@ -14,6 +14,8 @@ void xorplot(int x, int y) {
 
 void scopeclear() { std::memset(gfx.trace.scopehistory, 32, sizeof gfx.trace.scopehistory); }
 
+void scopelevelreset() { gfx.trace.tracelow = gfx.trace.tracehigh = 32; }
+
 void scopetrace(const uint8_t* buffer, uint16_t start) {
     VideoBusy busy;
     gfx.trace.tracelow = gfx.trace.tracehigh = 32;

@@ -39,7 +39,7 @@ void followscope() {
     }
 }
 
-void drop(int32_t count) { zstate.zwritepos = uint16_t((zstate.zwritepos + count) & kRingMask); }
+void drop(int32_t count) { zadvance(uint16_t(count)); }
 
 bool signalat(uint16_t start) {
     int loud = 0;

@@ -24,8 +24,7 @@ int16_t inputstart() {
         return -1;
     }
     soundstop(1);
-    zstate.zstep = 0x10000;
-    zstate.zrate = uint16_t(app.Samplerate);
+    zsetrate(uint16_t(app.Samplerate), kUnsteppedRate);
     soundstop(1);
     zsoundon(1);
     return 0;
@@ -33,9 +32,8 @@ int16_t inputstart() {
 
 void ringreset() {
     scopemeterreset();
-    zstate.zfree = 0;
-    soundengine.scopepos = zstate.zwritepos = kFirstRead;
-    std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
+    soundengine.scopepos = kFirstRead;
+    zringrestart(kFirstRead);
     zupdate();
 }
 

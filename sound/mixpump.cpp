@@ -148,7 +148,7 @@ int32_t feed(int32_t rem) {
             zmixcopy(zstate.zbuffer + zstate.zwritepos, source, uint16_t(rem), int32_t(count < left ? count : left));
         }
         if (zstate.zwritten == 0) return -1;
-        zstate.zwritepos = uint16_t((zstate.zwritepos + zstate.zwritten) & kRingMask);
+        zadvance(zstate.zwritten);
         soundengine.playpos += zstate.zconsumed;
         rem -= zstate.zwritten;
         stored += zstate.zwritten;

@@ -82,7 +82,7 @@ void scopeview(int32_t p) {
     if (gfx.video.pointerx > 396 && gfx.video.pointery > 336 && gfx.video.pointery < 427) pointerhide();
     if (p == -1) {
         scopemeterreset();
-        gfx.trace.tracelow = gfx.trace.tracehigh = 32;
+        scopelevelreset();
     } else {
         p &= kRingMask;
         if (switches.scopehold) p = trigger(p);

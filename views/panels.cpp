@@ -2,6 +2,7 @@
 // Scope and Spectr, chosen by SelectedPanel.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "driver/zstate.h"
@@ -136,18 +137,18 @@ constexpr int32_t kRateSteps[8] = {-1000, -100, -10, -1, 1, 10, 100, 1000};
 
 int32_t limit(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
-// A mixing volume: asked for with kVarsAsk, else stepped; false when the answer was empty.
-bool adjustvolume(int16_t& volume, int16_t kind, const char* question) {
+// A mixing volume: asked for with kVarsAsk, else stepped from volume; none when the answer was
+// empty.
+std::optional<int16_t> adjustvolume(int16_t volume, int16_t kind, const char* question) {
     int32_t v = volume;
     if (kind == kVarsAsk) {
         const char* answer = askstring("%s", question);
-        if (!*answer) return false;
+        if (!*answer) return std::nullopt;
         v = decimalvalue(answer);
     } else {
         v += step(kind, kPercentSteps);
     }
-    volume = int16_t(limit(v, 0, 999));
-    return true;
+    return int16_t(limit(v, 0, 999));
 }
 
 bool adjustrate(int16_t kind) {
@@ -189,11 +190,17 @@ int16_t varsadjust(int16_t kind) {
         switch (varsline()) {
         case 0: answered = adjustrate(kind); break;
         case 1:
-            answered = adjustvolume(switches.mixvolpaste, kind, "Enter mixing volume for block to be mixed:");
+            if (auto paste = adjustvolume(switches.mixvolpaste, kind, "Enter mixing volume for block to be mixed:"))
+                setmixvolumes(*paste, switches.mixvolsample);
+            else
+                answered = false;
             break;
         default:
-            answered = adjustvolume(switches.mixvolsample, kind,
-                                    "Enter mixing volume for sample to which block will be mixed:");
+            if (auto own = adjustvolume(switches.mixvolsample, kind,
+                                        "Enter mixing volume for sample to which block will be mixed:"))
+                setmixvolumes(switches.mixvolpaste, *own);
+            else
+                answered = false;
             break;
         }
         if (!answered) return 0;
