@@ -4,8 +4,10 @@
 // Reverse. Beside each, memcpy of the sample's bytes measured the same way: cold (into memory
 // just mapped, its faults counted, taken in large pages at once as the store takes them) and
 // warm (into memory already touched); x_cold and x_warm are the command's wall-clock time over
-// theirs. An undo trades the step's chunks for the sample's and copies no byte: it truly does
-// less than the memcpy.
+// theirs, the median of its runs over the median of as many memcpys (on a shared machine a
+// mean takes in whatever else ran meanwhile, and a best-of takes in none of it: the same
+// measure on both sides). An undo trades the step's chunks for the sample's and copies no
+// byte: it truly does less than the memcpy.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
@@ -20,6 +22,7 @@
 #include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "core/dispatch.h"
+#include "core/pump.h"
 #include "edit/history.h"
 #include "gfx/state.h"
 #include "gfx/video.h"
@@ -34,7 +37,6 @@
 
 namespace {
 
-constexpr int kPlainRuns = 3;
 constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14 on
 constexpr int32_t kRate = 11025;
 
@@ -77,33 +79,40 @@ struct Memcpy {
     double cold = 0, warm = 0;
 };
 
-// The best of a few memcpys of bytes bytes, cold and warm.
-Memcpy memcpyseconds(int64_t bytes) {
-    Fresh from{size_t(bytes)};
-    std::memset(from.bytes, 1, from.size);
-    Memcpy best{1e30, 1e30};
-    for (int run = 0; run < kPlainRuns; ++run) {
-        Fresh to{size_t(bytes)};
-        best.cold = std::min(best.cold, seconds([&] {
-                                 to.fault();
-                                 std::memcpy(to.bytes, from.bytes, to.size);
-                             }));
-        benchmark::DoNotOptimize(to.bytes);
-        best.warm = std::min(best.warm, seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
-        benchmark::DoNotOptimize(to.bytes);
-    }
-    return best;
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n == 0 ? 0 : n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
-const Memcpy& plain(int64_t bytes) {
+// The median of runs memcpys of bytes bytes, cold and warm.
+Memcpy memcpyseconds(int64_t bytes, int runs) {
+    Fresh from{size_t(bytes)};
+    std::memset(from.bytes, 1, from.size);
+    std::vector<double> cold, warm;
+    for (int run = 0; run < runs; ++run) {
+        Fresh to{size_t(bytes)};
+        cold.push_back(seconds([&] {
+            to.fault();
+            std::memcpy(to.bytes, from.bytes, to.size);
+        }));
+        benchmark::DoNotOptimize(to.bytes);
+        warm.push_back(seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
+        benchmark::DoNotOptimize(to.bytes);
+    }
+    return Memcpy{median(cold), median(warm)};
+}
+
+const Memcpy& plain(int64_t bytes, int runs) {
     static std::vector<std::pair<int64_t, Memcpy>> known;
     for (const auto& k : known)
         if (k.first == bytes) return k.second;
-    known.emplace_back(bytes, memcpyseconds(bytes));
+    known.emplace_back(bytes, memcpyseconds(bytes, runs));
     return known.back().second;
 }
 
-// The store, the screen and the clipboard of a freshly started program, and the sample in the
+// The store, the screen, the clipboard and the pump of a freshly started program (the progress
+// box runs the pump between a command's runs, as in the program), and the sample in the
 // active window: bytes bytes of a wave around silence, put a MiB at a time.
 struct Program {
     BenchStoreRig rig;
@@ -113,9 +122,11 @@ struct Program {
         vidinit(2);
         setpalette(0);
         set_dialogs(&answers);
+        set_pump(corepump);
     }
     ~Program() {
         historyclear();
+        set_pump(nullptr);
         set_dialogs(nullptr);
     }
     Program(const Program&) = delete;
@@ -195,25 +206,26 @@ void BM_Command(benchmark::State& state, Command c) {
     // Untimed first: a virtual machine's host backs the memory the guest touches for the
     // first time at several times the cost of the guest's own page faults, which then count.
     once(p, c, bytes, memory);
-    double total = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const double t = once(p, c, bytes, memory);
         state.SetIterationTime(t);
-        total += t;
+        times.push_back(t);
         if (c.id == kCmdUndo && store.SampleTable[app.WindowSample[0]].Size != bytes)
             state.SkipWithError("the undo failed");
     }
-    const Memcpy& m = plain(bytes);
-    const double mean = total / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const Memcpy& m = plain(bytes, int(times.size()));
+    const double mid = median(times);
+    state.counters["median_ms"] = mid * 1e3;
     state.counters["memcpy_cold_ms"] = m.cold * 1e3;
     state.counters["memcpy_warm_ms"] = m.warm * 1e3;
-    state.counters["x_cold"] = mean / m.cold;
-    state.counters["x_warm"] = mean / m.warm;
+    state.counters["x_cold"] = mid / m.cold;
+    state.counters["x_warm"] = mid / m.warm;
 }
 
 // 15 and 150 MiB a few times each, 1 GiB once (a run of it takes seconds to set up), in memory;
 // 150 MiB on the swap file too. The arguments: MiB, and 1 for memory.
-constexpr int kRuns = 3;
+constexpr int kRuns = 7;
 void small(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
     b->Args({15, 1})->Args({150, 1})->Args({150, 0})->Iterations(kRuns);
