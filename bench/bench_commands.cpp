@@ -4,8 +4,10 @@
 // Reverse. Beside each, memcpy of the sample's bytes measured the same way: cold (into memory
 // just mapped, its faults counted, taken in large pages at once as the store takes them) and
 // warm (into memory already touched); x_cold and x_warm are the command's wall-clock time over
-// theirs. An undo trades the step's chunks for the sample's and copies no byte: it truly does
-// less than the memcpy.
+// theirs, the median of its runs over the median of as many memcpys (on a shared machine a
+// mean takes in whatever else ran meanwhile, and a best-of takes in none of it: the same
+// measure on both sides). An undo trades the step's chunks for the sample's and copies no
+// byte: it truly does less than the memcpy.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
@@ -20,6 +22,7 @@
 #include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "core/dispatch.h"
+#include "core/pump.h"
 #include "edit/history.h"
 #include "gfx/state.h"
 #include "gfx/video.h"
@@ -29,11 +32,11 @@
 #include "model/dialogs.h"
 #include "pc/xms.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
 
-constexpr int kPlainRuns = 3;
 constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14 on
 constexpr int32_t kRate = 11025;
 
@@ -76,33 +79,40 @@ struct Memcpy {
     double cold = 0, warm = 0;
 };
 
-// The best of a few memcpys of bytes bytes, cold and warm.
-Memcpy memcpyseconds(int64_t bytes) {
-    Fresh from{size_t(bytes)};
-    std::memset(from.bytes, 1, from.size);
-    Memcpy best{1e30, 1e30};
-    for (int run = 0; run < kPlainRuns; ++run) {
-        Fresh to{size_t(bytes)};
-        best.cold = std::min(best.cold, seconds([&] {
-                                 to.fault();
-                                 std::memcpy(to.bytes, from.bytes, to.size);
-                             }));
-        benchmark::DoNotOptimize(to.bytes);
-        best.warm = std::min(best.warm, seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
-        benchmark::DoNotOptimize(to.bytes);
-    }
-    return best;
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n == 0 ? 0 : n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
-const Memcpy& plain(int64_t bytes) {
+// The median of runs memcpys of bytes bytes, cold and warm.
+Memcpy memcpyseconds(int64_t bytes, int runs) {
+    Fresh from{size_t(bytes)};
+    std::memset(from.bytes, 1, from.size);
+    std::vector<double> cold, warm;
+    for (int run = 0; run < runs; ++run) {
+        Fresh to{size_t(bytes)};
+        cold.push_back(seconds([&] {
+            to.fault();
+            std::memcpy(to.bytes, from.bytes, to.size);
+        }));
+        benchmark::DoNotOptimize(to.bytes);
+        warm.push_back(seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
+        benchmark::DoNotOptimize(to.bytes);
+    }
+    return Memcpy{median(cold), median(warm)};
+}
+
+const Memcpy& plain(int64_t bytes, int runs) {
     static std::vector<std::pair<int64_t, Memcpy>> known;
     for (const auto& k : known)
         if (k.first == bytes) return k.second;
-    known.emplace_back(bytes, memcpyseconds(bytes));
+    known.emplace_back(bytes, memcpyseconds(bytes, runs));
     return known.back().second;
 }
 
-// The store, the screen and the clipboard of a freshly started program, and the sample in the
+// The store, the screen, the clipboard and the pump of a freshly started program (the progress
+// box runs the pump between a command's runs, as in the program), and the sample in the
 // active window: bytes bytes of a wave around silence, put a MiB at a time.
 struct Program {
     BenchStoreRig rig;
@@ -112,9 +122,11 @@ struct Program {
         vidinit(2);
         setpalette(0);
         set_dialogs(&answers);
+        set_pump(corepump);
     }
     ~Program() {
         historyclear();
+        set_pump(nullptr);
         set_dialogs(nullptr);
     }
     Program(const Program&) = delete;
@@ -124,9 +136,9 @@ struct Program {
     int restart(int64_t bytes, long long memory) {
         pc::xms_set_free_bytes(memory);
         historyclear();
-        for (SampleSlot& s : SampleTable) s = SampleSlot{};
-        SampleTable[kNoSample].AreaStart = -1;
-        SampleTable[kNoSample].Header.setRate(13000);
+        for (SampleSlot& s : store.SampleTable) s = SampleSlot{};
+        store.SampleTable[kNoSample].AreaStart = -1;
+        store.SampleTable[kNoSample].Header.setRate(13000);
         vmdone();
         if (vminit(false) != VmStart::Ready || smpclip() != 0) std::abort();
         const int s = smpnew();
@@ -136,7 +148,7 @@ struct Program {
             const int32_t n = int32_t(std::min<int64_t>(kMiB, bytes - at));
             if (vmput(s, int32_t(at), block.data(), n) != n) std::abort();
         }
-        SampleSlot& slot = SampleTable[s];
+        SampleSlot& slot = store.SampleTable[s];
         slot.Size = int32_t(bytes);
         slot.AreaStart = slot.AreaEnd = -1;
         slot.Header.setRate(kRate);
@@ -160,7 +172,7 @@ struct Command {
 };
 
 void mark(int s, Command::Area area) {
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     if (area == Command::FirstHalf) slot.AreaStart = 0, slot.AreaEnd = slot.Size / 2 - 1;
     if (area == Command::EchoArea) slot.AreaStart = 0, slot.AreaEnd = slot.Size - 1 - 4096;
 }
@@ -176,8 +188,8 @@ double once(Program& p, const Command& c, int64_t bytes, long long memory) {
     if (c.id == kCmdPaste) {
         mark(s, Command::FirstHalf);
         run(kCmdCopy, {});
-        SampleTable[s].AreaStart = SampleTable[s].AreaEnd = -1;
-        SampleTable[s].Pos = 0;
+        store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = -1;
+        store.SampleTable[s].Pos = 0;
     }
     if (c.before >= 0) run(c.before, {});
     mark(s, c.area);
@@ -194,24 +206,26 @@ void BM_Command(benchmark::State& state, Command c) {
     // Untimed first: a virtual machine's host backs the memory the guest touches for the
     // first time at several times the cost of the guest's own page faults, which then count.
     once(p, c, bytes, memory);
-    double total = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const double t = once(p, c, bytes, memory);
         state.SetIterationTime(t);
-        total += t;
-        if (c.id == kCmdUndo && SampleTable[app.WindowSample[0]].Size != bytes) state.SkipWithError("the undo failed");
+        times.push_back(t);
+        if (c.id == kCmdUndo && store.SampleTable[app.WindowSample[0]].Size != bytes)
+            state.SkipWithError("the undo failed");
     }
-    const Memcpy& m = plain(bytes);
-    const double mean = total / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const Memcpy& m = plain(bytes, int(times.size()));
+    const double mid = median(times);
+    state.counters["median_ms"] = mid * 1e3;
     state.counters["memcpy_cold_ms"] = m.cold * 1e3;
     state.counters["memcpy_warm_ms"] = m.warm * 1e3;
-    state.counters["x_cold"] = mean / m.cold;
-    state.counters["x_warm"] = mean / m.warm;
+    state.counters["x_cold"] = mid / m.cold;
+    state.counters["x_warm"] = mid / m.warm;
 }
 
 // 15 and 150 MiB a few times each, 1 GiB once (a run of it takes seconds to set up), in memory;
 // 150 MiB on the swap file too. The arguments: MiB, and 1 for memory.
-constexpr int kRuns = 3;
+constexpr int kRuns = 7;
 void small(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
     b->Args({15, 1})->Args({150, 1})->Args({150, 0})->Iterations(kRuns);

@@ -20,6 +20,7 @@
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -42,9 +43,9 @@ int setup() {
     pc::set_audio(&noise);
     pc::dos_set_free_bytes(1ll << 30);
     config.Homedir = "/tmp/";
-    for (SampleSlot& s : SampleTable) s = SampleSlot{};
-    SampleTable[kNoSample].AreaStart = -1;
-    SampleTable[kNoSample].Alias = -1;
+    for (SampleSlot& s : store.SampleTable) s = SampleSlot{};
+    store.SampleTable[kNoSample].AreaStart = -1;
+    store.SampleTable[kNoSample].Alias = -1;
     vminit(false);
     smpclip();
     pc::insert_card(pc::CardKind::Covox);

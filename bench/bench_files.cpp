@@ -15,6 +15,7 @@
 #include "files/samplefiles.h"
 #include "model/config.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -53,9 +54,10 @@ Files& files() {
 
 // Loads the file, the sample's number; aborts the run when the load fails.
 int load(benchmark::State& state, const std::string& file, int64_t bytes) {
-    int s = loadsample(file.c_str());
-    if (s < 0 || SampleTable[s].Size != bytes) state.SkipWithError("load failed");
-    return s;
+    LoadResult loaded = loadsample(file.c_str());
+    if (loaded.outcome != Load::Loaded || store.SampleTable[loaded.sample].Size != bytes)
+        state.SkipWithError("load failed");
+    return loaded.sample;
 }
 
 // plain: the wall-clock seconds of the plain operation over all iterations.
@@ -80,7 +82,7 @@ void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
 void saves(benchmark::State& state, int64_t bytes, bool packed) {
     Files& f = files();
     int s = load(state, f.plain(bytes), bytes);
-    SampleTable[s].FileName = f.path("saved.smp");
+    smpsetfile(s, f.path("saved.smp"));
     switches.saveheader = 0;
     switches.savepacked = packed;
     double plain = 0;
@@ -113,7 +115,7 @@ void BM_LoadSave(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, bytes);
-            SampleTable[s].FileName = f.path("saved.smp");
+            smpsetfile(s, f.path("saved.smp"));
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));
@@ -133,7 +135,7 @@ void BM_WavLoadSave(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, frames);
-            SampleTable[s].FileName = saved;
+            smpsetfile(s, saved);
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
         }));

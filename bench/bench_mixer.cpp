@@ -19,6 +19,7 @@
 #include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -31,8 +32,8 @@ int setup() {
     pc::boot();
     pc::dos_set_free_bytes(1ll << 30);
     config.Homedir = "/tmp/";
-    for (SampleSlot& s : SampleTable) s = SampleSlot{};
-    SampleTable[kNoSample].AreaStart = -1;
+    for (SampleSlot& s : store.SampleTable) s = SampleSlot{};
+    store.SampleTable[kNoSample].AreaStart = -1;
     vminit(false);
     pc::insert_card(pc::CardKind::SoundBlaster);
     allocdmabuffer();
@@ -48,8 +49,8 @@ int setup() {
         for (int32_t i = 0; i < n; ++i) p[i] = uint8_t((at + i) * 13);
         at += n;
     }
-    SampleTable[s].Size = size;
-    SampleTable[s].DispEnd = size;
+    store.SampleTable[s].Size = size;
+    store.SampleTable[s].DispEnd = size;
     app.WindowSample[0] = int16_t(s);
     return s;
 }

@@ -23,7 +23,15 @@ double seconds(F f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A file of bytes bytes of a wave around silence, written a MiB at a time.
+// Waits until the file's bytes are on the disk, as a save does before it is done.
+inline void syncfile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) std::abort();
+    ::close(fd);
+}
+
+// A file of bytes bytes of a wave around silence, written a MiB at a time and synced, so that
+// the disk is not still busy with it when the first timed run writes its own file.
 inline void writewave(const std::string& path, int64_t bytes) {
     std::vector<uint8_t> block(kMiB);
     for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(128 + (i % 64 < 32 ? i % 32 : 32 - i % 32));
@@ -34,6 +42,7 @@ inline void writewave(const std::string& path, int64_t bytes) {
     }
     if (fd < 0) std::abort();
     ::close(fd);
+    syncfile(path);
 }
 
 // Reads the whole file a MiB at a time.
@@ -71,13 +80,6 @@ inline void runcommand(const std::vector<const char*>& argv) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
 }
 
-// Waits until the file's bytes are on the disk, as a save does before it is done.
-inline void syncfile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0) std::abort();
-    ::close(fd);
-}
-
 // cp from to, then a sync of the copy (a save syncs too), then removes the copy.
 inline double cp(const std::string& from, const std::string& to) {
     double s = seconds([&] {
@@ -111,4 +113,5 @@ inline void writewav16(const std::string& path, int64_t frames) {
         if (::write(fd, block.data(), n) != ssize_t(n)) std::abort();
     }
     ::close(fd);
+    syncfile(path);
 }

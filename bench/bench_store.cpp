@@ -13,6 +13,7 @@
 #include "bench/bench_baseline.h"
 #include "bench/bench_store_rig.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -29,11 +30,11 @@ struct Store {
         sample = smpnew();
         int32_t remaining;
         if (!chunkaccess(1, sample, kSampleBytes - 1, &remaining, Access::Write)) std::abort();
-        SampleTable[sample].Size = kSampleBytes;
+        store.SampleTable[sample].Size = kSampleBytes;
     }
 };
 
-Store& store() {
+Store& rig() {
     static Store s;
     return s;
 }
@@ -44,7 +45,7 @@ void besidememcpy(benchmark::State& state) {
 }
 
 void BM_ChunkaccessWrite(benchmark::State& state) {
-    Store& s = store();
+    Store& s = rig();
     for (auto _ : state) {
         int32_t remaining;
         for (int32_t at = 0; at < kSampleBytes; at += remaining) {
@@ -57,7 +58,7 @@ void BM_ChunkaccessWrite(benchmark::State& state) {
 }
 
 void BM_ChunkaccessRead(benchmark::State& state) {
-    Store& s = store();
+    Store& s = rig();
     for (auto _ : state) {
         int32_t remaining;
         for (int32_t at = 0; at < kSampleBytes; at += remaining) {
@@ -80,7 +81,7 @@ void BM_Memcpy(benchmark::State& state) {
 
 // The same bytes through a plain file in chunk-sized pieces.
 void filetransfer(benchmark::State& state, bool write) {
-    Store& s = store();
+    Store& s = rig();
     std::string path = s.rig.dir + "/plain.bin";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (::pwrite(fd, s.other.data(), kSampleBytes, 0) != kSampleBytes) state.SkipWithError("write failed");

@@ -15,6 +15,7 @@
 #include "pc/machine.h"
 #include "pc/xms.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 struct BenchStoreRig {
@@ -30,7 +31,7 @@ struct BenchStoreRig {
         std::string tmpl = (std::filesystem::temp_directory_path() / "korvante-bench-XXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
         config.Homedir = dir + "/";
-        SampleTable[kNoSample].Header.setRate(13000);
+        store.SampleTable[kNoSample].Header.setRate(13000);
         if (vminit(false) != VmStart::Ready) std::abort();
     }
     ~BenchStoreRig() {

@@ -13,6 +13,7 @@
 #include "model/app.h"
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/screen.h"
 #include "views/windows.h"
@@ -34,7 +35,7 @@ struct Screen {
         setpalette(0);
         if (smpclip() != 0) std::abort();
         sample = smpnew();
-        SampleSlot& slot = SampleTable[sample];
+        SampleSlot& slot = store.SampleTable[sample];
         slot.Name = slot.FileName = "BIG.SMP";
         app.WindowSample[0] = kNoSample;
         app.WindowSample[1] = int16_t(sample);
@@ -48,7 +49,7 @@ struct Screen {
         for (int64_t at = bytes; at < size; at += kMiB)
             if (vmput(sample, int32_t(at), block.data(), int32_t(kMiB)) != kMiB) std::abort();
         bytes = size;
-        SampleTable[sample].Size = int32_t(size);
+        store.SampleTable[sample].Size = int32_t(size);
         smpview(sample);
     }
 };
@@ -76,7 +77,7 @@ void BM_windraw_view_all(benchmark::State& state) {
     double plain = 0;
     for (auto _ : state) {
         state.SetIterationTime(seconds([&] { windraw(1); }));
-        benchmark::DoNotOptimize(SampleTable[s.sample].DispEnd);
+        benchmark::DoNotOptimize(store.SampleTable[s.sample].DispEnd);
         plain += plainread(file);
     }
     ::unlink(file.c_str());

@@ -13,6 +13,7 @@
 #include "gfx/keyboard.h"
 #include "gfx/keys.h"
 #include "gfx/mouse.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "model/app.h"
@@ -26,6 +27,7 @@
 #include "pc/machine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/hitboxes.h"
 #include "views/info.h"
@@ -56,8 +58,7 @@ void showtitle() {
 // Serves the redraw requests; true when there was anything to draw.
 bool redraw() {
     bool drew = false;
-    if (MemoryChanged) {
-        MemoryChanged = false;
+    if (takememorychanged()) {
         vmfreespace();
         if (app.SelectedPanel == kPanelMemory) requestpanel(kPanelValues);
     }
@@ -102,7 +103,7 @@ bool redraw() {
 }
 
 void key(uint16_t code) {
-    bool shift = keyboard.KeyDown[kScanLeftShift] || keyboard.KeyDown[kScanRightShift];
+    bool shift = gfx.keyboard.KeyDown[kScanLeftShift] || gfx.keyboard.KeyDown[kScanRightShift];
     // Keypad digits with Shift held must not reach the digit shortcuts.
     if (shift && code >= '0' && code <= '9') return;
     switch (code) {
@@ -166,10 +167,10 @@ void listclick(int16_t x, int16_t y, uint16_t buttons) {
 // Returns false when the pointer did not change.
 bool mouse() {
     if (int16_t notches = takewheel()) {
-        wheelturn(video.pointerx, video.pointery, notches);
+        wheelturn(gfx.video.pointerx, gfx.video.pointery, notches);
         return true;
     }
-    Pointer now{video.pointerx, video.pointery, video.buttons};
+    Pointer now{gfx.video.pointerx, gfx.video.pointery, gfx.video.buttons};
     if (now == last) return false;
     int16_t column = int16_t(now.x / kCellPixels), row = int16_t(now.y / kCellPixels);
     uint16_t changed = 0;
@@ -224,7 +225,7 @@ bool pass() {
     mixreport();
     pointerforce();
     bool busy = redraw();
-    if (!keyboard.KeyboardLock && pc::bios_keyready()) {
+    if (!gfx.keyboard.KeyboardLock && pc::bios_keyready()) {
         key(getkey());
         busy = true;
     }

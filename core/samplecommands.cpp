@@ -15,12 +15,13 @@
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/windowowner.h"
 
 namespace {
 
-bool inuse(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
+bool inuse(int s) { return s >= 0 && s < kSlots && store.SampleTable[s].Zoom != 0; }
 
 // The selected disk entry; an entry past the list is empty.
 std::string diskselected() {
@@ -32,9 +33,6 @@ std::string diskselected() {
 std::string shown(const std::string& entry) {
     return !entry.empty() && entry[0] == kDirectoryMark ? entry.substr(1) : entry;
 }
-
-// A load's result that is a sample: a whole one, or the part that fitted (-1).
-bool madesample(int result) { return result >= 0 || result == -1; }
 
 bool readable(const std::string& path) {
     int handle = pc::dos_open(path, pc::OpenMode::Read);
@@ -66,27 +64,41 @@ void stopforload() {
 }
 
 // A directory opens in the disk box; a file loads (asking before it replaces its copy in
-// memory) and, unless place is 0, the command place puts the new sample in its window.
-void loadnamed(const std::string& name, CommandId place) {
-    if (diskenter(name.c_str()) == 0) {
+// memory) and, unless place is 0, the command place puts the new sample in its window. The
+// messages give the file as shown. Whether a sample was made; the reader has selected it.
+bool loadnamed(const std::string& path, const std::string& shown, CommandId place) {
+    bool made = false;
+    if (diskenter(path.c_str()) == 0) {
         app.ListFocus = 0;
     } else {
-        int r = loadsample(name.c_str());
+        LoadResult r = loadsample(path.c_str(), shown.c_str());
         // The copy in memory goes only for a file that can be read again (a NoName that was
         // never saved has none): else it is reported and kept.
-        if (r == -4 && !readable(name)) r = -2;
-        if (r == -4) {
-            if (!askyesno("Overwrite existing %s in memory?", name.c_str())) return;
-            removeloaded(name);
-            r = loadsample(name.c_str());
+        if (r.outcome == Load::InMemory && !readable(path)) r.outcome = Load::NotFound;
+        if (r.outcome == Load::InMemory) {
+            if (!askyesno("Overwrite existing %s in memory?", shown.c_str())) return false;
+            removeloaded(path);
+            r = loadsample(path.c_str(), shown.c_str());
         }
-        loadreport(r, name.c_str());
-        // The reader has already selected the sample it made, also a partly loaded one.
+        loadreport(r.outcome, shown.c_str());
         app.ListFocus = 0;
-        if (place && madesample(r)) dispatch(place, kTypeOther);
+        made = r.made();
+        if (place && made) dispatch(place, kTypeOther);
     }
     requestinfo(kInfoAll);
     closeprogress();
+    return made;
+}
+
+// The active window's sample read again from the file it came from, wherever the current
+// folder is now, under the names the user knows it by.
+void revert() {
+    const SampleSlot& slot = store.SampleTable[app.WindowSample[app.ActiveWindow]];
+    const std::string name = slot.Name, filename = slot.FileName, path = slot.Path;
+    if (!loadnamed(path, filename, kCmdToLower)) return;
+    store.SampleTable[app.MemorySelection].Name = name;
+    requestlists(kListsAll);
+    requestinfo(kInfoTitles);
 }
 
 }  // namespace
@@ -94,8 +106,11 @@ void loadnamed(const std::string& name, CommandId place) {
 void loadcommand(int16_t id) {
     std::string name;
     if (id == kCmdNameLoad) name = typedpath(askstring("Enter filename to load:"));
-    if (id == kCmdRevert) name = SampleTable[app.WindowSample[app.ActiveWindow]].FileName;
     stopforload();
+    if (id == kCmdRevert) {
+        revert();
+        return;
+    }
     if (id == kCmdLoad) {
         if (app.ListFocus != 1) {
             msgbox("You must select a file\nfrom the disk box to\nload it!");
@@ -103,12 +118,12 @@ void loadcommand(int16_t id) {
         }
         name = diskselected();
     }
-    loadnamed(name, id == kCmdLoad ? CommandId(0) : kCmdToLower);
+    loadnamed(name, name, id == kCmdLoad ? CommandId(0) : kCmdToLower);
 }
 
 void loaddropped(const std::string& path) {
     stopforload();
-    loadnamed(path, app.ActiveWindow == 0 ? kCmdToUpper : kCmdToLower);
+    loadnamed(path, path, app.ActiveWindow == 0 ? kCmdToUpper : kCmdToLower);
 }
 
 int savecommand(int16_t id) {
@@ -123,7 +138,7 @@ int savecommand(int16_t id) {
     }
     int s = app.MemorySelection;
     if (!inuse(s)) return 1;
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     if (id == kCmdSave) smpsetfile(s, slot.Name);
     if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
     if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
@@ -142,13 +157,13 @@ void placecommand() {
             msgbox("Cannot load a directory!\n");
             return;
         }
-        int r = loadsample(entry.c_str());
-        loadreport(r, entry.c_str());
+        LoadResult r = loadsample(entry.c_str());
+        loadreport(r.outcome, entry.c_str());
         requestinfo(kInfoAll);
         closeprogress();
         app.ListFocus = 0;
         // Only a sample the load made is placed: a refused load leaves the windows alone.
-        if (!madesample(r)) return;
+        if (!r.made()) return;
     }
     if (app.ListFocus != 0 || !inuse(app.MemorySelection)) {
         msgbox("You must select a sample\nfrom the memory box to place\nit into a sample window!");
@@ -178,7 +193,7 @@ void removecommand(int16_t type) {
     if (app.ListFocus == 0 && !inuse(app.MemorySelection)) return;
     if (type != kTypeNoAsk) {
         bool clip = app.ListFocus == 0 && app.MemorySelection == kClipboard;
-        std::string subject = app.ListFocus == 0 ? SampleTable[app.MemorySelection].Name : shown(diskselected());
+        std::string subject = app.ListFocus == 0 ? store.SampleTable[app.MemorySelection].Name : shown(diskselected());
         if (!(clip ? askyesno("Empty clipboard?")
                    : askyesno("Remove %s from %s?", subject.c_str(), boxword(app.ListFocus))))
             return;
@@ -208,7 +223,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     }
     int16_t which = index == -1 ? (box == 0 ? app.MemorySelection : app.DiskSelection) : index;
     if (box == 0 && (which < 0 || which >= kSlots)) return 1;
-    std::string subject = box == 0 ? SampleTable[which].Name
+    std::string subject = box == 0 ? store.SampleTable[which].Name
                                    : shown(which >= 0 && which < disk.DiskCount ? disk.DiskEntries[which] : "");
     std::string text = askstring(prompt, subject.c_str(), boxword(box));
     if (text.empty()) return 1;
@@ -220,7 +235,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
         return 1;
     }
     if (box == 0) {
-        SampleTable[which].Name = text;
+        store.SampleTable[which].Name = text;
         smpsetfile(which, text);
     } else {
         msgbox("Can't rename from disk yet!");
@@ -232,7 +247,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
 
 void addnoname() {
     for (int s = 0; s < kSlots; ++s)
-        if (SampleTable[s].Name.compare(0, 6, "NoName") == 0) {
+        if (store.SampleTable[s].Name.compare(0, 6, "NoName") == 0) {
             if (renamedialog("Previous %s (in %s) must be renamed:", 0, int16_t(s))) return;
             break;
         }
@@ -241,9 +256,9 @@ void addnoname() {
         msgbox("Failed to create new empty sample.");
         return;
     }
-    SampleTable[s].Name = "NoName";
+    store.SampleTable[s].Name = "NoName";
     smpsetfile(s, "NoName");
-    SampleTable[s].Size = 0;
+    store.SampleTable[s].Size = 0;
     int32_t remaining;
     chunkaccess(1, s, 0, &remaining);
     requestinfo(kInfoAll);
@@ -256,7 +271,7 @@ void markcommand() {
     } else if (app.MemorySelection == kClipboard) {
         msgbox("Can't mark clipboard.");
     } else if (inuse(app.MemorySelection)) {
-        SampleTable[app.MemorySelection].Marked ^= 0x80;
+        store.SampleTable[app.MemorySelection].Marked ^= 0x80;
         requestlists(kListMemory);
     }
 }

@@ -1,9 +1,10 @@
 #include "core/settings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "driver/zstate.h"
+#include "driver/driver.h"
 #include "files/samplefiles.h"
 #include "files/savefile.h"
 #include "gfx/mouse.h"
@@ -30,7 +31,7 @@ void eachswitch(F f) {
     f(switches.areamirror);
     int16_t passthru = zstate.zpassthru;
     f(passthru);
-    zstate.zpassthru = uint8_t(passthru);
+    zsetpassthru(uint8_t(passthru));
     f(switches.debugmode);
     f(switches.scopehold);
     f(switches.digwait);
@@ -69,7 +70,8 @@ int writesettings() {
 int readsettings() {
     // Only a regular file is read: a FIFO or a device put there must not hold the start-up.
     std::string path = settingspath();
-    if (int refused = readrefusal(path.c_str()); refused < -2) loadreport(refused, path.c_str());
+    if (std::optional<Load> refused = readrefusal(path.c_str()); refused && *refused != Load::NotFound)
+        loadreport(*refused, path.c_str());
     int handle = pc::dos_open(path, pc::OpenMode::Read);
     if (handle < 0) return 1;
     uint8_t bytes[kFileBytes] = {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/options.h"
@@ -19,6 +20,7 @@
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/screen.h"
 
@@ -30,7 +32,7 @@ constexpr uint8_t kMarkedBit = 0x80;
 
 enum class Step { Next, End, Abort };
 
-bool inuse(int s) { return SampleTable[s].Zoom != 0; }
+bool inuse(int s) { return store.SampleTable[s].Zoom != 0; }
 
 // The sample that the loader refused as already in memory: the token was not its Name, so it
 // is its FileName.
@@ -45,19 +47,18 @@ int16_t sampleentry(const char* token) {
     // An empty token names no sample, even one whose Name is still empty.
     int16_t s = *token ? smfind(token) : -1;
     if (s >= 0) return s;
-    int result = loadsample(token);
-    if (result == -4) {
+    LoadResult result = loadsample(token);
+    if (result.outcome == Load::InMemory) {
         // A path given before: the sample it loaded is still there, so the string plays again.
         int16_t again = samplefromfile(token);
         if (again >= 0) return again;
     }
-    if (result == -1) SampleTable[app.MemorySelection].Marked |= kMarkedBit;  // the part that came in
-    if (result < 0) {
-        loadreport(result, token);
+    if (result.made()) store.SampleTable[result.sample].Marked |= kMarkedBit;  // also the part that came in
+    if (result.outcome != Load::Loaded) {
+        loadreport(result.outcome, token);
         return -1;
     }
-    SampleTable[result].Marked |= kMarkedBit;
-    return int16_t(result);
+    return result.sample;
 }
 
 // A pause's number, read like an integer; false when it is negative or more bytes than the
@@ -113,9 +114,9 @@ size_t textmode(const char* raw, size_t length, char* out, size_t limit) {
 int16_t smfind(const char* name) {
     // Names may differ only in case, as files do: the one spelt as typed comes first.
     for (int s = 0; s < kSlots; ++s)
-        if (inuse(s) && SampleTable[s].Name == name) return int16_t(s);
+        if (inuse(s) && store.SampleTable[s].Name == name) return int16_t(s);
     for (int s = 0; s < kSlots; ++s)
-        if (inuse(s) && equalnocase(SampleTable[s].Name, name)) return int16_t(s);
+        if (inuse(s) && equalnocase(store.SampleTable[s].Name, name)) return int16_t(s);
     return -1;
 }
 
@@ -160,7 +161,7 @@ void smremovemarked() {
     if (!askyesno("Are you sure you want to remove\nthe marked samples (darker color)?")) return;
     app.ListFocus = 0;
     for (int s = kSlots - 1; s >= 0; --s) {
-        if (!inuse(s) || !(SampleTable[s].Marked & kMarkedBit)) continue;
+        if (!inuse(s) || !(store.SampleTable[s].Marked & kMarkedBit)) continue;
         app.MemorySelection = int16_t(s);
         // As the memory box's REMOVE does without asking.
         if (s == kClipboard)
@@ -177,11 +178,11 @@ void smremovemarked() {
 void smloadfile() {
     std::string name = typedpath(askstring("Enter order file to play:"));
     std::memset(sm.SmText, 0, kSmTextBytes);
-    int refused = readrefusal(name.c_str());
+    std::optional<Load> refused = readrefusal(name.c_str());
     int handle = refused ? -1 : pc::dos_open(name, pc::OpenMode::Read);
     if (handle < 0) {
-        if (refused < -2)
-            loadreport(refused, name.c_str());
+        if (refused && *refused != Load::NotFound)
+            loadreport(*refused, name.c_str());
         else
             msgbox("Orderfile '%s' not found.", name.c_str());
         return;

@@ -1,5 +1,6 @@
 #include "core/sounddevices.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,8 +23,8 @@ std::string devicespath() { return settingsfolder() + "KORVANTE.DEV"; }
 // Only a regular file is read, as the settings file is.
 pc::AudioDevices readkept() {
     const std::string path = devicespath();
-    if (int refused = readrefusal(path.c_str())) {
-        if (refused < -2) loadreport(refused, path.c_str());
+    if (std::optional<Load> refused = readrefusal(path.c_str())) {
+        if (*refused != Load::NotFound) loadreport(*refused, path.c_str());
         return {};
     }
     int handle = pc::dos_open(path, pc::OpenMode::Read);

@@ -31,6 +31,7 @@
 #include "pc/memory.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/screen.h"
 #include "views/windowowner.h"
@@ -140,11 +141,11 @@ int startvm(bool ems) {
 // The sample table starts empty but for the clipboard; the null record carries the default rate.
 int starttables(int32_t default_rate) {
     debugline("\nInit: tables & clipboard");
-    for (int s = 0; s < kSlots; ++s) SampleTable[s].Zoom = 0;
+    for (int s = 0; s < kSlots; ++s) store.SampleTable[s].Zoom = 0;
     app.InfoLineMode[0] = app.InfoLineMode[1] = 0;
     clearwindows();
     app.SelectedPanel = kPanelMemory;
-    SampleSlot& null = SampleTable[kNoSample];
+    SampleSlot& null = store.SampleTable[kNoSample];
     null.Size = 0;
     null.Zoom = 0;
     null.AreaStart = -1;
@@ -160,9 +161,9 @@ void loadfiles(int argc, char** argv) {
     int shown = 0;
     for (int i = 1; i < argc; ++i) {
         if (isoption(argv[i]) || isdesktopoption(argv[i])) continue;
-        int s = loadandreport(argv[i]);
-        if (s < 0) continue;
-        if (shown < 2) showsample(int16_t(1 - shown), int16_t(s));
+        LoadResult loaded = loadandreport(argv[i]);
+        if (loaded.outcome != Load::Loaded) continue;
+        if (shown < 2) showsample(int16_t(1 - shown), loaded.sample);
         ++shown;
     }
 }

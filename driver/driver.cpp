@@ -1,5 +1,7 @@
 #include "driver/driver.h"
 
+#include <cstring>
+
 #include "driver/cards.h"
 #include "driver/state.h"
 #include "pc/memory.h"
@@ -79,6 +81,27 @@ void zupdate() {
     zstate.zfree = uint16_t((zstate.zdmapos - zstate.zwritepos) & kRingMask);
     if (zstate.zfree >= 1000) zstate.zdebug = zstate.zfree;
 }
+
+void zusering(uint8_t* ring) {
+    zstate.zbuffer = ring;
+    std::memset(ring, kRingSilence, kDmaBufferBytes);
+}
+
+void zsetrate(uint16_t rate, uint32_t step) {
+    zstate.zrate = rate;
+    zstate.zstep = step;
+}
+
+void zringrestart(uint16_t writepos) {
+    zstate.zfree = 0;
+    zstate.zdmapos = 0;
+    zstate.zwritepos = writepos;
+    std::memset(zstate.zbuffer, kRingSilence, kDmaBufferBytes);
+}
+
+void zadvance(uint16_t count) { zstate.zwritepos = uint16_t((zstate.zwritepos + count) & kRingMask); }
+
+void zsetpassthru(uint8_t on) { zstate.zpassthru = on; }
 
 void derivecardfields() {
     zstate.intnum = uint16_t(8 + zstate.zirq);

@@ -35,3 +35,7 @@ void zbands(const uint8_t* buffer, int32_t p) {
         }
     }
 }
+
+void zlowerpeaks(uint8_t step) {
+    for (uint8_t& peak : zstate.zpeaks) peak = peak >= step ? uint8_t(peak - step) : 0;
+}

@@ -8,6 +8,7 @@
 #include "model/config.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/windows.h"
 
@@ -54,7 +55,7 @@ int bestcrossing(const int v[kFixBytes], int first, int last) {
 
 bool fixarea() {
     int sample = app.WindowSample[app.ActiveWindow];
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     if (s.AreaStart == -1) {
         msgbox("Can't fix nonexisting area.");
         return false;
@@ -85,8 +86,8 @@ void mirrorarea() {
         requestwindows(kRedrawUpper | kRedrawLower);
         return;
     }
-    SampleSlot& from = SampleTable[a];
-    SampleSlot& to = SampleTable[b];
+    SampleSlot& from = store.SampleTable[a];
+    SampleSlot& to = store.SampleTable[b];
     drawarea(other);
     to.AreaStart = from.AreaStart;
     to.AreaEnd = from.AreaStart == -1 ? -1 : from.AreaEnd;
@@ -100,7 +101,7 @@ int areacommand(int16_t id) {
     // The checks before have refused a window without a sample; the null record stays as it is.
     if (app.WindowSample[window] == kNoSample) return 0;
     const int sample = app.WindowSample[window];
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     switch (id) {
     case kCmdBegin:
         s.AreaStart = s.Pos;

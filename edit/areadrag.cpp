@@ -13,6 +13,7 @@
 #include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "views/windowowner.h"
 #include "views/windows.h"
 
@@ -95,7 +96,7 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
         requestinfo(kInfoLines);
     }
     if (app.WindowSample[window] == kNoSample) return;
-    SampleSlot& s = SampleTable[app.WindowSample[window]];
+    SampleSlot& s = store.SampleTable[app.WindowSample[window]];
     if (s.Zoom == 0) return;
 
     // A hold of the right button is one change: it may drag a loop point.

@@ -10,6 +10,8 @@
 
 const char* const kAbortedCorrupted = "Operation aborted.\nSample may be partially corrupted!";
 const char* const kAbortedCorruptedS = "Operation aborted.\nSample may be partially corrupted";
+const char* const kAborted = "Operation aborted.";
+const char* const kAbortedUnchanged = "Operation aborted.\nThe sample is unchanged.";
 const char* const kOutOfMemoryAbort = "Out of memory!\nOperation aborted.\nSample may be partially corrupted!";
 const char* const kOutOfMemoryUnchanged = "Out of memory!\nOperation aborted.\nThe sample is unchanged.";
 

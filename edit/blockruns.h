@@ -4,8 +4,14 @@
 // ESC (with its abort message) or when the written sample gets no memory.
 #include <cstdint>
 
+// ESC's words. A loop that leaves bytes neither old nor new behind (a shift half done, the gap
+// it opened half filled) may have corrupted the sample; one that stops between runs of a
+// change made in place leaves those runs done and the rest as it was; one that only reads
+// the sample leaves it unchanged.
 extern const char* const kAbortedCorrupted;   // "...corrupted!", the copy loops'
 extern const char* const kAbortedCorruptedS;  // "...corrupted", the shift and fill loops'
+extern const char* const kAborted;
+extern const char* const kAbortedUnchanged;
 
 // The status box's words when the written sample gets no memory: it may be partially changed,
 // or (the edited sample being only read, or nothing having changed yet) it is as it was.

@@ -8,6 +8,7 @@
 #include "model/app.h"
 #include "model/commands.h"
 #include "model/dialogs.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -22,7 +23,7 @@ int32_t afterremoval(int32_t point, int32_t a, int32_t e) {
 
 // REMOVE's work after the question, shared by CUT: the progress runs from 50% to 100%.
 bool removebytes(int sample) {
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     int32_t a, e;
     if (!areabytes(s, &a, &e)) return true;
     int32_t n = e - a + 1, oldsize = s.Size;
@@ -66,17 +67,17 @@ bool copyarea(int16_t id) {
         }
         requestlists(kListsAll);
     }
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     int32_t a = 0, e = -1;
     // The clipboard cannot be copied into itself, which is emptied first.
     if (s.AreaStart < 0 || sample == kClipboard) return true;
     smpclear(kClipboard);
     int32_t n = areabytes(s, &a, &e) ? e - a + 1 : 0;
-    // Running out here leaves the sample as it was: only the copy is short.
+    // The sample is only read here: stopped or out of memory, it is as it was, the copy short.
     if (!copyruns(sample, 2, a, destination, 1, 0, n,
-                  Progress{0, id == kCmdCopy ? 100 : 50, kAbortedCorrupted, kOutOfMemoryUnchanged}))
+                  Progress{0, id == kCmdCopy ? 100 : 50, kAbortedUnchanged, kOutOfMemoryUnchanged}))
         return false;
-    SampleSlot& d = SampleTable[destination];
+    SampleSlot& d = store.SampleTable[destination];
     d.Size = n;
     smpmodified(destination);
     d.Pos = 0;
@@ -94,7 +95,7 @@ bool copyarea(int16_t id) {
 bool removearea() {
     if (!askyesno("Are you sure you want to remove\nthe marked area?")) return true;
     int sample = app.WindowSample[app.ActiveWindow];
-    if (SampleTable[sample].AreaStart < 0) return true;
+    if (store.SampleTable[sample].AreaStart < 0) return true;
     if (!removebytes(sample)) return false;
     redrawwhole(sample);
     redrawwhole(kClipboard);

@@ -9,6 +9,7 @@
 #include "model/app.h"
 #include "model/commands.h"
 #include "store/samples.h"
+#include "store/state.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ Range effectrange(int16_t id, const SampleSlot& s) {
 
 void editchangebegin(int16_t id) {
     const int sample = app.WindowSample[app.ActiveWindow];
-    const SampleSlot& s = SampleTable[sample];
+    const SampleSlot& s = store.SampleTable[sample];
     const int32_t pos = std::clamp(s.Pos, int32_t(0), s.Size);
     Range r;
     switch (id) {
@@ -48,7 +49,7 @@ void editchangebegin(int16_t id) {
     case kCmdPaste:
     case kCmdPasteZero: r = Range{pos, pos}; break;
     case kCmdMix:
-        r = Range{pos, int32_t(std::min<int64_t>(kToEnd, int64_t(pos) + SampleTable[kClipboard].Size))};
+        r = Range{pos, int32_t(std::min<int64_t>(kToEnd, int64_t(pos) + store.SampleTable[kClipboard].Size))};
         break;
     default:
         if (!iseffect(id)) return;

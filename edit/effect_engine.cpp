@@ -9,6 +9,7 @@
 #include "model/pump.h"
 #include "pc/keyboard.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 const char* const kOutOfMemory = "Out of memory! Operation aborted.\nSample may be partially corrupted!";
@@ -24,7 +25,7 @@ constexpr int64_t kReserveStep = int64_t(16) << 20;
 bool passed(const Stream& s) { return s.dir > 0 ? s.pos > s.last : s.pos < s.last; }
 
 void startpass(EffectState& e) {
-    const SampleSlot& s = SampleTable[e.sample];
+    const SampleSlot& s = store.SampleTable[e.sample];
     if (s.AreaStart == -1) {
         e.start = 0;
         e.end = s.Size;
@@ -68,7 +69,7 @@ bool window(int channel, const Stream& s, Window& w) {
 
 // After a stop, the sample keeps no Size beyond the chunks it can have.
 void holdsize(int sample) {
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     if (s.Size <= 0) return;
     int32_t remaining;
     if (chunkaccess(1, sample, s.Size - 1, &remaining, Access::Write)) return;
@@ -82,7 +83,8 @@ enum class Pass { Done, Ended, Stopped, NoMemory };
 // The walk of the whole sample reaches one byte past its end, which no chunk may hold: with
 // only that byte left, the pass has done every byte of the sample.
 bool onlypastend(const EffectState& e) {
-    return e.A.dir > 0 && e.A.pos == e.A.last && e.A.last >= SampleTable[e.sample].Size && (!e.B.dir || passed(e.B));
+    return e.A.dir > 0 && e.A.pos == e.A.last && e.A.last >= store.SampleTable[e.sample].Size &&
+           (!e.B.dir || passed(e.B));
 }
 
 Pass runpass(const EffectUnit& unit, EffectState& e) {
@@ -133,7 +135,7 @@ void runeffect(const EffectUnit& unit) {
     e.sample = app.WindowSample[app.ActiveWindow];
     e.passes = 1;
     e.operation = unit.operation;
-    const SampleSlot& s = SampleTable[e.sample];
+    const SampleSlot& s = store.SampleTable[e.sample];
     const SampleHeader header = s.Header;
     const int32_t size = s.Size;
     Pass result = Pass::Done;
@@ -163,7 +165,7 @@ bool prompt(int32_t* value, int32_t preset, const char* text, int32_t lo, int32_
 
 bool toosmall(const EffectState& e) { return e.A.first == e.A.last || (e.B.dir && e.B.first == e.B.last); }
 
-int32_t rangelast(const EffectState& e) { return SampleTable[e.sample].AreaStart == -1 ? e.end - 1 : e.end; }
+int32_t rangelast(const EffectState& e) { return store.SampleTable[e.sample].AreaStart == -1 ? e.end - 1 : e.end; }
 
 Setup mirrorstreams(EffectState& e) {
     int32_t last = rangelast(e);
@@ -174,7 +176,7 @@ Setup mirrorstreams(EffectState& e) {
 }
 
 bool entiresample(const EffectState& e) {
-    if (e.start == 0 && e.end == SampleTable[e.sample].Size) return true;
+    if (e.start == 0 && e.end == store.SampleTable[e.sample].Size) return true;
     msgbox("For this command, the entire sample must be selected");
     return false;
 }
@@ -199,7 +201,7 @@ bool reservechunks(int sample, int32_t last) {
 }
 
 void leftedgestep(int sample) {
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     int32_t p = s.DispStart;
     s.Pos = p;
     int32_t near = 4 * int32_t(s.Zoom);

@@ -58,11 +58,16 @@ inline ByteRange byterange(Window& a) {
     std::memset(low, 255, sizeof low);
     std::memset(high, 0, sizeof high);
     int32_t i = 0;
-    for (; i + kLanes <= n; i += kLanes)
+    // The block goes through a copy: stores to the lanes could otherwise alias the run's bytes,
+    // and the loop would not be vectorised.
+    for (; i + kLanes <= n; i += kLanes) {
+        uint8_t in[kLanes];
+        std::memcpy(in, p + i, kLanes);
         eachlane([&](int32_t j) {
-            low[j] = p[i + j] < low[j] ? p[i + j] : low[j];
-            high[j] = p[i + j] > high[j] ? p[i + j] : high[j];
+            low[j] = in[j] < low[j] ? in[j] : low[j];
+            high[j] = in[j] > high[j] ? in[j] : high[j];
         });
+    }
     ByteRange r;
     for (int32_t j = 0; j < kLanes; ++j) {
         if (low[j] < r.low) r.low = low[j];

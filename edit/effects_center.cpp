@@ -32,6 +32,7 @@ Setup autosetup(EffectState& e) {
     CenterState& c = e.own<CenterState>();
     if (e.pass == 0) {
         c.sum = 0;
+        e.A.readonly = true;  // the sum is only read: no copies of an undo step's chunks
         return Setup::Go;
     }
     c.offset = int16_t(128 - c.sum / (e.A.last - e.start + 1));

@@ -6,6 +6,7 @@
 #include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
+#include "store/state.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Setup chordpass(EffectState& e) {
 }
 
 bool clipboardmaygo() {
-    return SampleTable[kClipboard].Size == 0 || askyesno("Clipboard will be destroyed! Continue?");
+    return store.SampleTable[kClipboard].Size == 0 || askyesno("Clipboard will be destroyed! Continue?");
 }
 
 Setup chordsetup(EffectState& e, int second, int third) {
@@ -61,12 +62,12 @@ Setup customsetup(EffectState& e) {
 }
 
 void chordfinish(EffectState& e) {
-    int32_t size = raised(SampleTable[e.sample].Size, e.own<ChordState>().third);
-    SampleTable[e.sample].Size = size;
-    SampleTable[kClipboard].Size = size;
+    int32_t size = raised(store.SampleTable[e.sample].Size, e.own<ChordState>().third);
+    store.SampleTable[e.sample].Size = size;
+    store.SampleTable[kClipboard].Size = size;
     if (mix(kMixInternal) < 0) return;
     viewall(e);
-    SampleTable[kClipboard].Size = 0;
+    store.SampleTable[kClipboard].Size = 0;
 }
 
 }  // namespace

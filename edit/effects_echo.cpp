@@ -7,6 +7,7 @@
 #include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -55,7 +56,7 @@ Setup echosetup(EffectState& e) {
     if (toosmall(e)) return Setup::Go;
     // The growth takes chunks as B reaches them; the engine cuts Size back to what it holds
     // when they run out.
-    SampleSlot& s = SampleTable[e.sample];
+    SampleSlot& s = store.SampleTable[e.sample];
     if (s.Size < last) {
         silencetail(e.sample, s.Size, last);
         s.Size = last;

@@ -7,6 +7,7 @@
 #include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -29,7 +30,7 @@ void backwardstreams(EffectState& e, int32_t first_b) {
 // The sample's length, rate and loop points scaled by num / den (the loop points kept within
 // the sample), and the cursor as the right button at the left edge sets it.
 void retime(EffectState& e, int64_t num, int64_t den) {
-    SampleSlot& s = SampleTable[e.sample];
+    SampleSlot& s = store.SampleTable[e.sample];
     auto scaled = [&](int64_t v) { return v * num / den; };
     s.Size = int32_t(scaled(e.end));
     s.Header.setRate(int32_t(std::clamp<int64_t>(scaled(s.Header.Rate()), 0, INT32_MAX)));
@@ -43,7 +44,7 @@ Setup resamplesetup(EffectState& e) {
     if (!entiresample(e)) return Setup::Stop;
     int32_t rate;
     if (!prompt(&rate, 100, "Enter new samplerate:", 1, 99999)) return Setup::Stop;
-    int32_t old = SampleTable[e.sample].Header.Rate();
+    int32_t old = store.SampleTable[e.sample].Header.Rate();
     // A negative rate from a file header is as meaningless as 0.
     if (old <= 0) {
         msgbox("?? oldrate/newrate==0 ??");

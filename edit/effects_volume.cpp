@@ -82,6 +82,7 @@ Setup maximizesetup(EffectState& e) {
     VolumeState& v = e.own<VolumeState>();
     if (e.pass == 0) {
         v.high = v.low = 0;
+        e.A.readonly = true;  // the peaks are only read: no copies of an undo step's chunks
         return Setup::Go;
     }
     int peak = std::max<int>(v.high, -v.low);

@@ -11,6 +11,7 @@
 #include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -40,7 +41,7 @@ int64_t held() { return vmkeptbytes(); }
 
 int64_t budget() {
     vmfreespace();
-    return (int64_t(VmFree.Total) + held()) / kBudgetShare;
+    return (int64_t(store.VmFree.Total) + held()) / kBudgetShare;
 }
 
 void dropfront() {
@@ -80,7 +81,7 @@ bool sameheader(const SampleHeader& a, const SampleHeader& b) {
 // Only the chunks the change made the sample's own copies of can differ from the step's.
 bool changed(Pending& p) {
     Step& st = p.step;
-    const SampleSlot& s = SampleTable[st.sample];
+    const SampleSlot& s = store.SampleTable[st.sample];
     if (s.Size != st.other.Size || !sameheader(s.Header, st.other.Header)) return true;
     if (!p.kept) return samplewrites(st.sample) != p.writes;
     const int32_t end = st.first + st.length, base = st.first / kChunkBytes;
@@ -122,8 +123,8 @@ void closechange() {
 void changebegin(int sample, int32_t first, int32_t last, const std::string& name) {
     if (history.pending.open && recordingon()) return;
     closechange();
-    if (sample <= kClipboard || sample >= kSlots || SampleTable[sample].Zoom == 0) return;
-    const SampleSlot& s = SampleTable[sample];
+    if (sample <= kClipboard || sample >= kSlots || store.SampleTable[sample].Zoom == 0) return;
+    const SampleSlot& s = store.SampleTable[sample];
     first = std::clamp(first, int32_t(0), s.Size);
     last = std::clamp(last, first, s.Size);
     Pending& p = history.pending;
@@ -155,13 +156,14 @@ int historystep(int16_t id) {
     history.done = redo ? history.done + 1 : history.done - 1;
     // What a step keeps after it has been applied is the other state's bytes, which may be more.
     fitbudget(0, at);
-    statusline("%-*.*s", kStatusCells, kStatusCells,
-               (std::string(redo ? "Redo: " : "Undo: ") + st.name + " (" + SampleTable[st.sample].Name + ")").c_str());
+    statusline(
+        "%-*.*s", kStatusCells, kStatusCells,
+        (std::string(redo ? "Redo: " : "Undo: ") + st.name + " (" + store.SampleTable[st.sample].Name + ")").c_str());
     return 1;
 }
 
 void removesample(int s) {
-    if (s <= kClipboard || s >= kSlots || SampleTable[s].Zoom == 0) return;
+    if (s <= kClipboard || s >= kSlots || store.SampleTable[s].Zoom == 0) return;
     smpremove(s);
     dropsample(s);
     for (Step& st : history.steps)

@@ -6,6 +6,7 @@
 #include "edit/stepbytes.h"
 #include "model/app.h"
 #include "model/dialogs.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/windowowner.h"
 
@@ -14,7 +15,7 @@ namespace {
 const char* const kOutOfMemoryUndo = "Out of memory!\nThe step was left as it is.";
 
 void restore(int s, const SampleState& state) {
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     slot.Size = state.Size;
     slot.Pos = state.Pos;
     slot.AreaStart = state.AreaStart;
@@ -49,14 +50,14 @@ bool exchange(Step& st, int32_t n) {
 }  // namespace
 
 SampleState stateof(int s) {
-    const SampleSlot& slot = SampleTable[s];
+    const SampleSlot& slot = store.SampleTable[s];
     return SampleState{slot.Size,      slot.Pos,  slot.AreaStart, slot.AreaEnd,
                        slot.DispStart, slot.Zoom, slot.Modified,  slot.Header};
 }
 
 bool applystep(Step& st) {
     const int s = st.sample;
-    const int32_t size = SampleTable[s].Size, grown = st.other.Size - size;
+    const int32_t size = store.SampleTable[s].Size, grown = st.other.Size - size;
     // The range as it stands now: the bytes after it are the same in both states, moved.
     const int32_t present = st.length - grown, common = std::min(present, st.length), from = chainstart(st);
     const int32_t after = st.first + present, tail = size - after;

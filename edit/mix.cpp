@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "edit/blockruns.h"
 #include "gfx/keyboard.h"
 #include "gfx/keys.h"
 #include "model/app.h"
@@ -9,19 +10,23 @@
 #include "model/dialogs.h"
 #include "pc/keyboard.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
 
-// Mixes the clipboard into the sample at Pos, in runs of what both chunks still hold.
-int mixrun(int sample) {
-    const int32_t n = SampleTable[kClipboard].Size;
-    const int32_t at = SampleTable[sample].Pos;
-    const int paste = switches.mixvolpaste, own = switches.mixvolsample;
+// The internal mix's volumes, both in percent: an even blend, whatever the Vars panel says.
+constexpr int kInternalMixVolume = 50;
+
+// Mixes the clipboard into the sample at Pos, in runs of what both chunks still hold, at the
+// volumes given in percent.
+int mixrun(int sample, int paste, int own) {
+    const int32_t n = store.SampleTable[kClipboard].Size;
+    const int32_t at = store.SampleTable[sample].Pos;
     for (int32_t done = 0; done < n;) {
         showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
         if (pc::bios_keyready() && getkey() == kKeyEsc) {
-            msgbox("Operation aborted.\nSample may be partially corrupted!");
+            msgbox("%s", kAborted);  // the runs done are mixed, the rest as it was
             return -1;
         }
         int32_t left_c, left_s;
@@ -44,7 +49,7 @@ int mixrun(int sample) {
 }  // namespace
 
 int mix(int16_t arg) {
-    if (SampleTable[kClipboard].Size == 0) {
+    if (store.SampleTable[kClipboard].Size == 0) {
         msgbox("Nothing in clipboard to mix.");
         return -1;
     }
@@ -52,13 +57,10 @@ int mix(int16_t arg) {
     smpmodified(sample);
     int result;
     if (arg == kMixInternal) {
-        int16_t paste = switches.mixvolpaste, own = switches.mixvolsample;
-        switches.mixvolpaste = switches.mixvolsample = 50;
-        SampleTable[sample].Pos = 0;
-        result = mixrun(sample);
-        switches.mixvolpaste = paste, switches.mixvolsample = own;
+        store.SampleTable[sample].Pos = 0;
+        result = mixrun(sample, kInternalMixVolume, kInternalMixVolume);
     } else {
-        result = mixrun(sample);
+        result = mixrun(sample, switches.mixvolpaste, switches.mixvolsample);
     }
     if (result < 0) return result;
     redrawsample(sample);

@@ -8,6 +8,7 @@
 #include "model/app.h"
 #include "model/commands.h"
 #include "model/dialogs.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -40,13 +41,13 @@ bool pastebytes(int16_t id) {
         }
         if (n > kAskAbove && !askyesno("Are you sure you want to add %li bytes?", n)) return true;
     } else {
-        n = SampleTable[kClipboard].Size;
+        n = store.SampleTable[kClipboard].Size;
         if (n == 0) {
             msgbox("Nothing in clipboard to paste.\n");
             return false;
         }
     }
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     const int32_t size = s.Size;
     const int32_t p = s.Pos < 0 ? 0 : s.Pos > size ? size : s.Pos;
     if (!reserve(sample, size, n)) return false;
@@ -71,9 +72,9 @@ bool zeroarea() {
     if (!askyesno("Are you sure you want to zero\nthe marked area?")) return true;
     int sample = app.WindowSample[app.ActiveWindow];
     int32_t a, e;
-    if (!areabytes(SampleTable[sample], &a, &e)) return true;
+    if (!areabytes(store.SampleTable[sample], &a, &e)) return true;
     smpmodified(sample);
-    if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAbortedCorruptedS})) return false;
+    if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAborted})) return false;
     redrawwhole(sample);
     closeprogress();
     return true;
@@ -81,7 +82,7 @@ bool zeroarea() {
 
 bool writearea() {
     int sample = app.WindowSample[app.ActiveWindow];
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     int32_t a, e;
     // An area that lies wholly at the end holds no bytes to save.
     if (!areabytes(s, &a, &e)) {

@@ -15,6 +15,7 @@
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/windows.h"
 
@@ -165,7 +166,7 @@ int transportcommand(int16_t id, int16_t) {
     }
     if (engine.sndactive && !leavessoundalone(id) && stopsound()) return 0;
     if (areacommand(id) >= 0) return 0;
-    if (run(id, window, SampleTable[app.WindowSample[window]]) < 0) return -1;
+    if (run(id, window, store.SampleTable[app.WindowSample[window]]) < 0) return -1;
     vmtrimcurrent();
     return 0;
 }

@@ -4,9 +4,10 @@
 
 #include "model/app.h"
 #include "store/samples.h"
+#include "store/state.h"
 
 void scrollthird(int direction) {
-    SampleSlot& s = SampleTable[app.WindowSample[app.ActiveWindow]];
+    SampleSlot& s = store.SampleTable[app.WindowSample[app.ActiveWindow]];
     // 64 bits: a window's width in bytes passes 31 bits near the largest Size.
     int64_t width = int64_t(kWindowColumns) * s.Zoom;
     int64_t start = s.DispStart + direction * (width / 3);
@@ -19,7 +20,7 @@ void scrollthird(int direction) {
 void zoomaround(int16_t w, int32_t column, int notches) {
     int16_t sample = app.WindowSample[w];
     if (sample == kNoSample) return;
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     if (s.Zoom == 0) return;
     // Zoom keeps the whole factor: the largest sample needs 22 bits of it, and 0 would free the slot.
     const int32_t whole = std::max<int32_t>(1, int32_t((int64_t(s.Size) + kWindowColumns - 1) / kWindowColumns));

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "files/headerrate.h"
 #include "files/iffpatch.h"
 #include "files/rates.h"
 #include "files/sndio.h"
@@ -16,6 +17,7 @@
 #include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -127,7 +129,7 @@ bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
         }
         if (got < want) break;
     }
-    SampleTable[s].Size = int32_t(position);
+    store.SampleTable[s].Size = int32_t(position);
     return complete;
 }
 
@@ -162,9 +164,17 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     if (svx.plain || (format && israwformat(*format))) {
         info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_S8;
         info.channels = 1;
-        info.samplerate = std::max<int>(kLowestRate, SampleTable[s].Header.Rate());  // libsndfile wants one
+        info.samplerate = std::max<int>(kLowestRate, store.SampleTable[s].Header.Rate());  // libsndfile wants one
     }
     SndFile file = sndopen(h, SFM_READ, &info);
+    // A WAV or AU whose rate libsndfile refuses is read with a rate it takes shown in place of
+    // the header's, which then loads at the nearest a sample holds, as any file's rate does.
+    const HeaderRate refused = file ? HeaderRate{} : refusedrate(handle);
+    if (refused.at >= 0) {
+        showtaken(h, refused);
+        std::memset(&info, 0, sizeof info);
+        file = sndopen(h, SFM_READ, &info);
+    }
     SNDFILE* sf = file.get();
     if (!sf) return AudioLoad::NotAudio;
     sf_count_t body = svx.body;
@@ -172,8 +182,10 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
                   (sf_command(sf, SFC_SET_RAW_START_OFFSET, &body, sizeof body) == 0 && sf_seek(sf, 0, SEEK_SET) == 0);
     if (!placed || !sndtrusted(handle, info, path) || info.channels < 1) return AudioLoad::NotAudio;
     if (svx.plain) info.frames = svx.frames;
-    SampleSlot& slot = SampleTable[s];
-    slot.Header.setRate(readrate(svx.plain ? svx.rate : info.samplerate, path));
+    SampleSlot& slot = store.SampleTable[s];
+    int64_t rate = svx.plain ? svx.rate : info.samplerate;
+    if (refused.at >= 0) rate = refused.rate;
+    slot.Header.setRate(readrate(rate, path));
     bool complete = integersubtype(info) ? readframes<int>(sf, info, s, path) : readframes<double>(sf, info, s, path);
     takeloop(svx.plain ? svx.loop : instrumentloop(sf), slot);
     return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;

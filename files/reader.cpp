@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -92,66 +94,70 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
 }
 
 // Fills sample s from the file: a sample file with its header, a sound file libsndfile knows,
-// or plain data. False when the store ran out.
-bool readdata(int handle, int s, const char* path, int64_t filelength) {
-    SampleSlot& slot = SampleTable[s];
+// or plain data. The messages give the file as name, whose ending names its format. False when
+// the store ran out.
+bool readdata(int handle, int s, const char* name, int64_t filelength) {
+    SampleSlot& slot = store.SampleTable[s];
     uint8_t head[kHeaderBytes];
     long got = pc::dos_read(handle, head, kHeaderBytes);
     if (!hasheader(head, got)) {
-        slot.Header = SampleTable[kNoSample].Header;
-        AudioLoad audio = loadaudio(handle, s, path);
+        slot.Header = store.SampleTable[kNoSample].Header;
+        AudioLoad audio = loadaudio(handle, s, name);
         if (audio != AudioLoad::NotAudio) return audio == AudioLoad::Complete;
         pc::dos_seek(handle, 0, SEEK_SET);
-        return readplain(handle, s, path, filelength, &slot.Size);
+        return readplain(handle, s, name, filelength, &slot.Size);
     }
     std::memcpy(slot.Header.bytes, head, kHeaderBytes);
-    slot.Header.setRate(readrate(slot.Header.Rate(), path));
+    slot.Header.setRate(readrate(slot.Header.Rate(), name));
     int64_t start = int64_t(head[kHeaderLengthAt] | head[kHeaderLengthAt + 1] << 8) * 16;
     int64_t length = filelength > start ? filelength - start : 0;
     pc::dos_seek(handle, long(start), SEEK_SET);
-    if (slot.Header.Packing() == kPlain) return readplain(handle, s, path, length, &slot.Size);
-    if (slot.Header.Packing() == kPacked) return readpacked(handle, s, path, length, &slot.Size);
+    if (slot.Header.Packing() == kPlain) return readplain(handle, s, name, length, &slot.Size);
+    if (slot.Header.Packing() == kPacked) return readpacked(handle, s, name, length, &slot.Size);
     slot.Size = 0;
     return true;
 }
 
 }  // namespace
 
-int readrefusal(const char* path) {
+std::optional<Load> readrefusal(const char* path) {
     switch (pc::dos_facts(path).kind) {
     case pc::FileKind::Missing:
-    case pc::FileKind::Loop: return -2;
-    case pc::FileKind::Directory: return kLoadDirectory;
-    case pc::FileKind::Other: return kLoadNotRegular;
+    case pc::FileKind::Loop: return Load::NotFound;
+    case pc::FileKind::Directory: return Load::Directory;
+    case pc::FileKind::Other: return Load::NotRegular;
     case pc::FileKind::Regular: break;
     }
-    return isswapfile(path) ? kLoadSwapFile : 0;
+    if (isswapfile(path)) return Load::SwapFile;
+    return std::nullopt;
 }
 
-int loadsample(const char* path) {
+LoadResult loadsample(const char* path) { return loadsample(path, path); }
+
+LoadResult loadsample(const char* path, const char* shown) {
     // An empty name (Esc at the prompt) names no file, though the clipboard's FileName is empty too.
-    if (!*path) return -2;
-    if (inmemory(path)) return -4;
-    if (int refused = readrefusal(path)) return refused;
+    if (!*path) return {Load::NotFound};
+    if (inmemory(path)) return {Load::InMemory};
+    if (std::optional<Load> refused = readrefusal(path)) return {*refused};
     int handle = pc::dos_open(path, pc::OpenMode::Read);
-    if (handle < 0) return -2;
+    if (handle < 0) return {Load::NotFound};
     debugtrace("INIT ");
     int s = smpnew();
     debugtrace(".OK. ");
     if (s < 0) {
         pc::dos_close(handle);
-        return -3;
+        return {Load::NoSlot};
     }
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     selectmemory(int16_t(s));
     slot.Marked = 0;
     int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);
     if (filelength < 0) filelength = 0;
     pc::dos_seek(handle, 0, SEEK_SET);
     slot.Name = smploadname(path);
-    smpsetfile(s, path);
+    smpsetfile(s, shown, path);
 
-    bool complete = readdata(handle, s, path, filelength);
+    bool complete = readdata(handle, s, shown, filelength);
     slot.Header.clampLoop(slot.Size);
 
     pc::dos_close(handle);
@@ -161,5 +167,5 @@ int loadsample(const char* path) {
     requestinfo(kInfoAll);
     diskscan();  // the file may be new there
     closeprogress();
-    return complete ? s : -1;
+    return {complete ? Load::Loaded : Load::Partial, int16_t(s)};
 }

@@ -2,17 +2,29 @@
 #include "files/samplefiles.h"
 #include "model/dialogs.h"
 
-int loadreport(int result, const char* path) {
-    switch (result) {
-    case -1: msgbox("Sample not completetely loaded (not enough memory): %s", path); break;
-    case -2: msgbox("File not found: %s", path); break;
-    case -3: msgbox("Can't load more samples."); break;
-    case -4: msgbox("File %s is already in memory.", path); break;
-    case kLoadDirectory: msgbox("Cannot load a directory!"); break;
-    case kLoadNotRegular: msgbox("Not a regular file: %s", path); break;
-    case kLoadSwapFile: msgbox("Cannot load the swap file: %s", path); break;
-    }
-    return result < 0 ? 1 : 0;
+namespace {
+
+// What each load that did not read the whole file says; a message with %s names the path.
+struct LoadMessage {
+    Load outcome;
+    const char* format;
+};
+constexpr LoadMessage kLoadMessages[] = {
+    {Load::Partial, "Sample not completetely loaded (not enough memory): %s"},
+    {Load::NotFound, "File not found: %s"},
+    {Load::NoSlot, "Can't load more samples."},
+    {Load::InMemory, "File %s is already in memory."},
+    {Load::Directory, "Cannot load a directory!"},
+    {Load::NotRegular, "Not a regular file: %s"},
+    {Load::SwapFile, "Cannot load the swap file: %s"},
+};
+
+}  // namespace
+
+int loadreport(Load result, const char* path) {
+    for (const LoadMessage& m : kLoadMessages)
+        if (m.outcome == result) msgbox(m.format, path);
+    return result == Load::Loaded ? 0 : 1;
 }
 
 int savereport(Saved result, const char* path) {
@@ -20,8 +32,8 @@ int savereport(Saved result, const char* path) {
     return result == Saved::Unreachable || result == Saved::Uncreatable ? 1 : 0;
 }
 
-int loadandreport(const char* path) {
-    int result = loadsample(path);
-    loadreport(result, path);
+LoadResult loadandreport(const char* path) {
+    LoadResult result = loadsample(path);
+    loadreport(result.outcome, path);
     return result;
 }

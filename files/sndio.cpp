@@ -22,10 +22,16 @@ sf_count_t seek(sf_count_t offset, int whence, void* user) {
 sf_count_t tell(void* user) { return pc::dos_seek(of(user).handle, 0, SEEK_CUR); }
 
 sf_count_t read(void* ptr, sf_count_t count, void* user) {
-    long got = pc::dos_read(of(user).handle, ptr, static_cast<unsigned long>(count));
+    SndHandle& h = of(user);
+    const long at = h.patchat < 0 ? 0 : pc::dos_seek(h.handle, 0, SEEK_CUR);
+    long got = pc::dos_read(h.handle, ptr, static_cast<unsigned long>(count));
     if (got < 0) {
-        of(user).failed = true;
+        h.failed = true;
         return 0;
+    }
+    for (long i = 0; h.patchat >= 0 && i < long(sizeof h.patch); ++i) {
+        const long into = h.patchat + i - at;
+        if (into >= 0 && into < got) static_cast<uint8_t*>(ptr)[into] = h.patch[i];
     }
     return got;
 }

@@ -3,6 +3,7 @@
 // written through the same handles, temporary files and renames as the sample files.
 #include <sndfile.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 struct SndHandle {
     int handle;
     bool failed = false;  // a read, write or seek the handle refused
+    // Four bytes libsndfile reads in place of the file's from patchat on (-1: none): a header
+    // field it would refuse, shown to it as one it takes.
+    long patchat = -1;
+    uint8_t patch[4] = {};
 };
 
 // An open SNDFILE, closed however its reader or writer is left: the pump may end the program

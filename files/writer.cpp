@@ -27,6 +27,7 @@
 #include "model/dialogs.h"
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -38,9 +39,9 @@ bool writeall(int handle, const void* bytes, long count) {
 }
 
 SampleHeader buildheader(const SaveJob& job) {
-    SampleHeader h = SampleTable[job.sample].Header;
+    SampleHeader h = store.SampleTable[job.sample].Header;
     h.bytes[kHeaderMarkAt] = kHeaderMark;
-    std::strncpy(reinterpret_cast<char*>(h.bytes + kHeaderNameAt), job.path.c_str(), kHeaderNameBytes);
+    std::strncpy(reinterpret_cast<char*>(h.bytes + kHeaderNameAt), job.shown.c_str(), kHeaderNameBytes);
     h.bytes[kHeaderLengthAt] = kHeaderParagraphs;
     h.bytes[kHeaderLengthAt + 1] = 0;
     h.set32(kHeaderSamplesAt, job.length);
@@ -58,7 +59,7 @@ SampleHeader buildheader(const SaveJob& job) {
 // goes to put, which returns false to stop.
 template <typename Put>
 Saved eachblock(const SaveJob& job, const char* progress, Put put) {
-    Transfer t{job.sample, job.start, job.length, progress, job.path.c_str()};
+    Transfer t{job.sample, job.start, job.length, progress, job.shown.c_str()};
     std::vector<uint8_t> block(kTransferBytes);
     for (int32_t position = 0; position < job.length;) {
         int32_t piece = std::min(kTransferBytes, job.length - position);
@@ -72,7 +73,7 @@ Saved eachblock(const SaveJob& job, const char* progress, Put put) {
 // The bytes go from the store to the file with one copy, and each block written starts on its
 // way to the disk, so that the sync before the rename finds little left to wait for.
 Saved writeplain(int handle, const SaveJob& job) {
-    Transfer t{job.sample, job.start, job.length, "Saving: %s\n%i%% done", job.path.c_str()};
+    Transfer t{job.sample, job.start, job.length, "Saving: %s\n%i%% done", job.shown.c_str()};
     off_t written = ::lseek(handle, 0, SEEK_CUR);
     for (int32_t position = 0; position < job.length;) {
         const int32_t piece = std::min(kTransferBytes, job.length - position);
@@ -120,7 +121,7 @@ Saved writepacked(int handle, const SaveJob& job) {
 
 // The loop a sound file keeps: a whole sample's, with its loop switch on and both points in it.
 FileLoop saveloop(const SaveJob& job) {
-    const SampleHeader& head = SampleTable[job.sample].Header;
+    const SampleHeader& head = store.SampleTable[job.sample].Header;
     if (job.area || !head.LoopSet() || head.LoopStart() < 0 || head.LoopEnd() < head.LoopStart() ||
         head.LoopEnd() >= job.length)
         return {};
@@ -149,7 +150,7 @@ Saved writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     SndHandle h{handle};
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
-    int32_t rate = SampleTable[job.sample].Header.Rate();
+    int32_t rate = store.SampleTable[job.sample].Header.Rate();
     info.samplerate = rate > 0 ? int(rate) : 1;  // plain bytes hold no rate; libsndfile wants one
     info.channels = 1;
     info.format = format.format;
@@ -199,15 +200,16 @@ Saved writesound(int handle, const SaveJob& job, const SoundFormat& format) {
 // The overwrite question, naming what a richer sound file loses, and the loop where the format
 // keeps none: false when the user keeps the existing file. A device, FIFO, socket or directory
 // is never written over.
-bool mayoverwrite(const std::string& path, const FileLoop& loop) {
+bool mayoverwrite(const SaveJob& job, const FileLoop& loop) {
+    const std::string& path = job.path;
     pc::FileFacts facts = pc::dos_facts(path);
     if (facts.kind == pc::FileKind::Missing) return true;
     if (facts.kind == pc::FileKind::Loop) {
-        saylinkloop(path);
+        saylinkloop(job.shown);
         return false;
     }
     if (facts.kind != pc::FileKind::Regular) {
-        msgbox("Not a regular file: %s", path.c_str());
+        msgbox("Not a regular file: %s", job.shown.c_str());
         return false;
     }
     const SoundFormat* format = soundformat(path);
@@ -229,10 +231,10 @@ bool mayoverwrite(const std::string& path, const FileLoop& loop) {
 // Whether the file path names holds the rate of sample s; else says so.
 bool holdsrate(int s, const std::string& path) {
     const SoundFormat* format = soundformat(path);
-    return !format || rateheld(*format, SampleTable[s].Header.Rate());
+    return !format || rateheld(*format, store.SampleTable[s].Header.Rate());
 }
 
-bool insample(int s) { return s >= 0 && s < kSlots && SampleTable[s].Zoom != 0; }
+bool insample(int s) { return s >= 0 && s < kSlots && store.SampleTable[s].Zoom != 0; }
 
 }  // namespace
 
@@ -246,7 +248,7 @@ Saved writesamplefile(const SaveJob& job) {
     Saved o = Saved::Written;
     const SoundFormat* sound = soundformat(job.path);
     if (switches.saveheader || sound)
-        showprogress(job.area ? "Saving area: %s\n0%% done" : "Saving: %s\n0%% done", job.path.c_str());
+        showprogress(job.area ? "Saving area: %s\n0%% done" : "Saving: %s\n0%% done", job.shown.c_str());
     if (sound) {
         o = writesound(handle, job, *sound);
     } else {
@@ -272,15 +274,17 @@ Saved writesamplefile(const SaveJob& job) {
 
 Saved savesample(int s) {
     if (!insample(s)) return Saved::Unreachable;
-    const SampleSlot& slot = SampleTable[s];
-    SaveJob job{s, slot.FileName, 0, slot.Size, false, switches.savepacked != 0};
-    if (!holdsrate(s, job.path) || !mayoverwrite(job.path, saveloop(job))) return Saved::NotWritten;
+    const SampleSlot& slot = store.SampleTable[s];
+    // The file the sample came from or was saved to, whatever folder is current now.
+    SaveJob job{s, slot.Path, slot.FileName, 0, slot.Size, false, switches.savepacked != 0};
+    if (!holdsrate(s, job.path) || !mayoverwrite(job, saveloop(job))) return Saved::NotWritten;
     return writesamplefile(job);
 }
 
 Saved savearea(int s, const char* path) {
     if (!insample(s)) return Saved::Unreachable;
-    const SampleSlot& slot = SampleTable[s];
-    if (!holdsrate(s, path) || !mayoverwrite(path, FileLoop{})) return Saved::NotWritten;
-    return writesamplefile(SaveJob{s, path, slot.AreaStart, slot.AreaEnd - slot.AreaStart + 1, true, false});
+    const SampleSlot& slot = store.SampleTable[s];
+    const SaveJob job{s, path, path, slot.AreaStart, slot.AreaEnd - slot.AreaStart + 1, true, false};
+    if (!holdsrate(s, path) || !mayoverwrite(job, FileLoop{})) return Saved::NotWritten;
+    return writesamplefile(job);
 }

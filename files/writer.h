@@ -8,7 +8,8 @@
 
 struct SaveJob {
     int sample;
-    std::string path;
+    std::string path;   // where the bytes go
+    std::string shown;  // the file as the messages and a header's name field give it
     int32_t start, length;
     bool area;  // an area: no loop in the header, its own progress text
     bool packed;

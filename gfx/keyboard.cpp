@@ -1,12 +1,11 @@
 #include "gfx/keyboard.h"
 
 #include "gfx/keys.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/ports.h"
-
-KeyboardState keyboard;
 
 namespace {
 
@@ -15,7 +14,7 @@ pc::Isr previous = nullptr;
 // Notes the key in the table, then lets the BIOS put it into its buffer.
 void keymanager() {
     uint8_t code = pc::inp(0x60);
-    keyboard.KeyDown[code & 0x7F] = (code & 0x80) ? 0 : 1;
+    gfx.keyboard.KeyDown[code & 0x7F] = (code & 0x80) ? 0 : 1;
     if (previous) previous();
 }
 
@@ -43,23 +42,24 @@ void keystop() {
 void kbdmouse() {
     uint16_t buttons = 0;
     bool moved = false;
-    if (keyboard.KeyDown[kScanInsert]) buttons = 1, moved = true;
-    if (keyboard.KeyDown[kScanDelete]) buttons ^= 2, moved = true;
+    if (gfx.keyboard.KeyDown[kScanInsert]) buttons = 1, moved = true;
+    if (gfx.keyboard.KeyDown[kScanDelete]) buttons ^= 2, moved = true;
     int divisor = 10;
-    if (keyboard.KeyDown[kScanLeftShift] || keyboard.KeyDown[kScanRightShift]) divisor = 1, keyboard.KeyMouseStep = 16;
-    int step = keyboard.KeyMouseStep / divisor;
-    int x = video.pointerx, y = video.pointery;
-    if (keyboard.KeyDown[kScanLeft]) x -= step, moved = true;
-    if (keyboard.KeyDown[kScanRight]) x += step, moved = true;
-    if (keyboard.KeyDown[kScanUp]) y -= step, moved = true;
-    if (keyboard.KeyDown[kScanDown]) y += step, moved = true;
-    video.pointerx = int16_t(x < 0 ? 0 : x > 632 ? 632 : x);
-    video.pointery = int16_t(y < 0 ? 0 : y > 792 ? 792 : y);
-    video.buttons = buttons;
-    keyboard.KeyMouseStep = moved ? int16_t(keyboard.KeyMouseStep + 15) : 10;
-    keyboard.KeyMouseStep = keyboard.KeyMouseStep > 10 ? int16_t(keyboard.KeyMouseStep - 10) : 10;
-    if (moved) keyboard.KeyboardLock = 1;
-    if (keyboard.KeyboardLock)
+    if (gfx.keyboard.KeyDown[kScanLeftShift] || gfx.keyboard.KeyDown[kScanRightShift])
+        divisor = 1, gfx.keyboard.KeyMouseStep = 16;
+    int step = gfx.keyboard.KeyMouseStep / divisor;
+    int x = gfx.video.pointerx, y = gfx.video.pointery;
+    if (gfx.keyboard.KeyDown[kScanLeft]) x -= step, moved = true;
+    if (gfx.keyboard.KeyDown[kScanRight]) x += step, moved = true;
+    if (gfx.keyboard.KeyDown[kScanUp]) y -= step, moved = true;
+    if (gfx.keyboard.KeyDown[kScanDown]) y += step, moved = true;
+    gfx.video.pointerx = int16_t(x < 0 ? 0 : x > 632 ? 632 : x);
+    gfx.video.pointery = int16_t(y < 0 ? 0 : y > 792 ? 792 : y);
+    gfx.video.buttons = buttons;
+    gfx.keyboard.KeyMouseStep = moved ? int16_t(gfx.keyboard.KeyMouseStep + 15) : 10;
+    gfx.keyboard.KeyMouseStep = gfx.keyboard.KeyMouseStep > 10 ? int16_t(gfx.keyboard.KeyMouseStep - 10) : 10;
+    if (moved) gfx.keyboard.KeyboardLock = 1;
+    if (gfx.keyboard.KeyboardLock)
         while (pc::bios_keyready()) pc::bios_readkey();
-    if (!moved) keyboard.KeyboardLock = 0;
+    if (!moved) gfx.keyboard.KeyboardLock = 0;
 }

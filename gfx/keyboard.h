@@ -11,7 +11,6 @@ struct KeyboardState {
     // The keyboard mouse's step in pixels a tick, growing while an arrow is held.
     int16_t KeyMouseStep = 19;
 };
-extern KeyboardState keyboard;
 
 // Waits for a key and returns its key code.
 uint16_t getkey();

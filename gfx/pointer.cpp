@@ -2,6 +2,7 @@
 // from the byte holding the hot spot by at most 16 lines.
 #include "gfx/pointer.h"
 
+#include "gfx/state.h"
 #include "gfx/vram.h"
 
 namespace {
@@ -20,8 +21,8 @@ int16_t savedx = 0;  // the first saved pixel's x (a multiple of 8)
 void pointerdraw(int16_t x, int16_t y) {
     int lines = 800 - y < 16 ? 800 - y : 16;
     savedx = int16_t(x & ~7);
-    video.saveunderoffset = int32_t(pixelat(savedx, y));
-    video.saveunderlines = int16_t(lines);
+    gfx.video.saveunderoffset = int32_t(pixelat(savedx, y));
+    gfx.video.saveunderlines = int16_t(lines);
     for (int r = 0; r < lines; ++r)
         for (int c = 0; c < 16 && savedx + c < 640; ++c) saveunder[r][c] = vramread()[pixelat(savedx + c, y + r)];
     for (int r = 0; r < lines && r < 12; ++r)
@@ -33,12 +34,12 @@ void pointerdraw(int16_t x, int16_t y) {
 }
 
 void pointererase() {
-    if (video.saveunderoffset < 0) return;
-    uint32_t at = uint32_t(video.saveunderoffset);
-    for (int r = 0; r < video.saveunderlines; ++r)
+    if (gfx.video.saveunderoffset < 0) return;
+    uint32_t at = uint32_t(gfx.video.saveunderoffset);
+    for (int r = 0; r < gfx.video.saveunderlines; ++r)
         for (int c = 0; c < 16 && savedx + c < 640; ++c) {
             uint32_t p = (at + uint32_t(640 * r + c)) & (pc::kDisplayPixels - 1);
             vram(p)[p] = saveunder[r][c];
         }
-    video.saveunderoffset = -1;
+    gfx.video.saveunderoffset = -1;
 }

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
+#include "gfx/state.h"
 #include "gfx/vram.h"
-
-ScopeTrace trace;
 
 namespace {
 void xorplot(int x, int y) {
@@ -13,18 +12,20 @@ void xorplot(int x, int y) {
 }
 }  // namespace
 
-void scopeclear() { std::memset(trace.scopehistory, 32, sizeof trace.scopehistory); }
+void scopeclear() { std::memset(gfx.trace.scopehistory, 32, sizeof gfx.trace.scopehistory); }
+
+void scopelevelreset() { gfx.trace.tracelow = gfx.trace.tracehigh = 32; }
 
 void scopetrace(const uint8_t* buffer, uint16_t start) {
     VideoBusy busy;
-    trace.tracelow = trace.tracehigh = 32;
+    gfx.trace.tracelow = gfx.trace.tracehigh = 32;
     for (int i = 0; i < kScopeColumns; ++i) {
         int x = 416 + i;
-        xorplot(x, 360 + trace.scopehistory[i]);
+        xorplot(x, 360 + gfx.trace.scopehistory[i]);
         uint8_t v = uint8_t(buffer[(start + i) & 0x3FFF] / 4);
-        trace.scopehistory[i] = v;
+        gfx.trace.scopehistory[i] = v;
         xorplot(x, 360 + v);
-        if (v < trace.tracelow) trace.tracelow = v;
-        if (v > trace.tracehigh) trace.tracehigh = v;
+        if (v < gfx.trace.tracelow) gfx.trace.tracelow = v;
+        if (v > gfx.trace.tracehigh) gfx.trace.tracehigh = v;
     }
 }

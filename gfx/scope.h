@@ -10,8 +10,9 @@ struct ScopeTrace {
     // are the scope view's own.
     int16_t tracelow = 32, tracehigh = 32;
 };
-extern ScopeTrace trace;
 
 void scopeclear();
+// The trace's lowest and highest value back at the middle, as when nothing was plotted.
+void scopelevelreset();
 // buffer: the 16,384-byte DMA ring; start: the offset of the first sample to show.
 void scopetrace(const uint8_t* buffer, uint16_t start);

@@ -1,13 +1,10 @@
 #include "gfx/state.h"
 
-#include "gfx/keyboard.h"
-#include "gfx/scope.h"
 #include "gfx/text.h"
-#include "gfx/video.h"
+
+GfxState gfx;
 
 void resetgfx() {
-    video = VideoState{};
-    keyboard = KeyboardState{};
-    trace = ScopeTrace{};
+    gfx = GfxState{};
     msgbuffer[0] = 0;
 }

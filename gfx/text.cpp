@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gfx/glyphs.h"
+#include "gfx/state.h"
 #include "gfx/vram.h"
 
 char msgbuffer[kMessageBufferSize];
@@ -15,27 +16,27 @@ namespace {
 void glyph(uint8_t c, uint8_t attribute) {
     uint8_t fg = attribute & 15, bg = attribute >> 4;
     const unsigned char* rows = kFontCp437 + 8 * c;
-    int top = 8 * video.textrow + video.textfine;
+    int top = 8 * gfx.video.textrow + gfx.video.textfine;
     for (int r = 0; r < 8; ++r) {
-        uint32_t at = pixelat(8 * video.textcolumn, top + r);
+        uint32_t at = pixelat(8 * gfx.video.textcolumn, top + r);
         uint8_t* m = vram(at, 8);
         for (uint32_t i = 0; i < 8; ++i) m[(at + i) & (pc::kDisplayPixels - 1)] = (rows[r] & (0x80 >> i)) ? fg : bg;
     }
-    if (++video.textcolumn > 79) {
-        video.textcolumn = 0;
-        ++video.textrow;
+    if (++gfx.video.textcolumn > 79) {
+        gfx.video.textcolumn = 0;
+        ++gfx.video.textrow;
     }
 }
 
 }  // namespace
 
 void textpos(int16_t column, int16_t row) {
-    video.textcolumn = column;
-    video.textrow = row;
+    gfx.video.textcolumn = column;
+    gfx.video.textrow = row;
 }
-void textfine(int16_t pixels) { video.textfine = pixels; }
-int16_t textcol() { return video.textcolumn; }
-int16_t textrow() { return video.textrow; }
+void textfine(int16_t pixels) { gfx.video.textfine = pixels; }
+int16_t textcol() { return gfx.video.textcolumn; }
+int16_t textrow() { return gfx.video.textrow; }
 
 void putch(uint8_t character, uint8_t attribute) {
     VideoBusy busy;
@@ -56,7 +57,7 @@ void putspaces(int16_t count, uint8_t attribute) {
 }
 
 void drawtext(const char* text, uint8_t attribute) {
-    int16_t column = video.textcolumn, row = video.textrow;
+    int16_t column = gfx.video.textcolumn, row = gfx.video.textrow;
     const char* line = text;
     for (;;) {
         textpos(column, row++);

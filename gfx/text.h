@@ -8,7 +8,9 @@
 extern const unsigned char kFontCp437[2048];
 
 constexpr int kMessageBufferSize = 8192;
-// The shared buffer printf-style screen texts are formatted into.
+// The one message buffer the printf-style screen texts and the dialogs' texts are formatted
+// into. Scratch, not state: whoever formats next writes it and reads it at once, so it stands
+// apart from the gfx record and its owners.
 extern char msgbuffer[kMessageBufferSize];
 
 void textpos(int16_t column, int16_t row);

@@ -1,11 +1,10 @@
 #include "gfx/video.h"
 
+#include "gfx/state.h"
 #include "gfx/vram.h"
 #include "pc/display.h"
 #include "pc/mouse.h"
 #include "pc/ports.h"
-
-VideoState video;
 
 namespace {
 
@@ -35,26 +34,26 @@ int16_t vidinit(int16_t requested) {
     if (mode < 1 || mode > 2) return 0;
     VideoBusy busy;
     pc::bios_setmode(kBiosMode[mode]);
-    video.mode = mode;
-    video.visiblelines = kVisible[mode];
-    video.greatesttop = int16_t(800 - kVisible[mode]);
-    for (int i = 0; i < 800; ++i) video.linetable[i] = uint16_t(80 * i);
+    gfx.video.mode = mode;
+    gfx.video.visiblelines = kVisible[mode];
+    gfx.video.greatesttop = int16_t(800 - kVisible[mode]);
+    for (int i = 0; i < 800; ++i) gfx.video.linetable[i] = uint16_t(80 * i);
     return mode;
 }
 
 void vidreset() {
     VideoBusy busy;
-    if (video.mousepresent) pc::mouse_seteventhandler(0, nullptr);
+    if (gfx.video.mousepresent) pc::mouse_seteventhandler(0, nullptr);
     pc::bios_setmode(3);
 }
 
 void setpalette(int16_t number) {
     const uint8_t* p = kPalettes[number >= 0 && number < kPaletteCount ? number : 0];
-    if (video.mode == 2 || video.mode == 1) {
+    if (gfx.video.mode == 2 || gfx.video.mode == 1) {
         for (uint8_t i = 0; i < 16; ++i) {
             pc::inp(0x3DA);
             pc::outp(0x3C0, i);
-            if (video.mode == 2) {
+            if (gfx.video.mode == 2) {
                 pc::outp(0x3C0, i);
                 pc::outp(0x3C8, i);
                 for (int c = 0; c < 3; ++c) pc::outp(0x3C9, p[3 * i + c]);
@@ -68,7 +67,7 @@ void setpalette(int16_t number) {
 }
 
 void setviewtop(int16_t top) {
-    video.viewtop = top;
+    gfx.video.viewtop = top;
     uint16_t start = uint16_t(80 * top);
     pc::outp(0x3D4, 0x0D);
     pc::outp(0x3D5, uint8_t(start));
@@ -78,20 +77,20 @@ void setviewtop(int16_t top) {
 
 void scrollview(int16_t delta) {
     VideoBusy busy;
-    int t = video.viewtop + delta;
-    if (t > video.greatesttop) t = video.greatesttop;
+    int t = gfx.video.viewtop + delta;
+    if (t > gfx.video.greatesttop) t = gfx.video.greatesttop;
     if (t < 0) t = 0;
-    video.pointery = int16_t(t + 100);
+    gfx.video.pointery = int16_t(t + 100);
     setviewtop(int16_t(t));
 }
 
 void followpointer() {
-    int y = video.pointery, top = video.viewtop;
+    int y = gfx.video.pointery, top = gfx.video.viewtop;
     if (y <= top + 16) {
         top = y - 16 > 0 ? y - 16 : 0;
-    } else if (y >= top + video.visiblelines - 32) {
-        top = y - video.visiblelines + 32;
-        if (top > video.greatesttop) top = video.greatesttop;
+    } else if (y >= top + gfx.video.visiblelines - 32) {
+        top = y - gfx.video.visiblelines + 32;
+        if (top > gfx.video.greatesttop) top = gfx.video.greatesttop;
     }
-    if (top != video.viewtop) setviewtop(int16_t(top));
+    if (top != gfx.video.viewtop) setviewtop(int16_t(top));
 }

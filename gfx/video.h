@@ -3,7 +3,7 @@
 // are visible from the view top; the mode set, the palettes and the view scrolling.
 #include <cstdint>
 
-// The video state, shared by the drawing, text and pointer code.
+// The video state, shared by the drawing, text and pointer code (gfx.video, gfx/state.h).
 struct VideoState {
     uint8_t busy = 0;  // non-zero while an operation works on display memory
     uint16_t segment = 0xA000;
@@ -24,7 +24,6 @@ struct VideoState {
     int16_t textcolumn = 0, textrow = 0, textfine = 0;
     uint16_t linetable[800] = {};  // byte offset of each line: 80 x line
 };
-extern VideoState video;
 
 constexpr int kPaletteCount = 6;
 // Per palette: 16 VGA triples (0..63), then 16 EGA triples (0, 21, 42 or 63).

@@ -6,6 +6,7 @@
 #include "gfx/draw.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
 #include "gui/state.h"
@@ -55,7 +56,7 @@ void fittext(int extrarows) {
 }
 }  // namespace
 
-PointerOff::PointerOff() : visible_(!video.pointerhidden) { pointerhide(); }
+PointerOff::PointerOff() : visible_(!gfx.video.pointerhidden) { pointerhide(); }
 PointerOff::~PointerOff() {
     if (visible_) pointershow();
 }
@@ -76,8 +77,8 @@ bool dialogonconsole() {
 DialogLayout dialoglayout(int16_t extra, int16_t below, bool centred, int16_t reach) {
     fittext(extra + below);
     int W = textwidth(msgbuffer) - 1, H = textlines(msgbuffer) + extra;
-    int col = video.pointerx / 8 - W / 2;
-    int row = centred ? video.pointery / 8 - H / 2 - H + 1 : video.pointery / 8 - H;
+    int col = gfx.video.pointerx / 8 - W / 2;
+    int row = centred ? gfx.video.pointery / 8 - H / 2 - H + 1 : gfx.video.pointery / 8 - H;
     // A short text's buttons reach past its box: they too stay on the screen.
     col = std::min({col, kLastTextColumn - W, 79 - reach - W / 2});
     col = std::max({col, kFirstTextColumn, reach - W / 2});
@@ -120,7 +121,7 @@ void dialogbutton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style,
 
 void dialogready() {
     pointershow();
-    while (video.buttons & 1) {
+    while (gfx.video.buttons & 1) {
         pump();
         dialogidle();
     }
@@ -135,13 +136,13 @@ int dialogpass() {
 void dialogidle() { pc::wait_step(); }
 
 bool leftclick(int x1, int y1, int x2, int y2) {
-    int x = video.pointerx, y = video.pointery;
-    return (video.buttons & 1) && x >= x1 && x <= x2 && y >= y1 && y <= y2;
+    int x = gfx.video.pointerx, y = gfx.video.pointery;
+    return (gfx.video.buttons & 1) && x >= x1 && x <= x2 && y >= y1 && y <= y2;
 }
 
 void dialogclose() {
     pointershow();
-    while (video.buttons) {
+    while (gfx.video.buttons) {
         pump();
         dialogidle();
     }

@@ -9,6 +9,7 @@
 #include "gfx/draw.h"
 #include "gfx/glyphs.h"
 #include "gfx/keys.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gui/dialogframe.h"
 #include "gui/screendialogs.h"
@@ -170,7 +171,7 @@ int32_t inputnumber(int32_t preset, const char* format, int32_t minimum, int32_t
         }
         if (line.okclicked()) break;
         if (leftclick(8 * d.col + 6, 8 * line.y() - 33, 8 * d.col + 8 * d.W + 4, 8 * line.y() - 23)) {
-            int32_t at = slider.value(video.pointerx);
+            int32_t at = slider.value(gfx.video.pointerx);
             if (at != shown) {
                 setfield(at);
                 line.draw();

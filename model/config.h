@@ -22,3 +22,6 @@ struct Switches {
     int16_t mixvolpaste = 100, mixvolsample = 100;
 };
 extern Switches switches;
+// core/ owns the switches (the switch commands and the settings file); the Vars panel sets the
+// mixing volumes through this.
+void setmixvolumes(int16_t paste, int16_t sample);

@@ -1,4 +1,5 @@
 #include "model/app.h"
+#include "model/config.h"
 
 void requestwindows(int16_t windows) { app.WindowDirty |= windows; }
 void requestinfo(int16_t parts) { app.InfoDirty |= parts; }
@@ -11,3 +12,8 @@ void selectdisk(int16_t row, int16_t top) {
     app.DiskTop = top;
 }
 void dropfocus() { app.ListFocus = -1; }
+
+void setmixvolumes(int16_t paste, int16_t sample) {
+    switches.mixvolpaste = paste;
+    switches.mixvolsample = sample;
+}

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int64_t kUnknown = INT64_MAX;
 long long standin = -1;
+int64_t taken = 0;  // by the program, which a stand-in has less free
 
 // The first number in the file, or kUnknown ("max" and a missing file alike).
 int64_t numberin(const std::string& path) {
@@ -68,11 +69,13 @@ int64_t dataleft() {
 }  // namespace
 
 int64_t xms_free_bytes() {
-    if (standin >= 0) return standin;
+    if (standin >= 0) return std::max<int64_t>(0, standin - taken);
     const int64_t free = std::min({kibfigure("/proc/meminfo", "MemAvailable:"), groupleft(), dataleft()});
     return free == kUnknown ? 0 : free;
 }
 
 void xms_set_free_bytes(long long bytes) { standin = bytes; }
+
+void xms_took(int64_t bytes) { taken += bytes; }
 
 }  // namespace pc

@@ -11,5 +11,8 @@ namespace pc {
 int64_t xms_free_bytes();
 // Tests stand in a machine with bytes free; a negative figure goes back to the real one.
 void xms_set_free_bytes(long long bytes);
+// The program took bytes more of the memory (gave them back when negative): a stand-in
+// machine has that much less free, as the real one shows by itself.
+void xms_took(int64_t bytes);
 
 }  // namespace pc

@@ -39,7 +39,7 @@ void followscope() {
     }
 }
 
-void drop(int32_t count) { zstate.zwritepos = uint16_t((zstate.zwritepos + count) & kRingMask); }
+void drop(int32_t count) { zadvance(uint16_t(count)); }
 
 bool signalat(uint16_t start) {
     int loud = 0;
@@ -56,7 +56,7 @@ void showprogressline() {
 }
 
 // Copies in runs that end at chunk ends and at the ring's end.
-void store(int32_t rem) {
+void keeprun(int32_t rem) {
     while (rem > 0) {
         int32_t count = 0;
         uint8_t* target = chunkaccess(kSoundChannel, soundengine.playsmp, soundengine.playpos, &count, Access::Write);
@@ -105,5 +105,5 @@ void digipump() {
         return;
     }
     showprogressline();
-    store(want);
+    keeprun(want);
 }

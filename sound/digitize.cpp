@@ -9,6 +9,7 @@
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
+#include "store/state.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ int16_t inputstart() {
         return -1;
     }
     soundstop(1);
-    zstate.zstep = 0x10000;
-    zstate.zrate = uint16_t(app.Samplerate);
+    zsetrate(uint16_t(app.Samplerate), kUnsteppedRate);
     soundstop(1);
     zsoundon(1);
     return 0;
@@ -32,9 +32,8 @@ int16_t inputstart() {
 
 void ringreset() {
     scopemeterreset();
-    zstate.zfree = 0;
-    soundengine.scopepos = zstate.zwritepos = kFirstRead;
-    std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
+    soundengine.scopepos = kFirstRead;
+    zringrestart(kFirstRead);
     zupdate();
 }
 
@@ -64,7 +63,7 @@ int16_t analyzestart() {
 }
 
 void recordfinish(int16_t slot) {
-    SampleSlot& s = SampleTable[slot];
+    SampleSlot& s = store.SampleTable[slot];
     // Every byte taken is kept, up to the last one before STOP or the end of memory.
     s.Size = soundengine.playpos;
     s.Header.clampLoop(s.Size);

@@ -18,8 +18,7 @@ int16_t allocdmabuffer() {
         if (failed) return -1;
         segment = second;
     }
-    zstate.zbuffer = pc::farptr(segment, 0);
-    std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
+    zusering(pc::farptr(segment, 0));
     bufcheck();
     return 0;
 }

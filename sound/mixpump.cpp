@@ -16,6 +16,7 @@
 #include "sound/scopeview.h"
 #include "sound/state.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -47,7 +48,7 @@ void audibleposition(int64_t temppos) {
         }
         int64_t p = temppos;
         while (p < 0) {
-            int32_t size = SampleTable[slot].Size;
+            int32_t size = store.SampleTable[slot].Size;
             if (size <= 0) {
                 p = 0;
                 break;
@@ -147,7 +148,7 @@ int32_t feed(int32_t rem) {
             zmixcopy(zstate.zbuffer + zstate.zwritepos, source, uint16_t(rem), int32_t(count < left ? count : left));
         }
         if (zstate.zwritten == 0) return -1;
-        zstate.zwritepos = uint16_t((zstate.zwritepos + zstate.zwritten) & kRingMask);
+        zadvance(zstate.zwritten);
         soundengine.playpos += zstate.zconsumed;
         rem -= zstate.zwritten;
         stored += zstate.zwritten;

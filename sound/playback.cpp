@@ -16,6 +16,7 @@
 #include "sound/mixer.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 const char* const kNoCardMessage = "No sound card (testing mode /T).";
@@ -34,7 +35,7 @@ int16_t smsetup() {
 
 int16_t soundmode() { return soundengine.recording ? 1 : 0; }
 
-int16_t playsetup(int16_t slot, int32_t pause) {
+int16_t playsetup(int16_t slot, int32_t pause, bool fromcursor) {
     if (soundengine.smplaying) {
         if (slot == kSmRestart) {
             soundengine.smidx = 0;
@@ -48,7 +49,7 @@ int16_t playsetup(int16_t slot, int32_t pause) {
         } else {
             if (!validslot(slot)) return -1;
             // An empty sample, like a pause of 0, is an entry with nothing to feed.
-            soundengine.rangeend = SampleTable[slot].Size - 1;
+            soundengine.rangeend = store.SampleTable[slot].Size - 1;
         }
         soundengine.stoppos = soundengine.startclamp = 0;
         soundengine.silence = 0;
@@ -61,7 +62,7 @@ int16_t playsetup(int16_t slot, int32_t pause) {
         soundengine.silence = 0;
         soundengine.playsmp = slot;
     }
-    const SampleSlot& s = SampleTable[slot];
+    const SampleSlot& s = store.SampleTable[slot];
     if (s.Size == 0) return -1;
     // Without an area or a loop, Area and Loop play the screen; DispEnd is the first byte past it.
     const int32_t screenend = s.DispEnd - 1;
@@ -93,14 +94,14 @@ int16_t playsetup(int16_t slot, int32_t pause) {
             soundengine.playpos = soundengine.rangestart;
     } else {
         soundengine.playpos = soundengine.rangestart;
-        if (switches.fromcursor)
+        if (fromcursor)
             soundengine.playpos = s.Pos < soundengine.rangestart ? soundengine.rangestart
                                   : s.Pos > soundengine.rangeend ? soundengine.rangeend
                                                                  : s.Pos;
         soundengine.startclamp = soundengine.stoppos = soundengine.playpos;
         // The mixer plays rangeend itself, which a slow step reaches: a cursor at or past the
         // range's end starts with the range used up (STOP still returns to its end).
-        if (switches.fromcursor && s.Pos >= soundengine.rangeend) soundengine.playpos = soundengine.rangeend + 1;
+        if (fromcursor && s.Pos >= soundengine.rangeend) soundengine.playpos = soundengine.rangeend + 1;
     }
     // An empty (or reversed) range has nothing to play.
     if (soundengine.rangestart >= soundengine.rangeend) {
@@ -116,8 +117,9 @@ int16_t playsetup(int16_t slot, int32_t pause) {
 namespace {
 
 // Starts playing; a restart goes on with sound already heard, so its lead-in is one byte, the
-// least that lets the ring's write position stand apart from the card's.
-int16_t startplaying(int16_t window, bool leadin) {
+// least that lets the ring's write position stand apart from the card's. fromcursor: a window
+// starts at its cursor.
+int16_t startplaying(int16_t window, bool leadin, bool fromcursor) {
     if (!zstate.zintson) {
         msgbox("%s", kNoCardMessage);
         return -1;
@@ -135,18 +137,15 @@ int16_t startplaying(int16_t window, bool leadin) {
     } else {
         soundengine.smplaying = 0;
         int16_t slot = app.WindowSample[window & 1];
-        if (playsetup(slot, 0) == -1) return -1;
+        if (playsetup(slot, 0, fromcursor) == -1) return -1;
         soundengine.curplaysmp = slot;
     }
     setstep();
     soundengine.truepos = 0;
     scopemeterreset();
     soundengine.scopepos = 0;
-    zstate.zfree = 0;
-    zstate.zdmapos = 0;
     soundengine.leadin = leadin ? leadinbytes(zstate.zrate) : kRestartLeadIn;
-    zstate.zwritepos = soundengine.leadin;
-    std::memset(zstate.zbuffer, 0x80, kDmaBufferBytes);
+    zringrestart(soundengine.leadin);
     soundengine.sndactive = 1;
     soundengine.analyzing = 0;
     soundengine.recording = 0;
@@ -162,7 +161,7 @@ int16_t startplaying(int16_t window, bool leadin) {
 
 }  // namespace
 
-int16_t playstart(int16_t window) { return startplaying(window, true); }
+int16_t playstart(int16_t window) { return startplaying(window, true, switches.fromcursor); }
 
 uint16_t leadinbytes(uint16_t rate) {
     uint16_t bytes = uint16_t(uint64_t(rate) * kLeadInUs / 1000000);
@@ -195,12 +194,10 @@ void playrestart() {
     zsoundon(soundmode());
     soundstop(0);
     redrawwindow(int16_t(app.ActiveWindow + kMarksOnly));
-    int16_t cursor = switches.fromcursor;
-    switches.fromcursor = 1;
     // Resumed once: the commands after it leave the sound alone.
     soundengine.soundpaused = 0;
-    startplaying(app.ActiveWindow, false);
-    switches.fromcursor = cursor;
+    // Goes on from the cursor, whatever the switch says.
+    startplaying(app.ActiveWindow, false, true);
     soundengine.stoppos = keep;
 }
 
@@ -233,7 +230,7 @@ void setrangemode(int16_t mode, int16_t window) {
     if (soundengine.sndactive) playstart(window);
 }
 
-void togglepassthru() { zstate.zpassthru = uint8_t(zstate.zpassthru ^ 1); }
+void togglepassthru() { zsetpassthru(uint8_t(zstate.zpassthru ^ 1)); }
 
 void smrewind() { soundengine.smidx = 0; }
 

@@ -7,6 +7,7 @@
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
 #include "gfx/scope.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
@@ -48,8 +49,8 @@ int32_t trigger(int32_t p) {
 }
 
 void levelmeter() {
-    if (trace.tracelow < meter.scopelow) meter.scopelow = trace.tracelow;
-    if (trace.tracehigh > meter.scopehigh) meter.scopehigh = trace.tracehigh;
+    if (gfx.trace.tracelow < meter.scopelow) meter.scopelow = gfx.trace.tracelow;
+    if (gfx.trace.tracehigh > meter.scopehigh) meter.scopehigh = gfx.trace.tracehigh;
     int16_t colour = 14;
     if (meter.scopelow == 0 || meter.scopehigh == 63) {
         colour = 13;
@@ -78,10 +79,10 @@ void scopemeterreset() {
 
 void scopeview(int32_t p) {
     if (scrollbuttonsheld()) return;
-    if (video.pointerx > 396 && video.pointery > 336 && video.pointery < 427) pointerhide();
+    if (gfx.video.pointerx > 396 && gfx.video.pointery > 336 && gfx.video.pointery < 427) pointerhide();
     if (p == -1) {
         scopemeterreset();
-        trace.tracelow = trace.tracehigh = 32;
+        scopelevelreset();
     } else {
         p &= kRingMask;
         if (switches.scopehold) p = trigger(p);

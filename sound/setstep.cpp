@@ -12,14 +12,11 @@ void setstep() {
     if (config.maxplayrate <= 0) return;  // no card: nothing to play at
     int32_t rate = app.Samplerate < kSlowestRate ? kSlowestRate : app.Samplerate;
     if (rate > config.maxplayrate) {
-        zstate.zrate = uint16_t(config.maxplayrate);
         // The two lowest bits of the fraction stay 0, as the 32-bit formula gives them.
-        zstate.zstep = uint32_t((int64_t(rate) * 16384) / config.maxplayrate) * 4;
+        zsetrate(uint16_t(config.maxplayrate), uint32_t((int64_t(rate) * 16384) / config.maxplayrate) * 4);
     } else if (rate < config.minplayrate) {
-        zstate.zrate = uint16_t(config.minplayrate);
-        zstate.zstep = uint32_t((int64_t(rate) * 65536) / config.minplayrate);
+        zsetrate(uint16_t(config.minplayrate), uint32_t((int64_t(rate) * 65536) / config.minplayrate));
     } else {
-        zstate.zrate = uint16_t(rate);
-        zstate.zstep = 0x10000;
+        zsetrate(uint16_t(rate), kUnsteppedRate);
     }
 }

@@ -9,6 +9,8 @@
 namespace {
 constexpr int kShownBands = 7;
 constexpr int kRows = 16;
+// How far each peak falls at every step of the analyzer: one row of the bars.
+constexpr uint8_t kPeakFall = 16;
 }  // namespace
 
 void spectrumpanel() {
@@ -17,7 +19,7 @@ void spectrumpanel() {
     putstr("Digital Spectrum Analyzer", kAttrText);
     textpos(52, 52);
     putstr(" 08 07 06 05 04 03 02    ", kAttrText);
-    for (uint8_t& peak : zstate.zpeaks) peak = 0;
+    zlowerpeaks(255);
     spectrumbars();
 }
 
@@ -42,6 +44,4 @@ void spectrumbars() {
     }
 }
 
-void peakdecay() {
-    for (uint8_t& peak : zstate.zpeaks) peak = peak >= 16 ? uint8_t(peak - 16) : 0;
-}
+void peakdecay() { zlowerpeaks(kPeakFall); }

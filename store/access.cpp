@@ -4,6 +4,7 @@
 #include "model/dialogs.h"
 #include "pc/ems.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
 
@@ -23,14 +24,14 @@ uint8_t* reach(int channel, int sample, int32_t position, Access access) {
 
 bool channelunlock(int channel) {
     if (channel < 1 || channel > 3) return false;
-    for (CacheBuffer& b : DiskCache)
+    for (CacheBuffer& b : Vm.DiskCache)
         if (b.Lock == channel) b.Lock = 0;
     return true;
 }
 
 uint8_t* chunkpointer(int channel, int32_t c, bool write) {
     uint8_t* p;
-    chunk& e = ChunkTable[size_t(c)];
+    chunk& e = store.ChunkTable[size_t(c)];
     if (e.Where == kWhereMemory) {
         p = memoryslot(e.Segm);
     } else if (e.Where == kWhereEms) {
@@ -39,7 +40,7 @@ uint8_t* chunkpointer(int channel, int32_t c, bool write) {
     } else if (e.Where == kWhereSwap) {
         int buffer = cacheload(c);
         if (buffer < 0) return nullptr;
-        CacheBuffer& b = DiskCache[buffer];
+        CacheBuffer& b = Vm.DiskCache[buffer];
         b.Lock = uint8_t(channel);
         if (b.Uses < 99) ++b.Uses;
         p = b.Data;

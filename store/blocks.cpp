@@ -7,6 +7,7 @@
 
 #include "pc/ems.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
 
@@ -57,7 +58,7 @@ void getrun(SlotRun<uint8_t>& run) {
 
 int32_t vmput(int sample, int32_t position, const uint8_t* bytes, int32_t n) {
     n = reachable(position, n);
-    if (n > 0) chunkat(sample, position + n - 1, false);  // the block's new chunks in one go
+    const BlankGrowth grown = growblank(sample, position, n);  // the block's new chunks in one go
     SlotRun<const uint8_t> run;
     int32_t done = 0;
     while (done < n) {
@@ -65,7 +66,7 @@ int32_t vmput(int sample, int32_t position, const uint8_t* bytes, int32_t n) {
         int32_t c = chunkat(sample, at, false);
         if (c >= 0) c = samplechunkown(sample, size_t(at / kChunkBytes));
         if (c < 0) break;
-        chunk& e = ChunkTable[size_t(c)];
+        chunk& e = store.ChunkTable[size_t(c)];
         int32_t offset = at % kChunkBytes, piece = std::min(kChunkBytes - offset, n - done);
         const uint8_t* from = bytes + done;
         int b = e.Where == kWhereSwap ? cachefind(c) : -1;
@@ -81,12 +82,13 @@ int32_t vmput(int sample, int32_t position, const uint8_t* bytes, int32_t n) {
             // Part of a chunk keeps the rest of it: through the cache.
             if (b < 0) b = cacheload(c);
             if (b < 0) break;
-            std::memcpy(DiskCache[b].Data + offset, from, size_t(piece));
+            std::memcpy(Vm.DiskCache[b].Data + offset, from, size_t(piece));
             e.Flags |= kChunkDirty;
         }
         done += piece;
     }
     putrun(run);
+    blankfilled(grown, position + done);
     return done;
 }
 
@@ -98,14 +100,14 @@ int32_t vmget(int sample, int32_t position, uint8_t* bytes, int32_t n) {
         int32_t at = position + done;
         int32_t c = chunkat(sample, at, false);
         if (c < 0) break;
-        const chunk& e = ChunkTable[size_t(c)];
+        const chunk& e = store.ChunkTable[size_t(c)];
         int32_t offset = at % kChunkBytes, piece = std::min(kChunkBytes - offset, n - done);
         uint8_t* to = bytes + done;
         int b = e.Where == kWhereSwap ? cachefind(c) : -1;
         if (const uint8_t* p = chunkbytes(e)) {
             std::memcpy(to, p + offset, size_t(piece));
         } else if (b >= 0) {
-            std::memcpy(to, DiskCache[b].Data + offset, size_t(piece));
+            std::memcpy(to, Vm.DiskCache[b].Data + offset, size_t(piece));
         } else if (e.Flags & kChunkBlank) {
             std::memset(to, kSilence, size_t(piece));
         } else if (!run.extend(slotbyte(e, offset), to, piece)) {

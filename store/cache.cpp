@@ -4,10 +4,9 @@
 
 #include "model/dialogs.h"
 #include "pc/dos.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
-
-CacheBuffer DiskCache[kCacheBuffers];
 
 namespace {
 
@@ -19,7 +18,7 @@ int64_t slotoffset(int32_t slot) { return int64_t(slot) * kChunkBytes; }
 int cachevictim() {
     int best = -1;
     for (int b = 0; b < kCacheBuffers; ++b)
-        if (DiskCache[b].Lock == 0 && (best < 0 || DiskCache[b].Uses > DiskCache[best].Uses)) best = b;
+        if (Vm.DiskCache[b].Lock == 0 && (best < 0 || Vm.DiskCache[b].Uses > Vm.DiskCache[best].Uses)) best = b;
     if (best >= 0) return best;
     msgbox("?? ERROR ??\ncache1");
     return 0;
@@ -53,19 +52,19 @@ bool swapread(int64_t offset, uint8_t* bytes, int64_t count) {
 
 int cachefind(int32_t c) {
     for (int b = 0; b < kCacheBuffers; ++b)
-        if (DiskCache[b].Chunk == c) return b;
+        if (Vm.DiskCache[b].Chunk == c) return b;
     return -1;
 }
 
 bool cacheflush(int b) {
-    CacheBuffer& buf = DiskCache[b];
-    if (buf.Chunk >= 0 && (ChunkTable[size_t(buf.Chunk)].Flags & kChunkDirty)) {
-        chunk& c = ChunkTable[size_t(buf.Chunk)];
+    CacheBuffer& buf = Vm.DiskCache[b];
+    if (buf.Chunk >= 0 && (store.ChunkTable[size_t(buf.Chunk)].Flags & kChunkDirty)) {
+        chunk& c = store.ChunkTable[size_t(buf.Chunk)];
         // The bytes stay in the buffer, dirty, until a later flush gets them to the file.
         if (!swapwrite(slotoffset(c.Segm), buf.Data, kChunkBytes)) {
             msgbox("Disk full: the swap file could not be written.");
             vmfreespace();
-            MemoryChanged = true;
+            store.MemoryChanged = true;
             return false;
         }
         c.Flags &= uint8_t(~(kChunkDirty | kChunkBlank));
@@ -77,14 +76,14 @@ bool cacheflush(int b) {
 
 int cacheload(int32_t c) {
     if (int b = cachefind(c); b >= 0) return b;
-    chunk& e = ChunkTable[size_t(c)];
+    chunk& e = store.ChunkTable[size_t(c)];
     if (e.Where != kWhereSwap) {
         showprogress("?? ERROR ??\nNoDiskToCache");
         return 0;
     }
     int b = cachevictim();
     if (!cacheflush(b)) return -1;
-    CacheBuffer& buf = DiskCache[b];
+    CacheBuffer& buf = Vm.DiskCache[b];
     // A slot never written, or one the file could not give back, reads as silence rather
     // than as another chunk's bytes.
     if ((e.Flags & kChunkBlank) || !swapread(slotoffset(e.Segm), buf.Data, kChunkBytes))
@@ -114,10 +113,11 @@ bool swapextend(int32_t slot) {
 }
 
 void swapreserve(int32_t count) {
-    int32_t beyond = count - Vm.Pages.free() - Vm.MemorySlots.free() - (Vm.Slots.top() - Vm.Slots.inuse());
+    int32_t beyond = count - Vm.Pages.free() - (memoryslots() - Vm.MemorySlots.inuse()) -
+                     (Vm.Slots.top() - Vm.Slots.inuse());
     if (beyond <= 1) return;
     int32_t target = Vm.Slots.top() + beyond;
-    if (target <= Vm.SwapFileSlots || VmFree.Disk - slotoffset(beyond) <= kMinSwapFree) return;
+    if (target <= Vm.SwapFileSlots || store.VmFree.Disk - slotoffset(beyond) <= kMinSwapFree) return;
     if (pc::dos_setlength(Vm.SwapHandle, long(slotoffset(target))) == 0) Vm.SwapFileSlots = target;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm_private.h"
 
 namespace {
@@ -42,7 +43,7 @@ uint8_t* chainaccess(int channel, ChunkChain& chain, int32_t position, bool writ
         const ChunkNumber own = chunkown(c);
         if (own < 0) return nullptr;
         c = own;
-        ChunkTable[size_t(c)].Next = -1;
+        store.ChunkTable[size_t(c)].Next = -1;
     }
     uint8_t* p = chunkpointer(channel, c, write);
     return p ? p + position % kChunkBytes : nullptr;
@@ -53,9 +54,9 @@ bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain) {
     if (n <= 0) return true;
     const int32_t last = first + n - 1;
     if (chunkat(sample, last, false) < 0) return false;
-    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
+    const std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
     for (size_t k = size_t(first / kChunkBytes); k <= size_t(last / kChunkBytes); ++k) {
-        ++ChunkTable[size_t(chunks[k])].Holders;
+        ++store.ChunkTable[size_t(chunks[k])].Holders;
         chain.chunks.push_back(chunks[k]);
     }
     return true;
@@ -63,17 +64,17 @@ bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain) {
 
 bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at) {
     if (count <= 0) return true;
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     const size_t from = size_t(first), n = size_t(count);
     if (first < 0 || from + n > s.Chunks.size() || at + n > chain.chunks.size()) return false;
     for (size_t k = 0; k < n; ++k) {
         const size_t i = from + k;
         std::swap(s.Chunks[i], chain.chunks[at + k]);
-        chunk& in = ChunkTable[size_t(s.Chunks[i])];
+        chunk& in = store.ChunkTable[size_t(s.Chunks[i])];
         in.Index = int32_t(i);
         in.Next = i + 1 < s.Chunks.size() ? s.Chunks[i + 1] : -1;
-        if (i > 0) ChunkTable[size_t(s.Chunks[i - 1])].Next = s.Chunks[i];
-        ChunkTable[size_t(chain.chunks[at + k])].Next = -1;
+        if (i > 0) store.ChunkTable[size_t(s.Chunks[i - 1])].Next = s.Chunks[i];
+        store.ChunkTable[size_t(chain.chunks[at + k])].Next = -1;
     }
     s.FChunk = s.Chunks.front();
     return true;

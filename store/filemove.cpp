@@ -7,6 +7,7 @@
 
 #include "pc/dos.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
 
@@ -35,12 +36,12 @@ Piece pieceat(int sample, int32_t position, int32_t n, bool write) {
     int32_t c = chunkat(sample, position, false);
     if (c >= 0 && write) c = samplechunkown(sample, k);
     if (c < 0) return {};
-    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
-    const chunk& e = ChunkTable[size_t(c)];
+    const std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
+    const chunk& e = store.ChunkTable[size_t(c)];
     if (e.Where == kWhereMemory) {
         Piece p{memoryslot(e.Segm) + offset, -1, inchunk};
         for (size_t i = k + 1; p.count < n && i < chunks.size(); ++i) {
-            const chunk& next = ChunkTable[size_t(chunks[i])];
+            const chunk& next = store.ChunkTable[size_t(chunks[i])];
             if (next.Where != kWhereMemory || (write && next.Holders > 1) || memoryslot(next.Segm) != p.bytes + p.count)
                 break;
             p.count += std::min(kChunkBytes, n - p.count);
@@ -54,12 +55,12 @@ Piece pieceat(int sample, int32_t position, int32_t n, bool write) {
         // Part of a chunk keeps the rest of it, and a blank one reads as silence: through the cache.
         const int loaded = b >= 0 ? b : cacheload(c);
         if (loaded < 0) return {};
-        if (write) ChunkTable[size_t(c)].Flags |= kChunkDirty;
-        return {DiskCache[loaded].Data + offset, -1, inchunk};
+        if (write) store.ChunkTable[size_t(c)].Flags |= kChunkDirty;
+        return {Vm.DiskCache[loaded].Data + offset, -1, inchunk};
     }
     Piece p{nullptr, int64_t(e.Segm) * kChunkBytes, kChunkBytes};
     for (size_t i = k + 1; n - p.count >= kChunkBytes && i < chunks.size(); ++i) {
-        const chunk& next = ChunkTable[size_t(chunks[i])];
+        const chunk& next = store.ChunkTable[size_t(chunks[i])];
         const bool blank = !write && (next.Flags & kChunkBlank);
         if (next.Where != kWhereSwap || (write && next.Holders > 1) || blank || cachefind(chunks[i]) >= 0 ||
             int64_t(next.Segm) * kChunkBytes != p.slot + p.count)
@@ -72,9 +73,9 @@ Piece pieceat(int sample, int32_t position, int32_t n, bool write) {
 // The swap chunks a copy into them filled: written now; a chunk it filled only in part (the
 // file ended) has silence after the bytes.
 void copiedin(int sample, int32_t position, int64_t got) {
-    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
+    const std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
     for (int64_t at = 0; at < got; at += kChunkBytes) {
-        chunk& e = ChunkTable[size_t(chunks[size_t((position + at) / kChunkBytes)])];
+        chunk& e = store.ChunkTable[size_t(chunks[size_t((position + at) / kChunkBytes)])];
         e.Flags &= uint8_t(~(kChunkDirty | kChunkBlank));
         const int64_t filled = std::min<int64_t>(kChunkBytes, got - at);
         if (filled < kChunkBytes) {
@@ -89,8 +90,9 @@ void copiedin(int sample, int32_t position, int64_t got) {
 
 int32_t vmread(int sample, int32_t position, int handle, int32_t n) {
     n = reachable(position, n);
-    if (n > 0) chunkat(sample, position + n - 1, false);  // the block's new chunks in one go
+    const BlankGrowth grown = growblank(sample, position, n);  // the block's new chunks in one go
     int32_t done = 0;
+    bool failed = false;
     while (done < n) {
         const Piece p = pieceat(sample, position + done, n - done, true);
         if (p.count == 0) break;
@@ -102,11 +104,13 @@ int32_t vmread(int sample, int32_t position, int handle, int32_t n) {
             got = pc::dos_copyrange(handle, nullptr, Vm.SwapHandle, &at, static_cast<unsigned long>(p.count));
             if (got > 0) copiedin(sample, position + done, got);
         }
-        if (got < 0) return done > 0 ? done : -1;
+        failed = got < 0;
+        if (failed) break;
         done += int32_t(got);
         if (got < p.count) break;  // the file's end
     }
-    return done;
+    blankfilled(grown, position + done);
+    return failed && done == 0 ? -1 : done;
 }
 
 int32_t vmwrite(int sample, int32_t position, int handle, int32_t n) {

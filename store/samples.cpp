@@ -8,10 +8,9 @@
 #include "model/app.h"
 #include "model/redraw.h"
 #include "pc/dos.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
-
-SampleSlot SampleTable[kSlots + 1];
 
 namespace {
 
@@ -27,7 +26,7 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool nameinuse(const std::string& name) {
     for (int s = 0; s < kSlots; ++s)
-        if (SampleTable[s].Zoom != 0 && SampleTable[s].Name == name) return true;
+        if (store.SampleTable[s].Zoom != 0 && store.SampleTable[s].Name == name) return true;
     return false;
 }
 
@@ -54,14 +53,16 @@ bool equalnocase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void smpsetfile(int s, const std::string& name) {
-    SampleSlot& slot = SampleTable[s];
+void smpsetfile(int s, const std::string& name) { smpsetfile(s, name, name); }
+
+void smpsetfile(int s, const std::string& name, const std::string& path) {
+    SampleSlot& slot = store.SampleTable[s];
     slot.FileName = name;
-    slot.Path = name.empty() ? name : fromroot(name);
+    slot.Path = path.empty() ? path : fromroot(path);
 }
 
 bool smpisfile(int s, const std::string& path) {
-    return SampleTable[s].Zoom != 0 && !path.empty() && pc::dos_same_file(SampleTable[s].Path, path);
+    return store.SampleTable[s].Zoom != 0 && !path.empty() && pc::dos_same_file(store.SampleTable[s].Path, path);
 }
 
 std::string smploadname(const std::string& path) {
@@ -75,9 +76,9 @@ std::string smploadname(const std::string& path) {
 
 int smpnew() {
     int s = 0;
-    while (s < kSlots && SampleTable[s].Zoom != 0) ++s;
+    while (s < kSlots && store.SampleTable[s].Zoom != 0) ++s;
     if (s == kSlots) return -1;
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     slot.Zoom = 1;
     debugtrace("<R>");
     int32_t c = chunkalloc();
@@ -102,14 +103,14 @@ int smpnew() {
     std::memset(slot.Header.bytes, 0, kHeaderBytes);
     slot.Header.bytes[0] = kHeaderMark;
     slot.Header.bytes[kHeaderByte28] = kNewSampleByte28;
-    slot.Header.setRate(SampleTable[kNoSample].Header.Rate());
+    slot.Header.setRate(store.SampleTable[kNoSample].Header.Rate());
     return s;
 }
 
 int smpclip() {
     if (smpnew() != kClipboard) return -1;
-    SampleTable[kClipboard].Name = "<ClipBoard>";
-    SampleTable[kClipboard].Size = 0;
+    store.SampleTable[kClipboard].Name = "<ClipBoard>";
+    store.SampleTable[kClipboard].Size = 0;
     touchfirst(kClipboard);
     requestlists(kListMemory);
     requestinfo(kInfoTitles);
@@ -120,11 +121,11 @@ int smpnamed(const char* name) {
     if (nameinuse(name)) return -2;
     int s = smpnew();
     if (s < 0) return -1;
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     slot.Name = name;
     smpsetfile(s, name);
     slot.Size = 0;
-    slot.Header.setRate(SampleTable[kNoSample].Header.Rate());
+    slot.Header.setRate(store.SampleTable[kNoSample].Header.Rate());
     touchfirst(s);
     requestlists(kListMemory);
     requestinfo(kInfoTitles);
@@ -132,14 +133,14 @@ int smpnamed(const char* name) {
 }
 
 void smpremove(int s) {
-    if (s < 1 || s >= kSlots || SampleTable[s].Zoom == 0) return;
+    if (s < 1 || s >= kSlots || store.SampleTable[s].Zoom == 0) return;
     chunkcut(s, 0);
     requestinfo(kInfoTitles);
     requestlists(kListsAll);
     requestwindows(kRedrawAll);
-    for (int i = s; i < kSlots - 1; ++i) SampleTable[i] = std::move(SampleTable[i + 1]);
-    SampleTable[kSlots - 1].Zoom = 0;
-    SampleTable[kSlots - 1].Chunks.clear();
+    for (int i = s; i < kSlots - 1; ++i) store.SampleTable[i] = std::move(store.SampleTable[i + 1]);
+    store.SampleTable[kSlots - 1].Zoom = 0;
+    store.SampleTable[kSlots - 1].Chunks.clear();
     windowrenumberer(s);
     removedlistener(s);
 }
@@ -148,8 +149,8 @@ void set_sample_removed_listener(void (*listener)(int s)) { removedlistener = li
 void set_window_renumberer(void (*renumberer)(int s)) { windowrenumberer = renumberer ? renumberer : ignoreremoval; }
 
 void smpclear(int s) {
-    if (s < 0 || s >= kSlots || SampleTable[s].Zoom == 0) return;
-    SampleSlot& slot = SampleTable[s];
+    if (s < 0 || s >= kSlots || store.SampleTable[s].Zoom == 0) return;
+    SampleSlot& slot = store.SampleTable[s];
     chunkcut(s, 1);
     slot.Size = 0;
     slot.Zoom = 1;
@@ -161,7 +162,7 @@ void smpclear(int s) {
 }
 
 void smpclamp(int s) {
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     auto clamp = [](int32_t& v, int32_t last) { v = v < 0 ? 0 : v > last ? last : v; };
     // The cursor may stand after the last byte; an area covers bytes, so it ends at the last.
     clamp(slot.Pos, slot.Size);
@@ -177,15 +178,15 @@ void smpclamp(int s) {
 
 void smpview(int s) {
     if (s < 0 || s >= kSlots) return;
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     slot.DispStart = 0;
     int64_t zoom = (int64_t(slot.Size) + kWindowColumns - 1) / kWindowColumns;
     slot.Zoom = zoom < 1 ? 1 : int32_t(zoom);
 }
 
 int smpsame(int a, int b) {
-    if (a == kNoSample) a = SampleTable[kNoSample].Alias;
-    if (b == kNoSample) b = SampleTable[kNoSample].Alias;
+    if (a == kNoSample) a = store.SampleTable[kNoSample].Alias;
+    if (b == kNoSample) b = store.SampleTable[kNoSample].Alias;
     return a == b ? 1 : 0;
 }
 
@@ -196,14 +197,14 @@ void redrawsample(int s) {
 
 int markcolumn(int16_t w, int32_t p) {
     if (app.WindowSample[w] == kNoSample) return -1;
-    const SampleSlot& slot = SampleTable[app.WindowSample[w]];
+    const SampleSlot& slot = store.SampleTable[app.WindowSample[w]];
     if (slot.Zoom == 0) return -1;
     int32_t c = ((p > slot.Size ? slot.Size : p) - slot.DispStart) / slot.Zoom;
     return c >= 0 && c < kWindowColumns ? int(c) : -1;
 }
 
 void smpsetpos(int w, int32_t p) {
-    SampleSlot& slot = SampleTable[app.WindowSample[w]];
+    SampleSlot& slot = store.SampleTable[app.WindowSample[w]];
     // A window without a sample has no position to set.
     if (app.WindowSample[w] == kNoSample || slot.Zoom == 0) return;
     // The XOR marker is moved only when its column changes; the position always is.
@@ -225,27 +226,27 @@ int smpname(const char* text) {
 }
 
 void smpmodified(int s) {
-    if (s <= kClipboard || s >= kSlots || SampleTable[s].Zoom == 0) return;
-    if (!SampleTable[s].Modified) requestlists(kListMemory);
-    SampleTable[s].Modified = true;
+    if (s <= kClipboard || s >= kSlots || store.SampleTable[s].Zoom == 0) return;
+    if (!store.SampleTable[s].Modified) requestlists(kListMemory);
+    store.SampleTable[s].Modified = true;
 }
 
 void smpsaved(int s) {
-    if (s < 0 || s >= kSlots || !SampleTable[s].Modified) return;
-    SampleTable[s].Modified = false;
+    if (s < 0 || s >= kSlots || !store.SampleTable[s].Modified) return;
+    store.SampleTable[s].Modified = false;
     requestlists(kListMemory);
 }
 
 void setsamplerate(int s, int32_t rate) {
-    if (s < 0 || s >= kSlots || SampleTable[s].Header.Rate() == rate) return;
-    SampleTable[s].Header.setRate(rate);
+    if (s < 0 || s >= kSlots || store.SampleTable[s].Header.Rate() == rate) return;
+    store.SampleTable[s].Header.setRate(rate);
     smpmodified(s);
 }
 
 std::string smpunsaved() {
     std::string names;
     for (int s = kClipboard + 1; s < kSlots; ++s) {
-        const SampleSlot& slot = SampleTable[s];
+        const SampleSlot& slot = store.SampleTable[s];
         if (slot.Zoom == 0 || !slot.Modified) continue;
         if (!names.empty()) names += ", ";
         names += slot.Name;

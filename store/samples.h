@@ -1,5 +1,6 @@
 #pragma once
-// The SampleTable: slot 0 the clipboard, 1..63 samples, 64 the null record ("no sample").
+// The sample table's slots (store.SampleTable, store/state.h): slot 0 the clipboard, 1..63
+// samples, 64 the null record ("no sample").
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,11 +67,12 @@ struct SampleSlot {
     SampleHeader Header;
 };
 
-extern SampleSlot SampleTable[kSlots + 1];
-
 int smpnew();
 // Sample s's FileName and Path: name as given, from the current folder.
 void smpsetfile(int s, const std::string& name);
+// The same for a file the user knows by name and that is found at path, from the current
+// folder (a sample read again from its file after the folder changed).
+void smpsetfile(int s, const std::string& name, const std::string& path);
 // Whether sample s was loaded from, or saved to, the file at path (from the current folder).
 bool smpisfile(int s, const std::string& path);
 // The Name of a sample loaded from path: the file's own name, or, where a sample in memory has

@@ -6,6 +6,7 @@
 
 #include "pc/ems.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
 
@@ -16,8 +17,8 @@ namespace {
 // can hold the bytes till it does.
 bool chunkcopy(int32_t from, int32_t to) {
     static uint8_t bounce[kChunkBytes];
-    const chunk& source = ChunkTable[size_t(from)];
-    chunk& target = ChunkTable[size_t(to)];
+    const chunk& source = store.ChunkTable[size_t(from)];
+    chunk& target = store.ChunkTable[size_t(to)];
     if (source.Where == kWhereMemory && target.Where == kWhereMemory) {
         std::memcpy(memoryslot(target.Segm), memoryslot(source.Segm), kChunkBytes);
         return true;
@@ -25,7 +26,7 @@ bool chunkcopy(int32_t from, int32_t to) {
     if (const uint8_t* p = chunkbytes(source))
         std::memcpy(bounce, p, kChunkBytes);
     else if (int b = cachefind(from); b >= 0)
-        std::memcpy(bounce, DiskCache[b].Data, kChunkBytes);
+        std::memcpy(bounce, Vm.DiskCache[b].Data, kChunkBytes);
     else if ((source.Flags & kChunkBlank) || !swapread(int64_t(source.Segm) * kChunkBytes, bounce, kChunkBytes))
         std::memset(bounce, kSilence, kChunkBytes);
     if (uint8_t* p = chunkbytes(target)) {
@@ -36,9 +37,9 @@ bool chunkcopy(int32_t from, int32_t to) {
         // The bytes wait in a buffer, dirty, for a later write-back.
         const int b = cachetake();
         if (b < 0) return false;
-        std::memcpy(DiskCache[b].Data, bounce, kChunkBytes);
-        DiskCache[b].Chunk = to;
-        DiskCache[b].Uses = 0;
+        std::memcpy(Vm.DiskCache[b].Data, bounce, kChunkBytes);
+        Vm.DiskCache[b].Chunk = to;
+        Vm.DiskCache[b].Uses = 0;
         target.Flags |= kChunkDirty;
     }
     return true;
@@ -54,7 +55,7 @@ uint8_t* chunkbytes(const chunk& e) {
 }
 
 int32_t chunkown(int32_t c) {
-    if (ChunkTable[size_t(c)].Holders <= 1) return c;
+    if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
     const int32_t copy = chunkblank();
     if (copy < 0) return -1;
     if (!chunkcopy(c, copy)) {
@@ -62,7 +63,7 @@ int32_t chunkown(int32_t c) {
         swapshrink();
         return -1;
     }
-    --ChunkTable[size_t(c)].Holders;
+    --store.ChunkTable[size_t(c)].Holders;
     return copy;
 }
 
@@ -70,14 +71,14 @@ uint64_t samplewrites(int sample) { return sample >= 0 && sample <= kSlots ? Vm.
 
 int32_t samplechunkown(int sample, size_t k) {
     ++Vm.Writes[sample];
-    SampleSlot& s = SampleTable[sample];
+    SampleSlot& s = store.SampleTable[sample];
     const int32_t c = s.Chunks[k], own = chunkown(c);
     if (own == c || own < 0) return own;
     s.Chunks[k] = own;
-    chunk& e = ChunkTable[size_t(own)];
+    chunk& e = store.ChunkTable[size_t(own)];
     e.Index = int32_t(k);
     e.Next = k + 1 < s.Chunks.size() ? s.Chunks[k + 1] : -1;
-    if (k > 0) ChunkTable[size_t(s.Chunks[k - 1])].Next = own;
+    if (k > 0) store.ChunkTable[size_t(s.Chunks[k - 1])].Next = own;
     s.FChunk = s.Chunks.front();
     return own;
 }

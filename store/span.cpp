@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
 
@@ -25,7 +26,7 @@ constexpr int64_t kSpanRoom = 16 * int64_t(kSpanChunks) * kChunkBytes;
 // the mapping when the disk has room. A blank slot was never written: its disk space may not
 // be there for a store through the mapping to fill.
 uint8_t* inplace(int32_t c, bool roomy) {
-    const chunk& e = ChunkTable[size_t(c)];
+    const chunk& e = store.ChunkTable[size_t(c)];
     if (e.Where == kWhereMemory) return memoryslot(e.Segm);
     if (!roomy || e.Where != kWhereSwap || (e.Flags & kChunkBlank) || cachefind(c) >= 0) return nullptr;
     if (e.Segm >= Vm.SwapFileSlots || e.Segm >= kMappedSlots) return nullptr;
@@ -63,7 +64,7 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
                    Access access) {
     const bool write = access == Access::Write;
     // The channel's last pointer is given up first, as chunkaccess does.
-    const bool roomy = Vm.SwapMap && VmFree.Disk - kMinSwapFree > kSpanRoom;
+    const bool roomy = Vm.SwapMap && store.VmFree.Disk - kMinSwapFree > kSpanRoom;
     if (!channelunlock(channel) || chunkat(sample, position, true) < 0)
         return onechunk(channel, sample, position, write, back, forward);
     // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
@@ -71,13 +72,13 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
     // made the sample's own first, in their order, so that the copies of those an undo step
     // holds too lie next to each other as the chunks do; off the way the span takes only those
     // already own. Reading takes the chunks as they are.
-    const std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
+    const std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
     const size_t k = size_t(position / kChunkBytes), walked = size_t(std::max(last, int32_t(0)) / kChunkBytes);
     const size_t first = k / kSpanChunks * kSpanChunks, end = std::min(first + kSpanChunks, chunks.size());
     const size_t wayfirst = std::max(first, std::min(k, walked)), waylast = std::min(end - 1, std::max(k, walked));
     if (write) {
         int32_t copies = 0;
-        for (size_t i = wayfirst; i <= waylast; ++i) copies += ChunkTable[size_t(chunks[i])].Holders > 1;
+        for (size_t i = wayfirst; i <= waylast; ++i) copies += store.ChunkTable[size_t(chunks[i])].Holders > 1;
         swapreserve(copies);  // where the copies go to the swap file, its room in one call
         for (size_t i = wayfirst; i <= waylast && samplechunkown(sample, i) >= 0;) ++i;
         swapshrink();
@@ -86,7 +87,7 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
     uint8_t* at = c >= 0 ? inplace(c, roomy) : nullptr;
     if (!at) return onechunk(channel, sample, position, write, back, forward);
     auto reach = [&](size_t i) {
-        return write && ChunkTable[size_t(chunks[i])].Holders > 1 ? nullptr : inplace(chunks[i], roomy);
+        return write && store.ChunkTable[size_t(chunks[i])].Holders > 1 ? nullptr : inplace(chunks[i], roomy);
     };
     size_t low = k, high = k;
     for (uint8_t* p = at; low > first && reach(low - 1) == p - kChunkBytes; --low) p -= kChunkBytes;

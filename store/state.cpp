@@ -1,14 +1,12 @@
 #include "store/state.h"
 
-#include "store/samples.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
 
+StoreState store;
+
 void resetstore() {
     vmdone();
-    for (SampleSlot& s : SampleTable) s = SampleSlot{};
-    ChunkTable.clear();
-    VmFree = VmSize = StoreFigures{};
-    MemoryChanged = false;
+    store = StoreState{};
     Vm = VmState{};
 }

@@ -17,11 +17,9 @@
 #include "pc/memory.h"
 #include "pc/xms.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm_private.h"
 
-std::vector<chunk> ChunkTable;
-StoreFigures VmFree, VmSize;
-bool MemoryChanged = false;
 VmState Vm;
 
 namespace {
@@ -77,10 +75,10 @@ int emsinit() {
 }
 
 void sumfigures() {
-    VmFree.Memory = int64_t(Vm.MemorySlots.free()) * kChunkBytes;
-    VmSize.Memory = int64_t(Vm.MemorySlots.free() + Vm.MemorySlots.inuse()) * kChunkBytes;
-    VmFree.Total = VmFree.Disk + VmFree.Ems + VmFree.Memory;
-    VmSize.Total = VmSize.Disk + VmSize.Ems + VmSize.Memory;
+    store.VmFree.Memory = int64_t(memoryslots() - Vm.MemorySlots.inuse()) * kChunkBytes;
+    store.VmSize.Memory = int64_t(memoryslots()) * kChunkBytes;
+    store.VmFree.Total = store.VmFree.Disk + store.VmFree.Ems + store.VmFree.Memory;
+    store.VmSize.Total = store.VmSize.Disk + store.VmSize.Ems + store.VmSize.Memory;
 }
 
 void askdisk() {
@@ -88,16 +86,16 @@ void askdisk() {
     int64_t cluster = 0;
     if (pc::dos_diskfree(config.SwapFolder.empty() ? config.Homedir : config.SwapFolder, &f) == 0)
         cluster = int64_t(f.sectors_per_cluster) * f.bytes_per_sector;
-    VmFree.Disk = cluster * f.available_clusters;
-    VmSize.Disk = cluster * f.total_clusters;
+    store.VmFree.Disk = cluster * f.available_clusters;
+    store.VmSize.Disk = cluster * f.total_clusters;
     Vm.DiskAskedUs = pc::now_us();
     sumfigures();
 }
 
 // A swap slot for chunk entry c, the swap file grown to hold it; false when the disk is full.
 bool swapslot(int32_t c, bool cached) {
-    if (pc::now_us() - Vm.DiskAskedUs > kDiskAskUs || VmFree.Disk - kMinSwapFree <= kNearlyFull) askdisk();
-    if (VmFree.Disk <= kMinSwapFree) return false;
+    if (pc::now_us() - Vm.DiskAskedUs > kDiskAskUs || store.VmFree.Disk - kMinSwapFree <= kNearlyFull) askdisk();
+    if (store.VmFree.Disk <= kMinSwapFree) return false;
     int32_t slot = Vm.Slots.take();
     if (slot < 0) return false;
     if (!swapextend(slot)) {
@@ -112,18 +110,18 @@ bool swapslot(int32_t c, bool cached) {
             swapshrink();
             return false;
         }
-        DiskCache[b].Uses = 0;
-        DiskCache[b].Chunk = c;
-        std::memset(DiskCache[b].Data, kSilence, kChunkBytes);
+        Vm.DiskCache[b].Uses = 0;
+        Vm.DiskCache[b].Chunk = c;
+        std::memset(Vm.DiskCache[b].Data, kSilence, kChunkBytes);
     }
-    ChunkTable[size_t(c)] = chunk{kWhereSwap, kChunkBlank, slot, -1, -1, 0};
+    store.ChunkTable[size_t(c)] = chunk{kWhereSwap, kChunkBlank, slot, -1, -1, 0};
     return true;
 }
 
 // The sample whose Chunks hold chunk c, or null.
 SampleSlot* ownerof(int32_t c) {
-    int32_t at = ChunkTable[size_t(c)].Index;
-    for (SampleSlot& s : SampleTable)
+    int32_t at = store.ChunkTable[size_t(c)].Index;
+    for (SampleSlot& s : store.SampleTable)
         if (s.Zoom != 0 && at < int32_t(s.Chunks.size()) && s.Chunks[size_t(at)] == c) return &s;
     return nullptr;
 }
@@ -131,7 +129,7 @@ SampleSlot* ownerof(int32_t c) {
 }  // namespace
 
 void diskused(int64_t bytes) {
-    VmFree.Disk -= bytes;
+    store.VmFree.Disk -= bytes;
     sumfigures();
 }
 
@@ -141,15 +139,15 @@ VmStart vminit(bool ems) {
     memorydone();
     Vm = VmState{};
     Vm.Ems = ems;
-    ChunkTable.clear();
-    for (CacheBuffer& b : DiskCache) b = CacheBuffer{nullptr, -1, 0, 0};
+    store.ChunkTable.clear();
+    for (CacheBuffer& b : Vm.DiskCache) b = CacheBuffer{nullptr, -1, 0, 0};
 
     for (int b = 0; b < kCacheBuffers; ++b) {
         if (pc::dos_allocmem(kChunkBytes / 16, &Vm.CacheSegment[b]) != 0) {
             for (int k = 0; k < b; ++k) pc::dos_freemem(Vm.CacheSegment[k]);
             return VmStart::NoCacheMemory;
         }
-        DiskCache[b].Data = pc::farptr(Vm.CacheSegment[b], 0);
+        Vm.DiskCache[b].Data = pc::farptr(Vm.CacheSegment[b], 0);
     }
     Vm.CacheTaken = true;
 
@@ -162,7 +160,7 @@ VmStart vminit(bool ems) {
     swapmap();
 
     vmfreespace();
-    MemoryChanged = false;
+    store.MemoryChanged = false;
     return VmStart::Ready;
 }
 
@@ -186,7 +184,7 @@ void vmdone() {
     if (Vm.CacheTaken)
         for (int b = 0; b < kCacheBuffers; ++b) {
             pc::dos_freemem(Vm.CacheSegment[b]);
-            DiskCache[b] = CacheBuffer{nullptr, -1, 0, 0};
+            Vm.DiskCache[b] = CacheBuffer{nullptr, -1, 0, 0};
         }
     Vm.CacheTaken = false;
 }
@@ -206,17 +204,25 @@ bool isswapname(const std::string& name) {
 bool isswapfile(const std::string& path) { return Vm.SwapHandle >= 0 && pc::dos_same_file(path, Vm.SwapPath); }
 
 int64_t vmfreespace() {
-    VmFree.Ems = int64_t(Vm.Pages.free()) * kChunkBytes;
-    VmSize.Ems = int64_t(Vm.Pages.free() + Vm.Pages.inuse()) * kChunkBytes;
+    store.VmFree.Ems = int64_t(Vm.Pages.free()) * kChunkBytes;
+    store.VmSize.Ems = int64_t(Vm.Pages.free() + Vm.Pages.inuse()) * kChunkBytes;
     askdisk();
-    return VmFree.Total;
+    return store.VmFree.Total;
 }
 
-int64_t vmusable() { return VmFree.Ems + VmFree.Memory + std::max<int64_t>(0, VmFree.Disk - kMinSwapFree); }
+bool takememorychanged() {
+    bool changed = store.MemoryChanged;
+    store.MemoryChanged = false;
+    return changed;
+}
+
+int64_t vmusable() {
+    return store.VmFree.Ems + store.VmFree.Memory + std::max<int64_t>(0, store.VmFree.Disk - kMinSwapFree);
+}
 
 int64_t vmkeptbytes() {
     int64_t insamples = 0;
-    for (const SampleSlot& s : SampleTable) insamples += int64_t(s.Chunks.size());
+    for (const SampleSlot& s : store.SampleTable) insamples += int64_t(s.Chunks.size());
     return (Vm.Entries.inuse() - insamples) * kChunkBytes;
 }
 
@@ -227,22 +233,22 @@ namespace {
 int32_t chunkmake(bool cached, bool filled) {
     int32_t c = Vm.Entries.take();
     if (c < 0) return -1;
-    if (size_t(c) == ChunkTable.size()) ChunkTable.emplace_back();
+    if (size_t(c) == store.ChunkTable.size()) store.ChunkTable.emplace_back();
     int32_t page = Vm.Pages.take(), slot = page < 0 ? memorytake() : -1;
     if (page >= 0) {
-        ChunkTable[size_t(c)] = chunk{kWhereEms, 0, page, -1, -1, 0};
+        store.ChunkTable[size_t(c)] = chunk{kWhereEms, 0, page, -1, -1, 0};
         pc::ems_map(kFillPage, uint16_t(page), Vm.EmsHandle);
         if (filled) std::memset(pc::ems_frame_page(kFillPage), kSilence, kChunkBytes);
     } else if (slot >= 0) {
-        ChunkTable[size_t(c)] = chunk{kWhereMemory, 0, slot, -1, -1, 0};
+        store.ChunkTable[size_t(c)] = chunk{kWhereMemory, 0, slot, -1, -1, 0};
         if (filled) std::memset(memoryslot(slot), kSilence, kChunkBytes);
     } else if (!swapslot(c, cached && filled)) {
         Vm.Entries.give(c);
         // The disk was asked anew on the way: the Memory panel shows what it said.
-        MemoryChanged = true;
+        store.MemoryChanged = true;
         return -1;
     }
-    MemoryChanged = true;
+    store.MemoryChanged = true;
     return c;
 }
 
@@ -255,7 +261,7 @@ int32_t chunkblank() { return chunkmake(false, false); }
 int32_t chunkalloc() { return chunknew(true); }
 
 void chunkrelease(int32_t c) {
-    chunk& e = ChunkTable[size_t(c)];
+    chunk& e = store.ChunkTable[size_t(c)];
     if (e.Where != kWhereFree && e.Holders > 1) {
         --e.Holders;
         return;
@@ -265,60 +271,97 @@ void chunkrelease(int32_t c) {
         memoryshrink();
     } else if (e.Where == kWhereSwap) {
         Vm.Slots.give(e.Segm);
-        for (CacheBuffer& b : DiskCache)
+        for (CacheBuffer& b : Vm.DiskCache)
             if (b.Chunk == c) b = CacheBuffer{b.Data, -1, 0, 0};
     } else if (e.Where == kWhereEms) {
         Vm.Pages.give(e.Segm);
     }
     if (e.Where != kWhereFree) Vm.Entries.give(c);
     e.Where = kWhereFree;
-    MemoryChanged = true;
+    store.MemoryChanged = true;
 }
 
 int32_t chunkfree(int32_t c) {
-    if (c < 0 || size_t(c) >= ChunkTable.size()) return c;
+    if (c < 0 || size_t(c) >= store.ChunkTable.size()) return c;
     // The sample that held c now ends before it.
-    if (ChunkTable[size_t(c)].Where != kWhereFree)
+    if (store.ChunkTable[size_t(c)].Where != kWhereFree)
         if (SampleSlot* s = ownerof(c)) {
-            size_t at = size_t(ChunkTable[size_t(c)].Index);
+            size_t at = size_t(store.ChunkTable[size_t(c)].Index);
             s->Chunks.resize(at);
-            if (at > 0) ChunkTable[size_t(s->Chunks.back())].Next = -1;
+            if (at > 0) store.ChunkTable[size_t(s->Chunks.back())].Next = -1;
         }
     chunkrelease(c);
     swapshrink();
     return c;
 }
 
-int32_t chunkat(int sample, int32_t position, bool cached) {
-    if (sample < 0 || sample > kNoSample || position < 0) return -1;
-    SampleSlot& s = SampleTable[sample];
-    if (s.Zoom == 0 || s.FChunk < 0 || s.Chunks.empty()) return -1;
-    size_t k = size_t(position / kChunkBytes);
+namespace {
+
+// The sample in use at sample, else null.
+SampleSlot* grownsample(int sample) {
+    if (sample < 0 || sample > kNoSample) return nullptr;
+    SampleSlot& s = store.SampleTable[sample];
+    return s.Zoom == 0 || s.FChunk < 0 || s.Chunks.empty() ? nullptr : &s;
+}
+
+// The sample's chunk k, the sample grown to it with new chunks of silence, or blank ones
+// (filled false) for a caller that fills them.
+int32_t grownto(SampleSlot& s, size_t k, bool cached, bool filled) {
     if (s.Chunks.size() > k) return s.Chunks[k];
     swapreserve(int32_t(k + 1 - s.Chunks.size()));
     while (s.Chunks.size() <= k) {
-        int32_t grown = chunknew(cached);
+        int32_t grown = filled ? chunknew(cached) : chunkblank();
         if (grown < 0) break;
-        ChunkTable[size_t(s.Chunks.back())].Next = grown;
-        ChunkTable[size_t(grown)].Index = int32_t(s.Chunks.size());
+        store.ChunkTable[size_t(s.Chunks.back())].Next = grown;
+        store.ChunkTable[size_t(grown)].Index = int32_t(s.Chunks.size());
         s.Chunks.push_back(grown);
     }
     swapshrink();  // what the reservation held beyond the chunks made
     return s.Chunks.size() > k ? s.Chunks[k] : -1;
 }
 
+}  // namespace
+
+int32_t chunkat(int sample, int32_t position, bool cached) {
+    SampleSlot* s = position < 0 ? nullptr : grownsample(sample);
+    return s ? grownto(*s, size_t(position / kChunkBytes), cached, true) : -1;
+}
+
+BlankGrowth growblank(int sample, int32_t position, int32_t n) {
+    SampleSlot* s = position < 0 || n <= 0 ? nullptr : grownsample(sample);
+    if (!s) return {};
+    BlankGrowth g{sample, s->Chunks.size(), position};
+    grownto(*s, size_t((int64_t(position) + n - 1) / kChunkBytes), false, false);
+    return g;
+}
+
+void blankfilled(const BlankGrowth& g, int32_t end) {
+    if (g.sample < 0) return;
+    const std::vector<int32_t>& chunks = store.SampleTable[g.sample].Chunks;
+    for (size_t k = g.before; k < chunks.size(); ++k) {
+        uint8_t* bytes = chunkbytes(store.ChunkTable[size_t(chunks[k])]);
+        if (!bytes) continue;  // a blank swap chunk reads as silence
+        const int64_t first = int64_t(k) * kChunkBytes, last = first + kChunkBytes;
+        const int64_t from = std::clamp<int64_t>(g.position, first, last), to = std::clamp<int64_t>(end, from, last);
+        std::memset(bytes, kSilence, size_t(from - first));
+        std::memset(bytes + (to - first), kSilence, size_t(last - to));
+    }
+}
+
 void chunkcut(int sample, size_t keep) {
-    std::vector<int32_t>& chunks = SampleTable[sample].Chunks;
+    std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
     if (chunks.size() <= keep) return;
-    for (size_t i = keep; i < chunks.size(); ++i) chunkrelease(chunks[i]);
+    // Last first: a sample's chunks mostly hold the highest numbers in their pools, which then
+    // shrink from the top rather than keep a list of the numbers freed below it.
+    for (size_t i = chunks.size(); i-- > keep;) chunkrelease(chunks[i]);
     swapshrink();
     chunks.resize(keep);
-    if (keep > 0) ChunkTable[size_t(chunks.back())].Next = -1;
+    if (keep > 0) store.ChunkTable[size_t(chunks.back())].Next = -1;
 }
 
 void vmtrim(int sample) {
     if (sample < 0 || sample > kNoSample) return;
-    const SampleSlot& s = SampleTable[sample];
+    const SampleSlot& s = store.SampleTable[sample];
     if (s.Zoom == 0) return;
     size_t needed = size_t((s.Size - 1) / kChunkBytes) + 1;
     if (s.Chunks.size() < needed) {
@@ -338,7 +381,7 @@ void vmtrimcurrent() {
 
 std::string chunkdebug() {
     std::string line = "chnk: use:";
-    for (const CacheBuffer& b : DiskCache) {
+    for (const CacheBuffer& b : Vm.DiskCache) {
         char entry[32];
         std::snprintf(entry, sizeof entry, "%5i %-3i %i ", b.Chunk, b.Uses, b.Lock);
         line += entry;

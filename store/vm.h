@@ -33,25 +33,20 @@ struct chunk {
 };
 
 struct CacheBuffer {
-    uint8_t* Data;  // 16384 bytes of conventional memory
-    int32_t Chunk;
-    int8_t Uses;
-    uint8_t Lock;
+    uint8_t* Data = nullptr;  // 16384 bytes of conventional memory
+    int32_t Chunk = -1;
+    int8_t Uses = 0;
+    uint8_t Lock = 0;
 };
-
-extern std::vector<chunk> ChunkTable;
-extern CacheBuffer DiskCache[kCacheBuffers];
 
 // The Memory panel's figures (bytes) for the disk that holds the swap file, for EMS and for the
 // machine's memory; Total is all three, everywhere a chunk can go.
 struct StoreFigures {
     int64_t Ems = 0, Disk = 0, Memory = 0, Total = 0;
 };
-// Free: what each has free now; Size: all there is on it (the memory's the share of it the
-// store took at the start).
-extern StoreFigures VmFree, VmSize;
-// Set whenever a chunk is allocated or freed; the main loop refreshes the figures.
-extern bool MemoryChanged;
+// Whether a chunk was allocated or freed since the last call: the main loop then refreshes the
+// figures.
+bool takememorychanged();
 
 // A new swap chunk needs more than this many bytes free on the disk.
 constexpr int64_t kMinSwapFree = 65535;

@@ -28,15 +28,31 @@ struct VmState {
     uint8_t* Memory = nullptr;  // the first slot of chunks in the machine's memory, or null
     NumberPool MemorySlots{0};
     int32_t MemoryResident = 0;        // the slots below this have been faulted in
+    int32_t MemoryShare = 0;           // the slots the store may fault in
+    uint64_t ShareAskedUs = 0;         // when the machine's free memory was last read
     uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
     uint64_t DiskAskedUs = 0;          // when the disk's free space was last asked
+    CacheBuffer DiskCache[kCacheBuffers];
 };
+// The store's own workings, apart from its public record: only the store's files include this
+// header, so no other folder reaches them.
 extern VmState Vm;
 
 // The chunk holding the byte of sample at position, after the sample has grown to reach it
 // (new chunks, through the cache when cached is set); -1 when memory ran out or the request
 // names no sample in use.
 int32_t chunkat(int sample, int32_t position, bool cached);
+// The sample grown, as chunkat grows it, to hold the n bytes from position on that the caller
+// is about to write: its new chunks in memory or EMS are not filled with silence first, a pass
+// the write would undo. Once the writing has stopped at end, blankfilled makes silence of what
+// the new chunks hold outside position..end.
+struct BlankGrowth {
+    int sample = -1;    // -1: nothing grown
+    size_t before = 0;  // the sample's chunks before
+    int32_t position = 0;
+};
+BlankGrowth growblank(int sample, int32_t position, int32_t n);
+void blankfilled(const BlankGrowth& g, int32_t end);
 // A new chunk of silence; a swap chunk gets a cache buffer only when cached is set.
 int32_t chunknew(bool cached);
 // A new chunk whose bytes the caller fills whole at once: not filled with silence first where
@@ -56,12 +72,14 @@ int32_t chunkown(int32_t c);
 // A sample's chunk k, made its own as chunkown does, and counted as written; -1 when memory
 // ran out.
 int32_t samplechunkown(int sample, size_t k);
-// The slots in the machine's memory: taken at the start as far as the machine has memory
-// free, given back at the end; a slot's address; and the pages given back to the kernel
-// once the highest slots are free.
+// The slots in the machine's memory: taken as far as the machine has memory free, given back
+// at the end; a slot's address; the slots the store may use now, free or in use (its share,
+// or more where it holds more than the share has come to); and the pages given back to the
+// kernel once the highest slots are free.
 void memoryinit();
 void memorydone();
 uint8_t* memoryslot(int32_t slot);
+int32_t memoryslots();
 // A free slot, -1 when there is none.
 int32_t memorytake();
 void memoryshrink();

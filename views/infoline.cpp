@@ -8,6 +8,7 @@
 #include "gfx/text.h"
 #include "model/app.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "views/info.h"
 
 namespace {
@@ -19,7 +20,7 @@ void title(int16_t column, int16_t last, int16_t s) {
     std::string text = "<empty>";
     if (s != kNoSample) {
         std::string number = " (" + std::to_string(s) + ")";
-        text = fitcells(SampleTable[s].FileName, cells - int(number.size())) + number;
+        text = fitcells(store.SampleTable[s].FileName, cells - int(number.size())) + number;
     }
     textpos(column, 22);
     putstrn(cells, text.c_str(), kAttrHeading);
@@ -150,7 +151,7 @@ void infoline(int16_t column, int16_t row, int16_t s, int16_t mode) {
         putspaces(kInfoCells, kAttrText);
         return;
     }
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     if (mode != 3 && slot.AreaStart == -1) slot.AreaEnd = -1;
     if (mode == 4) {
         putspaces(kInfoCells, kAttrText);

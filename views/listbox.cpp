@@ -11,6 +11,7 @@
 #include "gui/buttons.h"
 #include "model/app.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "views/info.h"
 #include "views/screen.h"
 
@@ -34,18 +35,18 @@ Box boxstate(int16_t box) {
 const std::string& entrytext(int16_t box, int i, int16_t count) {
     static const std::string empty;
     if (i >= count) return empty;
-    return box == 0 ? SampleTable[i].Name : disk.DiskEntries[i];
+    return box == 0 ? store.SampleTable[i].Name : disk.DiskEntries[i];
 }
 
 uint8_t entryattribute(int16_t box, int i, const Box& b) {
-    bool marked = box == 0 && (SampleTable[i].Marked & 0x80);
+    bool marked = box == 0 && (store.SampleTable[i].Marked & 0x80);
     if (i == b.selection && app.ListFocus == box) return marked ? kAttrMarkedSelected : kAttrSelected;
     return marked ? kAttrMarked : kAttrText;
 }
 
 int16_t countmemory() {
     int16_t n = 0;
-    while (n < kSlots && SampleTable[n].Zoom != 0) ++n;
+    while (n < kSlots && store.SampleTable[n].Zoom != 0) ++n;
     return n;
 }
 
@@ -65,7 +66,7 @@ void listbox(int16_t box, int16_t column, int16_t row, int16_t barcolumn) {
         const std::string& text = entrytext(box, i, b.count);
         uint8_t attribute = text.empty() ? kAttrText : entryattribute(box, i, b);
         // A modified sample's last cell carries the mark, so a long name gives way to it.
-        bool marked = box == 0 && i < b.count && SampleTable[i].Modified;
+        bool marked = box == 0 && i < b.count && store.SampleTable[i].Modified;
         std::string cells = fitcells(text, marked ? kEntryCells - 1 : kEntryCells);
         if (marked) cells += std::string(size_t(kEntryCells - 1 - textcells(cells)), ' ') + kModifiedMark;
         textpos(column, r);

@@ -4,22 +4,24 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "model/app.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "views/windows.h"
 
 namespace {
 
 // A mark drawn under the pointer would be spoilt by it, so the pointer goes first.
 void clearpointer(int x) {
-    if (video.pointery < 322 && std::abs(video.pointerx - x) <= 32) pointerhide();
+    if (gfx.video.pointery < 322 && std::abs(gfx.video.pointerx - x) <= 32) pointerhide();
 }
 
 }  // namespace
 
 void drawarea(int16_t w) {
-    const SampleSlot& slot = SampleTable[app.WindowSample[w]];
+    const SampleSlot& slot = store.SampleTable[app.WindowSample[w]];
     if (slot.AreaStart == -1 || slot.Size == 0 || slot.Zoom == 0) return;
     int32_t a = (slot.AreaStart - slot.DispStart) / slot.Zoom;
     int32_t b = (slot.AreaEnd - slot.DispStart) / slot.Zoom;
@@ -31,7 +33,7 @@ void drawarea(int16_t w) {
 
 void drawcursor(int16_t w) {
     if (app.WindowSample[w] == kNoSample) return;
-    SampleSlot& slot = SampleTable[app.WindowSample[w]];
+    SampleSlot& slot = store.SampleTable[app.WindowSample[w]];
     if (slot.Zoom == 0) return;
     if (slot.Pos > slot.Size) slot.Pos = slot.Size;
     int c = markcolumn(w, slot.Pos);
@@ -43,7 +45,7 @@ void drawcursor(int16_t w) {
 
 void drawloop(int16_t w) {
     if (app.WindowSample[w] == kNoSample) return;
-    const SampleSlot& slot = SampleTable[app.WindowSample[w]];
+    const SampleSlot& slot = store.SampleTable[app.WindowSample[w]];
     if (!slot.Header.LoopSet() || slot.Zoom == 0) return;
     struct End {
         int32_t position;

@@ -2,6 +2,7 @@
 // Scope and Spectr, chosen by SelectedPanel.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "driver/zstate.h"
@@ -15,6 +16,7 @@
 #include "model/dialogs.h"
 #include "sound/scopeview.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/screen.h"
 #include "views/windowowner.h"
@@ -45,14 +47,14 @@ std::string memoryfigure(int64_t bytes) {
 // samples, EMS and the disk), then the disk under the swap file and EMS on their own; "Free"
 // is the share that chunks can still take.
 void memorypanel() {
-    int percent = VmSize.Total > 0 ? int(vmusable() * 100 / VmSize.Total) : 0;
+    int percent = store.VmSize.Total > 0 ? int(vmusable() * 100 / store.VmSize.Total) : 0;
     text(45, kAttrText, "  Free: %2i%%  ", percent);
     auto line = [](int16_t row, const char* name, int64_t free, int64_t size) {
         text(row, kAttrText, "%s%s/%s)", name, memoryfigure(free).c_str(), memoryfigure(size).c_str());
     };
-    line(47, "(Total: ", VmFree.Total, VmSize.Total);
-    line(48, " (Disk: ", VmFree.Disk, VmSize.Disk);
-    line(49, "  (EMS: ", VmFree.Ems, VmSize.Ems);
+    line(47, "(Total: ", store.VmFree.Total, store.VmSize.Total);
+    line(48, " (Disk: ", store.VmFree.Disk, store.VmSize.Disk);
+    line(49, "  (EMS: ", store.VmFree.Ems, store.VmSize.Ems);
     text(51, kAttrText, "Samplerate: %li Hz    ", long(app.Samplerate));
 }
 
@@ -77,10 +79,10 @@ void blankfields(int16_t first, int16_t last) {
 
 void debugpanel(int k) {
     text(45, kAttrText, "Chunk %i:", k);
-    if (k < 0 || size_t(k) >= ChunkTable.size()) {
+    if (k < 0 || size_t(k) >= store.ChunkTable.size()) {
         blankfields(47, 50);
     } else {
-        const chunk& c = ChunkTable[size_t(k)];
+        const chunk& c = store.ChunkTable[size_t(k)];
         text(47, kAttrText, "Where:%i", c.Where);
         text(48, kAttrText, " Segm:%04X", c.Segm);
         text(49, kAttrText, " Next:%i", c.Next);
@@ -94,8 +96,8 @@ void debug2panel(int k) {
     if (k < 0 || k > kNoSample) {
         blankfields(47, 48);
     } else {
-        text(47, kAttrText, "FChunk:%i", SampleTable[k].FChunk);
-        text(48, kAttrText, "  Zoom:%i", SampleTable[k].Zoom);
+        text(47, kAttrText, "FChunk:%i", store.SampleTable[k].FChunk);
+        text(48, kAttrText, "  Zoom:%i", store.SampleTable[k].Zoom);
     }
     text(51, kAttrText, "zintson:%i zsndena:%i ", zstate.zintson, zstate.zsndena);
     text(52, kAttrText, "zdebug:%i ", zstate.zdebug);
@@ -135,18 +137,18 @@ constexpr int32_t kRateSteps[8] = {-1000, -100, -10, -1, 1, 10, 100, 1000};
 
 int32_t limit(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
-// A mixing volume: asked for with kVarsAsk, else stepped; false when the answer was empty.
-bool adjustvolume(int16_t& volume, int16_t kind, const char* question) {
+// A mixing volume: asked for with kVarsAsk, else stepped from volume; none when the answer was
+// empty.
+std::optional<int16_t> adjustvolume(int16_t volume, int16_t kind, const char* question) {
     int32_t v = volume;
     if (kind == kVarsAsk) {
         const char* answer = askstring("%s", question);
-        if (!*answer) return false;
+        if (!*answer) return std::nullopt;
         v = decimalvalue(answer);
     } else {
         v += step(kind, kPercentSteps);
     }
-    volume = int16_t(limit(v, 0, 999));
-    return true;
+    return int16_t(limit(v, 0, 999));
 }
 
 bool adjustrate(int16_t kind) {
@@ -188,11 +190,17 @@ int16_t varsadjust(int16_t kind) {
         switch (varsline()) {
         case 0: answered = adjustrate(kind); break;
         case 1:
-            answered = adjustvolume(switches.mixvolpaste, kind, "Enter mixing volume for block to be mixed:");
+            if (auto paste = adjustvolume(switches.mixvolpaste, kind, "Enter mixing volume for block to be mixed:"))
+                setmixvolumes(*paste, switches.mixvolsample);
+            else
+                answered = false;
             break;
         default:
-            answered = adjustvolume(switches.mixvolsample, kind,
-                                    "Enter mixing volume for sample to which block will be mixed:");
+            if (auto own = adjustvolume(switches.mixvolsample, kind,
+                                        "Enter mixing volume for sample to which block will be mixed:"))
+                setmixvolumes(switches.mixvolpaste, *own);
+            else
+                answered = false;
             break;
         }
         if (!answered) return 0;

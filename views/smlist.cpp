@@ -8,6 +8,7 @@
 #include "model/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "views/screen.h"
 
 namespace {
@@ -22,7 +23,7 @@ void entrytext(int i, uint8_t attribute) {
     } else if (slot == kSmPause) {
         putstr("<SPACE>", attribute);
     } else if (slot >= 0 && slot <= kNoSample) {
-        putstr(fitcells(SampleTable[slot].Name, kNameCells).c_str(), attribute);
+        putstr(fitcells(store.SampleTable[slot].Name, kNameCells).c_str(), attribute);
     }
 }
 

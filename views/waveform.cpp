@@ -8,6 +8,7 @@
 #include "pc/keyboard.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "views/windows.h"
 
@@ -36,7 +37,7 @@ bool keywaiting() { return pc::bios_keyready(); }
 // Draws the points of one window; stops at DispEnd, at the window's end, at a waiting key,
 // or where the sample's data cannot be reached.
 void drawwave(int16_t w, int16_t s, Style style) {
-    const SampleSlot& slot = SampleTable[s];
+    const SampleSlot& slot = store.SampleTable[s];
     const int top = windowtop(w);
     const int end = style.kind == 2 ? kWindowRight + 1 : kWindowRight;
     int32_t p = slot.DispStart;
@@ -90,7 +91,7 @@ void windraw(int16_t w) {
         hline(kWindowLeft, kWindowRight, int16_t(top + 64), 1);
     }
     const int16_t s = app.WindowSample[w];
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     if (slot.Zoom == 0) {
         view.windowbusy = 0;
         return;
@@ -106,7 +107,7 @@ void windraw(int16_t w) {
         drawwave(w, s, style);
         if (keywaiting()) askagain(w);
     }
-    app.Samplerate = SampleTable[app.WindowSample[app.ActiveWindow]].Header.Rate();
+    app.Samplerate = store.SampleTable[app.WindowSample[app.ActiveWindow]].Header.Rate();
     if (!marksonly) {
         if (slot.AreaStart != -1 && slot.HiliteStart == -1) {
             slot.HiliteStart = int16_t((slot.AreaStart - slot.DispStart) / slot.Zoom);

@@ -2,6 +2,7 @@
 
 #include "model/app.h"
 #include "store/samples.h"
+#include "store/state.h"
 
 namespace {
 constexpr int32_t kLowestRate = 1, kHighestRate = 99999;
@@ -16,7 +17,7 @@ void showsample(int16_t w, int16_t s) { app.WindowSample[w] = s; }
 
 void activatewindow(int16_t w) {
     app.ActiveWindow = w;
-    app.Samplerate = SampleTable[app.WindowSample[w]].Header.Rate();
+    app.Samplerate = store.SampleTable[app.WindowSample[w]].Header.Rate();
     requestpanel(kPanelValues);  // the panels show the rate
 }
 

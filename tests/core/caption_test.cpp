@@ -5,6 +5,7 @@
 
 #include "model/app.h"
 #include "store/samples.h"
+#include "store/state.h"
 
 namespace {
 
@@ -20,16 +21,16 @@ TEST(Caption, NamesTheActiveSampleAndItsUnsavedMark) {
         {"", true, "Korvante V3.0 *"},
     };
     for (const Case& c : cases) {
-        SampleTable[1] = SampleSlot{};
-        SampleTable[1].FileName = c.file;
-        SampleTable[1].Modified = c.modified;
+        store.SampleTable[1] = SampleSlot{};
+        store.SampleTable[1].FileName = c.file;
+        store.SampleTable[1].Modified = c.modified;
         app.WindowSample[1] = 1;
         app.ActiveWindow = 1;
         EXPECT_EQ(windowcaption(), c.caption) << c.file;
         app.WindowSample[1] = kNoSample;
         EXPECT_EQ(windowcaption(), "Korvante V3.0");
     }
-    SampleTable[1] = SampleSlot{};
+    store.SampleTable[1] = SampleSlot{};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "model/engine.h"
 #include "sound/engine.h"
 #include "sound/mixer.h"
+#include "store/state.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
 
@@ -17,7 +18,7 @@ protected:
         StoreTest::SetUp();
         start();
         ASSERT_EQ(smpnew(), kClipboard);
-        SampleTable[kClipboard].Name = "<ClipBoard>";
+        store.SampleTable[kClipboard].Name = "<ClipBoard>";
         dialogs.reset();
     }
     void TearDown() override {
@@ -33,7 +34,7 @@ protected:
 TEST_F(DispatchTest, SaveRefusedByTheStopQuestionReturnsZero) {
     for (int16_t id : std::initializer_list<int16_t>{211, 220}) {
         int s = sample(100);
-        SampleTable[s].Name = SampleTable[s].FileName = "KICK.SMP";
+        store.SampleTable[s].Name = store.SampleTable[s].FileName = "KICK.SMP";
         app.WindowSample[1] = int16_t(s);
         app.ActiveWindow = 1;
         app.ListFocus = 1;
@@ -62,8 +63,8 @@ TEST_F(DispatchTest, TheRateFollowsTheActiveWindow) {
         int rates[] = {44100, 22050, 8000}, shown[3];
         for (int i = 0; i < 3; ++i) {
             shown[i] = sample(10);
-            SampleTable[shown[i]].Name = "S" + std::to_string(i);
-            SampleTable[shown[i]].Header.setRate(rates[i]);
+            store.SampleTable[shown[i]].Name = "S" + std::to_string(i);
+            store.SampleTable[shown[i]].Header.setRate(rates[i]);
         }
         app.WindowSample[0] = int16_t(shown[0]);
         app.WindowSample[1] = int16_t(shown[1]);
@@ -86,7 +87,7 @@ TEST_F(DispatchTest, TheRateFollowsTheActiveWindow) {
 // nor change anything.
 TEST_F(DispatchTest, RemoveAndRenameOnAFreeSlotDoNothing) {
     const int free = 5;
-    SampleTable[free].Name = "OLD.SMP";  // what a removed sample may leave behind
+    store.SampleTable[free].Name = "OLD.SMP";  // what a removed sample may leave behind
     for (int16_t id : std::initializer_list<int16_t>{215, 216}) {
         app.ListFocus = 0;
         app.MemorySelection = free;
@@ -97,22 +98,22 @@ TEST_F(DispatchTest, RemoveAndRenameOnAFreeSlotDoNothing) {
         EXPECT_TRUE(dialogs.questions.empty()) << id;
         EXPECT_TRUE(dialogs.textprompts.empty()) << id;
         EXPECT_TRUE(dialogs.messages.empty()) << id;
-        EXPECT_EQ(SampleTable[free].Name, "OLD.SMP") << id;
-        EXPECT_EQ(SampleTable[free].Zoom, 0) << id;
+        EXPECT_EQ(store.SampleTable[free].Name, "OLD.SMP") << id;
+        EXPECT_EQ(store.SampleTable[free].Zoom, 0) << id;
     }
 }
 
 // On a sample in use they ask, and act on the answer.
 TEST_F(DispatchTest, RemoveAndRenameOnASampleAsk) {
     int s = sample(10);
-    SampleTable[s].Name = "KICK.SMP";
+    store.SampleTable[s].Name = "KICK.SMP";
     app.ListFocus = 0;
     app.MemorySelection = int16_t(s);
     dialogs.texts = {"snare.smp"};
     EXPECT_EQ(dispatch(kCmdRename, kTypeLeft), 1);
-    EXPECT_EQ(SampleTable[s].Name, "snare.smp") << "as typed";
+    EXPECT_EQ(store.SampleTable[s].Name, "snare.smp") << "as typed";
     dialogs.answers = {1};
     EXPECT_EQ(dispatch(kCmdRemoveSample, kTypeLeft), 1);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Remove snare.smp from memory?"});
-    EXPECT_EQ(SampleTable[s].Zoom, 0) << "removed";
+    EXPECT_EQ(store.SampleTable[s].Zoom, 0) << "removed";
 }

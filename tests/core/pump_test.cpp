@@ -22,7 +22,7 @@ protected:
         pc::set_host(&host);
         pc::boot();
         resetgfx();
-        for (auto& k : keyboard.KeyDown) k = 0;
+        for (auto& k : gfx.keyboard.KeyDown) k = 0;
         keystart();
         app.ClickCounter = 0;
     }
@@ -56,14 +56,14 @@ TEST_F(PumpTest, ClickCounterCountsTicksAndStopsAtItsTop) {
 }
 
 TEST_F(PumpTest, KeyboardMouseMovesOnlyWithoutAMouse) {
-    video.pointerx = 100, video.pointery = 100;
+    gfx.video.pointerx = 100, gfx.video.pointery = 100;
     pc::keyboard_input(0x52, 0x5200);  // Insert held: the left button
     config.MouseValue = 1;
     ticks(2);
-    EXPECT_EQ(video.buttons, 0);
+    EXPECT_EQ(gfx.video.buttons, 0);
     config.MouseValue = 0;
     ticks(1);
-    EXPECT_EQ(video.buttons, 1);
+    EXPECT_EQ(gfx.video.buttons, 1);
     EXPECT_FALSE(pc::bios_keyready());  // the held key never reaches the program
 }
 

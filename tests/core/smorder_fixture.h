@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "core/smorder.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "model/app.h"
 #include "model/smlist.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "support/dialog_script.h"
 #include "support/mixer_rig.h"
 #include "support/screen_text.h"
@@ -28,8 +30,8 @@ protected:
         dialogs.reset();
         ASSERT_EQ(testsupport::start_vga(), 2);
         // Keep the pointer off the lists.
-        video.pointerx = 100;
-        video.pointery = 700;
+        gfx.video.pointerx = 100;
+        gfx.video.pointery = 700;
         ASSERT_EQ(smpclip(), 0);
         cwd = pc::dos_getcwd();
         ASSERT_EQ(pc::dos_chdir(m.home.path()), 0);
@@ -39,7 +41,7 @@ protected:
     // A sample of these bytes in memory under this name.
     int named(const std::string& name, const Bytes& bytes) {
         int s = m.sample(bytes);
-        SampleTable[s].Name = SampleTable[s].FileName = name;
+        store.SampleTable[s].Name = store.SampleTable[s].FileName = name;
         app.WindowSample[0] = kNoSample;
         return s;
     }

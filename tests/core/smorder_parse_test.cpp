@@ -5,6 +5,7 @@
 #include "model/smlist.h"
 #include "pc/ems.h"
 #include "smorder_fixture.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(SmOrderTest, NamesMatchIgnoringCaseTheSameSpellingFirst) {
     EXPECT_EQ(list(), (Entries{{kickslot, 0}, {kSmPause, 2000}, {snareslot, 0}, {kSmRestart, 0}}));
     EXPECT_TRUE(dialogs.messages.empty());
     // Nothing was loaded: only the four samples and the clipboard are in memory.
-    EXPECT_EQ(SampleTable[5].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[5].Zoom, 0);
     EXPECT_EQ(smfind("KICK "), -1);
     EXPECT_EQ(smfind("<clipboard>"), 0);
 }
@@ -105,7 +106,7 @@ TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
     vmdone();
     pc::ems_reset(3);
     ASSERT_EQ(vminit(true), VmStart::Ready);
-    for (SampleSlot& slot : SampleTable) slot.Zoom = 0;
+    for (SampleSlot& slot : store.SampleTable) slot.Zoom = 0;
     ASSERT_EQ(smpclip(), 0);
     pc::dos_set_free_bytes(0);
     file("big", ramp(40 * 16384, 1, 100));
@@ -114,7 +115,7 @@ TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
     EXPECT_EQ(sm.SmCount, 0);
     int s = smfind("big");
     ASSERT_GT(s, 0);
-    EXPECT_TRUE(SampleTable[s].Marked & 0x80);
+    EXPECT_TRUE(store.SampleTable[s].Marked & 0x80);
 }
 
 TEST_F(SmOrderTest, APathGivenAgainUsesTheSampleItLoaded) {
@@ -123,10 +124,10 @@ TEST_F(SmOrderTest, APathGivenAgainUsesTheSampleItLoaded) {
     parse("drums/hat drums/hat");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(list(), (Entries{{1, 0}, {1, 0}}));
-    EXPECT_EQ(SampleTable[1].Name, "hat");
+    EXPECT_EQ(store.SampleTable[1].Name, "hat");
     parse("drums/hat hat");
     EXPECT_EQ(list(), (Entries{{1, 0}, {1, 0}}));
-    EXPECT_EQ(SampleTable[2].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[2].Zoom, 0);
 }
 
 TEST_F(SmOrderTest, MoreThan256TokensKeepTheFirst256) {

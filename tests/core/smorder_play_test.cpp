@@ -6,6 +6,7 @@
 #include "model/smlist.h"
 #include "pc/machine.h"
 #include "smorder_fixture.h"
+#include "store/state.h"
 #include "views/info.h"
 #include "views/screen.h"
 
@@ -73,8 +74,8 @@ TEST_F(SmOrderTest, NameFromDiskIsLoadedMarkedShownDarkerAndRemovedByRemoveMarke
     int h = smfind("hat.raw");
     ASSERT_EQ(h, 2);
     EXPECT_EQ(list(), (std::vector<std::pair<int, int>>{{1, 0}, {h, 0}}));
-    EXPECT_TRUE(SampleTable[h].Marked & 0x80);
-    EXPECT_FALSE(SampleTable[1].Marked & 0x80);
+    EXPECT_TRUE(store.SampleTable[h].Marked & 0x80);
+    EXPECT_FALSE(store.SampleTable[1].Marked & 0x80);
     listview(1);
     EXPECT_EQ(screen_text(45, 81 + h, 7), "hat.raw");
     EXPECT_EQ(cell_attribute(45, 81 + h), 0x05);
@@ -89,7 +90,7 @@ TEST_F(SmOrderTest, NameFromDiskIsLoadedMarkedShownDarkerAndRemovedByRemoveMarke
               std::vector<std::string>{"Are you sure you want to remove\nthe marked samples (darker color)?"});
     EXPECT_EQ(smfind("hat.raw"), -1);
     EXPECT_EQ(smfind("KICK"), 1);
-    EXPECT_EQ(SampleTable[2].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[2].Zoom, 0);
     EXPECT_EQ(app.MemorySelection, 0);
     EXPECT_EQ(app.ListFocus, 0);
     // The list named the removed sample: it is gone with it.
@@ -99,7 +100,7 @@ TEST_F(SmOrderTest, NameFromDiskIsLoadedMarkedShownDarkerAndRemovedByRemoveMarke
 TEST_F(SmOrderTest, RemoveMarkedAnsweredNoKeepsEverything) {
     named("KICK", kick);
     int s = named("SNARE", snare);
-    SampleTable[s].Marked = 0x80;
+    store.SampleTable[s].Marked = 0x80;
     smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(smfind("SNARE"), s);
     EXPECT_EQ(app.ListFocus, -1);
@@ -126,7 +127,7 @@ TEST_F(SmOrderTest, RemovingAnUnlistedSampleRenumbersTheList) {
     named("SNARE", snare);
     parse("KICK SNARE");
     EXPECT_EQ(list(), (std::vector<std::pair<int, int>>{{1, 0}, {3, 0}}));
-    SampleTable[x].Marked = 0x80;
+    store.SampleTable[x].Marked = 0x80;
     dialogs.answers = {1};
     smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(list(), (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
@@ -157,7 +158,7 @@ TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
     app.WindowSample[0] = int16_t(s);
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(4000);
-    SampleTable[x].Marked = 0x80;
+    store.SampleTable[x].Marked = 0x80;
     dialogs.answers = {1};
     smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(engine.sndactive, 1);
@@ -174,11 +175,11 @@ TEST_F(SmOrderTest, RemovingTheSamplePlayingStopsTheSound) {
     app.WindowSample[0] = int16_t(s);
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(4000);
-    SampleTable[s].Marked = 0x80;
+    store.SampleTable[s].Marked = 0x80;
     dialogs.answers = {1};
     smcommand(kCmdSmRemoveMarked);
     EXPECT_EQ(engine.sndactive, 0);
-    EXPECT_EQ(SampleTable[s].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[s].Zoom, 0);
 }
 
 TEST_F(SmOrderTest, OrderFileOfSeveralLinesPlaysAsOneString) {

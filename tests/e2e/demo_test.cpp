@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "files/samplefiles.h"
+#include "store/state.h"
 #include "support/png_read.h"
 #include "support/run_program.h"
 #include "support/store_fixture.h"
@@ -82,10 +83,10 @@ TEST_F(DemoLoadTest, SamplesLoadAtTheirRate) {
     start();
     ASSERT_EQ(smpclip(), 0);
     for (const char* name : {"kick.wav", "snare.wav", "hihat.wav"}) {
-        int s = loadsample((kDemo + "/" + name).c_str());
-        ASSERT_GT(s, 0) << name;
-        EXPECT_EQ(SampleTable[s].Size, 3250);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
+        auto [loaded, s] = loadsample((kDemo + "/" + name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded) << name;
+        EXPECT_EQ(store.SampleTable[s].Size, 3250);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), 13000);
     }
 }
 

@@ -49,4 +49,45 @@ TEST(DiskBoxFlow, EntersASubdirectoryLoadsAFileThereAndGoesBack) {
     EXPECT_EQ(readfile(dir.file("sub/inner.smp")), sample);
 }
 
+// SaveC and Revert act on the file the sample came from after the user moved into another
+// folder that holds a file of the same name: that one is neither written nor loaded.
+TEST(DiskBoxFlow, SaveCAndRevertFindTheSamplesFileAfterAFolderChange) {
+    const std::string top = ramp(300), other(500, 'x');
+    // Started on inner.smp, which lists first and shows in the active window; the disk box lists
+    // it, script.txt and then sub.
+    const std::string intosub = diskrow(2) + kLoad;
+    struct Case {
+        std::string name, keys, asked;
+    } cases[] = {
+        {"SaveC", key('s'), "Overwrite existing file?"},
+        {"Revert", key('e'), "Overwrite existing inner.smp in memory?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directory(dir.file("sub"));
+        dir.write("inner.smp", top);
+        dir.write("sub/inner.smp", other);
+        const std::string script = intosub + c.keys + "wait 100\nshot " + dir.file("asked.png") +
+                                   "\ntype y\nwait 300\nshot " + dir.file("after.png") + "\n";
+        auto r = run_script(dir, script, {"/T", "inner.smp"});
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        auto after = shot(dir, "after.png");
+        ASSERT_GT(after.width, 0) << r.output;
+        EXPECT_TRUE(image_shows(shot(dir, "asked.png"), c.asked));
+        EXPECT_EQ(diskbox(after, 0), "inner.smp   ") << "still in sub";
+        EXPECT_EQ(readfile(dir.file("sub/inner.smp")), other) << "the other folder's file is untouched";
+        if (c.name == "SaveC") {
+            EXPECT_EQ(samplebytes(dir.file("inner.smp")), top) << "written with its header where it came from";
+        } else {
+            EXPECT_EQ(readfile(dir.file("inner.smp")), top);
+            const std::string line = infoline(after, 1);
+            EXPECT_EQ(infovalue(line, "Size"), long(top.size())) << line;
+            const std::string title = image_text(after, 47, 22, 16);
+            EXPECT_NE(title.find("inner.smp ("), std::string::npos)
+                << "the title keeps the name the user knows: " << title;
+        }
+    }
+}
+
 }  // namespace

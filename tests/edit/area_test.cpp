@@ -6,6 +6,7 @@
 #include "model/app.h"
 #include "model/commands.h"
 #include "model/config.h"
+#include "store/state.h"
 
 namespace {
 
@@ -15,34 +16,34 @@ protected:
     int other(const Bytes& b) {
         int s = sample(0);
         put(s, 0, b);
-        SampleTable[s].Size = int32_t(b.size());
+        store.SampleTable[s].Size = int32_t(b.size());
         smpview(s);
         app.WindowSample[0] = int16_t(s);
         return s;
     }
-    const SampleSlot& active() { return SampleTable[app.WindowSample[app.ActiveWindow]]; }
+    const SampleSlot& active() { return store.SampleTable[app.WindowSample[app.ActiveWindow]]; }
     void area(int s, int32_t a, int32_t e) {
-        SampleTable[s].AreaStart = a;
-        SampleTable[s].AreaEnd = e;
+        store.SampleTable[s].AreaStart = a;
+        store.SampleTable[s].AreaEnd = e;
     }
 };
 
 TEST_F(AreaTest, BegAndEnd) {
     int s = load(noise(100));
     area(s, -1, -1);
-    SampleTable[s].Pos = 40;
+    store.SampleTable[s].Pos = 40;
     ASSERT_EQ(areacommand(kCmdBegin), 0);
     EXPECT_EQ(active().AreaStart, 40);
     EXPECT_EQ(active().AreaEnd, 40);  // the single byte at Pos
-    SampleTable[s].Pos = 10;
+    store.SampleTable[s].Pos = 10;
     ASSERT_EQ(areacommand(kCmdEnd), 0);  // before AreaStart: put in order
     EXPECT_EQ(active().AreaStart, 10);
     EXPECT_EQ(active().AreaEnd, 40);
-    SampleTable[s].Pos = 70;
+    store.SampleTable[s].Pos = 70;
     ASSERT_EQ(areacommand(kCmdEnd), 0);
     EXPECT_EQ(active().AreaEnd, 70);
     area(s, -1, -1);
-    SampleTable[s].Pos = 5;
+    store.SampleTable[s].Pos = 5;
     ASSERT_EQ(areacommand(kCmdEnd), 0);
     EXPECT_EQ(active().AreaStart, 5);
     EXPECT_EQ(active().AreaEnd, 5);
@@ -54,22 +55,22 @@ TEST_F(AreaTest, MarkScreenAndUnmarkMirror) {
     switches.areamirror = 1;
     int b = other(noise(300));
     int s = load(noise(kLong));
-    SampleTable[s].DispStart = 16000;
-    SampleTable[s].DispEnd = 16000 + 592 * 2;
+    store.SampleTable[s].DispStart = 16000;
+    store.SampleTable[s].DispEnd = 16000 + 592 * 2;
     ASSERT_EQ(areacommand(kCmdMarkScreen), 0);
     EXPECT_EQ(active().AreaStart, 16000);
     EXPECT_EQ(active().AreaEnd, 16000 + 1184);
     // The other sample is shorter: its ends are held within its bytes (once at 300, one
     // past its last byte).
-    EXPECT_EQ(SampleTable[b].AreaStart, 299);
-    EXPECT_EQ(SampleTable[b].AreaEnd, 299);
+    EXPECT_EQ(store.SampleTable[b].AreaStart, 299);
+    EXPECT_EQ(store.SampleTable[b].AreaEnd, 299);
     ASSERT_EQ(areacommand(kCmdUnmark), 0);
     EXPECT_EQ(active().AreaStart, -1);
-    EXPECT_EQ(SampleTable[b].AreaStart, -1);
+    EXPECT_EQ(store.SampleTable[b].AreaStart, -1);
     switches.areamirror = 0;
     area(b, 1, 2);
     ASSERT_EQ(areacommand(kCmdMarkScreen), 0);
-    EXPECT_EQ(SampleTable[b].AreaStart, 1);
+    EXPECT_EQ(store.SampleTable[b].AreaStart, 1);
 }
 
 // An area covers bytes: marked by any command, it ends at the sample's last byte (DispEnd and
@@ -89,9 +90,9 @@ TEST_F(AreaTest, MarkedAreasEndAtTheLastByte) {
     };
     for (const Case& c : cases) {
         int s = load(noise(size_t(c.size)));
-        SampleTable[s].DispStart = c.dispstart;
-        SampleTable[s].DispEnd = c.dispend;
-        SampleTable[s].Pos = c.pos;
+        store.SampleTable[s].DispStart = c.dispstart;
+        store.SampleTable[s].DispEnd = c.dispend;
+        store.SampleTable[s].Pos = c.pos;
         ASSERT_EQ(areacommand(c.id), 0);
         EXPECT_EQ(active().AreaStart, c.start) << c.id << " on " << c.size;
         EXPECT_EQ(active().AreaEnd, c.end) << c.id << " on " << c.size;
@@ -151,8 +152,8 @@ TEST_F(AreaTest, FixSnapsBothEndsAsModelled) {
         int s = load(b, a.start, a.end);
         ASSERT_EQ(edit(kCmdFixArea), 0);
         Fixed f = fixmodel(b, a.start, a.end);
-        EXPECT_EQ(SampleTable[s].AreaStart, f.start) << a.start;
-        EXPECT_EQ(SampleTable[s].AreaEnd, f.end) << a.end;
+        EXPECT_EQ(store.SampleTable[s].AreaStart, f.start) << a.start;
+        EXPECT_EQ(store.SampleTable[s].AreaEnd, f.end) << a.end;
         EXPECT_NE(f.start, -1);
         EXPECT_EQ(app.WindowDirty & 1, 1);
     }
@@ -161,15 +162,15 @@ TEST_F(AreaTest, FixSnapsBothEndsAsModelled) {
 TEST_F(AreaTest, FixOnSilenceTakesTheFirstCandidates) {
     int s = load(Bytes(kLong, 128), 16384, 20000);
     ASSERT_EQ(edit(kCmdFixArea), 0);
-    EXPECT_EQ(SampleTable[s].AreaStart, 16384 - 32 + 17);
-    EXPECT_EQ(SampleTable[s].AreaEnd, 20000 - 224 + 239);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, 16384 - 32 + 17);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, 20000 - 224 + 239);
 }
 
 TEST_F(AreaTest, FixWithoutACrossingRemovesTheArea) {
     int s = load(Bytes(kLong, 250), 16384, 20000);
     ASSERT_EQ(edit(kCmdFixArea), 0);
-    EXPECT_EQ(SampleTable[s].AreaStart, -1);
-    EXPECT_EQ(SampleTable[s].AreaEnd, -1);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, -1);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, -1);
     ASSERT_EQ(edit(kCmdFixArea), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Can't fix nonexisting area."});
 }

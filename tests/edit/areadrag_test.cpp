@@ -5,6 +5,7 @@
 #include "edit/areadrag.h"
 #include "edit_fixture.h"
 #include "gfx/mouse.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "model/app.h"
 #include "model/config.h"
@@ -12,6 +13,7 @@
 #include "pc/display.h"
 #include "sound/engine.h"
 #include "sound/mixer.h"
+#include "store/state.h"
 #include "support/vga_screen.h"
 #include "views/windows.h"
 
@@ -24,8 +26,8 @@ protected:
     void SetUp() override {
         EditTest::SetUp();
         testsupport::start_vga();
-        video.pointerx = 600;
-        video.pointery = 700;
+        gfx.video.pointerx = 600;
+        gfx.video.pointery = 700;
         pointerhide();
         app.DragWindow = 0;
         switches.areamirror = 0;
@@ -71,7 +73,7 @@ protected:
     }
     // The window as it looks without its area band.
     std::vector<uint8_t> unbanded(int16_t w) {
-        SampleSlot& s = SampleTable[app.WindowSample[w]];
+        SampleSlot& s = store.SampleTable[app.WindowSample[w]];
         int32_t a = s.AreaStart;
         int16_t hs = s.HiliteStart;
         s.AreaStart = -1;
@@ -114,7 +116,7 @@ using Band = std::pair<int, int>;
 TEST_F(DragTest, DraggingANewAreaKeepsExactlyItsColumnsInverted) {
     Bytes b = noise(kLong);
     int s = shown(1, b);
-    const int z = SampleTable[s].Zoom;  // 86: a chunk boundary every 190 columns or so
+    const int z = store.SampleTable[s].Zoom;  // 86: a chunk boundary every 190 columns or so
     std::vector<uint8_t> plain = unbanded(1);
     press(1, 100);
     EXPECT_EQ(app.DragWindow, 2);
@@ -122,23 +124,23 @@ TEST_F(DragTest, DraggingANewAreaKeepsExactlyItsColumnsInverted) {
     for (int16_t x : std::initializer_list<int16_t>{150, 420, 60, 99, 100, 101, 0, 591}) {
         move(1, x);
         int end = std::min(x * z, kLong - 1);  // never beyond the last byte
-        EXPECT_EQ(SampleTable[s].AreaEnd, end);
+        EXPECT_EQ(store.SampleTable[s].AreaEnd, end);
         EXPECT_EQ(band(1, plain), Band(std::min(end / z, 100), std::max(end / z, 100))) << x;
     }
     move(1, 300);
     release(1, 320);  // the release only ends the drag
     EXPECT_EQ(app.DragWindow, 0);
-    EXPECT_EQ(SampleTable[s].AreaStart, 100 * z);
-    EXPECT_EQ(SampleTable[s].AreaEnd, 300 * z);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, 100 * z);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, 300 * z);
     move(1, 40, 0);
-    EXPECT_EQ(SampleTable[s].AreaEnd, 300 * z);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, 300 * z);
 
     // Dragged backwards past the start: the ends come out in order.
     press(1, 500);
     move(1, 200);
     release(1, 200);
-    EXPECT_EQ(SampleTable[s].AreaStart, 200 * z);
-    EXPECT_EQ(SampleTable[s].AreaEnd, 500 * z);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, 200 * z);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, 500 * z);
     EXPECT_EQ(band(1, plain), Band(200, 500));
 }
 
@@ -149,16 +151,16 @@ TEST_F(DragTest, PressNearAnEndGrabsIt) {
     } cases[] = {{303, 100}, {297, 100}, {98, 300}, {103, 300}};
     for (auto c : cases) {
         int s = shown(1, noise(592));  // Zoom 1
-        SampleTable[s].AreaStart = 100;
-        SampleTable[s].AreaEnd = 300;
+        store.SampleTable[s].AreaStart = 100;
+        store.SampleTable[s].AreaEnd = 300;
         windraw(1);
         std::vector<uint8_t> plain = unbanded(1);
         press(1, c.at);
         move(1, 400);
         EXPECT_EQ(band(1, plain), Band(int(c.keep), 400)) << c.at;
         release(1, 400);
-        EXPECT_EQ(SampleTable[s].AreaStart, c.keep) << c.at;
-        EXPECT_EQ(SampleTable[s].AreaEnd, 400) << c.at;
+        EXPECT_EQ(store.SampleTable[s].AreaStart, c.keep) << c.at;
+        EXPECT_EQ(store.SampleTable[s].AreaEnd, 400) << c.at;
     }
 }
 
@@ -169,16 +171,16 @@ TEST_F(DragTest, PressAwayFromTheEndsOrOnANarrowAreaStartsAnew) {
     } cases[] = {{100, 300, 200}, {100, 300, 304}, {100, 105, 103}, {100, 105, 104}};
     for (auto c : cases) {
         int s = shown(1, noise(592));
-        SampleTable[s].AreaStart = c.start;
-        SampleTable[s].AreaEnd = c.end;
+        store.SampleTable[s].AreaStart = c.start;
+        store.SampleTable[s].AreaEnd = c.end;
         windraw(1);
         std::vector<uint8_t> plain = unbanded(1);
         press(1, c.at);
         EXPECT_EQ(band(1, plain), Band(c.at, c.at));
         move(1, 500);
         release(1, 500);
-        EXPECT_EQ(SampleTable[s].AreaStart, c.at);
-        EXPECT_EQ(SampleTable[s].AreaEnd, 500);
+        EXPECT_EQ(store.SampleTable[s].AreaStart, c.at);
+        EXPECT_EQ(store.SampleTable[s].AreaEnd, 500);
     }
 }
 
@@ -188,47 +190,47 @@ TEST_F(DragTest, PressOutsideTheWaveformOrOnAnEmptySampleDoesNothing) {
     press(1, 0, 0);
     press(1, 600);
     EXPECT_EQ(app.DragWindow, 0);
-    EXPECT_EQ(SampleTable[s].AreaStart, -1);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, -1);
     int e = shown(1, Bytes{});
     press(1, 50);
     EXPECT_EQ(app.DragWindow, 0);
-    EXPECT_EQ(SampleTable[e].AreaStart, -1);
+    EXPECT_EQ(store.SampleTable[e].AreaStart, -1);
 }
 
 TEST_F(DragTest, DraggingPastTheLeftEdgeScrolls) {
     int s = shown(1, noise(kLong));
-    SampleTable[s].Zoom = 20;  // 11840 bytes a window
-    SampleTable[s].DispStart = 30000;
+    store.SampleTable[s].Zoom = 20;  // 11840 bytes a window
+    store.SampleTable[s].DispStart = 30000;
     windraw(1);
     press(1, 300);
     move(1, -5);
     // A third of the window back, and the pointer a third into it.
-    EXPECT_EQ(SampleTable[s].DispStart, 30000 - 11840 / 3);
-    EXPECT_EQ(SampleTable[s].AreaEnd, 30000 - 11840 / 3);
-    EXPECT_EQ(video.pointerx, 221);
-    EXPECT_EQ(video.pointery, 192 + 10);
+    EXPECT_EQ(store.SampleTable[s].DispStart, 30000 - 11840 / 3);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, 30000 - 11840 / 3);
+    EXPECT_EQ(gfx.video.pointerx, 221);
+    EXPECT_EQ(gfx.video.pointery, 192 + 10);
     std::vector<uint8_t> plain = unbanded(1);
     move(1, 197);
-    int32_t d = SampleTable[s].DispStart;
+    int32_t d = store.SampleTable[s].DispStart;
     int a = int((30000 + 300 * 20 - d) / 20);
     EXPECT_EQ(band(1, plain), Band(197, a));
     for (int i = 0; i < 10; ++i) move(1, -1);  // down to the start, and no further
-    EXPECT_EQ(SampleTable[s].DispStart, 0);
-    EXPECT_EQ(SampleTable[s].AreaEnd, 0);
+    EXPECT_EQ(store.SampleTable[s].DispStart, 0);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, 0);
     release(1, -1);
-    EXPECT_EQ(SampleTable[s].AreaStart, 0);
-    EXPECT_EQ(SampleTable[s].AreaEnd, 36000);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, 0);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, 36000);
 }
 
 TEST_F(DragTest, DraggingPastTheRightEdgeStopsAtTheEnd) {
     int s = shown(1, noise(kLong));
-    SampleTable[s].Zoom = 20;
+    store.SampleTable[s].Zoom = 20;
     windraw(1);
     press(1, 100);
     for (int i = 0; i < 10; ++i) move(1, 700);
-    EXPECT_EQ(SampleTable[s].DispStart, kLong - 11840);
-    EXPECT_EQ(SampleTable[s].DispEnd, kLong);
-    EXPECT_EQ(SampleTable[s].AreaEnd, kLong - 1);  // the last byte (once Size, one past it)
+    EXPECT_EQ(store.SampleTable[s].DispStart, kLong - 11840);
+    EXPECT_EQ(store.SampleTable[s].DispEnd, kLong);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, kLong - 1);  // the last byte (once Size, one past it)
     std::vector<uint8_t> plain = unbanded(1);
     move(1, 591);
     EXPECT_EQ(band(1, plain), Band(0, 591));
@@ -236,7 +238,7 @@ TEST_F(DragTest, DraggingPastTheRightEdgeStopsAtTheEnd) {
 
 TEST_F(DragTest, ThePressMakesItsWindowActive) {
     int up = shown(0, noise(500));
-    SampleTable[up].Header.setRate(22050);
+    store.SampleTable[up].Header.setRate(22050);
     shown(1, noise(500));
     app.ActiveWindow = 1;
     press(0, 10);
@@ -255,30 +257,30 @@ TEST_F(DragTest, ReleaseMirrorsTheArea) {
     press(1, 100);
     move(1, 400);
     release(1, 400);
-    EXPECT_EQ(SampleTable[up].AreaStart, 100);
-    EXPECT_EQ(SampleTable[up].AreaEnd, 199);  // its last byte (once 200, one past it)
-    EXPECT_EQ(SampleTable[s].AreaEnd, 400);
+    EXPECT_EQ(store.SampleTable[up].AreaStart, 100);
+    EXPECT_EQ(store.SampleTable[up].AreaEnd, 199);  // its last byte (once 200, one past it)
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, 400);
 }
 
 TEST_F(DragTest, RightButtonSetsPosAndDragsALoopPoint) {
     int s = shown(1, noise(592));
-    SampleTable[s].Header.setLoopStart(100);
-    SampleTable[s].Header.setLoopEnd(400);
-    SampleTable[s].Header.setLoopSet(true);
+    store.SampleTable[s].Header.setLoopStart(100);
+    store.SampleTable[s].Header.setLoopEnd(400);
+    store.SampleTable[s].Header.setLoopSet(true);
     windraw(1);
     press(1, 250, kRight);
-    EXPECT_EQ(SampleTable[s].Pos, 250);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 100);
+    EXPECT_EQ(store.SampleTable[s].Pos, 250);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 100);
     press(1, 102, kRight);  // within 4 columns of the loop's start
     move(1, 150, kRight);
     move(1, 180, kRight);
-    EXPECT_EQ(SampleTable[s].Pos, 180);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 180);
-    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 400);
+    EXPECT_EQ(store.SampleTable[s].Pos, 180);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 180);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), 400);
     release(1, 180);
     move(1, 300, kRight);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 180);
-    EXPECT_EQ(SampleTable[s].Pos, 300);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 180);
+    EXPECT_EQ(store.SampleTable[s].Pos, 300);
     // The screen shows the marks where the slot has them.
     std::vector<uint8_t> drawn = frame;
     windraw(1);

@@ -4,6 +4,7 @@
 #include "interpolation_model.h"
 #include "model/commands.h"
 #include "model/config.h"
+#include "store/state.h"
 
 namespace {
 
@@ -36,14 +37,14 @@ TEST_F(ChordTest, MajorMinorCustom) {
     for (auto& c : cases) {
         Bytes b = noise(kLong, uint32_t(c.id + c.second));
         int s = load(b);
-        SampleTable[s].Pos = 77;
+        store.SampleTable[s].Pos = 77;
         switches.mixvolpaste = 300, switches.mixvolsample = 20;
         run(c.id, c.numbers);
         Bytes m = chordmodel(b, c.second, c.third);
-        EXPECT_EQ(SampleTable[s].Size, int32_t(m.size())) << c.id;
+        EXPECT_EQ(store.SampleTable[s].Size, int32_t(m.size())) << c.id;
         EXPECT_EQ(firstdiff(bytesof(s), m), -1) << c.id << " " << c.second << " " << c.third;
-        EXPECT_EQ(SampleTable[kClipboard].Size, 0);
-        EXPECT_EQ(SampleTable[s].Pos, 0);
+        EXPECT_EQ(store.SampleTable[kClipboard].Size, 0);
+        EXPECT_EQ(store.SampleTable[s].Pos, 0);
         EXPECT_EQ(switches.mixvolpaste, 300);
         EXPECT_EQ(switches.mixvolsample, 20);
         EXPECT_TRUE(dialogs.questions.empty());
@@ -69,15 +70,15 @@ TEST_F(ChordTest, FullClipboardAsksFirst) {
     Bytes b = noise(3000);
     int clip = kClipboard;
     put(clip, 0, {1, 2, 3});
-    SampleTable[clip].Size = 3;
+    store.SampleTable[clip].Size = 3;
     int s = load(b);
     run(kCmdMakeMajor, {}, {0});
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Clipboard will be destroyed! Continue?"});
     EXPECT_EQ(bytesof(s), b);
-    EXPECT_EQ(SampleTable[clip].Size, 3);
+    EXPECT_EQ(store.SampleTable[clip].Size, 3);
     run(kCmdMakeMajor, {}, {1});
     EXPECT_EQ(bytesof(s), chordmodel(b, 4, 7));
-    EXPECT_EQ(SampleTable[clip].Size, 0);
+    EXPECT_EQ(store.SampleTable[clip].Size, 0);
 }
 
 TEST_F(ChordTest, EscapeSkipsTheFinish) {
@@ -87,9 +88,9 @@ TEST_F(ChordTest, EscapeSkipsTheFinish) {
     run(kCmdMakeMajor);
     ASSERT_GE(dialogs.progress.size(), 12u);
     EXPECT_GT(dialogs.progress[11], std::string("Processing...\n50% done"));  // in the second pass
-    EXPECT_EQ(SampleTable[s].Size, kLong);
+    EXPECT_EQ(store.SampleTable[s].Size, kLong);
     EXPECT_NE(bytesof(s), b);
-    EXPECT_EQ(SampleTable[kClipboard].Size, 0);
+    EXPECT_EQ(store.SampleTable[kClipboard].Size, 0);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation aborted.\nSample may be partially corrupted"});
 }
 
@@ -97,14 +98,14 @@ class MixTest : public EffectsTest {};
 
 TEST_F(MixTest, AddsAndSaturates) {
     put(kClipboard, 0, {128, 255, 0, 0, 200});
-    SampleTable[kClipboard].Size = 5;
+    store.SampleTable[kClipboard].Size = 5;
     int s = load({128, 255, 0, 130, 100, 50, 60});
-    SampleTable[s].Pos = 1;
+    store.SampleTable[s].Pos = 1;
     ASSERT_EQ(mix(kCmdMix), 0);
     EXPECT_EQ(bytesof(s), (Bytes{128, 255, 127, 2, 0, 50 + 72, 60}));
     switches.mixvolpaste = 300;
     s = load({128, 255, 128});
-    SampleTable[s].Pos = 0;
+    store.SampleTable[s].Pos = 0;
     ASSERT_EQ(mix(kCmdMix), 0);
     EXPECT_EQ(bytesof(s), (Bytes{128, 255, 0}));  // -128 x 300% drives to 0, never 255
     switches.mixvolpaste = 100;
@@ -113,9 +114,9 @@ TEST_F(MixTest, AddsAndSaturates) {
 TEST_F(MixTest, InternalFormAcrossChunks) {
     Bytes c = noise(kLong, 1), b = noise(kLong + 10, 2);
     put(kClipboard, 0, c);
-    SampleTable[kClipboard].Size = kLong;
+    store.SampleTable[kClipboard].Size = kLong;
     int s = load(b);
-    SampleTable[s].Pos = 500;
+    store.SampleTable[s].Pos = 500;
     switches.mixvolsample = 7;
     ASSERT_EQ(mix(kMixInternal), 0);
     Bytes m = b;

@@ -3,6 +3,7 @@
 #include "edit_fixture.h"
 #include "model/app.h"
 #include "model/commands.h"
+#include "store/state.h"
 #include "support/case_name.h"
 
 namespace {
@@ -31,13 +32,13 @@ TEST_P(ClipboardTest, CopyFillsTheClipboardWithTheArea) {
     clip(noise(70000, 3));  // replaced, not added to
     ASSERT_EQ(edit(kCmdCopy), 0);
     Bytes want(b.begin() + c.first, b.begin() + c.last + 1);
-    EXPECT_EQ(SampleTable[kClipboard].Size, int32_t(want.size()));
+    EXPECT_EQ(store.SampleTable[kClipboard].Size, int32_t(want.size()));
     EXPECT_EQ(firstdiff(bytesof(kClipboard), want), -1);
-    EXPECT_EQ(SampleTable[kClipboard].AreaStart, -1);
-    EXPECT_EQ(SampleTable[kClipboard].Pos, 0);
-    EXPECT_EQ(SampleTable[kClipboard].Header.Rate(), 11025) << "the area's rate, as a save writes it";
+    EXPECT_EQ(store.SampleTable[kClipboard].AreaStart, -1);
+    EXPECT_EQ(store.SampleTable[kClipboard].Pos, 0);
+    EXPECT_EQ(store.SampleTable[kClipboard].Header.Rate(), 11025) << "the area's rate, as a save writes it";
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
-    EXPECT_EQ(SampleTable[s].AreaStart, c.start);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, c.start);
     EXPECT_EQ(dialogs.progress.front(), "Processing...\n" + std::to_string(100 / want.size()) + "% done");
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -51,10 +52,10 @@ TEST_P(ClipboardTest, CutTakesTheAreaOut) {
     Bytes left = b;
     left.erase(left.begin() + c.first, left.begin() + c.last + 1);
     EXPECT_EQ(firstdiff(bytesof(kClipboard), taken), -1);
-    EXPECT_EQ(SampleTable[s].Size, int32_t(left.size()));
+    EXPECT_EQ(store.SampleTable[s].Size, int32_t(left.size()));
     EXPECT_EQ(firstdiff(bytesof(s), left), -1);
-    EXPECT_EQ(SampleTable[s].Pos, c.first);
-    EXPECT_EQ(SampleTable[s].AreaStart, -1);
+    EXPECT_EQ(store.SampleTable[s].Pos, c.first);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, -1);
     // Both the cut sample's window and the clipboard's are drawn anew.
     EXPECT_EQ(app.WindowDirty & 4, 4);
     EXPECT_TRUE(dialogs.questions.empty());
@@ -70,7 +71,7 @@ TEST_P(ClipboardTest, RemoveAsksAndLeavesTheClipboardAlone) {
     Bytes left = b;
     left.erase(left.begin() + c.first, left.begin() + c.last + 1);
     EXPECT_EQ(firstdiff(bytesof(s), left), -1);
-    EXPECT_EQ(SampleTable[s].Pos, c.first);
+    EXPECT_EQ(store.SampleTable[s].Pos, c.first);
     EXPECT_EQ(bytesof(kClipboard), (Bytes{1, 2, 3}));
     // The shift's progress counts from 50% to 100% (the trim shows its own text).
     for (const std::string& p : dialogs.progress) {
@@ -93,9 +94,9 @@ TEST_F(EditCommandTest, CopyOfTheExampleArea) {
     ASSERT_EQ(edit(kCmdCopy), 0);
     EXPECT_EQ(bytesof(kClipboard), Bytes(b.begin() + 10, b.begin() + 20));
     ASSERT_EQ(edit(kCmdCut), 0);
-    EXPECT_EQ(SampleTable[s].Size, 30);
+    EXPECT_EQ(store.SampleTable[s].Size, 30);
     EXPECT_EQ(byteat(s, 10), b[20]);
-    EXPECT_EQ(SampleTable[s].Pos, 10);
+    EXPECT_EQ(store.SampleTable[s].Pos, 10);
 }
 
 TEST_F(EditCommandTest, CopyWithoutAnAreaChangesNothing) {
@@ -111,7 +112,7 @@ TEST_F(EditCommandTest, RemoveAnsweredNoChangesNothing) {
     int s = load(b, 100, 20000);
     ASSERT_EQ(edit(kCmdRemoveArea, {}, {0}), 0);
     EXPECT_EQ(bytesof(s), b);
-    EXPECT_EQ(SampleTable[s].AreaStart, 100);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, 100);
 }
 
 struct LoopCase {
@@ -126,8 +127,8 @@ TEST_P(RemoveLoopTest, LoopPointsFollowTheRemoval) {
     int s = load(noise(kLong), 16000, 40000);
     loop(s, c.start, c.end);
     ASSERT_EQ(edit(kCmdRemoveArea, {}, {1}), 0);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), c.newstart);
-    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), c.newend);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), c.newstart);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), c.newend);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, RemoveLoopTest,
@@ -145,8 +146,8 @@ TEST_F(EditCommandTest, CutMovesInnerLoopPointsToo) {
     int s = load(noise(kLong), 16000, 40000);
     loop(s, 17000, 45000);
     ASSERT_EQ(edit(kCmdCut), 0);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 16000);
-    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 20999);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 16000);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), 20999);
 }
 
 TEST_F(EditCommandTest, EscapeDuringCopyLeavesTheClipboardEmpty) {
@@ -154,10 +155,10 @@ TEST_F(EditCommandTest, EscapeDuringCopyLeavesTheClipboardEmpty) {
     clip(noise(500));
     dialogs.escapeat = 2;
     ASSERT_EQ(edit(kCmdCut), 0);
-    EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted!"});
-    EXPECT_EQ(SampleTable[kClipboard].Size, 0);
-    EXPECT_EQ(SampleTable[s].Size, kLong);  // CUT never got to the removal
-    EXPECT_EQ(dialogs.closes, 0);           // no trim after ESC
+    EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nThe sample is unchanged."});
+    EXPECT_EQ(store.SampleTable[kClipboard].Size, 0);
+    EXPECT_EQ(store.SampleTable[s].Size, kLong);  // CUT never got to the removal
+    EXPECT_EQ(dialogs.closes, 0);                 // no trim after ESC
 }
 
 TEST_F(EditCommandTest, EscapeDuringTheShiftKeepsTheNewSize) {
@@ -165,7 +166,7 @@ TEST_F(EditCommandTest, EscapeDuringTheShiftKeepsTheNewSize) {
     dialogs.escapeat = 1;
     ASSERT_EQ(edit(kCmdRemoveArea, {}, {1}), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted"});
-    EXPECT_EQ(SampleTable[s].Size, kLong - 101);
+    EXPECT_EQ(store.SampleTable[s].Size, kLong - 101);
 }
 
 TEST_F(EditCommandTest, CopyOutOfMemoryStopsWithTheClipboardEmpty) {
@@ -175,7 +176,7 @@ TEST_F(EditCommandTest, CopyOutOfMemoryStopsWithTheClipboardEmpty) {
     ASSERT_EQ(edit(kCmdCopy), 0);
     // The sample is only read: the words say it is as it was.
     EXPECT_EQ(dialogs.progress.back(), "Out of memory!\nOperation aborted.\nThe sample is unchanged.");
-    EXPECT_EQ(SampleTable[kClipboard].Size, 0);
+    EXPECT_EQ(store.SampleTable[kClipboard].Size, 0);
     EXPECT_EQ(bytesof(s), b);
 }
 
@@ -187,17 +188,17 @@ TEST_F(EditCommandTest, DuplicateMakesANewSampleOfTheArea) {
     ASSERT_EQ(edit(kCmdDuplicate, {"PART"}), 0);
     EXPECT_EQ(dialogs.textprompts, Strings{"Enter new name for the area:"});
     int d = s + 1;
-    EXPECT_EQ(SampleTable[d].Name, "PART");
-    EXPECT_EQ(SampleTable[d].Header.Rate(), 11025);
+    EXPECT_EQ(store.SampleTable[d].Name, "PART");
+    EXPECT_EQ(store.SampleTable[d].Header.Rate(), 11025);
     EXPECT_EQ(firstdiff(bytesof(d), Bytes(b.begin() + 16000, b.begin() + 40001)), -1);
-    EXPECT_EQ(SampleTable[kClipboard].Size, 0);  // emptied all the same
+    EXPECT_EQ(store.SampleTable[kClipboard].Size, 0);  // emptied all the same
     EXPECT_EQ(app.ListsDirty, 255);
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
 }
 
 TEST_F(EditCommandTest, DuplicateRefusals) {
     int s = load(noise(100), 0, 50);
-    SampleTable[s].Name = "TAKEN";
+    store.SampleTable[s].Name = "TAKEN";
     ASSERT_EQ(edit(kCmdDuplicate, {"TAKEN"}), 0);
     ASSERT_EQ(edit(kCmdDuplicate, {""}), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Sample of specified name already exists.\nDuplication failed."});
@@ -209,7 +210,7 @@ TEST_F(EditCommandTest, DuplicateRefusals) {
 TEST_F(EditCommandTest, TheChecksComeFirst) {
     load(noise(100), 0, 50);
     app.WindowSample[app.ActiveWindow] = kClipboard;
-    SampleTable[kClipboard].AreaStart = -1;
+    store.SampleTable[kClipboard].AreaStart = -1;
     for (int16_t id : std::initializer_list<int16_t>{401, 402, 403, 404, 405, 407, 408, 54, 1002}) {
         dialogs.reset();
         ASSERT_EQ(edit(id), 0);

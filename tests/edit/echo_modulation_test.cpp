@@ -3,6 +3,7 @@
 #include "effects_fixture.h"
 #include "interpolation_model.h"
 #include "model/commands.h"
+#include "store/state.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(EchoTest, OneEchoGrowsTheSample) {
     Bytes b = noise(1000);
     int s = load(b, 0, 999);
     run(kCmdEcho, {1, 60, 100});
-    EXPECT_EQ(SampleTable[s].Size, 1099);
+    EXPECT_EQ(store.SampleTable[s].Size, 1099);
     Bytes m = b;
     echomodel(m, 0, 1099, 100, 60);
     EXPECT_EQ(bytesof(s, 1100), m);
@@ -36,7 +37,7 @@ TEST_F(EchoTest, ManyEchoesAcrossChunks) {
     int s = load(b, 3000, 40000);
     run(kCmdEcho, {3, 70, 5000});
     int32_t last = 3 * 5000 + 3000 + 37000;
-    EXPECT_EQ(SampleTable[s].Size, last);
+    EXPECT_EQ(store.SampleTable[s].Size, last);
     Bytes m = b;
     echomodel(m, 3000, last, 5000, 70);
     EXPECT_EQ(firstdiff(bytesof(s, last + 1), m), -1);
@@ -46,7 +47,7 @@ TEST_F(EchoTest, IndefiniteUpToTheMaximum) {
     Bytes b = noise(20000);
     int s = load(b);
     run(kCmdEcho, {0, 90, 3000, 70000});
-    EXPECT_EQ(SampleTable[s].Size, 70000);
+    EXPECT_EQ(store.SampleTable[s].Size, 70000);
     Bytes m = b;
     echomodel(m, 0, 70000, 3000, 90);
     EXPECT_EQ(firstdiff(bytesof(s, 70001), m), -1);
@@ -96,7 +97,7 @@ TEST_F(EchoTest, OutOfChunksKeepsWhatIsHeld) {
     int s = load(b, 0, 19999);
     pc::dos_set_free_bytes(0);  // the sample's two chunks are all there is
     run(kCmdEcho, {5, 50, 10000});
-    EXPECT_EQ(SampleTable[s].Size, 2 * 16384);
+    EXPECT_EQ(store.SampleTable[s].Size, 2 * 16384);
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"Out of memory! Operation aborted.\nSample may be partially corrupted!"});
     Bytes m = b;
@@ -109,7 +110,7 @@ TEST_F(EchoTest, EscapeKeepsTheEnlargedSize) {
     int s = load(noise(1000), 0, 999);
     dialogs.escapeat = 1;
     run(kCmdEcho, {3, 50, 30000});
-    EXPECT_EQ(SampleTable[s].Size, 90999);
+    EXPECT_EQ(store.SampleTable[s].Size, 90999);
     EXPECT_EQ(chainlength(s), 90999 / 16384 + 1);  // the enlarged Size has its chunks
 }
 

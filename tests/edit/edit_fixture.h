@@ -6,6 +6,7 @@
 
 #include "edit/editing.h"
 #include "effects_fixture.h"
+#include "store/state.h"
 
 class EditTest : public EffectsTest {
 protected:
@@ -18,12 +19,12 @@ protected:
     // Fills the clipboard with b.
     void clip(const Bytes& b) {
         put(kClipboard, 0, b);
-        SampleTable[kClipboard].Size = int32_t(b.size());
+        store.SampleTable[kClipboard].Size = int32_t(b.size());
     }
     void loop(int s, int32_t start, int32_t end) {
-        SampleTable[s].Header.setLoopStart(start);
-        SampleTable[s].Header.setLoopEnd(end);
-        SampleTable[s].Header.setLoopSet(true);
+        store.SampleTable[s].Header.setLoopStart(start);
+        store.SampleTable[s].Header.setLoopEnd(end);
+        store.SampleTable[s].Header.setLoopSet(true);
     }
     using Strings = std::vector<std::string>;
 };

@@ -11,6 +11,7 @@
 #include "model/app.h"
 #include "pc/keyboard.h"
 #include "pc/xms.h"
+#include "store/state.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
 
@@ -58,10 +59,10 @@ protected:
     int load(const Bytes& b, int32_t area_start = -1, int32_t area_end = -1) {
         int s = sample(0);
         put(s, 0, b);
-        SampleTable[s].Size = int32_t(b.size());
-        SampleTable[s].AreaStart = area_start;
-        SampleTable[s].AreaEnd = area_end;
-        SampleTable[s].Header.setRate(11025);
+        store.SampleTable[s].Size = int32_t(b.size());
+        store.SampleTable[s].AreaStart = area_start;
+        store.SampleTable[s].AreaEnd = area_end;
+        store.SampleTable[s].Header.setRate(11025);
         smpview(s);
         app.WindowSample[app.ActiveWindow] = int16_t(s);
         return s;
@@ -76,7 +77,7 @@ protected:
     }
     // The bytes 0 .. n - 1 (n defaults to Size).
     Bytes bytesof(int s, int32_t n = -1) {
-        if (n < 0) n = SampleTable[s].Size;
+        if (n < 0) n = store.SampleTable[s].Size;
         Bytes b;
         for (int32_t at = 0; at < n; ++at) b.push_back(byteat(s, at));
         return b;

@@ -8,6 +8,7 @@
 #include "edit/history.h"
 #include "edit_fixture.h"
 #include "model/commands.h"
+#include "store/state.h"
 
 namespace {
 
@@ -48,15 +49,15 @@ TEST_F(HistoryBudgetTest, AChangeLargerThanTheBudgetRunsButCanNotBeUndone) {
     ASSERT_EQ(edit(kCmdZero, {}, {1}), 0);
     const Bytes zeroed = bytesof(s);
     // Declined, a change too large to keep neither warns nor takes the steps before it.
-    SampleTable[s].AreaStart = 0;
-    SampleTable[s].AreaEnd = SampleTable[s].Size - 1;
+    store.SampleTable[s].AreaStart = 0;
+    store.SampleTable[s].AreaEnd = store.SampleTable[s].Size - 1;
     ASSERT_EQ(edit(kCmdRemoveArea, {}, {0}), 0);
     EXPECT_TRUE(dialogs.messages.empty());
     undo();
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
     redo();
     // Run, it says it can not be undone, and the ZERO before it goes too.
-    SampleTable[s].AreaStart = SampleTable[s].AreaEnd = -1;
+    store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = -1;
     ASSERT_EQ(edit(kReverse), 0);
     EXPECT_EQ(dialogs.messages, Strings{kTooLarge});
     const Bytes reversed = bytesof(s);

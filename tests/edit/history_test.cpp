@@ -7,6 +7,7 @@
 #include "edit_fixture.h"
 #include "model/commands.h"
 #include "store/chunkchain.h"
+#include "store/state.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_P(HistoryTest, CutAndPasteStepBackAndForth) {
     const int s = load(b, 100, 40000);
     ASSERT_EQ(edit(kCmdCut), 0);
     const Bytes cut = bytesof(s);
-    SampleTable[s].Pos = 5000;
+    store.SampleTable[s].Pos = 5000;
     ASSERT_EQ(edit(kCmdPaste), 0);
     const Bytes pasted = bytesof(s);
     ASSERT_EQ(pasted.size(), b.size());
@@ -38,7 +39,7 @@ TEST_P(HistoryTest, CutAndPasteStepBackAndForth) {
         EXPECT_EQ(historystep(kCmdRedo), 1);
         EXPECT_EQ(firstdiff(bytesof(s), *state), -1);
     }
-    EXPECT_LE(SampleTable[s].Size, chainlength(s) * kChunkBytes);
+    EXPECT_LE(store.SampleTable[s].Size, chainlength(s) * kChunkBytes);
 }
 
 TEST_P(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {
@@ -82,18 +83,18 @@ TEST_P(HistoryTest, AnUndoWithoutRoomInTheStoreLeavesEverythingAsItWas) {
     EXPECT_EQ(historystep(kCmdUndo), 1);
     EXPECT_EQ(dialogs.messages, Strings{"Out of memory!\nThe step was left as it is."});
     EXPECT_EQ(firstdiff(bytesof(s), cut), -1);
-    EXPECT_EQ(SampleTable[s].AreaStart, -1);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, -1);
     // With room again, the step is still there to undo.
     chaintrim(ballast, 0);
     EXPECT_EQ(historystep(kCmdUndo), 1);
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
-    EXPECT_EQ(SampleTable[s].AreaStart, 100);
-    EXPECT_EQ(SampleTable[s].AreaEnd, kLong - 100);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, 100);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, kLong - 100);
 }
 
 TEST_P(HistoryTest, TheModifiedFlagSaysWhetherTheBytesDifferFromTheFile) {
     const int s = load(noise(kLong));
-    const bool& modified = SampleTable[s].Modified;
+    const bool& modified = store.SampleTable[s].Modified;
     ASSERT_EQ(edit(kReverse), 0);
     ASSERT_TRUE(modified);
     historystep(kCmdUndo);

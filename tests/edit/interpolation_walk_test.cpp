@@ -81,7 +81,7 @@ protected:
 
     // The sample's bytes and the one past its end when its last chunk holds it.
     Bytes held(int s) {
-        const int32_t size = SampleTable[s].Size;
+        const int32_t size = store.SampleTable[s].Size;
         return bytesof(s, size % kChunkBytes ? size + 1 : size);
     }
 
@@ -95,7 +95,7 @@ protected:
         dialogs.reset();
         const Bytes b = noise(size_t(c.size), uint32_t(c.size + c.oldrate));
         const int s = load(b, c.area_start, c.area_end);
-        SampleTable[s].Header.setRate(c.oldrate);
+        store.SampleTable[s].Header.setRate(c.oldrate);
         const Bytes before = bytesof(s);
         Expected want = model(c, b);
         if (want.bytes.size() % kChunkBytes == 1) want.bytes.pop_back();  // no chunk holds it
@@ -109,13 +109,13 @@ protected:
         const Bytes out = held(s);
         EXPECT_EQ(out.size(), want.bytes.size());
         EXPECT_EQ(firstdiff(out, want.bytes), -1);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), want.rate);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), want.rate);
         if (GetParam() == Place::Ems) return;
         ASSERT_EQ(historystep(kCmdUndo), 1);
-        EXPECT_EQ(SampleTable[s].Size, c.size);
+        EXPECT_EQ(store.SampleTable[s].Size, c.size);
         EXPECT_EQ(firstdiff(bytesof(s), before), -1) << "undone";
         ASSERT_EQ(historystep(kCmdRedo), 1);
-        EXPECT_EQ(firstdiff(bytesof(s), head(out, size_t(SampleTable[s].Size))), -1) << "redone";
+        EXPECT_EQ(firstdiff(bytesof(s), head(out, size_t(store.SampleTable[s].Size))), -1) << "redone";
     }
 };
 

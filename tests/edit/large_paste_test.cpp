@@ -2,6 +2,7 @@
 #include "edit_fixture.h"
 #include "model/app.h"
 #include "model/commands.h"
+#include "store/state.h"
 
 namespace {
 
@@ -18,18 +19,18 @@ TEST_F(LargePasteTest, PasteGrowsASamplePastSixteenMiB) {
     Bytes b = noise(10 * kMiB), cb = noise(7 * kMiB + 3, 5);
     int s = sample(0);
     ASSERT_EQ(vmput(s, 0, b.data(), int32_t(b.size())), int32_t(b.size()));
-    SampleTable[s].Size = int32_t(b.size());
-    SampleTable[s].Pos = 3 * kMiB + 5;
+    store.SampleTable[s].Size = int32_t(b.size());
+    store.SampleTable[s].Pos = 3 * kMiB + 5;
     smpview(s);
     app.WindowSample[app.ActiveWindow] = int16_t(s);
     ASSERT_EQ(vmput(kClipboard, 0, cb.data(), int32_t(cb.size())), int32_t(cb.size()));
-    SampleTable[kClipboard].Size = int32_t(cb.size());
+    store.SampleTable[kClipboard].Size = int32_t(cb.size());
 
     ASSERT_EQ(edit(kCmdPaste), 0);
     Bytes want = b;
     want.insert(want.begin() + 3 * kMiB + 5, cb.begin(), cb.end());
-    ASSERT_EQ(SampleTable[s].Size, int32_t(want.size()));
-    EXPECT_EQ(firstdiff(blockof(s, SampleTable[s].Size), want), -1);
+    ASSERT_EQ(store.SampleTable[s].Size, int32_t(want.size()));
+    EXPECT_EQ(firstdiff(blockof(s, store.SampleTable[s].Size), want), -1);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "edit_fixture.h"
 #include "model/commands.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "support/case_name.h"
 
 namespace {
@@ -23,16 +24,16 @@ TEST_P(ModifiedTest, CommandsMarkWhatTheyChange) {
     const ModifiedCase& c = GetParam();
     int s = load(noise(3000), 100, 199);
     clip(noise(50, 9));
-    ASSERT_FALSE(SampleTable[s].Modified);
+    ASSERT_FALSE(store.SampleTable[s].Modified);
     dialogs.numbers.assign(c.numbers.begin(), c.numbers.end());
     constexpr int16_t kFirstEditId = 400;
     if (c.id < kFirstEditId)
         transportcommand(c.id, 1);
     else
         edit(c.id, c.texts, c.answers);
-    EXPECT_EQ(SampleTable[s].Modified, c.modified) << c.name;
-    EXPECT_EQ(smpunsaved(), c.modified ? SampleTable[s].Name : "") << c.name;
-    EXPECT_FALSE(SampleTable[kClipboard].Modified) << c.name << ": the clipboard is never unsaved work";
+    EXPECT_EQ(store.SampleTable[s].Modified, c.modified) << c.name;
+    EXPECT_EQ(smpunsaved(), c.modified ? store.SampleTable[s].Name : "") << c.name;
+    EXPECT_FALSE(store.SampleTable[kClipboard].Modified) << c.name << ": the clipboard is never unsaved work";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ModifiedTest,
@@ -52,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, ModifiedTest,
 
 TEST_F(ModifiedTest, DuplicateMarksTheNewSampleOnlyAndASaveClears) {
     int s = load(noise(3000), 100, 199);
-    SampleTable[s].Name = "KICK.WAV";
+    store.SampleTable[s].Name = "KICK.WAV";
     edit(kCmdDuplicate, {"COPY1"});
-    EXPECT_FALSE(SampleTable[s].Modified);
+    EXPECT_FALSE(store.SampleTable[s].Modified);
     EXPECT_EQ(smpunsaved(), "COPY1");
     setsamplerate(s, 11025);  // the rate it has: no change
     EXPECT_EQ(smpunsaved(), "COPY1");

@@ -10,6 +10,7 @@
 #include "model/commands.h"
 #include "model/config.h"
 #include "pc/dos.h"
+#include "store/state.h"
 #include "support/case_name.h"
 
 namespace {
@@ -38,15 +39,15 @@ TEST_P(PasteTest, PasteInsertsTheClipboardAtPos) {
     PasteCase c = GetParam();
     Bytes b = noise(size_t(c.size)), cb = noise(size_t(c.clip), 5);
     int s = load(b);
-    SampleTable[s].Pos = c.pos;
+    store.SampleTable[s].Pos = c.pos;
     clip(cb);
     ASSERT_EQ(edit(kCmdPaste), 0);
     Bytes want = b;
     want.insert(want.begin() + c.pos, cb.begin(), cb.end());
-    EXPECT_EQ(SampleTable[s].Size, int32_t(want.size()));
+    EXPECT_EQ(store.SampleTable[s].Size, int32_t(want.size()));
     EXPECT_EQ(firstdiff(bytesof(s), want), -1);
-    EXPECT_EQ(SampleTable[s].AreaStart, c.pos);
-    EXPECT_EQ(SampleTable[s].AreaEnd, c.pos + c.clip - 1);
+    EXPECT_EQ(store.SampleTable[s].AreaStart, c.pos);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, c.pos + c.clip - 1);
     EXPECT_EQ(firstdiff(bytesof(kClipboard), cb), -1);
     EXPECT_TRUE(dialogs.messages.empty());
     bool moved = false;
@@ -58,13 +59,13 @@ TEST_P(PasteTest, PasteZeroInsertsSilence) {
     PasteCase c = GetParam();
     Bytes b = noise(size_t(c.size));
     int s = load(b);
-    SampleTable[s].Pos = c.pos;
+    store.SampleTable[s].Pos = c.pos;
     ASSERT_EQ(edit(kCmdPasteZero, {std::to_string(c.clip)}), 0);
     EXPECT_EQ(dialogs.textprompts, Strings{"How many bytes of silence to add?"});
     Bytes want = b;
     want.insert(want.begin() + c.pos, size_t(c.clip), 128);
     EXPECT_EQ(firstdiff(bytesof(s), want), -1);
-    EXPECT_EQ(SampleTable[s].AreaEnd, c.pos + c.clip - 1);
+    EXPECT_EQ(store.SampleTable[s].AreaEnd, c.pos + c.clip - 1);
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
@@ -76,12 +77,12 @@ using PasteCommandTest = EditTest;
 
 TEST_F(PasteCommandTest, LoopPointsAfterPosMove) {
     int s = load(noise(kLong));
-    SampleTable[s].Pos = 20000;
+    store.SampleTable[s].Pos = 20000;
     loop(s, 20000, 20001);  // exactly at Pos: stays
     clip(noise(300));
     ASSERT_EQ(edit(kCmdPaste), 0);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 20000);
-    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 20301);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 20000);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), 20301);
 }
 
 TEST_F(PasteCommandTest, Refusals) {
@@ -99,18 +100,18 @@ TEST_F(PasteCommandTest, LargeSilenceAsksFirst) {
     int s = load(noise(10));
     ASSERT_EQ(edit(kCmdPasteZero, {"100000"}), 0);
     EXPECT_TRUE(dialogs.questions.empty());
-    EXPECT_EQ(SampleTable[s].Size, 100010);
+    EXPECT_EQ(store.SampleTable[s].Size, 100010);
     ASSERT_EQ(edit(kCmdPasteZero, {"100001"}, {0}), 0);
     EXPECT_EQ(dialogs.questions, Strings{"Are you sure you want to add 100001 bytes?"});
-    EXPECT_EQ(SampleTable[s].Size, 100010);
+    EXPECT_EQ(store.SampleTable[s].Size, 100010);
     ASSERT_EQ(edit(kCmdPasteZero, {"100001 bytes"}, {1}), 0);
-    EXPECT_EQ(SampleTable[s].Size, 200011);
+    EXPECT_EQ(store.SampleTable[s].Size, 200011);
 }
 
 TEST_F(PasteCommandTest, OutOfMemoryLeavesTheSampleAsItWas) {
     Bytes b = noise(kLong);
     int s = load(b, 5, 6);
-    SampleTable[s].Pos = 100;
+    store.SampleTable[s].Pos = 100;
     loop(s, 200, 300);
     clip(noise(16000));  // fits the clipboard's one chunk
     pc::dos_set_free_bytes(0);
@@ -123,7 +124,7 @@ TEST_F(PasteCommandTest, OutOfMemoryLeavesTheSampleAsItWas) {
     }
     ASSERT_EQ(edit(kCmdPaste), 0);
     EXPECT_EQ(dialogs.progress.back(), unchanged);
-    const SampleSlot& slot = SampleTable[s];
+    const SampleSlot& slot = store.SampleTable[s];
     EXPECT_EQ(slot.Size, kLong);
     EXPECT_LE(slot.Size, chainlength(s) * 16384);
     EXPECT_EQ(slot.AreaStart, 5);
@@ -137,8 +138,8 @@ TEST_F(PasteCommandTest, EscapeDuringTheMoveKeepsTheNewSize) {
     dialogs.escapeat = 2;
     ASSERT_EQ(edit(kCmdPaste), 0);
     EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted"});
-    EXPECT_EQ(SampleTable[s].Size, kLong + 10);
-    EXPECT_LE(SampleTable[s].Size, chainlength(s) * 16384);
+    EXPECT_EQ(store.SampleTable[s].Size, kLong + 10);
+    EXPECT_LE(store.SampleTable[s].Size, chainlength(s) * 16384);
 }
 
 TEST_F(PasteCommandTest, ZeroSilencesTheArea) {
@@ -151,7 +152,7 @@ TEST_F(PasteCommandTest, ZeroSilencesTheArea) {
     Bytes want = b;
     std::fill(want.begin() + 16000, want.end(), 128);
     EXPECT_EQ(firstdiff(bytesof(s), want), -1);
-    EXPECT_EQ(SampleTable[s].Size, kLong);
+    EXPECT_EQ(store.SampleTable[s].Size, kLong);
     EXPECT_EQ(dialogs.progress.front(), "Processing...\n50% done");
 }
 
@@ -159,7 +160,7 @@ TEST_F(PasteCommandTest, MixSaturatesAcrossChunks) {
     Bytes b = noise(kLong), cb = noise(40000, 9);
     cb[0] = 0;  // full-scale negative
     int s = load(b);
-    SampleTable[s].Pos = 10000;
+    store.SampleTable[s].Pos = 10000;
     clip(cb);
     switches.mixvolpaste = 300;
     switches.mixvolsample = 100;
@@ -199,15 +200,15 @@ TEST_F(SaveAreaTest, WritesTheAreaBelowSize) {
     ASSERT_EQ(edit(kCmdSaveArea, {"PART.SMP"}), 0);
     EXPECT_EQ(dialogs.textprompts, Strings{"Save area as:    "});
     EXPECT_EQ(firstdiff(file("PART.SMP"), Bytes(b.begin() + 16000, b.end())), -1);
-    EXPECT_EQ(SampleTable[app.WindowSample[app.ActiveWindow]].AreaEnd, kLong);
+    EXPECT_EQ(store.SampleTable[app.WindowSample[app.ActiveWindow]].AreaEnd, kLong);
 }
 
 TEST_F(SaveAreaTest, Refusals) {
     int s = load(noise(100));
     ASSERT_EQ(edit(kCmdSaveArea), 0);
-    SampleTable[s].AreaStart = 10;
-    SampleTable[s].AreaEnd = 20;
-    SampleTable[s].Name = "USED.SMP";
+    store.SampleTable[s].AreaStart = 10;
+    store.SampleTable[s].AreaEnd = 20;
+    store.SampleTable[s].Name = "USED.SMP";
     for (std::string name :
          {std::string(), std::string("sub/part.smp"), std::string(".."), std::string("A\tB"), std::string(256, 'x')})
         ASSERT_EQ(edit(kCmdSaveArea, {name}), 0);

@@ -4,6 +4,7 @@
 
 #include "effects_fixture.h"
 #include "interpolation_model.h"
+#include "store/state.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ TEST_F(PitchTest, ResampleShrinks) {
     int32_t newend = int32_t(int64_t(7000) * kLong / 11025);
     Bytes src = withtail(b, 8), dst = src;
     forwardmodel(src, dst, kLong, newend, ModelStep::ratio(11025, 7000), false);
-    EXPECT_EQ(SampleTable[s].Size, newend);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 7000);
+    EXPECT_EQ(store.SampleTable[s].Size, newend);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 7000);
     EXPECT_EQ(bytesof(s), head(dst, newend));
     EXPECT_EQ(dialogs.numberprompts[0].text, "Enter new samplerate:");
     EXPECT_EQ(dialogs.numberprompts[0].preset, 100);
@@ -35,9 +36,9 @@ TEST_F(PitchTest, ResampleGrows) {
         int32_t newend = int32_t(int64_t(rate) * kLong / 11025);
         Bytes src = withtail(b, 8), dst = withtail(b, size_t(newend - kLong + 8));
         backwardmodel(src, dst, kLong - 1, newend, ModelStep::ratio(11025, rate).fraction);
-        EXPECT_EQ(SampleTable[s].Size, newend);
+        EXPECT_EQ(store.SampleTable[s].Size, newend);
         EXPECT_EQ(firstdiff(bytesof(s), head(dst, newend)), -1) << rate;
-        EXPECT_EQ(SampleTable[s].Zoom, (newend + 591) / 592);  // VIEW ALL
+        EXPECT_EQ(store.SampleTable[s].Zoom, (newend + 591) / 592);  // VIEW ALL
     }
 }
 
@@ -46,16 +47,16 @@ TEST_F(PitchTest, ResampleToTheSameRateKeepsTheSample) {
         int s = load(b);
         run(kCmdResample, {11025});
         EXPECT_EQ(firstdiff(bytesof(s), b), -1) << b.size();
-        EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), 11025);
     }
 }
 
 TEST_F(PitchTest, ResampleHalvesTheSize) {
     int s = load(noise(40000));
-    SampleTable[s].Header.setRate(22000);
+    store.SampleTable[s].Header.setRate(22000);
     run(kCmdResample, {11000});
-    EXPECT_EQ(SampleTable[s].Size, 20000);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 11000);
+    EXPECT_EQ(store.SampleTable[s].Size, 20000);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 11000);
 }
 
 TEST_F(PitchTest, EntireSampleNeeded) {
@@ -65,15 +66,15 @@ TEST_F(PitchTest, EntireSampleNeeded) {
         int s = load(b, 0, 29999);
         run(id, {11025, 0, 0});
         EXPECT_EQ(bytesof(s), b) << id;
-        EXPECT_EQ(SampleTable[s].Size, 30000);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
+        EXPECT_EQ(store.SampleTable[s].Size, 30000);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), 11025);
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"For this command, the entire sample must be selected"});
         EXPECT_TRUE(dialogs.numberprompts.empty());
     }
     // An area from 0 to Size is the entire sample.
     int s = load(b, 0, 30000);
     run(kCmdHalve);
-    EXPECT_EQ(SampleTable[s].Size, 15000);
+    EXPECT_EQ(store.SampleTable[s].Size, 15000);
 }
 
 TEST_F(PitchTest, ResampleWithoutRate) {
@@ -81,11 +82,11 @@ TEST_F(PitchTest, ResampleWithoutRate) {
         dialogs.reset();
         Bytes b = noise(1000);
         int s = load(b);
-        SampleTable[s].Header.setRate(old);
+        store.SampleTable[s].Header.setRate(old);
         run(kCmdResample, {8000});
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"?? oldrate/newrate==0 ??"});
         EXPECT_EQ(bytesof(s), b);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), old);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), old);
     }
 }
 
@@ -98,24 +99,24 @@ TEST_F(PitchTest, GrowthBeyondTheStoreRefused) {
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"Out of memory! Operation aborted.\nThe sample is unchanged."});
     EXPECT_EQ(bytesof(s), b);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 11025);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 11025);
     EXPECT_EQ(chainlength(s), 2);
     pc::dos_set_free_bytes(kPlentyFree);
     // A rate that would need more bytes than any store holds.
-    SampleTable[s].Header.setRate(1);
+    store.SampleTable[s].Header.setRate(1);
     run(kCmdResample, {99999});
-    EXPECT_EQ(SampleTable[s].Size, 20000);
+    EXPECT_EQ(store.SampleTable[s].Size, 20000);
     run(kCmdDouble);
-    EXPECT_EQ(SampleTable[s].Size, 40000);
+    EXPECT_EQ(store.SampleTable[s].Size, 40000);
     // Twice a sample of a GiB and more: its Size alone, as the refusal comes before any byte
     // (the store then finds the Size beyond the chunks, which the test made so).
     dialogs.reset();
-    SampleTable[s].Size = (1 << 30) + 5;
+    store.SampleTable[s].Size = (1 << 30) + 5;
     run(kCmdDouble);
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages[0], "Out of memory! Operation aborted.\nThe sample is unchanged.");
-    EXPECT_EQ(SampleTable[s].Size, (1 << 30) + 5);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 2);
+    EXPECT_EQ(store.SampleTable[s].Size, (1 << 30) + 5);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 2);
 }
 
 TEST_F(PitchTest, HalveAndDoubleOfEightBytes) {
@@ -124,11 +125,11 @@ TEST_F(PitchTest, HalveAndDoubleOfEightBytes) {
     run(kCmdHalve);
     // Every second byte, from the sample's own first one.
     EXPECT_EQ(bytesof(s), (Bytes{10, 30, 50, 70}));
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 5512);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 5512);
     s = load(b);
     run(kCmdDouble);
-    EXPECT_EQ(SampleTable[s].Size, 16);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 22050);
+    EXPECT_EQ(store.SampleTable[s].Size, 16);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 22050);
     // Each byte, then the mean of it and the next; the last byte has none above it.
     EXPECT_EQ(bytesof(s), (Bytes{10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 80}));
 }
@@ -163,7 +164,7 @@ TEST_P(DoubleTest, ManyChunksAreDoubledAllTheWay) {
     run(kCmdDouble);
     Bytes src = withtail(b, 8), dst = withtail(b, kMany + 8);
     backwardmodel(src, dst, kMany - 1, 2 * kMany, 32768);
-    ASSERT_EQ(SampleTable[s].Size, 2 * kMany);
+    ASSERT_EQ(store.SampleTable[s].Size, 2 * kMany);
     EXPECT_EQ(firstdiff(bytesof(s), head(dst, 2 * kMany)), -1);
 }
 
@@ -171,16 +172,16 @@ INSTANTIATE_TEST_SUITE_P(EmsAndSwap, DoubleTest, ::testing::Values(40, 0));
 
 TEST_F(PitchTest, RetimingPutsTheCursorAtTheLeftEdge) {
     int s = load(noise(40000));
-    SampleTable[s].DispStart = 1000;
-    SampleTable[s].Zoom = 10;
-    SampleTable[s].Pos = 5;
-    SampleTable[s].Header.setLoopStart(2078);  // halved: 1039 and 1020
-    SampleTable[s].Header.setLoopEnd(2040);
+    store.SampleTable[s].DispStart = 1000;
+    store.SampleTable[s].Zoom = 10;
+    store.SampleTable[s].Pos = 5;
+    store.SampleTable[s].Header.setLoopStart(2078);  // halved: 1039 and 1020
+    store.SampleTable[s].Header.setLoopEnd(2040);
     run(kCmdHalve);
-    EXPECT_EQ(SampleTable[s].Pos, 1000);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 1000);
-    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 1020);  // only the first one near moves
-    EXPECT_EQ(SampleTable[s].DispStart, 0);
+    EXPECT_EQ(store.SampleTable[s].Pos, 1000);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 1000);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), 1020);  // only the first one near moves
+    EXPECT_EQ(store.SampleTable[s].DispStart, 0);
 }
 
 TEST_F(PitchTest, RetimingScalesTheLoopPoints) {
@@ -200,11 +201,11 @@ TEST_F(PitchTest, RetimingScalesTheLoopPoints) {
     for (auto& c : cases) {
         dialogs.reset();
         int s = load(noise(40000));
-        SampleTable[s].Header.setLoopStart(c.loopstart);
-        SampleTable[s].Header.setLoopEnd(c.loopend);
+        store.SampleTable[s].Header.setLoopStart(c.loopstart);
+        store.SampleTable[s].Header.setLoopEnd(c.loopend);
         run(c.id, c.numbers);
-        EXPECT_EQ(SampleTable[s].Header.LoopStart(), c.newstart) << c.id << " " << c.loopstart;
-        EXPECT_EQ(SampleTable[s].Header.LoopEnd(), c.newend) << c.id << " " << c.loopend;
+        EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), c.newstart) << c.id << " " << c.loopstart;
+        EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), c.newend) << c.id << " " << c.loopend;
     }
 }
 

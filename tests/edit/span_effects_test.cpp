@@ -7,6 +7,7 @@
 #include "effects_fixture.h"
 #include "model/app.h"
 #include "model/commands.h"
+#include "store/state.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ protected:
         Bytes b = input(c);
         int s = sample(0);
         EXPECT_EQ(vmput(s, 0, b.data(), kBig), kBig);
-        SampleTable[s].Size = kBig;
-        SampleTable[s].AreaStart = c.area_start;
-        SampleTable[s].AreaEnd = c.area_end;
-        SampleTable[s].Header.setRate(11025);
+        store.SampleTable[s].Size = kBig;
+        store.SampleTable[s].AreaStart = c.area_start;
+        store.SampleTable[s].AreaEnd = c.area_end;
+        store.SampleTable[s].Header.setRate(11025);
         smpview(s);
         app.WindowSample[app.ActiveWindow] = int16_t(s);
         for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);

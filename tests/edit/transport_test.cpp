@@ -11,6 +11,7 @@
 #include "pc/audio.h"
 #include "pc/card.h"
 #include "sound/mixer.h"
+#include "store/state.h"
 #include "support/case_name.h"
 #include "support/dialog_script.h"
 #include "support/store_fixture.h"
@@ -34,7 +35,7 @@ TEST_P(ViewArithmeticTest, MovesTheViewAsTheCommandSays) {
     int s = sample(c.size);
     app.WindowSample[1] = int16_t(s);
     app.ActiveWindow = 1;
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     slot.DispStart = c.dispstart;
     slot.DispEnd = c.dispend;
     slot.Zoom = c.zoom;

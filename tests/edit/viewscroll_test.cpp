@@ -7,6 +7,7 @@
 
 #include "model/app.h"
 #include "store/samples.h"
+#include "store/state.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(Wheel, ZoomHoldsTheFactorOfAnySize) {
         {INT32_MAX, 3627507, 0, 1, 1813754, 1071928023},
     };
     for (const WheelCase& c : cases) {
-        SampleSlot& s = SampleTable[1];
+        SampleSlot& s = store.SampleTable[1];
         s = SampleSlot{};
         s.Size = c.size;
         s.Zoom = c.zoom;

@@ -7,6 +7,7 @@
 #include "effects_fixture.h"
 #include "model/app.h"
 #include "model/commands.h"
+#include "store/state.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_P(EffectModels, AreaAcrossChunks) {
     c.model(m, s, e);
     EXPECT_EQ(bytesof(smp), m);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
-    EXPECT_EQ(SampleTable[smp].Size, kLong);
+    EXPECT_EQ(store.SampleTable[smp].Size, kLong);
 }
 
 TEST_P(EffectModels, WholeSampleReachesSize) {
@@ -311,7 +312,7 @@ TEST_F(EngineTest, EmptySampleRefused) {
     int s = load({});
     run(kCmdSetVolume, {50});
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Selected area too small."});
-    EXPECT_EQ(SampleTable[s].Size, 0);
+    EXPECT_EQ(store.SampleTable[s].Size, 0);
 }
 
 TEST_F(EngineTest, ProgressRedrawAndTrim) {
@@ -373,8 +374,8 @@ TEST_F(EngineTest, OutOfMemoryOnlyPastTheEndCompletesTheEffect) {
     run(kCmdAmigaPc);
     EXPECT_EQ(bytesof(s), Bytes(2 * 16384, 228));
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(SampleTable[s].Size, 2 * 16384);
-    EXPECT_TRUE(SampleTable[s].Modified);
+    EXPECT_EQ(store.SampleTable[s].Size, 2 * 16384);
+    EXPECT_TRUE(store.SampleTable[s].Modified);
 }
 
 // Opened as a change, the effect shares the sample's chunks with the undo history, so each
@@ -395,7 +396,7 @@ TEST_F(EngineTest, OutOfMemoryWordsSayWhatHappenedToTheSample) {
         historyclear();
         pc::dos_set_free_bytes(kPlentyFree);
         int s = load(Bytes(3 * kChunkBytes, 100));
-        SampleTable[s].Modified = false;
+        store.SampleTable[s].Modified = false;
         changebegin(s, 0, kToEnd, "Amiga<->PC");
         pc::dos_set_free_bytes(c.free);
         vmfreespace();  // the store's figure is the disk's now, whenever it last asked
@@ -405,7 +406,7 @@ TEST_F(EngineTest, OutOfMemoryWordsSayWhatHappenedToTheSample) {
         Bytes want(3 * kChunkBytes, 100);
         std::fill(want.begin(), want.begin() + c.changedchunks * kChunkBytes, 228);
         EXPECT_EQ(firstdiff(bytesof(s), want), -1);
-        EXPECT_EQ(SampleTable[s].Modified, c.changedchunks > 0);
+        EXPECT_EQ(store.SampleTable[s].Modified, c.changedchunks > 0);
         smpremove(s);
     }
 }

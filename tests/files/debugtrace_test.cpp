@@ -10,6 +10,7 @@
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "model/config.h"
+#include "store/state.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -77,16 +78,16 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
         std::function<void()> run;
         const char* shown;
     } cases[] = {
-        {"plain load", [&] { EXPECT_GE(loadsample(path("plain").c_str()), 1); }, "X:16384 "},
-        {"packed load", [&] { EXPECT_GE(loadsample(path("packed").c_str()), 1); }, "X:16384 "},
-        {"sound file load", [&] { EXPECT_EQ(SampleTable[loadsample(path("sound.wav").c_str())].Size, 20000); },
-         "X:16384 "},
+        {"plain load", [&] { EXPECT_EQ(loadsample(path("plain").c_str()).outcome, Load::Loaded); }, "X:16384 "},
+        {"packed load", [&] { EXPECT_EQ(loadsample(path("packed").c_str()).outcome, Load::Loaded); }, "X:16384 "},
+        {"sound file load",
+         [&] { EXPECT_EQ(store.SampleTable[loadsample(path("sound.wav").c_str()).sample].Size, 20000); }, "X:16384 "},
         // ".OK. " first, then "L:0 " over it, then "X" over the "L".
-        {"small load", [&] { EXPECT_GE(loadsample(path("small").c_str()), 1); }, "X:0     "},
+        {"small load", [&] { EXPECT_EQ(loadsample(path("small").c_str()).outcome, Load::Loaded); }, "X:0     "},
         {"whole save",
          [&] {
              int s = withbytes(ramp(20000));
-             SampleTable[s].FileName = path("saved");
+             smpsetfile(s, path("saved"));
              EXPECT_EQ(savesample(s), Saved::Written);
          },
          "X:16384 "},
@@ -94,8 +95,8 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
         {"area save",
          [&] {
              int s = withbytes(ramp(30000));
-             SampleTable[s].AreaStart = 100;
-             SampleTable[s].AreaEnd = 20099;
+             store.SampleTable[s].AreaStart = 100;
+             store.SampleTable[s].AreaEnd = 20099;
              EXPECT_EQ(savearea(s, path("area").c_str()), Saved::Written);
          },
          "X:16284 "},
@@ -104,7 +105,7 @@ TEST_F(FileTraceTest, EachOperationLeavesItsLastChunkAccess) {
     // the overwrite question.
     auto removeall = [&] {
         for (int i = kSlots - 1; i >= 1; --i)
-            if (SampleTable[i].Zoom != 0) smpremove(i);
+            if (store.SampleTable[i].Zoom != 0) smpremove(i);
         std::remove(path("saved").c_str());
         std::remove(path("area").c_str());
     };
@@ -124,7 +125,7 @@ TEST_F(FileTraceTest, NoFreeSlotStillShowsTheSlotWasAskedFor) {
     while (smpnew() >= 0) {
     }
     switches.debugmode = 1;
-    EXPECT_EQ(traced([&] { EXPECT_EQ(loadsample(path("x").c_str()), -3); }), ".OK.    ");
+    EXPECT_EQ(traced([&] { EXPECT_EQ(loadsample(path("x").c_str()).outcome, Load::NoSlot); }), ".OK.    ");
 }
 
 }  // namespace

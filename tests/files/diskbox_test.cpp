@@ -152,9 +152,9 @@ TEST_F(DiskBox, LoadingAndSavingRescan) {
     files.write("old.smp", std::string(10, '\x80'));
     diskscan();
     ASSERT_EQ(disk.DiskEntries[0], "old.smp");
-    int s = loadsample("old.smp");
-    ASSERT_GT(s, 0);
-    SampleTable[s].FileName = "new.smp";
+    auto [loaded, s] = loadsample("old.smp");
+    ASSERT_EQ(loaded, Load::Loaded);
+    smpsetfile(s, "new.smp");
     app.DiskSelection = 1;
     ASSERT_EQ(savesample(s), Saved::Written);
     EXPECT_EQ(disk.DiskEntries[0], "new.smp");

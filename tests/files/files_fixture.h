@@ -9,6 +9,7 @@
 
 #include "files/samplefiles.h"
 #include "pc/memory.h"
+#include "store/state.h"
 #include "support/store_fixture.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -35,12 +36,12 @@ protected:
             int32_t r;
             *chunkaccess(1, s, at, &r, Access::Write) = b[size_t(at)];
         }
-        SampleTable[s].Size = int32_t(b.size());
+        store.SampleTable[s].Size = int32_t(b.size());
         return s;
     }
     Bytes bytesof(int s) {
         Bytes b;
-        for (int32_t at = 0; at < SampleTable[s].Size; ++at) b.push_back(byteat(s, at));
+        for (int32_t at = 0; at < store.SampleTable[s].Size; ++at) b.push_back(byteat(s, at));
         return b;
     }
     // Runs f and returns what the dialogs printed.

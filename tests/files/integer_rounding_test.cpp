@@ -87,8 +87,8 @@ TEST_F(IntegerReads, LoadTheBytesTheDoubleReadingGives) {
         Bytes want(kFrames);
         for (int f = 0; f < kFrames; ++f) want[size_t(f)] = doublebyte(values.data() + f * c.channels, c.channels, 1.0);
 
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GE(s, 1);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(bytesof(s), want);
         smpremove(s);
     }

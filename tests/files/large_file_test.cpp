@@ -9,6 +9,7 @@
 #include "files/writer.h"
 #include "files_fixture.h"
 #include "model/config.h"
+#include "store/state.h"
 
 namespace {
 
@@ -46,15 +47,15 @@ protected:
 TEST_F(LargeFileTest, HundredMiBPlainFileLoadsWholeAndSavesBackByteForByte) {
     constexpr int64_t kBytes = 100 * kMiB;
     putlarge("big.raw", kBytes);
-    int s = loadsample(path("big.raw").c_str());
-    ASSERT_GE(s, 1);
-    ASSERT_EQ(SampleTable[s].Size, kBytes);
+    auto [loaded, s] = loadsample(path("big.raw").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
+    ASSERT_EQ(store.SampleTable[s].Size, kBytes);
     for (int32_t at : {int32_t(0), int32_t(16 * kMiB - 5), int32_t(kBytes - 1000)})
         EXPECT_EQ(samplebytes(s, at, 1000), filebytes(at, 1000)) << at;
     EXPECT_EQ(byteat(s, int32_t(kBytes) - 1), filebyte(kBytes - 1));
 
     switches.saveheader = 0;
-    SampleTable[s].FileName = path("back.raw");
+    smpsetfile(s, path("back.raw"));
     ASSERT_EQ(savesample(s), Saved::Written);
     FILE* a = std::fopen(path("big.raw").c_str(), "rb");
     FILE* b = std::fopen(path("back.raw").c_str(), "rb");
@@ -96,10 +97,10 @@ TEST_F(LargeFileTest, HundredMegabyteCdWavLoadsAsTwentyFiveMillionFrames) {
     }
     sf_close(sf);
 
-    int s = loadsample(path("cd.wav").c_str());
-    ASSERT_GE(s, 1);
-    EXPECT_EQ(SampleTable[s].Size, kFrames);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 44100);
+    auto [loaded, s] = loadsample(path("cd.wav").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
+    EXPECT_EQ(store.SampleTable[s].Size, kFrames);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 44100);
     for (int64_t f : {int64_t(0), int64_t(12'345'678), kFrames - 1})
         EXPECT_EQ(byteat(s, int32_t(f)), audiobyte((frame(f, 0) / 32768.0 + frame(f, 1) / 32768.0) / 2)) << f;
     std::remove(path("cd.wav").c_str());
@@ -111,13 +112,13 @@ TEST_F(LargeFileTest, ADiskThatFillsStopsTheLoadAndKeepsWhatWasThere) {
     constexpr int64_t kRoom = 3 * kMiB;  // beyond the 65535 bytes the disk keeps back
     pc::dos_set_free_bytes(kRoom + kMinSwapFree + 1);
     vmfreespace();
-    int result = 0;
+    LoadResult result;
     std::string said = messages([&] { result = loadandreport(path("big.raw").c_str()); });
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, (LoadResult{Load::Partial, int16_t(kept + 1)}));
     EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big.raw") + "\n");
     int s = kept + 1;
-    EXPECT_EQ(SampleTable[s].Size, kRoom + kChunkBytes);
-    EXPECT_EQ(samplebytes(s, 0, SampleTable[s].Size), filebytes(0, SampleTable[s].Size));
+    EXPECT_EQ(store.SampleTable[s].Size, kRoom + kChunkBytes);
+    EXPECT_EQ(samplebytes(s, 0, store.SampleTable[s].Size), filebytes(0, store.SampleTable[s].Size));
     EXPECT_EQ(bytesof(kept), filebytes(5, 3000));
     EXPECT_EQ(vmusable(), 0);
 }

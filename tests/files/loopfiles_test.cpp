@@ -6,6 +6,7 @@
 #include "files_fixture.h"
 #include "iff_reader.h"
 #include "model/app.h"
+#include "store/state.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class LoopFilesTest : public FilesTest {
 protected:
     int withloop(const Bytes& b, int32_t first, int32_t last, int32_t rate = kRate) {
         int s = withbytes(b);
-        SampleHeader& h = SampleTable[s].Header;
+        SampleHeader& h = store.SampleTable[s].Header;
         h.setRate(rate);
         h.setLoopStart(first);
         h.setLoopEnd(last);
@@ -37,7 +38,7 @@ protected:
     }
     // Saves s as name; the result.
     Saved saveas(int s, const std::string& name) {
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         return savesample(s);
     }
 };
@@ -102,9 +103,9 @@ TEST_F(LoopFilesTest, AiffAndSvxHoldTheLoopAsTheirDocumentsSay) {
             EXPECT_EQ(iff::be32(vhdr->data, 16), 0x10000u) << "volume: unity";
             EXPECT_EQ(body->data, signedbytes(bytes));
         }
-        int back = loadsample(path(c.name).c_str());
-        ASSERT_GT(back, 0);
-        const SampleHeader& h = SampleTable[back].Header;
+        auto [loaded, back] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        const SampleHeader& h = store.SampleTable[back].Header;
         EXPECT_TRUE(h.LoopSet());
         EXPECT_EQ(h.LoopStart(), c.first);
         EXPECT_EQ(h.LoopEnd(), c.last);
@@ -118,11 +119,11 @@ TEST_F(LoopFilesTest, NoLoopSwitchOrAnAreaWritesNoLoop) {
     for (const char* name : {"plain.aiff", "plain.8svx"}) {
         SCOPED_TRACE(name);
         int s = withloop(ramp(501), 10, 20);
-        SampleTable[s].Header.setLoopSet(false);
+        store.SampleTable[s].Header.setLoopSet(false);
         ASSERT_EQ(saveas(s, name), Saved::Written);
-        SampleTable[s].Header.setLoopSet(true);
-        SampleTable[s].AreaStart = 0;
-        SampleTable[s].AreaEnd = 299;
+        store.SampleTable[s].Header.setLoopSet(true);
+        store.SampleTable[s].AreaStart = 0;
+        store.SampleTable[s].AreaEnd = 299;
         const std::string area = std::string("area.") + (name + 6);
         ASSERT_EQ(savearea(s, path(area).c_str()), Saved::Written);
         smpremove(s);
@@ -135,9 +136,9 @@ TEST_F(LoopFilesTest, NoLoopSwitchOrAnAreaWritesNoLoop) {
                 EXPECT_EQ(iff::be32(vhdr->data, 4), 0u);
                 EXPECT_EQ(iff::be32(vhdr->data, 16), 0x10000u);
             }
-            int back = loadsample(path(file).c_str());
-            ASSERT_GT(back, 0);
-            EXPECT_FALSE(SampleTable[back].Header.LoopSet());
+            auto [loaded, back] = loadsample(path(file).c_str());
+            ASSERT_EQ(loaded, Load::Loaded);
+            EXPECT_FALSE(store.SampleTable[back].Header.LoopSet());
             smpremove(back);
         }
     }
@@ -201,9 +202,9 @@ TEST_F(LoopFilesTest, LoopsOfFilesWrittenElsewhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(c.name, c.file);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
-        const SampleHeader& h = SampleTable[s].Header;
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        const SampleHeader& h = store.SampleTable[s].Header;
         EXPECT_EQ(bytesof(s), bytes);
         EXPECT_EQ(h.Rate(), kRate);
         EXPECT_EQ(h.LoopSet(), c.loop);
@@ -236,12 +237,12 @@ TEST_F(LoopFilesTest, MalformedSvxLoadsWhatItHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(c.name, c.file);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         if (!c.loaded.empty()) {
             EXPECT_EQ(bytesof(s), c.loaded);
         }
-        EXPECT_EQ(SampleTable[s].Header.LoopSet(), c.loop);
+        EXPECT_EQ(store.SampleTable[s].Header.LoopSet(), c.loop);
         smpremove(s);
     }
 }
@@ -283,9 +284,9 @@ TEST_F(LoopFilesTest, SaveRefusesARateItsFormatCannotHold) {
             continue;
         }
         EXPECT_EQ(result, Saved::Written);
-        int back = loadsample(path(c.name).c_str());
-        ASSERT_GT(back, 0);
-        EXPECT_EQ(SampleTable[back].Header.Rate(), c.rate);
+        auto [loaded, back] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        EXPECT_EQ(store.SampleTable[back].Header.Rate(), c.rate);
         smpremove(back);
     }
 }
@@ -293,8 +294,8 @@ TEST_F(LoopFilesTest, SaveRefusesARateItsFormatCannotHold) {
 TEST_F(LoopFilesTest, ARefusedRateAsksNothingAndKeepsTheOldFile) {
     put("old.8svx", {1, 2, 3});
     int s = withloop(ramp(300), 0, 99, 80000);
-    SampleTable[s].AreaStart = 0;
-    SampleTable[s].AreaEnd = 9;
+    store.SampleTable[s].AreaStart = 0;
+    store.SampleTable[s].AreaEnd = 9;
     EXPECT_EQ(messages([&] { EXPECT_EQ(saveas(s, "old.8svx"), Saved::NotWritten); }),
               "Not saved: 8SVX holds rates of 1 to 65535 Hz, not 80000 Hz.\n");
     EXPECT_EQ(messages([&] { EXPECT_EQ(savearea(s, path("old.8svx").c_str()), Saved::NotWritten); }),
@@ -311,10 +312,11 @@ TEST_F(LoopFilesTest, ARateReadOutsideWhatFilesHoldBecomesTheNearest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         put("rate.smp", join(header(5, 0, c.rate), Bytes(10, 128)));
-        int s = -1;
-        std::string said = messages([&] { s = loadsample(path("rate.smp").c_str()); });
-        ASSERT_GT(s, 0);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), c.loaded);
+        LoadResult loaded;
+        std::string said = messages([&] { loaded = loadsample(path("rate.smp").c_str()); });
+        ASSERT_EQ(loaded.outcome, Load::Loaded);
+        int s = loaded.sample;
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), c.loaded);
         EXPECT_EQ(said, c.loaded == c.rate ? ""
                                            : path("rate.smp") + " gives a rate of " + std::to_string(c.rate) +
                                                  " Hz:\nloaded at 1 Hz.\n");
@@ -322,11 +324,12 @@ TEST_F(LoopFilesTest, ARateReadOutsideWhatFilesHoldBecomesTheNearest) {
     }
     // A sound file's too: libsndfile refuses an 8SVX of 0 Hz, which its chunks still give.
     put("zero.8svx", iff::form("8SVX", {vhdr(10, 0, 0), iff::chunk("BODY", Bytes(10, 0))}));
-    int s = -1;
-    EXPECT_EQ(messages([&] { s = loadsample(path("zero.8svx").c_str()); }),
+    LoadResult loaded;
+    EXPECT_EQ(messages([&] { loaded = loadsample(path("zero.8svx").c_str()); }),
               path("zero.8svx") + " gives a rate of 0 Hz:\nloaded at 1 Hz.\n");
-    ASSERT_GT(s, 0);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 1);
+    ASSERT_EQ(loaded.outcome, Load::Loaded);
+    int s = loaded.sample;
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 1);
     EXPECT_EQ(bytesof(s), Bytes(10, 128));
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "files_fixture.h"
+#include "store/state.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ TEST_F(ReaderFuzzTest, RandomFilesLoadSafely) {
             if (pick(2)) file[15] = 0, file[14] = uint8_t(pick(8));
         }
         put("fuzz", file);
-        int s = loadsample(path("fuzz").c_str());
+        auto [loaded, s] = loadsample(path("fuzz").c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         ASSERT_EQ(s, 1);
-        const SampleSlot& slot = SampleTable[s];
+        const SampleSlot& slot = store.SampleTable[s];
         EXPECT_GE(slot.Size, 0);
         EXPECT_LE(slot.Size, 2 * int32_t(file.size()));
         EXPECT_GE(chainlength(s), 1 + (slot.Size > 0 ? (slot.Size - 1) / kChunkBytes : 0));

@@ -1,5 +1,6 @@
 #include "files_fixture.h"
 #include "model/app.h"
+#include "store/state.h"
 
 namespace {
 
@@ -14,13 +15,14 @@ Bytes ramp(size_t n) {
 TEST_F(ReaderTest, PlainFileKeepsItsPathAndItsNameInItsCase) {
     Bytes data = ramp(40000);
     put("Drum.Smp", data);
-    int s = loadsample(path("Drum.Smp").c_str());
+    auto [loaded, s] = loadsample(path("Drum.Smp").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
-    EXPECT_EQ(SampleTable[s].FileName, path("Drum.Smp"));
-    EXPECT_EQ(SampleTable[s].Name, "Drum.Smp");
-    EXPECT_EQ(SampleTable[s].Size, 40000);
-    EXPECT_EQ(SampleTable[s].Zoom, (40000 + 591) / 592);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
+    EXPECT_EQ(store.SampleTable[s].FileName, path("Drum.Smp"));
+    EXPECT_EQ(store.SampleTable[s].Name, "Drum.Smp");
+    EXPECT_EQ(store.SampleTable[s].Size, 40000);
+    EXPECT_EQ(store.SampleTable[s].Zoom, (40000 + 591) / 592);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 13000);
     EXPECT_EQ(app.MemorySelection, s);
     EXPECT_EQ(bytesof(s), data);
 }
@@ -55,10 +57,10 @@ TEST_F(ReaderTest, ShapesAndMalformedFiles) {
         SCOPED_TRACE(c.what);
         std::string name = std::string("f").append(std::to_string(n++));
         put(name, c.file);
-        int s = loadsample(path(name).c_str());
-        ASSERT_GT(s, 0);
-        EXPECT_EQ(SampleTable[s].Size, c.size);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), c.rate);
+        auto [loaded, s] = loadsample(path(name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        EXPECT_EQ(store.SampleTable[s].Size, c.size);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), c.rate);
         Bytes got = bytesof(s);
         got.resize(std::min(got.size(), c.first.size()));
         EXPECT_EQ(got, c.first);
@@ -70,26 +72,26 @@ TEST_F(ReaderTest, HeaderIsCopiedIntoTheSample) {
     Bytes h = header(5, 0, 22050);
     h[20] = 10, h[24] = 90, h[31] = 1, h[13] = 0x11, h[40] = 0xAB;
     put("h", join(h, Bytes(100, 1)));
-    int s = loadsample(path("h").c_str());
-    ASSERT_GT(s, 0);
-    EXPECT_EQ(Bytes(SampleTable[s].Header.bytes, SampleTable[s].Header.bytes + 80), h);
-    EXPECT_EQ(SampleTable[s].Header.LoopStart(), 10);
-    EXPECT_EQ(SampleTable[s].Header.LoopEnd(), 90);
-    EXPECT_TRUE(SampleTable[s].Header.LoopSet());
+    auto [loaded, s] = loadsample(path("h").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
+    EXPECT_EQ(Bytes(store.SampleTable[s].Header.bytes, store.SampleTable[s].Header.bytes + 80), h);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopStart(), 10);
+    EXPECT_EQ(store.SampleTable[s].Header.LoopEnd(), 90);
+    EXPECT_TRUE(store.SampleTable[s].Header.LoopSet());
 }
 
 TEST_F(ReaderTest, PackedExampleDecodes) {
     put("p", join(header(5, 2), {0x10, 0x71}));
-    int s = loadsample(path("p").c_str());
-    ASSERT_GT(s, 0);
+    auto [loaded, s] = loadsample(path("p").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     EXPECT_EQ(bytesof(s), (Bytes{128, 129, 130, 175}));
 }
 
 TEST_F(ReaderTest, PackedRunningValueIsNotClampedButTheSamplesAre) {
     // Seven +45 steps climb to 443; seven -45 steps come back to 128 exactly.
     put("p", join(header(5, 2), {0x77, 0x77, 0x77, 0xF7, 0xFF, 0xFF, 0xFF}));
-    int s = loadsample(path("p").c_str());
-    ASSERT_GT(s, 0);
+    auto [loaded, s] = loadsample(path("p").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     Bytes b = bytesof(s);
     ASSERT_EQ(b.size(), 14u);
     EXPECT_EQ(b[4], 255);
@@ -103,11 +105,13 @@ TEST_F(ReaderTest, AlreadyInMemoryComparesFilesAsTheFileSystemDoes) {
     put("Kick.smp", {1, 2, 3});
     put("KICK.SMP", {1, 2, 3});
     ::symlink("Kick.smp", path("link.smp").c_str());
-    ASSERT_EQ(loadsample(path("Kick.smp").c_str()), 1);
-    EXPECT_EQ(loadsample(("/" + path("Kick.smp")).c_str()), -4) << "another spelling of the same path";
-    EXPECT_EQ(loadsample(path("link.smp").c_str()), -4) << "a link to the same file";
-    EXPECT_EQ(SampleTable[2].Zoom, 0);
-    EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), 2) << "another file, though it differs only in case";
+    ASSERT_EQ(loadsample(path("Kick.smp").c_str()), (LoadResult{Load::Loaded, 1}));
+    EXPECT_EQ(loadsample(("/" + path("Kick.smp")).c_str()).outcome, Load::InMemory)
+        << "another spelling of the same path";
+    EXPECT_EQ(loadsample(path("link.smp").c_str()).outcome, Load::InMemory) << "a link to the same file";
+    EXPECT_EQ(store.SampleTable[2].Zoom, 0);
+    EXPECT_EQ(loadsample(path("KICK.SMP").c_str()), (LoadResult{Load::Loaded, 2}))
+        << "another file, though it differs only in case";
 }
 
 // The file is the sample: files of one name from other folders load as samples of their own,
@@ -130,17 +134,17 @@ TEST_F(ReaderTest, TheSameNameFromAnotherFolderIsAnotherSample) {
     for (const Case& c : cases) {
         for (const std::string& load : c.loads) loadsample(load.c_str());
         std::vector<std::string> names;
-        for (int s = 1; s < kSlots && SampleTable[s].Zoom != 0; ++s) names.push_back(SampleTable[s].Name);
+        for (int s = 1; s < kSlots && store.SampleTable[s].Zoom != 0; ++s) names.push_back(store.SampleTable[s].Name);
         EXPECT_EQ(names, c.names) << c.loads[0] << " then " << c.loads[1];
-        while (SampleTable[1].Zoom != 0) smpremove(1);
+        while (store.SampleTable[1].Zoom != 0) smpremove(1);
     }
     // A path as given that another sample has as its Name already, from another folder.
     loadsample("E.SMP");
     loadsample("snd/E.SMP");
     ASSERT_EQ(pc::dos_chdir("a"), 0);
-    EXPECT_EQ(loadsample("snd/E.SMP"), 3);
-    EXPECT_EQ(SampleTable[3].Name, folder + "/a/snd/E.SMP");
-    EXPECT_EQ(SampleTable[3].FileName, "snd/E.SMP");
+    EXPECT_EQ(loadsample("snd/E.SMP"), (LoadResult{Load::Loaded, 3}));
+    EXPECT_EQ(store.SampleTable[3].Name, folder + "/a/snd/E.SMP");
+    EXPECT_EQ(store.SampleTable[3].FileName, "snd/E.SMP");
     pc::dos_chdir(cwd);
 }
 
@@ -150,16 +154,13 @@ TEST_F(ReaderTest, OnlyRegularFilesAreOpenedAndNothingChanges) {
     ::symlink("fifo", path("tofifo").c_str());
     struct Case {
         std::string path;
-        int result;
-    } cases[] = {{path("missing"), -2},
-                 {"", -2},
-                 {path("dir"), kLoadDirectory},
-                 {path("fifo"), kLoadNotRegular},
-                 {path("tofifo"), kLoadNotRegular},
-                 {swappath(), kLoadSwapFile}};
+        Load result;
+    } cases[] = {{path("missing"), Load::NotFound},  {"", Load::NotFound},
+                 {path("dir"), Load::Directory},     {path("fifo"), Load::NotRegular},
+                 {path("tofifo"), Load::NotRegular}, {swappath(), Load::SwapFile}};
     for (const Case& c : cases) {
-        EXPECT_EQ(loadsample(c.path.c_str()), c.result) << c.path;
-        EXPECT_EQ(SampleTable[1].Zoom, 0);
+        EXPECT_EQ(loadsample(c.path.c_str()), (LoadResult{c.result})) << c.path;
+        EXPECT_EQ(store.SampleTable[1].Zoom, 0);
     }
 }
 
@@ -167,7 +168,7 @@ TEST_F(ReaderTest, NoFreeSlot) {
     put("x", {1});
     while (smpnew() >= 0) {
     }
-    EXPECT_EQ(loadsample(path("x").c_str()), -3);
+    EXPECT_EQ(loadsample(path("x").c_str()), (LoadResult{Load::NoSlot}));
 }
 
 class ReaderOutOfMemoryTest : public FilesTest {
@@ -177,11 +178,11 @@ class ReaderOutOfMemoryTest : public FilesTest {
 TEST_F(ReaderOutOfMemoryTest, KeepsThePartThatFits) {
     pc::dos_set_free_bytes(0);  // three EMS pages and no disk: the clipboard's and two more
     put("big", ramp(3 * kChunkBytes));
-    int result = 0;
+    LoadResult result;
     std::string said = messages([&] { result = loadandreport(path("big").c_str()); });
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, (LoadResult{Load::Partial, 1}));
     EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big") + "\n");
-    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
     Bytes want = ramp(2 * kChunkBytes);
     EXPECT_EQ(bytesof(1), want);
 }
@@ -189,8 +190,8 @@ TEST_F(ReaderOutOfMemoryTest, KeepsThePartThatFits) {
 TEST_F(ReaderOutOfMemoryTest, PackedKeepsThePartThatFits) {
     pc::dos_set_free_bytes(0);
     put("big", join(header(5, 2), Bytes(kChunkBytes * 2, 0)));
-    EXPECT_EQ(loadsample(path("big").c_str()), -1);
-    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    EXPECT_EQ(loadsample(path("big").c_str()), (LoadResult{Load::Partial, 1}));
+    EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
 }
 
 TEST_F(ReaderTest, PackedWithoutBufferLoadsEmpty) {
@@ -198,10 +199,10 @@ TEST_F(ReaderTest, PackedWithoutBufferLoadsEmpty) {
     while (pc::dos_allocmem(16, &seg) == 0) {
     }
     put("p", join(header(5, 2), Bytes(10, 0x11)));
-    int result = 0;
+    LoadResult result;
     EXPECT_EQ(messages([&] { result = loadsample(path("p").c_str()); }), "Out of memory!\n");
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(SampleTable[1].Size, 0);
+    EXPECT_EQ(result, (LoadResult{Load::Loaded, 1}));
+    EXPECT_EQ(store.SampleTable[1].Size, 0);
 }
 
 }  // namespace

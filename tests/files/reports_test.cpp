@@ -6,20 +6,22 @@ using ReportsTest = FilesTest;
 
 TEST_F(ReportsTest, LoadMessages) {
     struct Case {
-        int result;
+        Load result;
         const char* said;
         int returned;
     } cases[] = {
-        {-1, "Sample not completetely loaded (not enough memory): a/b.smp\n", 1},
-        {-2, "File not found: a/b.smp\n", 1},
-        {-3, "Can't load more samples.\n", 1},
-        {-4, "File a/b.smp is already in memory.\n", 1},
-        {0, "", 0},
-        {5, "", 0},
+        {Load::Loaded, "", 0},
+        {Load::Partial, "Sample not completetely loaded (not enough memory): a/b.smp\n", 1},
+        {Load::NotFound, "File not found: a/b.smp\n", 1},
+        {Load::NoSlot, "Can't load more samples.\n", 1},
+        {Load::InMemory, "File a/b.smp is already in memory.\n", 1},
+        {Load::Directory, "Cannot load a directory!\n", 1},
+        {Load::NotRegular, "Not a regular file: a/b.smp\n", 1},
+        {Load::SwapFile, "Cannot load the swap file: a/b.smp\n", 1},
     };
     for (const Case& c : cases) {
         int r = -9;
-        EXPECT_EQ(messages([&] { r = loadreport(c.result, "a/b.smp"); }), c.said) << c.result;
+        EXPECT_EQ(messages([&] { r = loadreport(c.result, "a/b.smp"); }), c.said) << int(c.result);
         EXPECT_EQ(r, c.returned);
     }
 }
@@ -42,14 +44,14 @@ TEST_F(ReportsTest, SaveMessages) {
 
 TEST_F(ReportsTest, LoadAndReport) {
     put("ok", {1, 2});
-    int r = 0;
+    LoadResult r;
     EXPECT_EQ(messages([&] { r = loadandreport(path("ok").c_str()); }), "");
-    EXPECT_EQ(r, 1);
+    EXPECT_EQ(r, (LoadResult{Load::Loaded, 1}));
     EXPECT_EQ(messages([&] { r = loadandreport("nothing here"); }), "File not found: nothing here\n");
-    EXPECT_EQ(r, -2);
+    EXPECT_EQ(r, (LoadResult{Load::NotFound}));
     EXPECT_EQ(messages([&] { r = loadandreport(path("ok").c_str()); }),
               "File " + path("ok") + " is already in memory.\n");
-    EXPECT_EQ(r, -4);
+    EXPECT_EQ(r, (LoadResult{Load::InMemory}));
 }
 
 }  // namespace

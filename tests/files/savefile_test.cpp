@@ -23,7 +23,7 @@ protected:
     }
     Saved save(const std::string& name, const Bytes& bytes) {
         int s = withbytes(bytes);
-        return writesamplefile(SaveJob{s, path(name), 0, int32_t(bytes.size()), false, false});
+        return writesamplefile(SaveJob{s, path(name), path(name), 0, int32_t(bytes.size()), false, false});
     }
     ino_t inode(const std::string& name) const {
         struct stat st {};
@@ -91,7 +91,7 @@ TEST_F(SaveFileTest, ALinkLoopIsRefused) {
     fs::create_symlink("b", path("a"));
     fs::create_symlink("a", path("b"));
     int s = withbytes({1});
-    SampleTable[s].FileName = path("a");
+    smpsetfile(s, path("a"));
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "The links of " + path("a") + " lead round in a circle.\n");
     EXPECT_EQ(result, Saved::NotWritten);
@@ -122,7 +122,7 @@ TEST_F(SaveFileFullDiskTest, AFailedWriteInPlacePutsTheOldBytesBack) {
     ::setrlimit(RLIMIT_FSIZE, &small);
     Saved result = Saved::Written;
     std::string said = messages([&] {
-        result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, false});
+        result = writesamplefile(SaveJob{s, path("old"), path("old"), 0, 3 * kChunkBytes, false, false});
     });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldsignal);

@@ -11,6 +11,7 @@
 #include "files_fixture.h"
 #include "model/app.h"
 #include "model/config.h"
+#include "store/state.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
         SCOPED_TRACE(name);
         app.Samplerate = 8000;  // the current rate of another window is not the file's
         int s = withbytes(everybyte(kChunkBytes + 1000));
-        SampleTable[s].Header.setRate(22050);
-        SampleTable[s].FileName = path(name);
+        store.SampleTable[s].Header.setRate(22050);
+        smpsetfile(s, path(name));
         ASSERT_EQ(savesample(s), Saved::Written);
         Opened o = opened(path(name));
         EXPECT_EQ(o.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
@@ -112,22 +113,22 @@ TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
         EXPECT_EQ(o.loops, 0) << "no loop switch, no loop";
         smpremove(s);
         app.Samplerate = 13000;
-        int back = loadsample(path(name).c_str());
-        ASSERT_GT(back, 0);
+        auto [loaded, back] = loadsample(path(name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(bytesof(back), everybyte(kChunkBytes + 1000));
-        EXPECT_EQ(SampleTable[back].Header.Rate(), 22050);
-        EXPECT_FALSE(SampleTable[back].Header.LoopSet());
+        EXPECT_EQ(store.SampleTable[back].Header.Rate(), 22050);
+        EXPECT_FALSE(store.SampleTable[back].Header.LoopSet());
         smpremove(back);
     }
 }
 
 TEST_F(SoundFileTest, LoopSurvivesAsTheFirstLoopOfTheInstrumentChunk) {
     int s = withbytes(everybyte(3000));
-    SampleHeader& h = SampleTable[s].Header;
+    SampleHeader& h = store.SampleTable[s].Header;
     h.setLoopStart(100);
     h.setLoopEnd(2999);  // the loop's last byte is the sample's last
     h.setLoopSet(true);
-    SampleTable[s].FileName = path("loop.wav");
+    smpsetfile(s, path("loop.wav"));
     ASSERT_EQ(savesample(s), Saved::Written);
     Opened o = opened(path("loop.wav"));
     EXPECT_EQ(o.loops, 1);
@@ -141,11 +142,11 @@ TEST_F(SoundFileTest, LoopSurvivesAsTheFirstLoopOfTheInstrumentChunk) {
     EXPECT_EQ(f[loop + 8] | f[loop + 9] << 8, 100);
     EXPECT_EQ(f[loop + 12] | f[loop + 13] << 8, 2999);
     smpremove(s);
-    int back = loadsample(path("loop.wav").c_str());
-    ASSERT_GT(back, 0);
-    EXPECT_EQ(SampleTable[back].Header.LoopStart(), 100);
-    EXPECT_EQ(SampleTable[back].Header.LoopEnd(), 2999);
-    EXPECT_TRUE(SampleTable[back].Header.LoopSet());
+    auto [loaded, back] = loadsample(path("loop.wav").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
+    EXPECT_EQ(store.SampleTable[back].Header.LoopStart(), 100);
+    EXPECT_EQ(store.SampleTable[back].Header.LoopEnd(), 2999);
+    EXPECT_TRUE(store.SampleTable[back].Header.LoopSet());
     EXPECT_EQ(bytesof(back), everybyte(3000));
 }
 
@@ -171,11 +172,12 @@ TEST_F(SoundFileTest, SixteenBitStereoMixesToMonoEightBitWithItsRate) {
         want.push_back(expected((l + r) / 512.0));
     }
     makesound(path("stereo.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, samples);
-    int s = loadsample(path("stereo.wav").c_str());
+    auto [loaded, s] = loadsample(path("stereo.wav").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 44100);
-    EXPECT_EQ(SampleTable[s].Name, "stereo.wav");
-    EXPECT_EQ(SampleTable[s].Size, int32_t(want.size()));
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 44100);
+    EXPECT_EQ(store.SampleTable[s].Name, "stereo.wav");
+    EXPECT_EQ(store.SampleTable[s].Size, int32_t(want.size()));
     EXPECT_EQ(bytesof(s), want);
 }
 
@@ -204,9 +206,9 @@ TEST_F(SoundFileTest, FlacAiffAndFloatWavLoad) {
             makesound(path(c.name), c.format, 1, 8000 + n, floats);
         else
             makesound(path(c.name), c.format, 1, 8000 + n, samples);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), 8000 + n);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), 8000 + n);
         EXPECT_EQ(bytesof(s), want);
         ++n;
     }
@@ -226,9 +228,9 @@ TEST_F(SoundFileTest, FirstLoopOfOtherFilesAndLoopsOutsideTheData) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makesound(path(c.name), c.format, 1, 11025, std::vector<short>(1000, 256), c.start, c.end);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
-        const SampleHeader& h = SampleTable[s].Header;
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        const SampleHeader& h = store.SampleTable[s].Header;
         EXPECT_EQ(h.LoopSet(), c.set);
         if (c.set) {
             EXPECT_EQ(h.LoopStart(), c.start);
@@ -257,10 +259,65 @@ TEST_F(SoundFileTest, TruncatedOrCorruptWavLoadsAsPlainData) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(c.name, c.file);
-        int s = loadsample(path(c.name).c_str());
-        ASSERT_GT(s, 0);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
         EXPECT_EQ(bytesof(s), c.file);
-        EXPECT_EQ(SampleTable[s].Header.Rate(), 13000);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), 13000);
+    }
+}
+
+// A WAV or AU rate that libsndfile refuses (0, or 2^31 Hz and up) loads the file as its format,
+// at the nearest rate a sample holds and with the message any file's rate outside them gives.
+TEST_F(SoundFileTest, AWavOrAuRateLibsndfileRefusesLoadsAtTheNearest) {
+    auto setrate = [](Bytes& b, size_t at, bool bigendian, uint32_t rate) {
+        for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(rate >> (8 * (bigendian ? 3 - i : i)));
+    };
+    // libsndfile's WAV, with a chunk of odd length and its pad byte before the format chunk.
+    makesound(path("plain.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 8000, everybyte(500));
+    const Bytes plain = contents("plain.wav");
+    Bytes junk = Bytes(plain.begin(), plain.begin() + 12);
+    for (uint8_t b : Bytes{'J', 'U', 'N', 'K', 3, 0, 0, 0, 1, 2, 3, 0}) junk.push_back(b);
+    junk.insert(junk.end(), plain.begin() + 12, plain.end());
+    setrate(junk, 4, false, uint32_t(junk.size() - 8));
+    put("junk.wav", junk);
+    struct Format {
+        const char* name;
+        int format;
+        size_t rateat;  // where the rate field lies
+        bool bigendian;
+    } formats[] = {
+        {"plain.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 24, false},
+        {"junk.wav", 0, 36, false},
+        {"big.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8 | SF_ENDIAN_BIG, 24, true},
+        {"big.au", SF_FORMAT_AU | SF_FORMAT_PCM_S8, 16, true},
+        {"little.au", SF_FORMAT_AU | SF_FORMAT_PCM_S8 | SF_ENDIAN_LITTLE, 16, false},
+    };
+    struct Rate {
+        uint32_t rate;
+        int32_t loaded;
+    } rates[] = {{0, 1}, {0x80000000u, INT32_MAX}, {0xFFFFFFFFu, INT32_MAX}};
+    for (const Format& f : formats) {
+        if (f.format) makesound(path(f.name), f.format, 1, 8000, everybyte(500));
+        auto [outcome, ok] = loadsample(path(f.name).c_str());
+        ASSERT_EQ(outcome, Load::Loaded) << f.name;
+        ASSERT_EQ(store.SampleTable[ok].Header.Rate(), 8000) << f.name << ": the rate field is where the table says";
+        const Bytes loaded = bytesof(ok);
+        smpremove(ok);
+        for (const Rate& r : rates) {
+            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(r.rate));
+            Bytes file = contents(f.name);
+            setrate(file, f.rateat, f.bigendian, r.rate);
+            put("odd", file);
+            LoadResult odd;
+            const std::string said = messages([&] { odd = loadsample(path("odd").c_str()); });
+            ASSERT_EQ(odd.outcome, Load::Loaded);
+            int s = odd.sample;
+            EXPECT_EQ(said, path("odd") + " gives a rate of " + std::to_string(r.rate) + " Hz:\nloaded at " +
+                                std::to_string(r.loaded) + " Hz.\n");
+            EXPECT_EQ(store.SampleTable[s].Header.Rate(), r.loaded);
+            EXPECT_EQ(bytesof(s), loaded) << "the sound, not the header";
+            smpremove(s);
+        }
     }
 }
 
@@ -274,7 +331,8 @@ TEST_F(SoundFileTest, FramesThatLookLikeMpegStayPlainData) {
     }
     put("loud.smp", file);
     ASSERT_EQ(opened(path("loud.smp")).format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG) << "libsndfile takes it for MPEG";
-    int s = loadsample(path("loud.smp").c_str());
+    auto [loaded, s] = loadsample(path("loud.smp").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
     EXPECT_EQ(bytesof(s), file);
 }
@@ -284,40 +342,41 @@ TEST_F(SoundFileTest, SampleFilesWithHeaderAreNeverTakenForSound) {
     makesound(path("inner.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 8000, everybyte(300));
     Bytes file = join(header(5, 0, 9000), contents("inner.wav"));
     put("wrapped.smp", file);
-    int s = loadsample(path("wrapped.smp").c_str());
+    auto [loaded, s] = loadsample(path("wrapped.smp").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     ASSERT_EQ(s, 1);
     EXPECT_EQ(bytesof(s), contents("inner.wav"));
-    EXPECT_EQ(SampleTable[s].Header.Rate(), 9000);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 9000);
 }
 
 TEST_F(SoundFileTest, AreaToAWavNameHasNoLoop) {
     switches.saveheader = 0;  // a WAV always has its header
     switches.savepacked = 1;  // and is never packed
     int s = withbytes(everybyte(1000));
-    SampleTable[s].Header.setRate(16000);
-    SampleTable[s].Header.setLoopStart(100);
-    SampleTable[s].Header.setLoopEnd(900);
-    SampleTable[s].Header.setLoopSet(true);
-    SampleTable[s].AreaStart = 250;
-    SampleTable[s].AreaEnd = 749;
+    store.SampleTable[s].Header.setRate(16000);
+    store.SampleTable[s].Header.setLoopStart(100);
+    store.SampleTable[s].Header.setLoopEnd(900);
+    store.SampleTable[s].Header.setLoopSet(true);
+    store.SampleTable[s].AreaStart = 250;
+    store.SampleTable[s].AreaEnd = 749;
     ASSERT_EQ(savearea(s, path("area.WAV").c_str()), Saved::Written);
     Opened o = opened(path("area.WAV"));
     EXPECT_EQ(o.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
     EXPECT_EQ(o.rate, 16000);
     EXPECT_EQ(o.frames, 500);
     EXPECT_EQ(o.loops, 0);
-    int back = loadsample(path("area.WAV").c_str());
-    ASSERT_GT(back, 0);
+    auto [loaded, back] = loadsample(path("area.WAV").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
     Bytes all = everybyte(1000);
     EXPECT_EQ(bytesof(back), Bytes(all.begin() + 250, all.begin() + 750));
-    EXPECT_FALSE(SampleTable[back].Header.LoopSet());
+    EXPECT_FALSE(store.SampleTable[back].Header.LoopSet());
 }
 
 TEST_F(SoundFileTest, OtherNamesAreWrittenAsBefore) {
     for (const char* name : {"x.wave", "xwav", "x.wav.smp"}) {
         SCOPED_TRACE(name);
         int s = withbytes({1, 2, 3});
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         ASSERT_EQ(savesample(s), Saved::Written);
         Bytes f = contents(name);
         ASSERT_EQ(f.size(), 83u);
@@ -329,7 +388,7 @@ TEST_F(SoundFileTest, OtherNamesAreWrittenAsBefore) {
 TEST_F(SoundFileTest, OverwriteQuestionForWavToo) {
     put("old.wav", {9, 9, 9});
     int s = withbytes({1, 2});
-    SampleTable[s].FileName = path("old.wav");
+    smpsetfile(s, path("old.wav"));
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "Overwrite existing file?\n");  // answered no
     EXPECT_EQ(result, Saved::NotWritten);
@@ -353,13 +412,13 @@ TEST_F(SoundFileOutOfMemoryTest, KeepsWhatFitsWithItsMessage) {
     pc::dos_set_free_bytes(0);  // three EMS pages and no disk: the clipboard's and two more
     Bytes data = everybyte(3 * kChunkBytes);
     makesound(path("big.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 32000, data);
-    int result = 0;
+    LoadResult result;
     std::string said = messages([&] { result = loadandreport(path("big.wav").c_str()); });
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, (LoadResult{Load::Partial, 1}));
     EXPECT_EQ(said, "Sample not completetely loaded (not enough memory): " + path("big.wav") + "\n");
-    EXPECT_EQ(SampleTable[1].Size, 2 * kChunkBytes);
+    EXPECT_EQ(store.SampleTable[1].Size, 2 * kChunkBytes);
     EXPECT_EQ(bytesof(1), Bytes(data.begin(), data.begin() + 2 * kChunkBytes));
-    EXPECT_EQ(SampleTable[1].Header.Rate(), 32000);
+    EXPECT_EQ(store.SampleTable[1].Header.Rate(), 32000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "files_fixture.h"
 #include "model/app.h"
 #include "model/config.h"
+#include "store/state.h"
 
 namespace {
 
@@ -40,14 +41,14 @@ protected:
 
 TEST_F(WriterTempTest, WholeSampleHeaderByteForByte) {
     int s = withbytes(smooth(300));
-    SampleHeader& h = SampleTable[s].Header;
+    SampleHeader& h = store.SampleTable[s].Header;
     h.setLoopStart(11);
     h.setLoopEnd(222);
     h.setLoopSet(true);
     h.setRate(8000);
     h.bytes[13] = 0x5A, h.bytes[30] = 0x33, h.bytes[50] = 0x77;
     app.Samplerate = 22050;  // the sample's own rate is written, not the current one (once this)
-    SampleTable[s].FileName = path("out.smp");
+    smpsetfile(s, path("out.smp"));
     ASSERT_EQ(savesample(s), Saved::Written);
     Bytes f = contents("out.smp");
     ASSERT_EQ(f.size(), 380u);
@@ -73,9 +74,27 @@ TEST_F(WriterTempTest, ShortPathIsPaddedInTheNameField) {
     std::string here = pc::dos_getcwd();
     ASSERT_EQ(pc::dos_chdir(files.path()), 0);
     int s = withbytes({1});
-    SampleTable[s].FileName = "a.smp";
+    smpsetfile(s, "a.smp");
     EXPECT_EQ(savesample(s), Saved::Written);
     pc::dos_chdir(here);
+    Bytes f = contents("a.smp");
+    ASSERT_EQ(f.size(), 81u);
+    EXPECT_EQ(Bytes(f.begin() + 1, f.begin() + 13), (Bytes{'a', '.', 's', 'm', 'p', 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A save after the user moved into another folder writes the file the sample came from, under
+// the name it was known by; nothing lands in the folder that is current now.
+TEST_F(WriterTempTest, AFolderChangeKeepsTheFileAndItsNameField) {
+    std::string here = pc::dos_getcwd();
+    ASSERT_EQ(pc::dos_chdir(files.path()), 0);
+    int s = withbytes({1});
+    smpsetfile(s, "a.smp");
+    ASSERT_EQ(pc::dos_makedirs(path("sub")), 0);
+    ASSERT_EQ(pc::dos_chdir("sub"), 0);
+    Saved saved = savesample(s);
+    pc::dos_chdir(here);
+    EXPECT_EQ(saved, Saved::Written);
+    EXPECT_EQ(pc::dos_facts(path("sub/a.smp")).kind, pc::FileKind::Missing);
     Bytes f = contents("a.smp");
     ASSERT_EQ(f.size(), 81u);
     EXPECT_EQ(Bytes(f.begin() + 1, f.begin() + 13), (Bytes{'a', '.', 's', 'm', 'p', 0, 0, 0, 0, 0, 0, 0}));
@@ -100,13 +119,13 @@ TEST_F(WriterTempTest, RoundTripsInEveryShape) {
         switches.savepacked = c.packed;
         int s = withbytes(smooth(c.size));
         std::string name = std::string("r").append(std::to_string(n++));
-        SampleTable[s].FileName = path(name);
+        smpsetfile(s, path(name));
         ASSERT_EQ(savesample(s), Saved::Written);
         EXPECT_EQ(contents(name).size(), c.filesize);
         smpremove(s);
-        int back = loadsample(path(name).c_str());
-        ASSERT_GT(back, 0);
-        EXPECT_EQ(SampleTable[back].Size, int32_t(c.loaded));
+        auto [loaded, back] = loadsample(path(name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        EXPECT_EQ(store.SampleTable[back].Size, int32_t(c.loaded));
         if (c.packed == c.header) {
             Bytes want = smooth(c.size);
             want.resize(c.loaded);
@@ -120,36 +139,36 @@ TEST_F(WriterTempTest, PackingExample) {
     switches.savepacked = 1;
     switches.saveheader = 0;
     int s = withbytes({128, 129, 130, 200});
-    SampleTable[s].FileName = path("p");
+    smpsetfile(s, path("p"));
     ASSERT_EQ(savesample(s), Saved::Written);
     EXPECT_EQ(contents("p"), (Bytes{0x10, 0x71}));
 }
 
 TEST_F(WriterTempTest, LoopSurvivesAHeaderSave) {
     int s = withbytes(Bytes(1000, 140));
-    SampleTable[s].Header.setLoopStart(100);
-    SampleTable[s].Header.setLoopEnd(900);
-    SampleTable[s].Header.setLoopSet(true);
-    SampleTable[s].FileName = path("loop");
+    store.SampleTable[s].Header.setLoopStart(100);
+    store.SampleTable[s].Header.setLoopEnd(900);
+    store.SampleTable[s].Header.setLoopSet(true);
+    smpsetfile(s, path("loop"));
     ASSERT_EQ(savesample(s), Saved::Written);
     smpremove(s);
-    int back = loadsample(path("loop").c_str());
-    ASSERT_GT(back, 0);
-    EXPECT_EQ(SampleTable[back].Header.LoopStart(), 100);
-    EXPECT_EQ(SampleTable[back].Header.LoopEnd(), 900);
-    EXPECT_TRUE(SampleTable[back].Header.LoopSet());
+    auto [loaded, back] = loadsample(path("loop").c_str());
+    ASSERT_EQ(loaded, Load::Loaded);
+    EXPECT_EQ(store.SampleTable[back].Header.LoopStart(), 100);
+    EXPECT_EQ(store.SampleTable[back].Header.LoopEnd(), 900);
+    EXPECT_TRUE(store.SampleTable[back].Header.LoopSet());
 }
 
 TEST_F(WriterTempTest, AreaIsPlainWithoutLoop) {
     switches.savepacked = 1;
     app.Samplerate = 22050;  // another window's rate: the area keeps its sample's
     int s = withbytes(smooth(1000));
-    SampleTable[s].Header.setRate(11025);
-    SampleTable[s].Header.setLoopStart(100);
-    SampleTable[s].Header.setLoopEnd(900);
-    SampleTable[s].Header.setLoopSet(true);
-    SampleTable[s].AreaStart = 100;
-    SampleTable[s].AreaEnd = 199;
+    store.SampleTable[s].Header.setRate(11025);
+    store.SampleTable[s].Header.setLoopStart(100);
+    store.SampleTable[s].Header.setLoopEnd(900);
+    store.SampleTable[s].Header.setLoopSet(true);
+    store.SampleTable[s].AreaStart = 100;
+    store.SampleTable[s].AreaEnd = 199;
     ASSERT_EQ(savearea(s, path("area.smp").c_str()), Saved::Written);
     Bytes f = contents("area.smp");
     ASSERT_EQ(f.size(), 180u);
@@ -167,7 +186,7 @@ TEST_F(WriterTempTest, AreaIsPlainWithoutLoop) {
 TEST_F(WriterTempTest, DecliningToOverwriteKeepsTheFile) {
     put("old", {9, 9, 9});
     int s = withbytes({1, 2});
-    SampleTable[s].FileName = path("old");
+    smpsetfile(s, path("old"));
     Saved result = Saved::Written;
     // The console dialogs answer no.
     EXPECT_EQ(messages([&] { result = savesample(s); }), "Overwrite existing file?\n");
@@ -179,7 +198,7 @@ TEST_F(WriterTempTest, OverwritingReplacesTheFile) {
     put("old", Bytes(5000, 9));
     int s = withbytes({1, 2});
     switches.saveheader = 0;
-    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, 2, false, false}), Saved::Written);
+    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), path("old"), 0, 2, false, false}), Saved::Written);
     EXPECT_EQ(contents("old"), (Bytes{1, 2}));
 }
 
@@ -187,15 +206,16 @@ TEST_F(WriterTempTest, UnreachableDataKeepsTheOldFile) {
     put("old", {9});
     int s = withbytes({1, 2});
     pc::dos_set_free_bytes(0);  // the area runs past the chain and no chunk can be had
-    SampleTable[s].AreaStart = 0;
-    SampleTable[s].AreaEnd = kChunkBytes + 5;
-    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), 0, kChunkBytes + 6, true, false}), Saved::Unreachable);
+    store.SampleTable[s].AreaStart = 0;
+    store.SampleTable[s].AreaEnd = kChunkBytes + 5;
+    EXPECT_EQ(writesamplefile(SaveJob{s, path("old"), path("old"), 0, kChunkBytes + 6, true, false}),
+              Saved::Unreachable);
     EXPECT_EQ(contents("old"), (Bytes{9}));
 }
 
 TEST_F(WriterTempTest, CannotCreate) {
     int s = withbytes({1});
-    SampleTable[s].FileName = path("no/such/dir/x.smp");
+    smpsetfile(s, path("no/such/dir/x.smp"));
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] { result = savesample(s); }), "");
     EXPECT_EQ(result, Saved::Uncreatable);
@@ -211,7 +231,7 @@ TEST_F(WriterTempTest, PackedWithoutBufferSavesNothing) {
     }
     Saved result = Saved::Written;
     EXPECT_EQ(messages([&] {
-                  result = writesamplefile(SaveJob{s, path("old"), 0, 3, false, true});
+                  result = writesamplefile(SaveJob{s, path("old"), path("old"), 0, 3, false, true});
               }),
               "Out of memory!\n");
     EXPECT_EQ(result, Saved::NotWritten);
@@ -244,7 +264,7 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
     } cases[] = {{40, true, false}, {30000, true, false}, {30000, false, false}, {5000, true, true}};
     put("old", {7, 7});
     int s = withbytes(smooth(3 * kChunkBytes));
-    SampleTable[s].FileName = path("old");
+    smpsetfile(s, path("old"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         switches.saveheader = c.header;
@@ -252,7 +272,7 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
         limit(c.limit);
         Saved result = Saved::Written;
         std::string said = messages([&] {
-            result = writesamplefile(SaveJob{s, path("old"), 0, 3 * kChunkBytes, false, c.packed});
+            result = writesamplefile(SaveJob{s, path("old"), path("old"), 0, 3 * kChunkBytes, false, c.packed});
         });
         ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(said, "File write error.\n");
@@ -264,16 +284,16 @@ TEST_F(WriterFullDiskTest, ShortWritesAreReportedAndKeepTheOldFile) {
 TEST_F(WriterFullDiskTest, ShortWavWritesAreReportedAndKeepTheOldFile) {
     put("old.wav", {7, 7});
     int s = withbytes(smooth(3 * kChunkBytes));
-    SampleTable[s].FileName = path("old.wav");
-    SampleTable[s].Header.setLoopStart(1);
-    SampleTable[s].Header.setLoopEnd(2);
-    SampleTable[s].Header.setLoopSet(true);
+    smpsetfile(s, path("old.wav"));
+    store.SampleTable[s].Header.setLoopStart(1);
+    store.SampleTable[s].Header.setLoopEnd(2);
+    store.SampleTable[s].Header.setLoopSet(true);
     for (rlim_t at : {rlim_t(20), rlim_t(60), rlim_t(30000)}) {
         SCOPED_TRACE(at);
         limit(at);
         Saved result = Saved::Written;
         std::string said = messages([&] {
-            result = writesamplefile(SaveJob{s, path("old.wav"), 0, 3 * kChunkBytes, false, false});
+            result = writesamplefile(SaveJob{s, path("old.wav"), path("old.wav"), 0, 3 * kChunkBytes, false, false});
         });
         ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(said, "File write error.\n");

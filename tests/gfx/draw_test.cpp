@@ -1,6 +1,7 @@
 #include "gfx/draw.h"
 
 #include "fixture.h"
+#include "pc/display.h"
 #include "pc/memory.h"
 
 namespace {
@@ -137,8 +138,25 @@ TEST_F(DrawTest, SaveAreaRestoresTheCellsOnce) {
     EXPECT_EQ(block[0] | block[1] << 8, 80 * 24 + 2);  // offset of the top-left byte
     EXPECT_EQ(block[2] | block[3] << 8, 32);           // lines
     EXPECT_EQ(block[4] | block[5] << 8, 4);            // width in bytes
+    // The top line's planes, a byte's width apart: plane k of a byte is bit k of its eight
+    // pixels, the leftmost in bit 7.
+    for (int k = 0; k < 4; ++k)
+        for (int b = 0; b < 4; ++b) {
+            int plane = 0;
+            for (int i = 0; i < 8; ++i) plane = plane << 1 | ((before[size_t(640 * 24 + 16 + 8 * b + i)] >> k) & 1);
+            EXPECT_EQ(block[6 + 4 * k + b], plane) << "plane " << k << " byte " << b;
+        }
     fillbox(0, 0, 639, 799, 0);
+    pc::DisplayChanges changes;
+    pc::take_display_changes(changes);
     restorearea(h);
+    // The area's pixels are marked written, and no other.
+    changes = {};
+    pc::take_display_changes(changes);
+    EXPECT_EQ(changes.lines.first, 24);
+    EXPECT_EQ(changes.lines.last, 55);
+    for (int y = 24; y <= 55; ++y) EXPECT_EQ(changes.columns[y].first, 16) << y;
+    for (int y = 24; y <= 55; ++y) EXPECT_EQ(changes.columns[y].last, 47) << y;
     auto after = snapshot();
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 640; ++x) {

@@ -1,6 +1,7 @@
 #include "gfx/keyboard.h"
 
 #include "fixture.h"
+#include "gfx/state.h"
 #include "pc/clock.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
@@ -11,9 +12,9 @@ class KeyboardTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        for (auto& k : keyboard.KeyDown) k = 0;
-        keyboard.KeyboardLock = 0;
-        keyboard.KeyMouseStep = 19;
+        for (auto& k : gfx.keyboard.KeyDown) k = 0;
+        gfx.keyboard.KeyboardLock = 0;
+        gfx.keyboard.KeyMouseStep = 19;
         keystart();
     }
     void TearDown() override {
@@ -61,31 +62,31 @@ TEST_F(KeyboardTest, GetkeyCodes) {
 
 TEST_F(KeyboardTest, KeymanagerTracksHeldKeysAndPassesThemOn) {
     press(0x1E, 0x1E61);
-    EXPECT_EQ(keyboard.KeyDown[0x1E], 1);
+    EXPECT_EQ(gfx.keyboard.KeyDown[0x1E], 1);
     release(0x1E);
-    EXPECT_EQ(keyboard.KeyDown[0x1E], 0);
+    EXPECT_EQ(gfx.keyboard.KeyDown[0x1E], 0);
     EXPECT_EQ(getkey(), 'a');  // the BIOS still buffered it
     keystop();
     press(0x30, 0x3062);
-    EXPECT_EQ(keyboard.KeyDown[0x30], 0);  // removed: the BIOS alone takes keys again
+    EXPECT_EQ(gfx.keyboard.KeyDown[0x30], 0);  // removed: the BIOS alone takes keys again
     EXPECT_EQ(getkey(), 'b');
     keystart();
 }
 
 TEST_F(KeyboardTest, ArrowStepGrowsHalfAPixelATick) {
     ticks(1);  // no key: the step falls back to 10
-    video.pointerx = 100, video.pointery = 100;
+    gfx.video.pointerx = 100, gfx.video.pointery = 100;
     press(0x4D);
     std::vector<int> xs;
     for (int i = 0; i < 6; ++i) {
         ticks(1);
-        xs.push_back(video.pointerx);
+        xs.push_back(gfx.video.pointerx);
     }
     EXPECT_EQ(xs, (std::vector<int>{101, 102, 104, 106, 109, 112}));
     press(0x2A);  // Shift: 16 a tick
     ticks(2);
-    EXPECT_EQ(video.pointerx, 144);
-    EXPECT_EQ(video.pointery, 100);
+    EXPECT_EQ(gfx.video.pointerx, 144);
+    EXPECT_EQ(gfx.video.pointery, 100);
 }
 
 TEST_F(KeyboardTest, KeyboardMouseStopsShortOfTheEdges) {
@@ -93,15 +94,15 @@ TEST_F(KeyboardTest, KeyboardMouseStopsShortOfTheEdges) {
     press(0x4D);
     press(0x50);
     ticks(60);
-    EXPECT_EQ(video.pointerx, 632);
-    EXPECT_EQ(video.pointery, 792);
+    EXPECT_EQ(gfx.video.pointerx, 632);
+    EXPECT_EQ(gfx.video.pointery, 792);
     release(0x4D);
     release(0x50);
     press(0x4B);
     press(0x48);
     ticks(60);
-    EXPECT_EQ(video.pointerx, 0);
-    EXPECT_EQ(video.pointery, 0);
+    EXPECT_EQ(gfx.video.pointerx, 0);
+    EXPECT_EQ(gfx.video.pointery, 0);
 }
 
 TEST_F(KeyboardTest, InsertAndDeleteAreTheButtons) {
@@ -110,23 +111,23 @@ TEST_F(KeyboardTest, InsertAndDeleteAreTheButtons) {
         uint16_t buttons;
     };
     for (Case c : {Case{true, false, 1}, {false, true, 2}, {true, true, 3}, {false, false, 0}}) {
-        keyboard.KeyDown[0x52] = c.insert;
-        keyboard.KeyDown[0x53] = c.del;
+        gfx.keyboard.KeyDown[0x52] = c.insert;
+        gfx.keyboard.KeyDown[0x53] = c.del;
         ticks(1);
-        EXPECT_EQ(video.buttons, c.buttons);
-        EXPECT_EQ(keyboard.KeyboardLock, c.buttons ? 1 : 0);
+        EXPECT_EQ(gfx.video.buttons, c.buttons);
+        EXPECT_EQ(gfx.keyboard.KeyboardLock, c.buttons ? 1 : 0);
     }
 }
 
 TEST_F(KeyboardTest, HeldKeysNeverReachTheProgram) {
     press(0x52, 0x5200);  // Insert, with its BIOS key
     ticks(1);
-    EXPECT_EQ(keyboard.KeyboardLock, 1);
+    EXPECT_EQ(gfx.keyboard.KeyboardLock, 1);
     EXPECT_FALSE(pc::bios_keyready());
     pc::keyboard_input(0x52, 0x5200);  // a repeat just before the release
     release(0x52);
     ticks(1);
-    EXPECT_EQ(keyboard.KeyboardLock, 0);
+    EXPECT_EQ(gfx.keyboard.KeyboardLock, 0);
     EXPECT_FALSE(pc::bios_keyready());  // drained once more before the lock came off
     press(0x1E, 0x1E61);
     ticks(1);

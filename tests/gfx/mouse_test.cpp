@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "gfx/draw.h"
+#include "gfx/state.h"
 #include "pc/mouse.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(MouseTest, HidingDoesNotNest) {
     pointershow();
     expect_pointer(50, 50, 12);
     pointerhide();
-    video.pointerhidden = 3;
+    gfx.video.pointerhidden = 3;
     pointerforce();
     expect_pointer(50, 50, 12);
 }
@@ -63,11 +64,11 @@ TEST_F(MouseTest, HidingDoesNotNest) {
 TEST_F(MouseTest, HandlerLeavesDisplayMemoryAloneWhileBusy) {
     fillbox(0, 0, 639, 799, 12);
     mouseput(50, 50);
-    ++video.busy;
+    ++gfx.video.busy;
     mousehandler(300, 300, 2);
-    --video.busy;
-    EXPECT_EQ(video.pointerx, 300);
-    EXPECT_EQ(video.buttons, 2);
+    --gfx.video.busy;
+    EXPECT_EQ(gfx.video.pointerx, 300);
+    EXPECT_EQ(gfx.video.buttons, 2);
     expect_pointer(50, 50, 12);  // still where it was
     EXPECT_EQ(pixel(300, 300), 12);
     mousehandler(300, 300, 0);
@@ -81,16 +82,16 @@ TEST_F(MouseTest, MouselimitPlacesThePointerAndTheView) {
     };
     for (Case c : {Case{60, 484, 320}, {10, 84, 0}, {99, 796, 320}}) {
         mouselimit(5, int16_t(c.row), 0, 0, 79, 99);
-        EXPECT_EQ(video.pointerx, 44);
-        EXPECT_EQ(video.pointery, c.y);
-        EXPECT_EQ(video.viewtop, c.top) << c.row;
+        EXPECT_EQ(gfx.video.pointerx, 44);
+        EXPECT_EQ(gfx.video.pointery, c.y);
+        EXPECT_EQ(gfx.video.viewtop, c.top) << c.row;
         EXPECT_EQ(pc::frame().view_top, c.top);
     }
 }
 
 TEST_F(MouseTest, DriverEventsReachTheHandlerOnTheMainThread) {
     ASSERT_EQ(mouseinit(), 1);
-    EXPECT_EQ(video.mousepresent, 1);
+    EXPECT_EQ(gfx.video.mousepresent, 1);
     pointerhide();
     pointershow();
     pc::mouse_position(700, 900);  // the driver keeps it within 0..639, 0..799
@@ -98,18 +99,18 @@ TEST_F(MouseTest, DriverEventsReachTheHandlerOnTheMainThread) {
     EXPECT_FALSE(pc::mouse_events_delivered());
     pc::wait_step();
     EXPECT_TRUE(pc::mouse_events_delivered());
-    EXPECT_EQ(video.pointerx, 639);
-    EXPECT_EQ(video.pointery, 799);
-    EXPECT_EQ(video.buttons, 1);
-    EXPECT_EQ(video.viewtop, 320);  // the view followed the pointer
-    EXPECT_EQ(pixel(639, 799), 0);  // the pointer's tip, colour 0 ...
+    EXPECT_EQ(gfx.video.pointerx, 639);
+    EXPECT_EQ(gfx.video.pointery, 799);
+    EXPECT_EQ(gfx.video.buttons, 1);
+    EXPECT_EQ(gfx.video.viewtop, 320);  // the view followed the pointer
+    EXPECT_EQ(pixel(639, 799), 0);      // the pointer's tip, colour 0 ...
     EXPECT_EQ(pixel(639, 798), 0);
     // Relative motion: 8 mickeys are 8 pixels across and 12 mickeys 8 pixels down.
     pc::mouse_position(100, 100);
     pc::mouse_motion(8, 12);
     pc::wait_step();
-    EXPECT_EQ(video.pointerx, 108);
-    EXPECT_EQ(video.pointery, 108);
+    EXPECT_EQ(gfx.video.pointerx, 108);
+    EXPECT_EQ(gfx.video.pointery, 108);
     vidreset();
     EXPECT_FALSE(pc::mouse_handler_installed());
 }

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "gfx/scope.h"
+#include "gfx/state.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ TEST_F(VideoTest, DetectionFindsTheVgaAndARequestIsTakenAsIs) {
     };
     for (Case c : {Case{0, 2, 480, 320}, {2, 2, 480, 320}, {1, 1, 350, 450}}) {
         EXPECT_EQ(vidinit(int16_t(c.requested)), c.mode);
-        EXPECT_EQ(video.visiblelines, c.visible);
-        EXPECT_EQ(video.greatesttop, c.greatest);
+        EXPECT_EQ(gfx.video.visiblelines, c.visible);
+        EXPECT_EQ(gfx.video.greatesttop, c.greatest);
         EXPECT_EQ(pc::frame().visible_lines, c.visible);
         EXPECT_TRUE(pc::frame().graphics);
-        EXPECT_EQ(video.linetable[799], 80 * 799);
+        EXPECT_EQ(gfx.video.linetable[799], 80 * 799);
     }
     EXPECT_EQ(vidinit(3), 0);
 }
@@ -60,13 +61,13 @@ TEST_F(VideoTest, ScrollviewClampsAndMovesThePointerIntoTheView) {
     for (Case c : {Case{0, 64, 64}, {300, 64, 320}, {320, 64, 320}, {30, -64, 0}, {100, 0, 100}}) {
         setviewtop(int16_t(c.start));
         scrollview(int16_t(c.delta));
-        EXPECT_EQ(video.viewtop, c.top);
-        EXPECT_EQ(video.pointery, c.top + 100);
+        EXPECT_EQ(gfx.video.viewtop, c.top);
+        EXPECT_EQ(gfx.video.pointery, c.top + 100);
         EXPECT_EQ(pc::frame().view_top, c.top);
     }
     vidinit(1);
     scrollview(1000);
-    EXPECT_EQ(video.viewtop, 450);
+    EXPECT_EQ(gfx.video.viewtop, 450);
 }
 
 TEST_F(VideoTest, FollowpointerKeepsThePointerInsideTheView) {
@@ -83,9 +84,9 @@ TEST_F(VideoTest, FollowpointerKeepsThePointerInsideTheView) {
                    {100, 700, 252},
                    {300, 799, 320}}) {
         setviewtop(int16_t(c.top));
-        video.pointery = int16_t(c.y);
+        gfx.video.pointery = int16_t(c.y);
         followpointer();
-        EXPECT_EQ(video.viewtop, c.newtop) << "top " << c.top << " y " << c.y;
+        EXPECT_EQ(gfx.video.viewtop, c.newtop) << "top " << c.top << " y " << c.y;
     }
 }
 
@@ -103,13 +104,13 @@ TEST_F(VideoTest, ScopeTraceXorsItsDotsAndRepeatsExactly) {
     auto blank = snapshot();
     scopetrace(silence, 0);  // the midline's dots are removed and drawn again
     EXPECT_EQ(snapshot(), blank);
-    EXPECT_EQ(trace.tracelow, 32);
-    EXPECT_EQ(trace.tracehigh, 32);
+    EXPECT_EQ(gfx.trace.tracelow, 32);
+    EXPECT_EQ(gfx.trace.tracehigh, 32);
     scopetrace(ring, 16383);                           // wraps to the ring's start
     EXPECT_EQ(testsupport::pixel(416, 360 + 63), 15);  // a larger value lies lower
     EXPECT_EQ(testsupport::pixel(417, 360), 15);
-    EXPECT_EQ(trace.tracelow, 0);
-    EXPECT_EQ(trace.tracehigh, 63);
+    EXPECT_EQ(gfx.trace.tracelow, 0);
+    EXPECT_EQ(gfx.trace.tracehigh, 63);
     auto once = snapshot();
     scopetrace(ring, 16383);
     EXPECT_EQ(snapshot(), once);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/keyboard.h"
+#include "gfx/state.h"
 #include "gui_fixture.h"
 #include "model/app.h"
 #include "model/config.h"
@@ -110,7 +111,7 @@ TEST_F(DialogTest, MessageBoxOkZone) {
         msgbox("Hello");
         EXPECT_EQ(seconds() - start < 0.3, c.ends) << c.x << "," << c.y;
         EXPECT_EQ(differences(snapshot(), before), "");
-        EXPECT_EQ(video.buttons, 0);
+        EXPECT_EQ(gfx.video.buttons, 0);
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(text_on(frames.front(), 40, 50, 2, 4), "OK");
         if (c.ends) {
@@ -135,7 +136,7 @@ TEST_F(DialogTest, ClosingWaitsForTheMouseButtonsToBeReleased) {
     double start = seconds();
     msgbox("Hello");
     EXPECT_GE(seconds() - start, 0.5);
-    EXPECT_EQ(video.buttons, 0);
+    EXPECT_EQ(gfx.video.buttons, 0);
 }
 
 TEST_F(DialogTest, AskyesnoAnswers) {
@@ -500,13 +501,13 @@ TEST_F(DialogTest, WithoutTheGraphicsScreenTheTextGoesToTheConsole) {
 TEST_F(DialogTest, KeyboardMouseClicksTheOkButton) {
     config.MouseValue = 0;
     keystart();
-    video.pointerx = 320, video.pointery = 400;
+    gfx.video.pointerx = 320, gfx.video.pointery = 400;
     Screen before = snapshot();
     script("wait 100\nhold 82\nwait 200\nrelease 82");  // Insert: the left button
     double start = seconds();
     msgbox("Hello");
     EXPECT_GE(seconds() - start, 0.3);  // closed once Insert was let go
-    EXPECT_EQ(video.buttons, 0);
+    EXPECT_EQ(gfx.video.buttons, 0);
     EXPECT_EQ(differences(snapshot(), before), "");
     keystop();
 }

@@ -11,6 +11,7 @@
 
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
@@ -95,12 +96,12 @@ protected:
     }
     // The screen as the program drew it, without the pointer image.
     static Screen drawn() {
-        if (video.saveunderoffset < 0) return snapshot();
-        video.handlerguard = 1;
+        if (gfx.video.saveunderoffset < 0) return snapshot();
+        gfx.video.handlerguard = 1;
         pointererase();
         Screen s = snapshot();
-        pointerdraw(video.pointerx, video.pointery);
-        video.handlerguard = 0;
+        pointerdraw(gfx.video.pointerx, gfx.video.pointery);
+        gfx.video.handlerguard = 0;
         return s;
     }
     // Records every different screen a dialog shows while it is open.

@@ -5,6 +5,7 @@
 #include "gfx/draw.h"
 #include "gfx/keyboard.h"
 #include "gfx/mouse.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "host/headless/headless_host.h"
 #include "pc/clock.h"
@@ -25,7 +26,7 @@ class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::boot_vga(host);
-        for (auto& k : keyboard.KeyDown) k = 0;
+        for (auto& k : gfx.keyboard.KeyDown) k = 0;
         keystart();
     }
     void TearDown() override {
@@ -89,13 +90,13 @@ TEST_F(ScriptRunnerTest, KeyPressesAndReleasesItsScanCode) {
 }
 
 TEST_F(ScriptRunnerTest, HoldDrivesTheKeyboardMouse) {
-    video.pointerx = 100, video.pointery = 100;
+    gfx.video.pointerx = 100, gfx.video.pointery = 100;
     script("wait 60\nhold 0x2A\nhold 0x4D\nwait 1000\nrelease 0x4D\nrelease 0x2A\nwait 200\n");
     idle_until_closed(true);
     // Shift and the right arrow: 16 pixels a tick for about a second.
-    EXPECT_GE(video.pointerx, 100 + 16 * 17);
-    EXPECT_LE(video.pointerx, 100 + 16 * 20);
-    EXPECT_EQ(keyboard.KeyDown[0x4D], 0);
+    EXPECT_GE(gfx.video.pointerx, 100 + 16 * 17);
+    EXPECT_LE(gfx.video.pointerx, 100 + 16 * 20);
+    EXPECT_EQ(gfx.keyboard.KeyDown[0x4D], 0);
 }
 
 TEST_F(ScriptRunnerTest, KeyTakenByTheKeyboardMouseCounts) {
@@ -115,13 +116,13 @@ TEST_F(ScriptRunnerTest, MouseAndClickAreSeenByTheHandler) {
         for (;;) {
             pc::wait_step();
             pc::poll();
-            if (video.buttons != last) buttons.push_back(last = video.buttons);
+            if (gfx.video.buttons != last) buttons.push_back(last = gfx.video.buttons);
         }
     } catch (pc::Closed&) {
     }
     EXPECT_EQ(buttons, (std::vector<int>{2, 0}));
-    EXPECT_EQ(video.pointerx, 20);
-    EXPECT_EQ(video.pointery, 30);
+    EXPECT_EQ(gfx.video.pointerx, 20);
+    EXPECT_EQ(gfx.video.pointery, 30);
     Image shot;
     ASSERT_TRUE(testsupport::read_png(dir.file("a.png"), shot));
     EXPECT_EQ(shot.at(300, 700), 0x000000u);  // the pointer's tip

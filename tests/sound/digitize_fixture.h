@@ -25,6 +25,7 @@
 #include "sound/digitizer.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "support/program_state.h"
 #include "support/run_program.h"
@@ -55,8 +56,8 @@ protected:
         pc::dos_set_free_bytes(1ll << 30);
         pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
         config.Homedir = home.path() + "/";
-        SampleTable[kNoSample].AreaStart = -1;
-        SampleTable[kNoSample].Alias = -1;
+        store.SampleTable[kNoSample].AreaStart = -1;
+        store.SampleTable[kNoSample].Alias = -1;
         app.ActiveWindow = 0;
         ASSERT_EQ(vminit(false), VmStart::Ready);
         ASSERT_EQ(smpclip(), 0);
@@ -104,11 +105,11 @@ protected:
         return s;
     }
     static std::vector<uint8_t> contents(int s) {
-        std::vector<uint8_t> bytes(size_t(SampleTable[s].Size));
-        for (int32_t at = 0; at < SampleTable[s].Size;) {
+        std::vector<uint8_t> bytes(size_t(store.SampleTable[s].Size));
+        for (int32_t at = 0; at < store.SampleTable[s].Size;) {
             int32_t remaining;
             const uint8_t* p = chunkaccess(1, s, at, &remaining);
-            int32_t n = remaining < SampleTable[s].Size - at ? remaining : SampleTable[s].Size - at;
+            int32_t n = remaining < store.SampleTable[s].Size - at ? remaining : store.SampleTable[s].Size - at;
             std::memcpy(bytes.data() + at, p, size_t(n));
             at += n;
         }

@@ -7,6 +7,7 @@
 
 #include "digitize_fixture.h"
 #include "gfx/scope.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gui/buttons.h"
 #include "model/app.h"
@@ -16,6 +17,7 @@
 #include "pc/keyboard.h"
 #include "sound/engine.h"
 #include "sound/scopeview.h"
+#include "store/state.h"
 #include "support/case_name.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST_F(DigitizeTest, QuietInputKeepsWaitingAndLeavesTheSampleUnchanged) {
     EXPECT_EQ(engine.playpos, 0);
     EXPECT_EQ(status_line(), "waiting for input signal       ");
     soundstop(1);
-    EXPECT_EQ(SampleTable[s].Size, 1000);
+    EXPECT_EQ(store.SampleTable[s].Size, 1000);
     EXPECT_EQ(contents(s), before);
     EXPECT_EQ(status_line(), std::string(31, ' '));
 }
@@ -141,7 +143,7 @@ TEST_P(SignalWindow, OnlyTheSixteenBytesAtTheReadPositionAreExamined) {
         ASSERT_GT(got.size(), 100u);
         for (size_t j = 0; j < 100; ++j) ASSERT_EQ(got[j], in[w + j]) << j;
     } else {
-        EXPECT_EQ(SampleTable[s].Size, 0) << c.what;
+        EXPECT_EQ(store.SampleTable[s].Size, 0) << c.what;
     }
 }
 
@@ -192,17 +194,17 @@ TEST_F(DigitizeTest, StoppingAfterNBytesKeepsAllNShownWhole) {
         int s = shown(1, loud(300));
         if (c.bothwindows) app.WindowSample[0] = int16_t(s);
         app.ActiveWindow = 0;
-        SampleTable[s].Pos = 200;
-        SampleTable[s].DispStart = 100;
+        store.SampleTable[s].Pos = 200;
+        store.SampleTable[s].DispStart = 100;
         ASSERT_EQ(recordstart(1), 0);
         pump_ms(1200);
         int32_t n = engine.playpos;
         ASSERT_GT(n, 5000);
         soundstop(c.finish);
-        EXPECT_EQ(SampleTable[s].Size, n);
-        EXPECT_EQ(SampleTable[s].Pos, 0);
-        EXPECT_EQ(SampleTable[s].DispStart, 0);
-        EXPECT_EQ(SampleTable[s].Zoom, (n + 591) / 592);
+        EXPECT_EQ(store.SampleTable[s].Size, n);
+        EXPECT_EQ(store.SampleTable[s].Pos, 0);
+        EXPECT_EQ(store.SampleTable[s].DispStart, 0);
+        EXPECT_EQ(store.SampleTable[s].Zoom, (n + 591) / 592);
         EXPECT_EQ(app.WindowDirty, c.bothwindows ? 6 : 4);
         EXPECT_EQ(app.ActiveWindow, 0);
         EXPECT_EQ(engine.sndactive, 0);
@@ -256,7 +258,7 @@ TEST_F(DigitizeTest, OutOfMemoryStopsKeepingWhatWasRecorded) {
     pc::dos_set_free_bytes(0);  // the sample's first chunk is all there is
     pump_ms(3000);
     EXPECT_EQ(engine.sndactive, 0);
-    EXPECT_EQ(SampleTable[s].Size, kChunkBytes) << "every byte the one chunk took";
+    EXPECT_EQ(store.SampleTable[s].Size, kChunkBytes) << "every byte the one chunk took";
     std::vector<uint8_t> got = contents(s);
     for (size_t j = 384; j < got.size(); ++j) ASSERT_EQ(got[j], signal_at(j - 384)) << j;
 }
@@ -274,11 +276,11 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
     EXPECT_EQ(engine.sndactive, 1);
     EXPECT_EQ(engine.playpos, 0);
     // The scope drew the loud input.
-    EXPECT_TRUE(trace.tracelow < 20 || trace.tracehigh > 44);
+    EXPECT_TRUE(gfx.trace.tracelow < 20 || gfx.trace.tracehigh > 44);
     int32_t behind = (zstate.zdmapos - zstate.zwritepos) & kRingMask;
     EXPECT_LT(behind, 512 + 4096 + 512);
     soundstop(1);
-    EXPECT_EQ(SampleTable[s].Size, 500);
+    EXPECT_EQ(store.SampleTable[s].Size, 500);
     EXPECT_EQ(contents(s), before);
 }
 
@@ -330,7 +332,7 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
         msgbox("Busy");
         EXPECT_NE(zstate.zwritepos, taken) << c.what;
         EXPECT_EQ(status_line(), std::string(31, ' ')) << c.what;
-        EXPECT_TRUE(std::none_of(trace.scopehistory, trace.scopehistory + kScopeColumns, [](uint8_t v) {
+        EXPECT_TRUE(std::none_of(gfx.trace.scopehistory, gfx.trace.scopehistory + kScopeColumns, [](uint8_t v) {
             return v != 32;
         })) << c.what;
         pump_ms(100);

@@ -7,6 +7,7 @@
 #include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "support/mixer_rig.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(Ending, ASoundThatCannotStartAgainIsNotTriedAgain) {
     soundengine.soundpaused = 1;
     soundengine.sndactive = 0;
     zsoundoff();
-    SampleTable[s].Size = 0;
+    store.SampleTable[s].Size = 0;
     playrestart();
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(engine.soundpaused, 0);

@@ -23,6 +23,7 @@
 #include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "support/mixer_rig.h"
 #include "support/screen_text.h"
 
@@ -37,8 +38,8 @@ public:
     MixerScreen() {
         resetgfx();
         vidinit(2);
-        video.pointerx = 600;
-        video.pointery = 780;
+        gfx.video.pointerx = 600;
+        gfx.video.pointery = 780;
         switches.debugmode = 0;
         app.DialogOpen = 0;
         view.wavedrawing = view.windowbusy = 0;
@@ -99,7 +100,7 @@ TEST(MixerScreenTest, DebugLinesOnlyWithDebugmodeAndNoDialog) {
             EXPECT_EQ(status, std::string(31, ' ')) << c.debug << c.dialog;
             EXPECT_EQ(counters, std::string(60, ' ')) << c.debug << c.dialog;
         }
-        EXPECT_EQ(video.textfine, 0);
+        EXPECT_EQ(gfx.video.textfine, 0);
     }
 }
 
@@ -116,11 +117,12 @@ TEST(MixerScreenTest, CursorsWaitForTheWaveformAndForDialogs) {
         view.wavedrawing = c.drawing;
         app.DialogOpen = c.dialog;
         t.pump_ms(500);
-        EXPECT_EQ(SampleTable[s].Pos > 1000, c.follows) << c.drawing << c.dialog << " " << SampleTable[s].Pos;
+        EXPECT_EQ(store.SampleTable[s].Pos > 1000, c.follows)
+            << c.drawing << c.dialog << " " << store.SampleTable[s].Pos;
         view.wavedrawing = app.DialogOpen = 0;
         t.pump_ms(2);
-        EXPECT_NEAR(SampleTable[s].Pos, engine.truepos, 1);
-        EXPECT_GT(SampleTable[s].Pos, 1000);
+        EXPECT_NEAR(store.SampleTable[s].Pos, engine.truepos, 1);
+        EXPECT_GT(store.SampleTable[s].Pos, 1000);
     }
 }
 
@@ -139,7 +141,7 @@ TEST(MixerScreenTest, PanelsWaitForDialogs) {
         app.DialogOpen = c.dialog;
         t.pump_ms(500);
         bool peaks = std::any_of(zstate.zpeaks, zstate.zpeaks + 8, [](uint8_t p) { return p != 0; });
-        bool traced = std::any_of(trace.scopehistory, trace.scopehistory + kScopeColumns,
+        bool traced = std::any_of(gfx.trace.scopehistory, gfx.trace.scopehistory + kScopeColumns,
                                   [](uint8_t v) { return v != 32; });
         EXPECT_EQ(c.panel == 7 ? peaks : traced, c.fed) << c.panel << c.dialog;
     }
@@ -152,9 +154,9 @@ TEST(MixerScreenTest, RestartPlaysTheScreenAsItIsNow) {
     soundengine.rangemode = 3;
     int s = t.play();
     t.pump_ms(50);
-    SampleTable[s].Size = 400;  // what a command that shortened the sample leaves
+    store.SampleTable[s].Size = 400;  // what a command that shortened the sample leaves
     playrestart();
-    EXPECT_EQ(SampleTable[s].DispEnd, 400);
+    EXPECT_EQ(store.SampleTable[s].DispEnd, 400);
     EXPECT_EQ(engine.rangeend, 399);
     EXPECT_LE(engine.playpos, 400);  // at most just past the last byte, the lap's end
     soundengine.rangemode = 4;

@@ -5,6 +5,7 @@
 #include "model/config.h"
 #include "model/engine.h"
 #include "sound/engine.h"
+#include "store/state.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ TEST_F(LargeRecordTest, RecordingGrowsASamplePastSixteenMiB) {
     soundengine.playpos = kResumeAt;
     pump_ms(1000);
     soundstop(1);
-    ASSERT_GT(SampleTable[s].Size, kPast + 3000);
-    EXPECT_GT(SampleTable[s].Chunks.size(), size_t(kPast / kChunkBytes));
-    std::vector<uint8_t> got(size_t(SampleTable[s].Size - kResumeAt));
+    ASSERT_GT(store.SampleTable[s].Size, kPast + 3000);
+    EXPECT_GT(store.SampleTable[s].Chunks.size(), size_t(kPast / kChunkBytes));
+    std::vector<uint8_t> got(size_t(store.SampleTable[s].Size - kResumeAt));
     ASSERT_EQ(vmget(s, kResumeAt, got.data(), int32_t(got.size())), int32_t(got.size()));
     size_t silent = 0;
     for (uint8_t b : got) silent += b == 0x80;

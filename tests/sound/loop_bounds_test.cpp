@@ -10,6 +10,7 @@
 #include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "support/mixer_rig.h"
 
@@ -28,7 +29,7 @@ std::vector<uint8_t> pattern(size_t n) {
 
 int chainlength(int s) {
     int chain = 0;
-    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next) ++chain;
+    for (int32_t c = store.SampleTable[s].FChunk; c >= 0; c = store.ChunkTable[size_t(c)].Next) ++chain;
     return chain;
 }
 
@@ -48,9 +49,9 @@ TEST(LoopBounds, LoopPointsOutsideTheSampleAreKeptToItsBytes) {
         MixerRig m;
         std::vector<uint8_t> bytes = pattern(kSampleBytes);
         int s = m.sample(bytes);
-        SampleTable[s].Header.setLoopStart(c.loopstart);
-        SampleTable[s].Header.setLoopEnd(c.loopend);
-        SampleTable[s].Header.setLoopSet(true);
+        store.SampleTable[s].Header.setLoopStart(c.loopstart);
+        store.SampleTable[s].Header.setLoopEnd(c.loopend);
+        store.SampleTable[s].Header.setLoopSet(true);
         soundengine.rangemode = 2;
         testing::internal::CaptureStdout();
         int16_t started = playstart(0);
@@ -78,8 +79,8 @@ TEST(LoopBounds, AFeedThatCannotReachItsBytesStopsWithOneMessageAfterThePump) {
     int s = m.sample(pattern(40000));
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(lead() + 100);
-    int32_t chain = SampleTable[s].FChunk;
-    SampleTable[s].FChunk = -1;  // the store can no longer give the sample's bytes
+    int32_t chain = store.SampleTable[s].FChunk;
+    store.SampleTable[s].FChunk = -1;  // the store can no longer give the sample's bytes
     testing::internal::CaptureStdout();
     m.pump_until_stopped(1000);
     std::string inpump = testing::internal::GetCapturedStdout();
@@ -90,7 +91,7 @@ TEST(LoopBounds, AFeedThatCannotReachItsBytesStopsWithOneMessageAfterThePump) {
     mixreport();
     mixreport();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unexpected mixing undeflow!\n");
-    SampleTable[s].FChunk = chain;
+    store.SampleTable[s].FChunk = chain;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "support/mixer_rig.h"
 
@@ -64,7 +65,7 @@ TEST(Playback, LoopModeWithoutALoopLeavesOutTheBytePastTheEnd) {
     soundengine.rangemode = 2;
     std::vector<uint8_t> bytes = pattern(1001);
     int s = m.sample(bytes);
-    SampleTable[s].Size = SampleTable[s].DispEnd = 1000;
+    store.SampleTable[s].Size = store.SampleTable[s].DispEnd = 1000;
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_tap(lead() + 5000);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
@@ -100,7 +101,7 @@ TEST(Playback, FastSampleIsSteppedDownToTheCardsLimit) {
     ASSERT_GE(tap.size(), lead() + positions.size());
     for (size_t k = 0; k < positions.size(); ++k) ASSERT_EQ(tap[lead() + k], bytes[size_t(positions[k])]) << k;
     for (size_t i = lead() + positions.size(); i < tap.size(); ++i) ASSERT_EQ(tap[i], 0x80) << i;
-    EXPECT_EQ(SampleTable[s].Size, 40000);
+    EXPECT_EQ(store.SampleTable[s].Size, 40000);
 }
 
 TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
@@ -110,8 +111,8 @@ TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
     std::vector<uint8_t> bytes(20000, 0xFF);  // 0xFF marks what lies outside the area
     for (size_t i = 100; i <= 4999; ++i) bytes[i] = pattern(5000)[i];
     int s = m.sample(bytes);
-    SampleTable[s].AreaStart = 100;
-    SampleTable[s].AreaEnd = 4999;
+    store.SampleTable[s].AreaStart = 100;
+    store.SampleTable[s].AreaEnd = 4999;
     testing::internal::CaptureStdout();
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_stopped();
@@ -130,7 +131,7 @@ TEST(Playback, FastFeedStaysInsideTheSampleAndItsChain) {
     ASSERT_EQ(playstart(0), 0);
     m.pump_until_stopped();
     int chain = 0;
-    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next) ++chain;
+    for (int32_t c = store.SampleTable[s].FChunk; c >= 0; c = store.ChunkTable[size_t(c)].Next) ++chain;
     EXPECT_EQ(chain, 1);
 }
 
@@ -151,7 +152,7 @@ TEST(Playback, RangeModes) {
     for (const Case& c : cases) {
         MixerRig m;
         int s = m.sample(pattern(2000));
-        SampleSlot& slot = SampleTable[s];
+        SampleSlot& slot = store.SampleTable[s];
         slot.DispStart = 100;
         slot.DispEnd = c.dispend;
         if (c.area) slot.AreaStart = 200, slot.AreaEnd = c.areaend;
@@ -180,9 +181,9 @@ TEST(Playback, FromCursorPlaysWhatLiesFromItToTheEnd) {
         MixerRig m;
         const std::vector<uint8_t> bytes = pattern(1000);
         int s = m.sample(bytes);
-        SampleTable[s].AreaStart = 200;
-        SampleTable[s].AreaEnd = 300;
-        SampleTable[s].Pos = c.cursor;
+        store.SampleTable[s].AreaStart = 200;
+        store.SampleTable[s].AreaEnd = 300;
+        store.SampleTable[s].Pos = c.cursor;
         soundengine.rangemode = 1;
         switches.fromcursor = 1;
         switches.loopplay = c.loop;
@@ -208,7 +209,7 @@ TEST(Playback, FromCursorPlaysWhatLiesFromItToTheEnd) {
 TEST(Playback, EmptyRangeOrSampleRefuses) {
     MixerRig m;
     int s = m.sample(pattern(1000));
-    SampleTable[s].AreaStart = SampleTable[s].AreaEnd = 500;
+    store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = 500;
     soundengine.rangemode = 1;
     EXPECT_EQ(playstart(0), -1);
     EXPECT_EQ(engine.sndactive, 0);
@@ -245,15 +246,15 @@ TEST(Playback, StopReturnsTheCursorHaltLeavesIt) {
     for (int16_t finish : std::initializer_list<int16_t>{1, 0}) {
         MixerRig m;
         int s = m.sample(pattern(50000));
-        SampleTable[s].Pos = 10000;
+        store.SampleTable[s].Pos = 10000;
         switches.fromcursor = 1;
         ASSERT_EQ(playstart(0), 0);
         m.pump_until_tap(lead() + 5000);
         int32_t audible = engine.truepos;
         EXPECT_GT(audible, 14000);
-        EXPECT_EQ(SampleTable[s].Pos, audible);  // the cursor follows the sound
+        EXPECT_EQ(store.SampleTable[s].Pos, audible);  // the cursor follows the sound
         soundstop(finish);
-        EXPECT_EQ(SampleTable[s].Pos, finish ? 10000 : audible) << finish;
+        EXPECT_EQ(store.SampleTable[s].Pos, finish ? 10000 : audible) << finish;
     }
 }
 
@@ -294,7 +295,7 @@ TEST(Playback, RestartGoesOnFromTheAudiblePositionAndKeepsTheStopPosition) {
     EXPECT_EQ(engine.stoppos, 0);
     EXPECT_EQ(switches.fromcursor, 0);
     soundstop(1);
-    EXPECT_EQ(SampleTable[s].Pos, 0);
+    EXPECT_EQ(store.SampleTable[s].Pos, 0);
 }
 
 }  // namespace

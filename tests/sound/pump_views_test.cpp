@@ -5,6 +5,7 @@
 
 #include "driver/driver.h"
 #include "gfx/scope.h"
+#include "gfx/state.h"
 #include "model/app.h"
 #include "model/engine.h"
 #include "pc/machine.h"
@@ -16,7 +17,7 @@ namespace {
 
 using testsupport::MixerRig;
 
-// Playing feeds the panel that shows: the spectrum's peaks, or the scope's trace.
+// Playing feeds the panel that shows: the spectrum's peaks, or the scope's gfx.trace.
 TEST(PumpViews, PlayingUpdatesTheShownPanelOnly) {
     struct Case {
         int16_t panel;
@@ -36,7 +37,7 @@ TEST(PumpViews, PlayingUpdatesTheShownPanelOnly) {
         for (int ms = 0; ms < 1000 && engine.sndactive; ++ms) {
             mixpump();
             best = std::max(best, zstate.zpeaks[5]);
-            traced = traced || std::any_of(trace.scopehistory, trace.scopehistory + kScopeColumns,
+            traced = traced || std::any_of(gfx.trace.scopehistory, gfx.trace.scopehistory + kScopeColumns,
                                            [](uint8_t v) { return v != 32; });
             pc::wait_step();
         }

@@ -7,6 +7,7 @@
 #include "driver/driver.h"
 #include "driver/state.h"
 #include "gfx/scope.h"
+#include "gfx/state.h"
 #include "gfx/video.h"
 #include "gui/buttons.h"
 #include "host/headless/headless_host.h"
@@ -29,8 +30,8 @@ class ScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::boot_vga(host);
-        video.pointerx = 100;
-        video.pointery = 700;
+        gfx.video.pointerx = 100;
+        gfx.video.pointery = 700;
         resetdriver();
         zstate.zbuffer = ring.data();
         switches.scopehold = 0;
@@ -116,7 +117,7 @@ TEST_F(ScopeTest, HeldScrollButtonKeepsTheScopeStill) {
         scopeview(-1);
         if (c.button >= 0) buttons.ButtonTable[buttons.ScrollButtonsFirst + c.button].flags = c.flags;
         scopeview(1000);
-        EXPECT_EQ(trace.scopehistory[0] != 32, c.drawn) << c.button << " " << int(c.flags);
+        EXPECT_EQ(gfx.trace.scopehistory[0] != 32, c.drawn) << c.button << " " << int(c.flags);
         EXPECT_EQ(bar(10) == 14, c.drawn) << c.button << " " << int(c.flags);
     }
     buttonsinit();
@@ -125,7 +126,7 @@ TEST_F(ScopeTest, HeldScrollButtonKeepsTheScopeStill) {
 TEST_F(ScopeTest, WithoutHoldTheTraceStartsAtTheGivenOffset) {
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint8_t(i);
     scopeview(300);
-    for (int i = 0; i < kScopeColumns; ++i) ASSERT_EQ(trace.scopehistory[i], ((300 + i) & 255) / 4) << i;
+    for (int i = 0; i < kScopeColumns; ++i) ASSERT_EQ(gfx.trace.scopehistory[i], ((300 + i) & 255) / 4) << i;
 }
 
 // A steady sine: after a few calls with Scope hold the trace shows the same phase wherever
@@ -137,19 +138,20 @@ TEST_F(ScopeTest, HoldLocksOnToASteadyWave) {
     std::vector<std::vector<uint8_t>> traces;
     for (int call = 0; call < 12; ++call) {
         scopeview(1000 + 373 * call);
-        traces.emplace_back(trace.scopehistory, trace.scopehistory + kScopeColumns);
+        traces.emplace_back(gfx.trace.scopehistory, gfx.trace.scopehistory + kScopeColumns);
     }
     for (int call = 6; call < 12; ++call) EXPECT_EQ(traces[size_t(call)], traces[5]) << call;
     switches.scopehold = 0;
     scopeview(1000 + 373 * 12);
-    EXPECT_NE(std::vector<uint8_t>(trace.scopehistory, trace.scopehistory + kScopeColumns), traces[5]);
+    EXPECT_NE(std::vector<uint8_t>(gfx.trace.scopehistory, gfx.trace.scopehistory + kScopeColumns), traces[5]);
 }
 
 TEST_F(ScopeTest, HoldSearchStopsBeforeTheRingEnd) {
     switches.scopehold = 1;
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint8_t(i * 37);
     scopeview(16370);  // no candidate: the trace starts where asked
-    for (int i = 0; i < kScopeColumns; ++i) ASSERT_EQ(trace.scopehistory[i], ring[(16370 + i) & kRingMask] / 4) << i;
+    for (int i = 0; i < kScopeColumns; ++i)
+        ASSERT_EQ(gfx.trace.scopehistory[i], ring[(16370 + i) & kRingMask] / 4) << i;
 }
 
 TEST_F(ScopeTest, TitleFollowsTheSoundsDirection) {

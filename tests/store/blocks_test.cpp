@@ -9,6 +9,7 @@
 
 #include "pc/dos.h"
 #include "pc/xms.h"
+#include "store/state.h"
 #include "store/vm_private.h"
 #include "support/store_fixture.h"
 
@@ -51,7 +52,7 @@ TEST_F(Blocks, PutAndGetMatchTheRunsAtAnyOffset) {
         std::vector<uint8_t> middle(out.begin() + (c.at > 0 ? 1 : 0), out.begin() + (c.at > 0 ? 1 : 0) + c.n);
         EXPECT_EQ(middle, in);
         vmdone();
-        for (SampleSlot& slot : SampleTable) slot = SampleSlot{};
+        for (SampleSlot& slot : store.SampleTable) slot = SampleSlot{};
     }
 }
 
@@ -60,7 +61,7 @@ TEST_F(Blocks, NeverWrittenChunksReadAsSilenceWhateverTheSlotHeld) {
     int s = sample(0);
     std::vector<uint8_t> in = pattern(4 * kChunkBytes, 1);
     vmput(s, 0, in.data(), int32_t(in.size()));
-    SampleTable[s].Size = 0;
+    store.SampleTable[s].Size = 0;
     vmtrim(s);  // slots 1..3 free, with the old bytes still in the file
     std::vector<uint8_t> out(3 * kChunkBytes);
     ASSERT_EQ(vmget(s, kChunkBytes, out.data(), int32_t(out.size())), int32_t(out.size()));
@@ -85,15 +86,15 @@ TEST_F(Blocks, KeepTheChainAndTheIndexAlike) {
     int s = sample(0);
     std::vector<uint8_t> in = pattern(7 * kChunkBytes, 3);
     vmput(s, 0, in.data(), int32_t(in.size()));
-    const std::vector<int32_t>& index = SampleTable[s].Chunks;
+    const std::vector<int32_t>& index = store.SampleTable[s].Chunks;
     std::vector<int32_t> chain;
-    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next) chain.push_back(c);
+    for (int32_t c = store.SampleTable[s].FChunk; c >= 0; c = store.ChunkTable[size_t(c)].Next) chain.push_back(c);
     EXPECT_EQ(chain, index);
-    SampleTable[s].Size = 3 * kChunkBytes + 1;
+    store.SampleTable[s].Size = 3 * kChunkBytes + 1;
     vmtrim(s);
     EXPECT_EQ(chainlength(s), 4);
     EXPECT_EQ(index.size(), 4u);
-    EXPECT_EQ(ChunkTable[size_t(index.back())].Next, -1);
+    EXPECT_EQ(store.ChunkTable[size_t(index.back())].Next, -1);
 }
 
 struct FileCase {
@@ -139,7 +140,41 @@ TEST_F(Blocks, ReadAndWriteMatchTheBytesAtAnyOffset) {
         std::ifstream back(to, std::ios::binary);
         EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(back), {}), in);
         vmdone();
-        for (SampleSlot& slot : SampleTable) slot = SampleSlot{};
+        for (SampleSlot& slot : store.SampleTable) slot = SampleSlot{};
+    }
+}
+
+// Chunks a block grows the sample by are not filled with silence before the block's bytes go
+// in: what the block leaves of them (before its position, after a file that ends early) must
+// still read as silence, not as what a freed memory slot or EMS page held before.
+TEST_F(Blocks, ReusedMemoryReadsAsSilenceAroundWhatABlockFills) {
+    const std::vector<uint8_t> in = pattern(kChunkBytes + 300, 4);
+    for (int ems : {0, 8}) {
+        for (bool fromfile : {false, true}) {
+            SCOPED_TRACE(std::string(ems ? "EMS" : "memory") + (fromfile ? ", from a file" : ", from memory"));
+            pc::xms_set_free_bytes(ems ? 0 : 8 * kChunkBytes / 3 * 4);
+            start(ems);
+            const int old = sample(6 * kChunkBytes, 77);
+            smpremove(old);  // its slots or pages free again, the bytes still in them
+            const int s = sample(kChunkBytes / 2, 50);
+            const int32_t at = 2 * kChunkBytes + 5;  // past the sample's one chunk
+            if (fromfile) {
+                const std::string from = home.path() + "/in.raw";
+                std::ofstream(from, std::ios::binary).write(reinterpret_cast<const char*>(in.data()), long(in.size()));
+                const int h = pc::dos_open(from, pc::OpenMode::Read);
+                EXPECT_EQ(vmread(s, at, h, 2 * kChunkBytes), int32_t(in.size())) << "the file ends mid-chunk";
+                pc::dos_close(h);
+            } else {
+                EXPECT_EQ(vmput(s, at, in.data(), int32_t(in.size())), int32_t(in.size()));
+            }
+            const int32_t end = at + int32_t(in.size());
+            for (int32_t p : {kChunkBytes / 2, kChunkBytes, 2 * kChunkBytes, at - 1, end, 4 * kChunkBytes - 1})
+                EXPECT_EQ(byteat(s, p), p < kChunkBytes / 2 ? 50 : kSilence) << p;
+            EXPECT_EQ(byteat(s, at), in[0]);
+            EXPECT_EQ(byteat(s, end - 1), in.back());
+            vmdone();
+            for (SampleSlot& slot : store.SampleTable) slot = SampleSlot{};
+        }
     }
 }
 

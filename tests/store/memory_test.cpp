@@ -7,6 +7,7 @@
 
 #include "pc/xms.h"
 #include "store/chunkchain.h"
+#include "store/state.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -37,39 +38,92 @@ protected:
 };
 
 TEST_F(MemoryTest, ChunksGoToMemoryFirstThenToTheSwapFile) {
-    EXPECT_EQ(VmSize.Memory, int64_t(kMemoryChunks) * kChunkBytes);
-    EXPECT_EQ(VmFree.Memory, VmSize.Memory);
-    EXPECT_EQ(VmFree.Total, VmFree.Disk + VmFree.Memory);
+    EXPECT_EQ(store.VmSize.Memory, int64_t(kMemoryChunks) * kChunkBytes);
+    EXPECT_EQ(store.VmFree.Memory, store.VmSize.Memory);
+    EXPECT_EQ(store.VmFree.Total, store.VmFree.Disk + store.VmFree.Memory);
     const int s = sample(kMemoryChunks * kChunkBytes + 1, 9);
-    const std::vector<int32_t>& chunks = SampleTable[s].Chunks;
+    const std::vector<int32_t>& chunks = store.SampleTable[s].Chunks;
     ASSERT_EQ(chunks.size(), size_t(kMemoryChunks) + 1);
     for (int32_t k = 0; k < kMemoryChunks; ++k)
-        EXPECT_EQ(ChunkTable[size_t(chunks[size_t(k)])].Where, kWhereMemory) << k;
-    EXPECT_EQ(ChunkTable[size_t(chunks.back())].Where, kWhereSwap);
+        EXPECT_EQ(store.ChunkTable[size_t(chunks[size_t(k)])].Where, kWhereMemory) << k;
+    EXPECT_EQ(store.ChunkTable[size_t(chunks.back())].Where, kWhereSwap);
     vmfreespace();
-    EXPECT_EQ(VmFree.Memory, 0);
+    EXPECT_EQ(store.VmFree.Memory, 0);
     // Grown past its end, a sample reads silence; freed, its memory is there again.
     EXPECT_EQ(at(s, kMemoryChunks * kChunkBytes + 1), kSilence);
     smpclear(s);
     vmfreespace();
-    EXPECT_EQ(VmFree.Memory, VmSize.Memory - kChunkBytes);  // the first chunk stays the sample's
+    EXPECT_EQ(store.VmFree.Memory, store.VmSize.Memory - kChunkBytes);  // the first chunk stays the sample's
     const int t = sample(3 * kChunkBytes, 5);
     EXPECT_EQ(at(t, 2 * kChunkBytes + 7), 5);
     EXPECT_EQ(at(t, 3 * kChunkBytes), kSilence);
 }
 
+// The machine's figures are read again only when new memory is to be faulted in, and no more
+// often than a quarter of a second: the stand-in machine says what it has free besides the
+// store's memory.
+constexpr uint64_t kLookAgainUs = 250000;
+
+TEST_F(MemoryTest, TheShareGrowsOnceMemoryHasComeFree) {
+    const int s = sample(kMemoryChunks * kChunkBytes, 9);
+    pc::xms_set_free_bytes(int64_t(2 * kMemoryChunks) * kChunkBytes / 3 * 4);  // others gave memory back
+    int32_t remaining;
+    ASSERT_NE(chunkaccess(1, s, kMemoryChunks * kChunkBytes, &remaining), nullptr);
+    EXPECT_EQ(store.ChunkTable[size_t(store.SampleTable[s].Chunks.back())].Where, kWhereSwap)
+        << "not read again so soon";
+    host.advance(kLookAgainUs);
+    ASSERT_NE(chunkaccess(1, s, (kMemoryChunks + 4) * kChunkBytes, &remaining), nullptr);
+    const std::vector<int32_t>& chunks = store.SampleTable[s].Chunks;
+    ASSERT_EQ(chunks.size(), size_t(kMemoryChunks) + 5);
+    for (size_t k = kMemoryChunks + 1; k < chunks.size(); ++k)
+        EXPECT_EQ(store.ChunkTable[size_t(chunks[k])].Where, kWhereMemory) << k;
+    vmfreespace();
+    EXPECT_EQ(store.VmSize.Memory, int64_t(2 * kMemoryChunks) * kChunkBytes);
+    EXPECT_EQ(store.VmFree.Memory, int64_t(2 * kMemoryChunks - kMemoryChunks - 4) * kChunkBytes);
+    EXPECT_EQ(store.VmSize.Total, store.VmSize.Disk + store.VmSize.Memory);
+}
+
+TEST_F(MemoryTest, NewChunksGoToTheSwapFileOnceTheMachineHasFarLessFree) {
+    vmdone();
+    constexpr int32_t kBlock = 512;  // the slots faulted in at once
+    pc::xms_set_free_bytes(int64_t(3 * kBlock) * kChunkBytes / 3 * 4);
+    start();
+    const int s = sample((kBlock + 1) * kChunkBytes, 9);  // two blocks faulted in
+    // Others took nearly all the rest: three quarters of what the store could have is less
+    // than it holds already, which it keeps using.
+    pc::xms_set_free_bytes(int64_t(2 * kBlock + 8) * kChunkBytes);
+    host.advance(kLookAgainUs);
+    int32_t remaining;
+    ASSERT_NE(chunkaccess(1, s, (2 * kBlock + 10) * kChunkBytes, &remaining), nullptr);
+    const std::vector<int32_t>& chunks = store.SampleTable[s].Chunks;
+    for (size_t k : {size_t(kBlock + 1), size_t(2 * kBlock - 1)})
+        EXPECT_EQ(store.ChunkTable[size_t(chunks[k])].Where, kWhereMemory) << k;
+    for (size_t k : {size_t(2 * kBlock), chunks.size() - 1})
+        EXPECT_EQ(store.ChunkTable[size_t(chunks[k])].Where, kWhereSwap) << k;
+    vmfreespace();
+    EXPECT_EQ(store.VmSize.Memory, int64_t(2 * kBlock) * kChunkBytes);
+    EXPECT_EQ(store.VmFree.Memory, 0);
+    // Memory that comes free again is taken again.
+    pc::xms_set_free_bytes(int64_t(4 * kBlock) * kChunkBytes);
+    host.advance(kLookAgainUs);
+    ASSERT_NE(chunkaccess(1, s, (2 * kBlock + 11) * kChunkBytes, &remaining), nullptr);
+    EXPECT_EQ(store.ChunkTable[size_t(chunks.back())].Where, kWhereMemory);
+    vmfreespace();
+    EXPECT_EQ(store.VmSize.Memory, int64_t(3 * kBlock) * kChunkBytes);
+}
+
 TEST_F(MemoryTest, ASharedChunkIsCopiedForTheSideThatWritesIt) {
     const int s = sample(3 * kChunkBytes, 1);
-    const std::vector<int32_t> before = SampleTable[s].Chunks;
+    const std::vector<int32_t> before = store.SampleTable[s].Chunks;
     ASSERT_TRUE(chainshare(s, kChunkBytes / 2, 2 * kChunkBytes, chain));
     ASSERT_EQ(chain.chunks, std::vector<int32_t>(before.begin(), before.end()));
     EXPECT_EQ(vmkeptbytes(), 0) << "shared, the chain costs nothing";
     // The sample writes its middle chunk: the chain keeps the old one.
     write(s, kChunkBytes + 3, 2);
-    EXPECT_NE(SampleTable[s].Chunks[1], before[1]);
+    EXPECT_NE(store.SampleTable[s].Chunks[1], before[1]);
     EXPECT_EQ(chain.chunks[1], before[1]);
-    EXPECT_EQ(SampleTable[s].Chunks[0], before[0]);
-    EXPECT_EQ(ChunkTable[size_t(SampleTable[s].Chunks[0])].Next, SampleTable[s].Chunks[1]);
+    EXPECT_EQ(store.SampleTable[s].Chunks[0], before[0]);
+    EXPECT_EQ(store.ChunkTable[size_t(store.SampleTable[s].Chunks[0])].Next, store.SampleTable[s].Chunks[1]);
     EXPECT_EQ(vmkeptbytes(), kChunkBytes);
     int32_t remaining;
     EXPECT_EQ(*chainaccess(2, chain, kChunkBytes + 3, false, &remaining), 1);
@@ -78,12 +132,12 @@ TEST_F(MemoryTest, ASharedChunkIsCopiedForTheSideThatWritesIt) {
     // The chain writes its first chunk: the sample keeps its own.
     *chainaccess(2, chain, 5, true, &remaining) = 3;
     EXPECT_EQ(at(s, 5), 1);
-    EXPECT_EQ(SampleTable[s].Chunks[0], before[0]);
+    EXPECT_EQ(store.SampleTable[s].Chunks[0], before[0]);
     // Given up, the chain frees only what it alone held.
     chaintrim(chain, 0);
     EXPECT_EQ(vmkeptbytes(), 0);
     EXPECT_EQ(at(s, 2 * kChunkBytes + 9), 1);
-    for (int32_t c : SampleTable[s].Chunks) EXPECT_EQ(ChunkTable[size_t(c)].Holders, 1);
+    for (int32_t c : store.SampleTable[s].Chunks) EXPECT_EQ(store.ChunkTable[size_t(c)].Holders, 1);
 }
 
 TEST_F(MemoryTest, ASpanOverMemorySlotsReachesAcrossNeighbouringChunks) {

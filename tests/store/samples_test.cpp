@@ -5,6 +5,7 @@
 #include "gfx/video.h"
 #include "model/app.h"
 #include "model/config.h"
+#include "store/state.h"
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
 
@@ -20,17 +21,17 @@ protected:
 };
 
 TEST_F(SamplesTest, ClipboardIsSlotZero) {
-    EXPECT_EQ(SampleTable[kClipboard].Name, "<ClipBoard>");
-    EXPECT_EQ(SampleTable[kClipboard].Zoom, 1);
-    EXPECT_EQ(SampleTable[kClipboard].Header.Rate(), 13000);
+    EXPECT_EQ(store.SampleTable[kClipboard].Name, "<ClipBoard>");
+    EXPECT_EQ(store.SampleTable[kClipboard].Zoom, 1);
+    EXPECT_EQ(store.SampleTable[kClipboard].Header.Rate(), 13000);
 }
 
 TEST_F(SamplesTest, NewSlotIsInitialised) {
-    SampleTable[1].FileName = "KEPT";
-    SampleTable[kNoSample].Header.setRate(22050);
+    store.SampleTable[1].FileName = "KEPT";
+    store.SampleTable[kNoSample].Header.setRate(22050);
     int s = smpnew();
     ASSERT_EQ(s, 1);
-    const SampleSlot& n = SampleTable[s];
+    const SampleSlot& n = store.SampleTable[s];
     EXPECT_EQ(n.Name, "");
     EXPECT_EQ(n.FileName, "KEPT");
     EXPECT_EQ(n.AreaStart, -1);
@@ -45,31 +46,32 @@ TEST_F(SamplesTest, NewSlotIsInitialised) {
 
 TEST_F(SamplesTest, SixtyFourSlotsThenNoMore) {
     for (int i = 1; i < kSlots; ++i) ASSERT_EQ(smpnew(), i);
-    SampleSlot before = SampleTable[kNoSample];
+    SampleSlot before = store.SampleTable[kNoSample];
     EXPECT_EQ(smpnew(), -1);
     EXPECT_EQ(smpnamed("X"), -1);
-    EXPECT_EQ(SampleTable[kNoSample].Zoom, 0);
-    EXPECT_EQ(SampleTable[kNoSample].Header.Rate(), before.Header.Rate());
+    EXPECT_EQ(store.SampleTable[kNoSample].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[kNoSample].Header.Rate(), before.Header.Rate());
 }
 
 TEST_F(SamplesTest, NewFailsWithoutAChunkAndLeavesTheSlotFree) {
     pc::dos_set_free_bytes(0);
     EXPECT_EQ(smpnew(), -1);
-    EXPECT_EQ(SampleTable[1].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[1].Zoom, 0);
 }
 
 TEST_F(SamplesTest, RemoveClosesTheGapAndRenumbersWindows) {
-    for (int i = 1; i <= 10; ++i) SampleTable[smpnamed(std::string("S").append(std::to_string(i)).c_str())].Size = i;
+    for (int i = 1; i <= 10; ++i)
+        store.SampleTable[smpnamed(std::string("S").append(std::to_string(i)).c_str())].Size = i;
     app.WindowSample[0] = kNoSample;
     app.WindowSample[1] = 9;
     smpremove(5);
     EXPECT_EQ(app.WindowSample[0], kNoSample);
     EXPECT_EQ(app.WindowSample[1], 8);
-    EXPECT_EQ(SampleTable[8].Name, "S9");
-    EXPECT_EQ(SampleTable[5].Name, "S6");
-    EXPECT_EQ(SampleTable[9].Name, "S10");
-    EXPECT_EQ(SampleTable[10].Zoom, 0);
-    EXPECT_EQ(SampleTable[63].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[8].Name, "S9");
+    EXPECT_EQ(store.SampleTable[5].Name, "S6");
+    EXPECT_EQ(store.SampleTable[9].Name, "S10");
+    EXPECT_EQ(store.SampleTable[10].Zoom, 0);
+    EXPECT_EQ(store.SampleTable[63].Zoom, 0);
     EXPECT_EQ(app.ListsDirty, 255);
     EXPECT_EQ(app.WindowDirty, 255);
     EXPECT_EQ(smpnew(), 10);
@@ -83,7 +85,7 @@ TEST_F(SamplesTest, RemovingTheShownSampleShowsTheClipboard) {
     EXPECT_EQ(app.WindowSample[0], kClipboard);
     EXPECT_EQ(app.WindowSample[1], a);
     int used = 0;
-    for (const chunk& c : ChunkTable) used += c.Where != kWhereFree;
+    for (const chunk& c : store.ChunkTable) used += c.Where != kWhereFree;
     EXPECT_EQ(used, 2);  // the clipboard's chunk and b's
 }
 
@@ -91,17 +93,17 @@ TEST_F(SamplesTest, ClearKeepsTheFirstChunkSilent) {
     sample(0);
     int32_t r;
     for (int32_t at : {0, 16383, 20000}) *chunkaccess(1, kClipboard, at, &r, Access::Write) = 7;
-    SampleTable[kClipboard].Size = 20001;
-    SampleTable[kClipboard].Pos = 20000;
-    SampleTable[kClipboard].AreaStart = 3;
+    store.SampleTable[kClipboard].Size = 20001;
+    store.SampleTable[kClipboard].Pos = 20000;
+    store.SampleTable[kClipboard].AreaStart = 3;
     app.WindowSample[0] = kNoSample;  // the null record stands for the clipboard
     app.WindowSample[1] = 1;
     app.WindowDirty = 0;
     smpclear(kClipboard);
     EXPECT_EQ(chainlength(kClipboard), 1);
-    EXPECT_EQ(SampleTable[kClipboard].Size, 0);
-    EXPECT_EQ(SampleTable[kClipboard].Pos, 0);
-    EXPECT_EQ(SampleTable[kClipboard].AreaStart, -1);
+    EXPECT_EQ(store.SampleTable[kClipboard].Size, 0);
+    EXPECT_EQ(store.SampleTable[kClipboard].Pos, 0);
+    EXPECT_EQ(store.SampleTable[kClipboard].AreaStart, -1);
     EXPECT_EQ(byteat(kClipboard, 0), kSilence);
     EXPECT_EQ(byteat(kClipboard, 16383), kSilence);
     EXPECT_EQ(app.WindowDirty, 2);
@@ -109,7 +111,7 @@ TEST_F(SamplesTest, ClearKeepsTheFirstChunkSilent) {
 
 // A sample that became shorter keeps its loop on its own bytes, whatever changed it.
 TEST_F(SamplesTest, ClampKeepsTheLoopOnTheSamplesBytes) {
-    SampleSlot& s = SampleTable[kClipboard];
+    SampleSlot& s = store.SampleTable[kClipboard];
     struct Case {
         int32_t size, loopstart, loopend, start, end;
     } cases[] = {
@@ -127,7 +129,7 @@ TEST_F(SamplesTest, ClampKeepsTheLoopOnTheSamplesBytes) {
 }
 
 TEST_F(SamplesTest, Clamp) {
-    SampleSlot& s = SampleTable[kClipboard];
+    SampleSlot& s = store.SampleTable[kClipboard];
     s.Size = 100;
     s.Pos = 150;
     s.AreaStart = -1;
@@ -154,11 +156,11 @@ TEST_F(SamplesTest, ViewFitsTheWindow) {
         int16_t zoom;
     } cases[] = {{0, 1}, {1, 1}, {592, 1}, {593, 2}, {1184, 2}, {1185, 3}, {16 * 1024 * 1024, 28340}};
     for (const Case& c : cases) {
-        SampleTable[kClipboard].Size = c.size;
-        SampleTable[kClipboard].DispStart = 9;
+        store.SampleTable[kClipboard].Size = c.size;
+        store.SampleTable[kClipboard].DispStart = 9;
         smpview(kClipboard);
-        EXPECT_EQ(SampleTable[kClipboard].Zoom, c.zoom) << c.size;
-        EXPECT_EQ(SampleTable[kClipboard].DispStart, 0);
+        EXPECT_EQ(store.SampleTable[kClipboard].Zoom, c.zoom) << c.size;
+        EXPECT_EQ(store.SampleTable[kClipboard].DispStart, 0);
     }
 }
 
@@ -174,14 +176,14 @@ TEST_F(SamplesTest, SameTreatsTheNullRecordAsTheClipboard) {
 TEST_F(SamplesTest, NamedRefusesAUsedNameInItsCase) {
     int s = smpnamed("drum.smp");
     ASSERT_EQ(s, 1);
-    EXPECT_EQ(SampleTable[s].FileName, "drum.smp");
+    EXPECT_EQ(store.SampleTable[s].FileName, "drum.smp");
     EXPECT_EQ(smpnamed("drum.smp"), -2);
     EXPECT_EQ(smpnamed("<ClipBoard>"), -2);
     EXPECT_EQ(smpnamed("DRUM.SMP"), 2) << "another file's name";
 }
 
 TEST_F(SamplesTest, NameRules) {
-    SampleTable[kClipboard].Name = "TAKEN.SMP";
+    store.SampleTable[kClipboard].Name = "TAKEN.SMP";
     struct Case {
         const char* text;
         int result;
@@ -204,16 +206,16 @@ TEST_F(SamplesTest, SetposAlwaysTakesThePosition) {
         int32_t from, to;
     } cases[] = {{25, 29}, {29, 30}, {0, 10}, {10, 0}, {500, 10000}};
     int s = sample(10000);
-    SampleTable[s].Zoom = 10;
+    store.SampleTable[s].Zoom = 10;
     app.WindowSample[1] = int16_t(s);
     for (const Case& c : cases) {
-        SampleTable[s].Pos = c.from;
+        store.SampleTable[s].Pos = c.from;
         smpsetpos(1, c.to);
-        EXPECT_EQ(SampleTable[s].Pos, c.to) << c.from << " to " << c.to;
+        EXPECT_EQ(store.SampleTable[s].Pos, c.to) << c.from << " to " << c.to;
     }
     app.WindowSample[0] = kNoSample;
     smpsetpos(0, 500);  // no sample shown: nothing to move
-    EXPECT_EQ(SampleTable[kNoSample].Pos, 0);
+    EXPECT_EQ(store.SampleTable[kNoSample].Pos, 0);
 }
 
 // With "Debugmode" on, a new slot leaves "<R>" before its chunk is asked for and "<.>" after,

@@ -3,6 +3,7 @@
 // of order keep the one-chunk window; bytes written either way read back the other way.
 #include <vector>
 
+#include "store/state.h"
 #include "store/vm_private.h"
 #include "support/store_fixture.h"
 
@@ -26,7 +27,7 @@ void flushcache() {
 int uncached(int32_t chunks, const std::vector<uint8_t>& bytes) {
     int s = smpnew();
     EXPECT_EQ(vmput(s, 0, bytes.data(), chunks * kChunkBytes), chunks * kChunkBytes);
-    SampleTable[s].Size = chunks * kChunkBytes;
+    store.SampleTable[s].Size = chunks * kChunkBytes;
     flushcache();  // the first chunk, which the new sample took through the cache
     return s;
 }
@@ -89,7 +90,7 @@ TEST_F(Span, ACachedChunkKeepsTheOneChunkWindowAndEndsTheSpansBesideIt) {
     EXPECT_EQ(r.back, -2);
     EXPECT_EQ(r.forward, kChunkBytes - 3);
     *p = 99;
-    EXPECT_TRUE(ChunkTable[size_t(SampleTable[s].Chunks[5])].Flags & kChunkDirty);
+    EXPECT_TRUE(store.ChunkTable[size_t(store.SampleTable[s].Chunks[5])].Flags & kChunkDirty);
     EXPECT_EQ(byteat(s, 5 * kChunkBytes + 2, 2), 99);
 }
 
@@ -136,7 +137,7 @@ TEST_F(Span, SlotsOutOfOrderEndTheSpan) {
     int a = uncached(2, bytes);                                                            // slots 0 and 1
     int b = uncached(1, bytes);                                                            // slot 2
     ASSERT_EQ(vmput(a, 2 * kChunkBytes, bytes.data(), 2 * kChunkBytes), 2 * kChunkBytes);  // slots 3 and 4
-    SampleTable[a].Size = 4 * kChunkBytes;
+    store.SampleTable[a].Size = 4 * kChunkBytes;
     uint8_t* p;
     Reach r = spanat(a, kChunkBytes, &p);
     EXPECT_EQ(r.back, -kChunkBytes);

@@ -10,6 +10,7 @@
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "store/state.h"
 #include "store/vm_private.h"
 #include "support/store_fixture.h"
 
@@ -90,11 +91,11 @@ TEST_F(VmTest, EachCopyTakesASwapFileNoOtherHolds) {
 TEST_F(VmTest, AChunkTheDiskRefusesBringsTheFiguresUpToDate) {
     start();
     sample(0);
-    MemoryChanged = false;
+    store.MemoryChanged = false;
     pc::dos_set_free_bytes(0);
     EXPECT_EQ(chunkalloc(), -1);
-    EXPECT_TRUE(MemoryChanged);
-    EXPECT_EQ(VmFree.Disk, 0);
+    EXPECT_TRUE(store.MemoryChanged);
+    EXPECT_EQ(store.VmFree.Disk, 0);
 }
 
 TEST_F(VmTest, InitFailures) {
@@ -131,14 +132,14 @@ TEST_F(VmTest, RemainingAndOffsetAtChunkEdges) {
 TEST_F(VmTest, WindowFormMarksChunkDirty) {
     start();
     int s = sample(0);
-    int32_t c = SampleTable[s].FChunk;
+    int32_t c = store.SampleTable[s].FChunk;
     int32_t back, forward;
     int b = 0;
-    while (DiskCache[b].Chunk != c) ++b;
+    while (Vm.DiskCache[b].Chunk != c) ++b;
     cacheflush(b);
-    EXPECT_FALSE(ChunkTable[size_t(c)].Flags & kChunkDirty);
+    EXPECT_FALSE(store.ChunkTable[size_t(c)].Flags & kChunkDirty);
     chunkwindow(1, s, 10, &back, &forward);
-    EXPECT_TRUE(ChunkTable[size_t(c)].Flags & kChunkDirty);
+    EXPECT_TRUE(store.ChunkTable[size_t(c)].Flags & kChunkDirty);
 }
 
 TEST_F(VmTest, ReachingPastTheChainGrowsItWithSilence) {
@@ -189,16 +190,16 @@ TEST_F(VmTest, EvictionSparesLockedBuffersAndTakesTheMostUsed) {
     *held2 = 2;
     *held3 = 3;
     for (int i = 0; i < 3; ++i) *chunkaccess(1, s, 2 * kChunkBytes, &r, Access::Write) = 42;
-    ASSERT_EQ(DiskCache[2].Lock, 1);
-    ASSERT_GT(DiskCache[2].Uses, DiskCache[3].Uses);
+    ASSERT_EQ(Vm.DiskCache[2].Lock, 1);
+    ASSERT_GT(Vm.DiskCache[2].Uses, Vm.DiskCache[3].Uses);
 
     // A fifth chunk: channel 1 lets go of buffer 2, which is then the most used unlocked one.
     ASSERT_NE(chunkaccess(1, s, 4 * kChunkBytes, &r, Access::Write), nullptr);
-    auto next = [](int32_t c) { return ChunkTable[size_t(c)].Next; };
-    int32_t fifth = next(next(next(next(SampleTable[s].FChunk))));
-    EXPECT_EQ(DiskCache[2].Chunk, fifth);
-    EXPECT_EQ(DiskCache[0].Lock, 2);
-    EXPECT_EQ(DiskCache[1].Lock, 3);
+    auto next = [](int32_t c) { return store.ChunkTable[size_t(c)].Next; };
+    int32_t fifth = next(next(next(next(store.SampleTable[s].FChunk))));
+    EXPECT_EQ(Vm.DiskCache[2].Chunk, fifth);
+    EXPECT_EQ(Vm.DiskCache[0].Lock, 2);
+    EXPECT_EQ(Vm.DiskCache[1].Lock, 3);
     EXPECT_EQ(*held2, 2);
     EXPECT_EQ(*held3, 3);
     EXPECT_EQ(byteat(s, 2 * kChunkBytes), 42);  // written back, read in again
@@ -206,16 +207,16 @@ TEST_F(VmTest, EvictionSparesLockedBuffersAndTakesTheMostUsed) {
 
 TEST_F(VmTest, EmsFirstThenSwap) {
     start(3);
-    EXPECT_EQ(VmFree.Ems, 3 * kChunkBytes);
-    EXPECT_EQ(VmSize.Ems, 3 * kChunkBytes);
-    EXPECT_EQ(VmFree.Total, VmFree.Disk + 3 * kChunkBytes);
+    EXPECT_EQ(store.VmFree.Ems, 3 * kChunkBytes);
+    EXPECT_EQ(store.VmSize.Ems, 3 * kChunkBytes);
+    EXPECT_EQ(store.VmFree.Total, store.VmFree.Disk + 3 * kChunkBytes);
     int s = sample(4 * kChunkBytes, 9);
     std::vector<uint8_t> where;
-    for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next)
-        where.push_back(ChunkTable[size_t(c)].Where);
+    for (int32_t c = store.SampleTable[s].FChunk; c >= 0; c = store.ChunkTable[size_t(c)].Next)
+        where.push_back(store.ChunkTable[size_t(c)].Where);
     EXPECT_EQ(where, (std::vector<uint8_t>{kWhereEms, kWhereEms, kWhereEms, kWhereSwap}));
     vmfreespace();
-    EXPECT_EQ(VmFree.Ems, 0);
+    EXPECT_EQ(store.VmFree.Ems, 0);
     // Two channels see two EMS chunks at once through different frame pages.
     int32_t r;
     uint8_t* a = chunkaccess(1, s, 0, &r, Access::Write);
@@ -230,25 +231,25 @@ TEST_F(VmTest, EmsFirstThenSwap) {
 
 TEST_F(VmTest, WithoutEmsTheEmsFiguresAreZero) {
     start();
-    EXPECT_EQ(VmFree.Ems, 0);
+    EXPECT_EQ(store.VmFree.Ems, 0);
     pc::dos_set_free_bytes(1 << 20);
     EXPECT_EQ(vmfreespace(), 1 << 20);
-    EXPECT_EQ(VmFree.Disk, 1 << 20);
-    EXPECT_EQ(ChunkTable[size_t(SampleTable[sample(0)].FChunk)].Where, kWhereSwap);
+    EXPECT_EQ(store.VmFree.Disk, 1 << 20);
+    EXPECT_EQ(store.ChunkTable[size_t(store.SampleTable[sample(0)].FChunk)].Where, kWhereSwap);
 }
 
 TEST_F(VmTest, TheDiskFigureIsTheDisksAndKeepsUpWithTheSwapFile) {
     pc::dos_set_free_bytes(kPlentyFree, 4 * kPlentyFree);
     start();
-    EXPECT_EQ(VmFree.Disk, kPlentyFree);
-    EXPECT_EQ(VmSize.Disk, 4 * kPlentyFree);
+    EXPECT_EQ(store.VmFree.Disk, kPlentyFree);
+    EXPECT_EQ(store.VmSize.Disk, 4 * kPlentyFree);
     sample(0);
     int s = sample(3 * kChunkBytes);
-    EXPECT_EQ(VmFree.Disk, kPlentyFree - 4 * kChunkBytes) << "kept without asking the disk";
+    EXPECT_EQ(store.VmFree.Disk, kPlentyFree - 4 * kChunkBytes) << "kept without asking the disk";
     vmfreespace();
-    EXPECT_EQ(VmFree.Disk, kPlentyFree - 4 * kChunkBytes) << "as the disk tells";
+    EXPECT_EQ(store.VmFree.Disk, kPlentyFree - 4 * kChunkBytes) << "as the disk tells";
     smpremove(s);
-    EXPECT_EQ(VmFree.Disk, kPlentyFree - kChunkBytes);
+    EXPECT_EQ(store.VmFree.Disk, kPlentyFree - kChunkBytes);
     EXPECT_EQ(swaplength(), kChunkBytes);
 }
 
@@ -258,11 +259,11 @@ TEST_F(VmTest, TheKeptDiskFigureIsAskedAgainAfterASecond) {
     constexpr long long kLess = 1ll << 28;  // other programs took most of the disk
     pc::dos_set_free_bytes(kLess);
     chunkalloc();
-    EXPECT_GT(VmFree.Disk, kLess) << "kept between asks";
+    EXPECT_GT(store.VmFree.Disk, kLess) << "kept between asks";
     uint64_t from = pc::now_us();
     while (pc::now_us() - from <= 1000000) pc::wait_step();
     chunkalloc();
-    EXPECT_EQ(VmFree.Disk, kLess - 2 * kChunkBytes) << "as the disk tells, with both new chunks on it";
+    EXPECT_EQ(store.VmFree.Disk, kLess - 2 * kChunkBytes) << "as the disk tells, with both new chunks on it";
 }
 
 TEST_F(VmTest, SwapNeedsMoreThan65535BytesFree) {
@@ -271,12 +272,12 @@ TEST_F(VmTest, SwapNeedsMoreThan65535BytesFree) {
     vmfreespace();  // the store keeps the figure between asks
     int32_t ems = chunkalloc();
     ASSERT_GE(ems, 0);
-    EXPECT_EQ(ChunkTable[size_t(ems)].Where, kWhereEms);
+    EXPECT_EQ(store.ChunkTable[size_t(ems)].Where, kWhereEms);
     EXPECT_EQ(chunkalloc(), -1);
     pc::dos_set_free_bytes(65536);  // seen at once: near the reserve every chunk asks
     int32_t swap = chunkalloc();
     ASSERT_GE(swap, 0);
-    EXPECT_EQ(ChunkTable[size_t(swap)].Where, kWhereSwap);
+    EXPECT_EQ(store.ChunkTable[size_t(swap)].Where, kWhereSwap);
 }
 
 TEST_F(VmTest, OutOfDiskGivesNullAndKeepsEverything) {
@@ -308,7 +309,7 @@ TEST_F(VmTest, NoFixedCountBeforeTheDisk) {
     ASSERT_NE(last, nullptr);
     *last = 7;
     EXPECT_EQ(chainlength(s), kPast);
-    EXPECT_EQ(int(SampleTable[s].Chunks.size()), kPast);
+    EXPECT_EQ(int(store.SampleTable[s].Chunks.size()), kPast);
     EXPECT_EQ(swaplength(), long(kPast) * kChunkBytes);
     for (int k = 0; k <= kCacheBuffers; ++k) EXPECT_EQ(byteat(s, k * kChunkBytes), kSilence);
     EXPECT_EQ(byteat(s, kPast * kChunkBytes - 1), 7) << "back from the swap file";
@@ -324,15 +325,15 @@ TEST_F(VmTest, FreeingTheHighestSlotShortensTheSwapFile) {
     EXPECT_EQ(swaplength(), kChunkBytes);
     chunkfree(a);
     EXPECT_EQ(swaplength(), 0);
-    EXPECT_TRUE(MemoryChanged);
+    EXPECT_TRUE(store.MemoryChanged);
 }
 
 TEST_F(VmTest, ChunkfreeCutsTheChainBeforeIt) {
     start();
     int s = sample(3 * kChunkBytes);
-    int32_t second = ChunkTable[size_t(SampleTable[s].FChunk)].Next;
+    int32_t second = store.ChunkTable[size_t(store.SampleTable[s].FChunk)].Next;
     EXPECT_EQ(chunkfree(second), second);
-    EXPECT_EQ(ChunkTable[size_t(second)].Where, kWhereFree);
+    EXPECT_EQ(store.ChunkTable[size_t(second)].Where, kWhereFree);
     EXPECT_EQ(chainlength(s), 1);
 }
 
@@ -344,7 +345,7 @@ TEST_F(VmTest, TrimKeepsWhatTheSizeNeeds) {
     } cases[] = {{0, 1}, {1, 1}, {16384, 1}, {16385, 2}, {3 * 16384, 3}};
     for (const Case& c : cases) {
         int s = sample(3 * kChunkBytes);
-        SampleTable[s].Size = c.size;
+        store.SampleTable[s].Size = c.size;
         vmtrim(s);
         EXPECT_EQ(chainlength(s), c.chunks) << c.size;
         smpremove(s);
@@ -354,8 +355,8 @@ TEST_F(VmTest, TrimKeepsWhatTheSizeNeeds) {
 TEST_F(VmTest, TrimFreesChunksForReuseAtOnce) {
     start();
     int s = sample(3 * kChunkBytes, 5);
-    int32_t first = SampleTable[s].FChunk;
-    SampleTable[s].Size = 100;
+    int32_t first = store.SampleTable[s].FChunk;
+    store.SampleTable[s].Size = 100;
     vmtrim(s);
     EXPECT_EQ(chainlength(s), 1);
     EXPECT_EQ(swaplength(), kChunkBytes);
@@ -369,7 +370,7 @@ TEST_F(VmTest, TrimcurrentTrimsClipboardAndActiveSample) {
     start();
     ASSERT_EQ(sample(2 * kChunkBytes), kClipboard);
     int a = sample(2 * kChunkBytes), b = sample(2 * kChunkBytes);
-    for (int s : {kClipboard, a, b}) SampleTable[s].Size = 0;
+    for (int s : {kClipboard, a, b}) store.SampleTable[s].Size = 0;
     app.WindowSample[0] = int16_t(a);
     app.WindowSample[1] = int16_t(b);
     app.ActiveWindow = 1;
@@ -415,7 +416,7 @@ TEST_F(VmTest, AWriteBackTheSwapFileRefusesLosesNothing) {
         ASSERT_NE(p, nullptr);
         std::memset(p, 10 + k, size_t(remaining));
     }
-    SampleTable[s].Size = kFilled * kChunkBytes;
+    store.SampleTable[s].Size = kFilled * kChunkBytes;
 
     int writable = Vm.SwapHandle;
     Vm.SwapHandle = pc::dos_open(swappath(), pc::OpenMode::Read);
@@ -424,7 +425,7 @@ TEST_F(VmTest, AWriteBackTheSwapFileRefusesLosesNothing) {
     EXPECT_EQ(chunkaccess(1, s, 0, &remaining), nullptr) << "chunk 0 was evicted and its buffer cannot be freed";
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Disk full: the swap file could not be written."),
               std::string::npos);
-    EXPECT_TRUE(MemoryChanged) << "the Memory panel is brought up to date";
+    EXPECT_TRUE(store.MemoryChanged) << "the Memory panel is brought up to date";
     pc::dos_close(Vm.SwapHandle);
     Vm.SwapHandle = writable;
 

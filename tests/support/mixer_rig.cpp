@@ -12,6 +12,7 @@
 #include "sound/engine.h"
 #include "sound/mixer.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "support/sample_bytes.h"
 
@@ -23,8 +24,8 @@ MixerRig::MixerRig(pc::CardKind card) : rig(card) {
     pc::dos_set_free_bytes(1ll << 30);
     pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
     config.Homedir = home.path() + "/";
-    SampleTable[kNoSample].AreaStart = -1;
-    SampleTable[kNoSample].Header.setRate(13000);
+    store.SampleTable[kNoSample].AreaStart = -1;
+    store.SampleTable[kNoSample].Header.setRate(13000);
     app.ActiveWindow = 0;
     vminit(false);
     soundengine.rangemode = kRangeSample;
@@ -49,8 +50,8 @@ MixerRig::~MixerRig() {
 int MixerRig::sample(const std::vector<uint8_t>& bytes) {
     int s = smpnew();
     put_sample_bytes(s, bytes);
-    SampleTable[s].DispStart = 0;
-    SampleTable[s].DispEnd = SampleTable[s].Size;
+    store.SampleTable[s].DispStart = 0;
+    store.SampleTable[s].DispEnd = store.SampleTable[s].Size;
     app.WindowSample[0] = int16_t(s);
     return s;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 
 namespace testsupport {
@@ -16,7 +17,7 @@ void put_sample_bytes(int s, const std::vector<uint8_t>& bytes) {
         std::memcpy(p, bytes.data() + at, size_t(n));
         at += n;
     }
-    SampleTable[s].Size = size;
+    store.SampleTable[s].Size = size;
 }
 
 }  // namespace testsupport

@@ -16,6 +16,7 @@
 #include "pc/xms.h"
 #include "run_program.h"
 #include "store/samples.h"
+#include "store/state.h"
 #include "store/vm.h"
 #include "support/program_state.h"
 
@@ -30,8 +31,8 @@ protected:
         pc::dos_set_free_bytes(kPlentyFree);
         pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
         config.Homedir = home.path() + "/";
-        SampleTable[kNoSample].AreaStart = -1;
-        SampleTable[kNoSample].Header.setRate(13000);
+        store.SampleTable[kNoSample].AreaStart = -1;
+        store.SampleTable[kNoSample].Header.setRate(13000);
     }
     void TearDown() override {
         // The undo history keeps chunks of this store: they go with it.
@@ -59,7 +60,7 @@ protected:
             std::memset(p, fill, size_t(n));
             at += n;
         }
-        SampleTable[s].Size = size;
+        store.SampleTable[s].Size = size;
         return s;
     }
     uint8_t byteat(int s, int32_t at, int channel = 1) {
@@ -70,7 +71,7 @@ protected:
     }
     int chainlength(int s) {
         int n = 0;
-        for (int32_t c = SampleTable[s].FChunk; c >= 0; c = ChunkTable[size_t(c)].Next) ++n;
+        for (int32_t c = store.SampleTable[s].FChunk; c >= 0; c = store.ChunkTable[size_t(c)].Next) ++n;
         return n;
     }
     std::string swappath() const { return config.Homedir + "korvante.tmp"; }

@@ -10,12 +10,14 @@
 #include "edit/mix.h"
 #include "files/diskbox.h"
 #include "gfx/attributes.h"
+#include "gfx/state.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "model/app.h"
 #include "pc/display.h"
 #include "pc/dos.h"
 #include "sound/mixer.h"
+#include "store/state.h"
 #include "support/screen_text.h"
 #include "support/store_fixture.h"
 #include "support/vga_screen.h"
@@ -33,8 +35,8 @@ protected:
         ASSERT_EQ(smpclip(), 0);
         app.InfoDirty = app.WindowDirty = app.PanelDirty = app.ListsDirty = 0;
         // Keep the pointer away from the windows so that no mark hides it.
-        video.pointerx = 600;
-        video.pointery = 700;
+        gfx.video.pointerx = 600;
+        gfx.video.pointery = 700;
     }
     void TearDown() override {
         pc::dos_chdir(cwd);
@@ -48,8 +50,8 @@ protected:
             int32_t remaining;
             *chunkaccess(1, s, int32_t(i), &remaining, Access::Write) = bytes[i];
         }
-        SampleTable[s].Zoom = zoom;
-        SampleTable[s].Name = SampleTable[s].FileName = "S" + std::to_string(s);
+        store.SampleTable[s].Zoom = zoom;
+        store.SampleTable[s].Name = store.SampleTable[s].FileName = "S" + std::to_string(s);
         app.WindowSample[w] = int16_t(s);
         return s;
     }

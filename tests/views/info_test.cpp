@@ -6,6 +6,7 @@
 #include "model/engine.h"
 #include "model/smlist.h"
 #include "sound/engine.h"
+#include "store/state.h"
 #include "support/case_name.h"
 #include "views/screen.h"
 
@@ -27,7 +28,7 @@ class InfoLayouts : public InfoView, public ::testing::WithParamInterface<Layout
 TEST_P(InfoLayouts, ShowTheirValues) {
     const LayoutCase& c = GetParam();
     int s = sample(1000);
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     slot.Pos = 5;
     slot.DispStart = 0;
     slot.DispEnd = 592;
@@ -85,7 +86,7 @@ TEST_F(InfoView, TheZoomOfALargeSampleIsShownWhole) {
          " Pos:800000000 Size:900000000 DispStart:100000000 DispEnd:900000000 1:1.4M"},
     };
     int s = sample(100);
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     for (const Case& c : cases) {
         slot.Size = c.size;
         slot.Pos = c.pos;
@@ -111,9 +112,9 @@ class Ruler : public InfoView, public ::testing::WithParamInterface<RulerCase> {
 TEST_P(Ruler, MarksEveryEightyColumns) {
     const RulerCase& c = GetParam();
     int s = sample(100);
-    SampleTable[s].Header.setRate(c.rate);
-    SampleTable[s].DispStart = c.dispstart;
-    SampleTable[s].Zoom = c.zoom;
+    store.SampleTable[s].Header.setRate(c.rate);
+    store.SampleTable[s].DispStart = c.dispstart;
+    store.SampleTable[s].Zoom = c.zoom;
     textpos(3, 41);
     putstr("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 0x06);
     infoline(4, 41, int16_t(s), 4);
@@ -148,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InfoView, RulerOfAHugePositionStaysInItsLine) {
     int s = sample(100);
-    SampleTable[s].Header.setRate(1);
-    SampleTable[s].DispStart = 2000000000;
-    SampleTable[s].Zoom = 30000;
+    store.SampleTable[s].Header.setRate(1);
+    store.SampleTable[s].DispStart = 2000000000;
+    store.SampleTable[s].Zoom = 30000;
     textpos(77, 20);
     putch('x', 0x06);
     infoline(4, 20, int16_t(s), 4);
@@ -160,7 +161,7 @@ TEST_F(InfoView, RulerOfAHugePositionStaysInItsLine) {
 
 TEST_F(InfoView, TitlesAndEmptyWindows) {
     int s = sample(10);
-    SampleTable[s].FileName = "drums/KICK.SMP";
+    store.SampleTable[s].FileName = "drums/KICK.SMP";
     app.WindowSample[0] = kNoSample;
     app.WindowSample[1] = int16_t(s);
     textpos(3, 20);
@@ -175,7 +176,7 @@ TEST_F(InfoView, TitlesAndEmptyWindows) {
 
 TEST_F(InfoView, LongFileNamesAreCutToTheTitleField) {
     int s = sample(10);
-    SampleTable[s].FileName = std::string(60, 'A');
+    store.SampleTable[s].FileName = std::string(60, 'A');
     app.WindowSample[0] = int16_t(s);
     textpos(35, 22);
     putstr("U", 0x06);
@@ -186,7 +187,7 @@ TEST_F(InfoView, LongFileNamesAreCutToTheTitleField) {
 
 TEST_F(InfoView, TitlesOnlyWithBitZero) {
     int s = sample(10);
-    SampleTable[s].FileName = "A.SMP";
+    store.SampleTable[s].FileName = "A.SMP";
     app.WindowSample[0] = int16_t(s);
     infoview(2);
     EXPECT_EQ(screen_text(11, 22, 5), "     ");
@@ -210,8 +211,8 @@ TEST_F(InfoView, BarsMarkTheActiveWindow) {
 }
 
 TEST_F(InfoView, MemoryBoxClampsItsTopAndShowsTheSamples) {
-    for (int i = 1; i < 20; ++i) SampleTable[sample(10)].Name = "SMP" + std::to_string(i);
-    SampleTable[7].Marked = 0x80;
+    for (int i = 1; i < 20; ++i) store.SampleTable[sample(10)].Name = "SMP" + std::to_string(i);
+    store.SampleTable[7].Marked = 0x80;
     app.MemoryTop = 10;
     app.MemorySelection = 7;
     app.ListFocus = 0;
@@ -269,7 +270,7 @@ TEST_F(InfoView, DiskBoxShowsEntriesCutToTwelveCells) {
 
 TEST_F(InfoView, SmListShowsTheRowsAroundTheAudibleEntry) {
     for (int i = 0; i < 10; ++i) sm.SmEntry[i] = 1;
-    SampleTable[sample(10)].Name = "LONGNAMED.SMP";
+    store.SampleTable[sample(10)].Name = "LONGNAMED.SMP";
     sm.SmEntry[3] = kSmPause;
     sm.SmEntry[8] = kSmRestart;
     sm.SmCount = 10;

@@ -7,6 +7,7 @@
 #include "model/app.h"
 #include "model/config.h"
 #include "pc/keyboard.h"
+#include "store/state.h"
 #include "support/case_name.h"
 #include "views/info.h"
 #include "views/windows.h"
@@ -121,11 +122,11 @@ TEST_F(Panels, MemoryPanelFigures) {
     };
     app.Samplerate = 22050;
     for (const Case& c : cases) {
-        VmSize = {.Ems = c.ems, .Disk = c.disk, .Memory = c.memory, .Total = c.ems + c.disk + c.memory};
-        VmFree = {.Ems = c.emsfree,
-                  .Disk = c.diskfree,
-                  .Memory = c.memoryfree,
-                  .Total = c.emsfree + c.diskfree + c.memoryfree};
+        store.VmSize = {.Ems = c.ems, .Disk = c.disk, .Memory = c.memory, .Total = c.ems + c.disk + c.memory};
+        store.VmFree = {.Ems = c.emsfree,
+                        .Disk = c.diskfree,
+                        .Memory = c.memoryfree,
+                        .Total = c.emsfree + c.diskfree + c.memoryfree};
         panelview(255);
         EXPECT_EQ(screen_text(53, 45, 13), c.free) << c.total;
         EXPECT_EQ(screen_text(53, 47, 20), c.total);
@@ -218,7 +219,7 @@ TEST_P(VarsAdjust, StepsAndLimits) {
     int32_t now = c.line == 0 ? app.Samplerate : c.line == 1 ? switches.mixvolpaste : switches.mixvolsample;
     EXPECT_EQ(now, c.after);
     if (c.line == 0) {
-        EXPECT_EQ(SampleTable[s].Header.Rate(), c.after) << "the active sample takes the rate";
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), c.after) << "the active sample takes the rate";
     }
     EXPECT_EQ(app.InfoDirty, 1);
     EXPECT_EQ(app.PanelDirty, 1);

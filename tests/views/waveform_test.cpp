@@ -4,6 +4,7 @@
 #include "model/app.h"
 #include "model/config.h"
 #include "pc/keyboard.h"
+#include "store/state.h"
 #include "support/case_name.h"
 #include "views/windows.h"
 
@@ -22,9 +23,9 @@ std::vector<int> span(int a, int b) {
 
 TEST_F(Waveform, HundredBytesAtZoomOneFillTheirColumnsAndDispEnd) {
     int s = shown(0, std::vector<uint8_t>(100, 0x80), 1);
-    SampleTable[s].Pos = 50;
+    store.SampleTable[s].Pos = 50;
     windraw(0);
-    EXPECT_EQ(SampleTable[s].DispEnd, 100);
+    EXPECT_EQ(store.SampleTable[s].DispEnd, 100);
     for (int x = 24; x <= 124; ++x)
         if (x != 74) {
             EXPECT_EQ(pixel(x, kCentre), 14) << x;
@@ -62,8 +63,8 @@ TEST_P(WaveStyles, ZoomRoundingAndColumnsUsed) {
     int s = shown(0, bytes, c.zoom);
     windraw(0);
     drawcursor(0);
-    EXPECT_EQ(SampleTable[s].Zoom, c.drawn_zoom);
-    EXPECT_EQ(SampleTable[s].DispEnd, 12);
+    EXPECT_EQ(store.SampleTable[s].Zoom, c.drawn_zoom);
+    EXPECT_EQ(store.SampleTable[s].DispEnd, 12);
     int used = 0;
     for (int x = 24; x <= 615; ++x) used += !lines_of(x, 14, kTop, kTop + 127).empty();
     EXPECT_EQ(used, c.columns);
@@ -86,7 +87,7 @@ TEST_F(Waveform, EmphasisDrawsTwoPointsEachColumn) {
     shown(0, {0x80, 0, 0, 0xFF, 0, 0, 0x00, 0, 0, 0x80, 0, 0}, 5);
     windraw(0);
     drawcursor(0);
-    EXPECT_EQ(SampleTable[app.WindowSample[0]].Zoom, 6);
+    EXPECT_EQ(store.SampleTable[app.WindowSample[0]].Zoom, 6);
     EXPECT_EQ(lines_of(24, 14, kTop, kTop + 127), std::vector<int>{kCentre});
     EXPECT_EQ(lines_of(25, 14, kTop, kTop + 127), span(87, 151));  // up to 0xFF and half way back
     EXPECT_EQ(lines_of(26, 14, kTop, kTop + 127), span(24, 88));   // down to 0 and back to the centre
@@ -111,18 +112,18 @@ TEST_F(Waveform, DrawingCrossesChunksAndStopsAtTheLastColumn) {
     // 400 bars of 100 bytes each over three chunks, then the full window of 592 columns.
     int s = sample(40000, 0);
     app.WindowSample[1] = int16_t(s);
-    SampleTable[s].Zoom = 100;
-    SampleTable[s].Pos = 40000;
+    store.SampleTable[s].Zoom = 100;
+    store.SampleTable[s].Pos = 40000;
     windraw(1);
-    EXPECT_EQ(SampleTable[s].DispEnd, 40000);
+    EXPECT_EQ(store.SampleTable[s].DispEnd, 40000);
     EXPECT_EQ(pixel(423, 192 + 1), 14);
     EXPECT_EQ(pixel(424, 192 + 64), 3 ^ 1) << "the cursor on the centre line after the last byte";
     EXPECT_EQ(pixel(425, 192 + 64), 1);
     int full = sample(60000, 0);
     app.WindowSample[1] = int16_t(full);
-    SampleTable[full].Zoom = 100;
+    store.SampleTable[full].Zoom = 100;
     windraw(1);
-    EXPECT_EQ(SampleTable[full].DispEnd, 592 * 100);
+    EXPECT_EQ(store.SampleTable[full].DispEnd, 592 * 100);
     EXPECT_EQ(pixel(615, 192 + 1), 14);
     EXPECT_EQ(pixel(616, 192 + 1), 0) << "the frame's fill next to the window";
 }
@@ -138,8 +139,8 @@ TEST_F(Waveform, WindowWithoutSampleShowsOnlyTheCentreLine) {
 
 TEST_F(Waveform, SamplerateFollowsTheActiveWindow) {
     int a = shown(0, {0x80}, 1), b = shown(1, {0x80}, 1);
-    SampleTable[a].Header.setRate(8000);
-    SampleTable[b].Header.setRate(22050);
+    store.SampleTable[a].Header.setRate(8000);
+    store.SampleTable[b].Header.setRate(22050);
     app.ActiveWindow = 0;
     windraw(1);
     EXPECT_EQ(app.Samplerate, 8000);
@@ -148,7 +149,7 @@ TEST_F(Waveform, SamplerateFollowsTheActiveWindow) {
 TEST_F(Waveform, AWaitingKeyCutsTheDrawingShortAndAsksForItAgain) {
     std::vector<uint8_t> bytes(600, 0xFF);
     int s = shown(1, bytes, 1);
-    SampleTable[s].Pos = 600;
+    store.SampleTable[s].Pos = 600;
     app.ActiveWindow = 1;
     ASSERT_TRUE(pc::bios_stuffkey(0x1E61));
     windraw(1);
@@ -167,7 +168,7 @@ TEST_F(Waveform, AWaitingKeyCutsTheDrawingShortAndAsksForItAgain) {
 
 TEST_F(Waveform, CursorDrawnTwiceLeavesTheWindowAsItWas) {
     int s = shown(0, std::vector<uint8_t>(200, 0x90), 1);
-    SampleTable[s].Pos = 10;
+    store.SampleTable[s].Pos = 10;
     windraw(0);
     auto before = snapshot();
     drawcursor(0);
@@ -179,12 +180,12 @@ TEST_F(Waveform, CursorDrawnTwiceLeavesTheWindowAsItWas) {
 
 TEST_F(Waveform, CursorBeyondTheSizeIsPulledBack) {
     int s = shown(0, std::vector<uint8_t>(100, 0x80), 1);
-    SampleTable[s].Pos = 40;
+    store.SampleTable[s].Pos = 40;
     windraw(0);
     drawcursor(0);  // removed
-    SampleTable[s].Pos = 500;
+    store.SampleTable[s].Pos = 500;
     drawcursor(0);
-    EXPECT_EQ(SampleTable[s].Pos, 100);
+    EXPECT_EQ(store.SampleTable[s].Pos, 100);
     EXPECT_EQ(lines_of(124, 3, kTop, kTop + 127).size(), 127u) << "one column after the last byte";
 }
 
@@ -201,11 +202,11 @@ TEST_F(Waveform, SetposMovesTheCursorWhenItChangesColumn) {
     };
     for (const Case& c : cases) {
         int s = shown(0, std::vector<uint8_t>(1000, 0x80), c.zoom);
-        SampleTable[s].DispStart = c.dispstart;
-        SampleTable[s].Pos = c.from;
+        store.SampleTable[s].DispStart = c.dispstart;
+        store.SampleTable[s].Pos = c.from;
         windraw(0);
         smpsetpos(0, c.to);
-        EXPECT_EQ(SampleTable[s].Pos, c.to) << c.from << " to " << c.to;
+        EXPECT_EQ(store.SampleTable[s].Pos, c.to) << c.from << " to " << c.to;
         std::vector<int> drawn;
         for (int x = 24; x <= 615; ++x)
             if (pixel(x, kTop) == 3) drawn.push_back(x - 24);
@@ -224,7 +225,7 @@ TEST_P(AreaBand, IsClippedToTheWindow) {
     const AreaCase& c = GetParam();
     int s = sample(5000, 0x80);
     app.WindowSample[0] = int16_t(s);
-    SampleSlot& slot = SampleTable[s];
+    SampleSlot& slot = store.SampleTable[s];
     slot.Zoom = 2;
     slot.Pos = 5000;
     slot.DispStart = c.disp;
@@ -258,10 +259,10 @@ INSTANTIATE_TEST_SUITE_P(Areas, AreaBand,
 
 TEST_F(Waveform, LoopBracketsOpenTowardsTheLoop) {
     int s = shown(0, std::vector<uint8_t>(300, 0x80), 1);
-    SampleTable[s].Pos = 300;
-    SampleTable[s].Header.setLoopSet(true);
-    SampleTable[s].Header.setLoopStart(100);
-    SampleTable[s].Header.setLoopEnd(200);
+    store.SampleTable[s].Pos = 300;
+    store.SampleTable[s].Header.setLoopSet(true);
+    store.SampleTable[s].Header.setLoopStart(100);
+    store.SampleTable[s].Header.setLoopEnd(200);
     windraw(0);
     int a = 124, b = 224;
     EXPECT_EQ(lines_of(a, 7, kTop + 2, kTop + 125).size(), 123u) << "the column but where it crosses the wave";
@@ -283,7 +284,7 @@ TEST_F(Waveform, LoopBracketsOpenTowardsTheLoop) {
 
 TEST_F(Waveform, MarksOnlyRefreshKeepsTheWaveform) {
     int s = shown(0, std::vector<uint8_t>(100, 0x80), 1);
-    SampleTable[s].Pos = 50;
+    store.SampleTable[s].Pos = 50;
     windraw(0);
     auto before = snapshot();
     windraw(int16_t(0 + kMarksOnly));
