@@ -107,27 +107,28 @@ int32_t readbytes(SNDFILE* sf, int channels, std::vector<Value>& buffer, uint8_t
     return done;
 }
 
-// Frames into the sample a block at a time; false when the store ran out or the file holds
-// more frames than a sample can.
+// Frames into the sample a block at a time, mixed straight into its bytes; false when the store
+// ran out or the file holds more frames than a sample can.
 template <typename Value>
 bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
     int64_t frames = std::min<int64_t>(info.frames, kMaxSampleBytes);
     std::vector<Value> buffer(size_t(kFramesPerRead * info.channels));
-    std::vector<uint8_t> block(kTransferBytes);
     Transfer t{s, 0, frames, "Loading: %s\n%i%% done", path};
+    bool ended = false;  // the file gave fewer frames than it said it holds
+    const BlockFiller mix = [&](uint8_t* to, int32_t count) {
+        const int32_t got = readbytes(sf, info.channels, buffer, to, count);
+        ended = got < count;
+        return got;
+    };
     int64_t position = 0;
     bool complete = frames == info.frames;
     while (position < frames) {
         int32_t want = int32_t(std::min<int64_t>(kTransferBytes, frames - position));
-        int32_t got = readbytes(sf, info.channels, buffer, block.data(), want);
-        if (got <= 0) break;
-        int32_t stored = transferin(t, position, block.data(), got);
+        int32_t stored = transferfill(t, position, want, mix);
         position += stored;
-        if (stored < got) {
-            complete = false;
-            break;
-        }
-        if (got < want) break;
+        if (stored == want) continue;
+        complete = complete && ended;
+        break;
     }
     store.SampleTable[s].Size = int32_t(position);
     return complete;

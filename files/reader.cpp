@@ -54,7 +54,8 @@ bool readplain(int handle, int s, const char* path, int64_t length, int32_t* siz
     return complete;
 }
 
-// Packed data: two samples per file byte, low nibble first. False when the store ran out.
+// Packed data: two samples per file byte, low nibble first, decoded straight into the sample's
+// bytes. False when the store ran out.
 bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* size) {
     *size = 0;
     PackBuffer buffer;
@@ -64,25 +65,32 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
     }
     int64_t samples = 2 * length;
     Transfer t{s, 0, samples, "Loading packed: %s\n%i%% done", path};
-    std::vector<uint8_t> block(kTransferBytes);
     int16_t running = kDeltaStart;
     int code = kPackBlockCodes;  // the buffer starts used up
+    const BlockFiller decode = [&](uint8_t* to, int32_t count) {
+        // The decoder's state in locals: the bytes written could alias the captured ones.
+        const uint8_t* packed = buffer.data();
+        int16_t value = running;
+        int at = code;
+        for (int32_t i = 0; i < count;) {
+            if (at == kPackBlockCodes) {
+                long got = pc::dos_read(handle, buffer.data(), kPackBlockBytes);
+                // A file that shrank under us decodes as steps of zero, not as stale bytes.
+                std::memset(buffer.data() + (got > 0 ? got : 0), 0, size_t(kPackBlockBytes - (got > 0 ? got : 0)));
+                at = 0;
+            }
+            for (const int32_t end = std::min(count, i + kPackBlockCodes - at); i < end; ++i, ++at)
+                to[i] = deltadecode(value, at % 2 ? packed[at / 2] >> 4 : packed[at / 2] & 15);
+        }
+        running = value;
+        code = at;
+        return count;
+    };
     int64_t position = 0;
     bool complete = true;
     while (position < samples) {
         int32_t piece = int32_t(std::min<int64_t>(kTransferBytes, samples - position));
-        for (int32_t i = 0; i < piece; ++i) {
-            if (code == kPackBlockCodes) {
-                long got = pc::dos_read(handle, buffer.data(), kPackBlockBytes);
-                // A file that shrank under us decodes as steps of zero, not as stale bytes.
-                std::memset(buffer.data() + (got > 0 ? got : 0), 0, size_t(kPackBlockBytes - (got > 0 ? got : 0)));
-                code = 0;
-            }
-            uint8_t packed = buffer.data()[code / 2];
-            block[size_t(i)] = deltadecode(running, code % 2 ? packed >> 4 : packed & 15);
-            ++code;
-        }
-        int32_t stored = transferin(t, position, block.data(), piece);
+        int32_t stored = transferfill(t, position, piece, decode);
         position += stored;
         if (stored < piece) {
             complete = false;

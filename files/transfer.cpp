@@ -22,10 +22,6 @@ int32_t step(Transfer& t, int64_t done, int32_t n, Move move) {
 
 }  // namespace
 
-int32_t transferin(Transfer& t, int64_t done, const uint8_t* bytes, int32_t n) {
-    return step(t, done, n, [&](int32_t at) { return vmput(t.sample, at, bytes, n); });
-}
-
 int32_t transferout(Transfer& t, int64_t done, uint8_t* bytes, int32_t n) {
     return step(t, done, n, [&](int32_t at) { return vmget(t.sample, at, bytes, n); });
 }
@@ -36,4 +32,8 @@ int32_t transferread(Transfer& t, int64_t done, int handle, int32_t n) {
 
 int32_t transferwrite(Transfer& t, int64_t done, int handle, int32_t n) {
     return step(t, done, n, [&](int32_t at) { return vmwrite(t.sample, at, handle, n); });
+}
+
+int32_t transferfill(Transfer& t, int64_t done, int32_t n, const BlockFiller& fill) {
+    return step(t, done, n, [&](int32_t at) { return vmfill(t.sample, at, n, fill); });
 }

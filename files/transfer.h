@@ -18,11 +18,12 @@ struct Transfer {
     int shown = -1;  // the percentage on the status box
 };
 
-// Stores (or fetches) n bytes done bytes into the transfer; returns the bytes moved, fewer
-// when the store ran out.
-int32_t transferin(Transfer& t, int64_t done, const uint8_t* bytes, int32_t n);
+// Fetches n bytes done bytes into the transfer; returns the bytes moved, fewer when the store
+// ran out.
 int32_t transferout(Transfer& t, int64_t done, uint8_t* bytes, int32_t n);
 // The same between the store and an open file at its position, each byte copied once: -1 when
 // the file failed.
 int32_t transferread(Transfer& t, int64_t done, int handle, int32_t n);
 int32_t transferwrite(Transfer& t, int64_t done, int handle, int32_t n);
+// The same with the bytes made in place by fill (store/vm.h's vmfill).
+int32_t transferfill(Transfer& t, int64_t done, int32_t n, const BlockFiller& fill);

@@ -1,9 +1,11 @@
 // vmread and vmwrite: whole blocks between an open file and a sample with one copy of each
 // byte, as cp makes. A run of chunks next to each other in memory takes one read or write of
 // the file; a chunk in EMS or a cache buffer is read into or written from in place; whole swap
-// chunks outside the cache move between the file and the swap file in the kernel.
+// chunks outside the cache move between the file and the swap file in the kernel. vmfill has
+// the bytes made in place the same way, the swap chunks' through a buffer.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "pc/dos.h"
 #include "store/samples.h"
@@ -133,5 +135,29 @@ int32_t vmwrite(int sample, int32_t position, int handle, int32_t n) {
         }
         done += p.count;
     }
+    return done;
+}
+
+int32_t vmfill(int sample, int32_t position, int32_t n, const BlockFiller& fill) {
+    n = reachable(position, n);
+    const BlankGrowth grown = growblank(sample, position, n);  // the block's new chunks in one go
+    std::vector<uint8_t> bounce;
+    int32_t done = 0;
+    while (done < n) {
+        const Piece p = pieceat(sample, position + done, n - done, true);
+        if (p.count == 0) break;
+        int32_t made;
+        if (p.bytes) {
+            made = fill(p.bytes, p.count);
+        } else {
+            bounce.resize(size_t(p.count));
+            made = fill(bounce.data(), p.count);
+            if (made > 0 && !swapwrite(p.slot, bounce.data(), made)) break;
+            if (made > 0) copiedin(sample, position + done, made);
+        }
+        done += std::max(made, 0);
+        if (made < p.count) break;  // what the bytes come from ended
+    }
+    blankfilled(grown, position + done);
     return done;
 }

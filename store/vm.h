@@ -6,6 +6,7 @@
 // and the swap file grow as samples need them.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ uint64_t samplewrites(int sample);
 // failed before any.
 int32_t vmread(int sample, int32_t position, int handle, int32_t n);
 int32_t vmwrite(int sample, int32_t position, int handle, int32_t n);
+
+// Up to n bytes made straight into a sample from position on, growing it as reaching does:
+// fill(bytes, count) writes count bytes at bytes, a run of the sample's own memory (or a
+// buffer on the way to the swap file), and returns how many it wrote, fewer when what they
+// come from has ended. Returns the bytes made: fewer at that end or when the store ran out.
+using BlockFiller = std::function<int32_t(uint8_t* bytes, int32_t count)>;
+int32_t vmfill(int sample, int32_t position, int32_t n, const BlockFiller& fill);
 
 void vmtrim(int sample);
 void vmtrimcurrent();

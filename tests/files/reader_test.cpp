@@ -1,5 +1,9 @@
+#include "files/delta.h"
+#include "files/header.h"
+#include "files/transfer.h"
 #include "files_fixture.h"
 #include "model/app.h"
+#include "pc/xms.h"
 #include "store/state.h"
 
 namespace {
@@ -85,6 +89,39 @@ TEST_F(ReaderTest, PackedExampleDecodes) {
     auto [loaded, s] = loadsample(path("p").c_str());
     ASSERT_EQ(loaded, Load::Loaded);
     EXPECT_EQ(bytesof(s), (Bytes{128, 129, 130, 175}));
+}
+
+// Packed samples are decoded straight into the sample's chunks, a block of the file at a time:
+// across the file's 8,192-byte blocks, the chunks and the store's 1 MiB steps, in memory and on
+// the swap file alike, the bytes are what decoding the whole file at once gives.
+TEST_F(ReaderTest, LongPackedFilesDecodeAcrossEveryBoundary) {
+    Bytes codes(kTransferBytes / 2 + 3 * kPackBlockBytes + 11);
+    uint32_t x = 99;
+    for (uint8_t& c : codes) {
+        x = x * 1103515245u + 12345u;
+        c = uint8_t(x >> 24);
+    }
+    Bytes want;
+    int16_t running = kDeltaStart;
+    for (uint8_t c : codes) {
+        want.push_back(deltadecode(running, c & 15));
+        want.push_back(deltadecode(running, c >> 4));
+    }
+    put("p", join(header(5, 2), codes));
+    for (long long memory : {0ll, 4ll * kTransferBytes}) {
+        SCOPED_TRACE(memory ? "memory" : "swap file");
+        vmdone();
+        for (int k = 0; k < kSlots; ++k) store.SampleTable[k] = SampleSlot{};
+        pc::xms_set_free_bytes(memory);
+        start();
+        ASSERT_EQ(smpclip(), 0);
+        auto [loaded, s] = loadsample(path("p").c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        EXPECT_EQ(store.ChunkTable[size_t(store.SampleTable[s].Chunks.back())].Where,
+                  memory ? kWhereMemory : kWhereSwap);
+        EXPECT_EQ(bytesof(s), want);
+        smpremove(s);
+    }
 }
 
 TEST_F(ReaderTest, PackedRunningValueIsNotClampedButTheSamplesAre) {

@@ -8,9 +8,11 @@
 #include <type_traits>
 
 #include "files/audioreader.h"
+#include "files/transfer.h"
 #include "files_fixture.h"
 #include "model/app.h"
 #include "model/config.h"
+#include "pc/xms.h"
 #include "store/state.h"
 
 namespace {
@@ -119,6 +121,33 @@ TEST_F(SoundFileTest, EightBitMonoRoundTripKeepsEveryByte) {
         EXPECT_EQ(store.SampleTable[back].Header.Rate(), 22050);
         EXPECT_FALSE(store.SampleTable[back].Header.LoopSet());
         smpremove(back);
+    }
+}
+
+// Frames are mixed straight into the sample's chunks: across the chunks and the store's 1 MiB
+// steps, in memory and on the swap file alike, every byte is the frame's.
+TEST_F(SoundFileTest, LongFilesLoadAcrossEveryBoundary) {
+    const int32_t frames = kTransferBytes + kChunkBytes + 77;
+    const Bytes bytes = everybyte(size_t(frames));
+    std::vector<short> stereo;
+    for (uint8_t b : bytes) stereo.insert(stereo.end(), 2, short((b - 128) * 256));
+    makesound(path("u8.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 22050, bytes);
+    makesound(path("s16.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 22050, stereo);
+    for (long long memory : {0ll, 4ll * kTransferBytes}) {
+        for (const char* name : {"u8.wav", "s16.wav"}) {
+            SCOPED_TRACE(std::string(name) + (memory ? " in memory" : " on the swap file"));
+            vmdone();
+            for (int k = 0; k < kSlots; ++k) store.SampleTable[k] = SampleSlot{};
+            pc::xms_set_free_bytes(memory);
+            start();
+            ASSERT_EQ(smpclip(), 0);
+            auto [loaded, s] = loadsample(path(name).c_str());
+            ASSERT_EQ(loaded, Load::Loaded);
+            EXPECT_EQ(store.ChunkTable[size_t(store.SampleTable[s].Chunks.back())].Where,
+                      memory ? kWhereMemory : kWhereSwap);
+            EXPECT_EQ(bytesof(s), bytes);
+            smpremove(s);
+        }
     }
 }
 
