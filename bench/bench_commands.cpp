@@ -141,7 +141,7 @@ struct Program {
         store.SampleTable[kNoSample].AreaStart = -1;
         store.SampleTable[kNoSample].Header.setRate(13000);
         vmdone();
-        if (vminit(false) != VmStart::Ready || smpclip() != 0) std::abort();
+        if (vminit(false) != VmStart::Ready || !smpclip()) std::abort();
         const int s = smpnew();
         std::vector<uint8_t> block(kMiB);
         for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(128 + int(i % 61) - 30);
