@@ -60,15 +60,6 @@ int32_t sharefor(int64_t free) {
     return int32_t(std::min<int64_t>(reservedslots(), could / kShareParts * kShareTaken / kChunkBytes));
 }
 
-void lookagain() {
-    const uint64_t now = pc::now_us();
-    if (now - Vm.ShareAskedUs < kShareLookUs) return;
-    Vm.ShareAskedUs = now;
-    const int32_t share = sharefor(pc::xms_free_bytes());
-    store.MemoryChanged = store.MemoryChanged || share != Vm.MemoryShare;
-    Vm.MemoryShare = share;
-}
-
 // Slots from..to made usable and faulted in; false when the kernel gives no memory for them.
 bool faultin(int32_t from, int32_t to) {
     const size_t bytes = size_t(to - from) * kChunkBytes;
@@ -125,6 +116,15 @@ void memorydone() {
     Vm.MemoryShare = 0;
 }
 
+void memorylook() {
+    const uint64_t now = pc::now_us();
+    if (now - Vm.ShareAskedUs < kShareLookUs) return;
+    Vm.ShareAskedUs = now;
+    const int32_t share = sharefor(pc::xms_free_bytes());
+    store.MemoryChanged = store.MemoryChanged || share != Vm.MemoryShare;
+    Vm.MemoryShare = share;
+}
+
 uint8_t* memoryslot(int32_t slot) { return Vm.Memory + int64_t(slot) * kChunkBytes; }
 
 int32_t memoryslots() { return std::max(Vm.MemoryShare, Vm.MemoryResident); }
@@ -132,7 +132,7 @@ int32_t memoryslots() { return std::max(Vm.MemoryShare, Vm.MemoryResident); }
 int32_t memorytake() {
     const int32_t slot = Vm.MemorySlots.take();
     if (slot < Vm.MemoryResident) return slot;  // -1 too
-    lookagain();
+    memorylook();
     const int32_t ahead = std::min(Vm.MemoryShare, (slot / kFaultSlots + 1) * kFaultSlots);
     if (slot >= ahead || !faultin(Vm.MemoryResident, ahead)) {
         Vm.MemorySlots.give(slot);
