@@ -1,13 +1,14 @@
 // Every effect and edit as the user waits for it: the command through the dispatcher, with its
 // undo step and its progress box, on a sample of 15 MiB, 150 MiB and 1 GiB in a store started
-// afresh for each run (so the page faults of the chunks it makes count), and the undo of a
-// Reverse. Beside each, memcpy of the sample's bytes measured the same way: cold (into memory
-// just mapped, its faults counted, taken in large pages at once as the store takes them) and
-// warm (into memory already touched); x_cold and x_warm are the command's wall-clock time over
-// theirs, the median of its runs over the median of as many memcpys (on a shared machine a
-// mean takes in whatever else ran meanwhile, and a best-of takes in none of it: the same
-// measure on both sides). An undo trades the step's chunks for the sample's and copies no
-// byte: it truly does less than the memcpy.
+// afresh for each run (so the page faults of the chunks it makes count), and undos. Beside
+// each, memcpy of the sample's bytes measured the same way: cold (into memory just mapped, its
+// faults counted, taken in large pages at once as the store takes them) and warm (into memory
+// already touched); x_cold and x_warm are the command's wall-clock time over theirs, the median
+// of its runs over the median of as many memcpys (on a shared machine a mean takes in whatever
+// else ran meanwhile, and a best-of takes in none of it: the same measure on both sides). The
+// undo of a Reverse (of the whole sample, or of its first 4 KiB) trades the step's chunks for
+// the sample's and copies no byte: it truly does less than the memcpy. The undo of a Cut or a
+// Halve gives bytes back and moves the rest, as much as a memcpy of the sample.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
@@ -140,7 +141,7 @@ struct Program {
         store.SampleTable[kNoSample].AreaStart = -1;
         store.SampleTable[kNoSample].Header.setRate(13000);
         vmdone();
-        if (vminit(false) != VmStart::Ready || smpclip() != 0) std::abort();
+        if (vminit(false) != VmStart::Ready || !smpclip()) std::abort();
         const int s = smpnew();
         std::vector<uint8_t> block(kMiB);
         for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(128 + int(i % 61) - 30);
@@ -167,7 +168,7 @@ Program& program() {
 struct Command {
     int16_t id;
     std::vector<int32_t> numbers;
-    enum Area { Whole, FirstHalf, EchoArea } area = Whole;
+    enum Area { Whole, FirstHalf, EchoArea, Head } area = Whole;
     int16_t before = -1;  // a command run first, untimed (the Reverse an undo undoes)
 };
 
@@ -175,6 +176,7 @@ void mark(int s, Command::Area area) {
     SampleSlot& slot = store.SampleTable[s];
     if (area == Command::FirstHalf) slot.AreaStart = 0, slot.AreaEnd = slot.Size / 2 - 1;
     if (area == Command::EchoArea) slot.AreaStart = 0, slot.AreaEnd = slot.Size - 1 - 4096;
+    if (area == Command::Head) slot.AreaStart = 0, slot.AreaEnd = 4095;
 }
 
 void run(int16_t id, const std::vector<int32_t>& numbers) {
@@ -191,8 +193,9 @@ double once(Program& p, const Command& c, int64_t bytes, long long memory) {
         store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = -1;
         store.SampleTable[s].Pos = 0;
     }
-    if (c.before >= 0) run(c.before, {});
+    // The area serves the command run first where there is one (the Cut an undo undoes).
     mark(s, c.area);
+    if (c.before >= 0) run(c.before, {});
     return seconds([&] { run(c.id, c.numbers); });
 }
 
@@ -260,3 +263,9 @@ BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, 1011})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, 1011})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoReverseHead, Command{kCmdUndo, {}, Command::Head, 1011})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoReverseHead, Command{kCmdUndo, {}, Command::Head, 1011})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoCut, Command{kCmdUndo, {}, Command::FirstHalf, kCmdCut})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoCut, Command{kCmdUndo, {}, Command::FirstHalf, kCmdCut})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(large);

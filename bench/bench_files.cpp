@@ -25,7 +25,7 @@ struct Files {
     int64_t made = 0;  // the bytes of plain.smp
 
     Files() {
-        if (smpclip() != 0) std::abort();  // loads then take the slots that can be removed
+        if (!smpclip()) std::abort();  // loads then take the slots that can be removed
     }
     std::string path(const std::string& name) const { return rig.dir + "/" + name; }
     // plain.smp of bytes bytes, made once for each size.

@@ -33,7 +33,7 @@ struct Screen {
         resetgfx();
         vidinit(2);
         setpalette(0);
-        if (smpclip() != 0) std::abort();
+        if (!smpclip()) std::abort();
         sample = smpnew();
         SampleSlot& slot = store.SampleTable[sample];
         slot.Name = slot.FileName = "BIG.SMP";

@@ -151,7 +151,7 @@ int starttables(int32_t default_rate) {
     null.AreaStart = -1;
     null.Alias = 0;
     null.Header.setRate(default_rate);
-    if (smpclip() != 0) return fatal("No memory for minimum clipboard.\n");
+    if (!smpclip()) return fatal("No memory for minimum clipboard.\n");
     return 0;
 }
 
@@ -171,8 +171,8 @@ void loadfiles(int argc, char** argv) {
 // An empty window gets an empty sample of its own.
 void fillwindow(int window, const char* name) {
     if (app.WindowSample[window] != kNoSample) return;
-    int s = smpnamed(name);
-    if (s > 0) showsample(int16_t(window), int16_t(s));
+    NamedResult made = smpnamed(name);
+    if (made.outcome == Named::Made) showsample(int16_t(window), made.sample);
 }
 
 int run(int argc, char** argv) {
@@ -188,7 +188,7 @@ int run(int argc, char** argv) {
     debugline("\nInit: buttonmanager");
     buttonsinit();
     debugline("\nInit: playing/DMA buffer");
-    if (allocdmabuffer() != 0) return fatal("FATAL: Can't allocate playing buffers.\n");
+    if (!allocdmabuffer()) return fatal("FATAL: Can't allocate playing buffers.\n");
     if (int code = startsound(argc, argv)) return code;
     debugline("\nInit: keymanager");
     keystart();

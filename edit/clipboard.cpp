@@ -56,15 +56,16 @@ bool copyarea(int16_t id) {
     if (id == kCmdDuplicate) {
         const char* name = askstring("Enter new name for the area:");
         if (!*name) return true;
-        destination = smpnamed(name);
-        if (destination == -2) {
+        NamedResult made = smpnamed(name);
+        if (made.outcome == Named::NameInUse) {
             msgbox("Sample of specified name already exists.\nDuplication failed.");
             return false;
         }
-        if (destination == -1) {
+        if (made.outcome == Named::NoSlot) {
             msgbox("No more samples can be created.\nDuplication failed.");
             return false;
         }
+        destination = made.sample;
         requestlists(kListsAll);
     }
     SampleSlot& s = store.SampleTable[sample];

@@ -57,13 +57,30 @@ bool escaped() {
     return getkey() == kEscape;
 }
 
+// The channel a filled stream's writing span takes: stream B's, which is not in use then.
+constexpr int kFillChannel = 2;
+
+// A filled stream's run: its bytes reached for reading, then the span they are written to, no
+// longer than what was read, so that every chunk it gets without its bytes is filled.
+bool fillwindow(int channel, const Stream& s, Window& w) {
+    int32_t back, forward;
+    w.in = chunkspan(channel, s.sample, s.pos, s.last, &back, &forward, Access::Read);
+    if (!w.in) return false;
+    if (s.last - s.pos < forward) forward = s.last - s.pos;
+    w.p = chunkspan(kFillChannel, s.sample, s.pos, s.pos + forward, &w.back, &w.forward, Access::Fill);
+    if (forward < w.forward) w.forward = forward;
+    return w.p != nullptr;
+}
+
 // The window at the stream's position, cut at its last position.
 bool window(int channel, const Stream& s, Window& w) {
     w.pos = s.pos;
     w.advance = 0;
+    if (s.fills && !s.readonly && s.dir > 0) return fillwindow(channel, s, w);
     w.p = chunkspan(channel, s.sample, s.pos, s.last, &w.back, &w.forward, s.readonly ? Access::Read : Access::Write);
     if (s.dir > 0 && s.last - s.pos < w.forward) w.forward = s.last - s.pos;
     if (s.dir < 0 && s.last - s.pos > w.back) w.back = s.last - s.pos;
+    w.in = w.p;
     return w.p != nullptr;
 }
 
@@ -90,6 +107,7 @@ bool onlypastend(const EffectState& e) {
 Pass runpass(const EffectUnit& unit, EffectState& e) {
     startpass(e);
     if (unit.setup && unit.setup(e) == Setup::Stop) return Pass::Ended;
+    e.A.fills = unit.writes == Writes::Whole && !e.B.dir;
     e.prev = 128;
     e.stall = 0;
     if (toosmall(e)) {

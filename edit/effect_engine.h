@@ -9,20 +9,24 @@
 #include <type_traits>
 
 // One stream's place in a sample; dir 0 = not in use (stream B only). A stream the operation
-// only reads is reached as it is, without the copy an undo step's chunks get for writing.
+// only reads is reached as it is, without the copy an undo step's chunks get for writing; one
+// it fills (below) gets new chunks for those without their bytes.
 struct Stream {
     int sample;
     int32_t pos, first, last;
     int dir;
     bool readonly = false;
+    bool fills = false;
 };
 
 // A run's view of one stream: indices back..forward around p are usable, pos is p's
-// position; the operation sets advance to the signed number of bytes it moved.
+// position; the operation sets advance to the signed number of bytes it moved. A filled
+// stream's bytes are read through in (from the run's start forward), else in is p.
 struct Window {
     uint8_t* p;
     int32_t pos, back, forward;
     int32_t advance;
+    const uint8_t* in;
 };
 
 struct EffectState;
@@ -30,11 +34,17 @@ using Operation = void (*)(EffectState&, Window& a, Window& b);
 
 enum class Setup { Go, Stop };
 
+// How the operation writes stream A when it is the only stream: in place, or whole: every
+// byte of each run written from the bytes read through Window::in, none read back (eachbyte,
+// filterbytes), so that a chunk an undo step holds gets a new one without a copy first.
+enum class Writes { InPlace, Whole };
+
 struct EffectUnit {
     int16_t id;
     Setup (*setup)(EffectState&);
     Operation operation;           // null: "Command not implemented."
     void (*finish)(EffectState&);  // after the last pass, when it completed
+    Writes writes = Writes::InPlace;
 };
 
 constexpr int kKeepBytes = 4096;

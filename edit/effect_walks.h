@@ -20,14 +20,21 @@ inline void eachlane(Body body) {
     for (int32_t j = 0; j < kLanes; ++j) body(j);
 }
 
-// Replaces every byte x of stream A's run, forward, with f(x).
+// Replaces every byte x of stream A's run, forward, with f(x). The bytes are read through in
+// and written through p, which are the same or lie apart: a block is read whole before any
+// of it is written.
 template <typename F>
 void eachbyte(Window& a, F f) {
+    const uint8_t* const in = a.in;
     uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
     int32_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) eachlane([&](int32_t j) { p[i + j] = f(p[i + j]); });
-    for (; i < n; ++i) p[i] = f(p[i]);
+    for (; i + kLanes <= n; i += kLanes) {
+        uint8_t x[kLanes];
+        std::memcpy(x, in + i, kLanes);
+        eachlane([&](int32_t j) { p[i + j] = f(x[j]); });
+    }
+    for (; i < n; ++i) p[i] = f(in[i]);
     a.advance = n;
 }
 
@@ -87,33 +94,35 @@ struct History {
 };
 
 // Replaces every byte x of stream A's run, forward, with f(x, x1, x2), x1 and x2 the input
-// bytes before it; returns the history for the next run. The run goes from its end down, so
+// bytes before it; returns the history for the next run. The input is read through in and
+// the output written through p, the same bytes or apart. The run goes from its end down, so
 // that the bytes before each block are still the input when the block reads them; the first
 // two, which read the history, are stored last.
 template <typename F>
 History filterbytes(Window& a, History h, F f) {
+    const uint8_t* const in = a.in;
     uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
     a.advance = n;
-    const uint8_t first = f(p[0], h.x1, h.x2);
+    const uint8_t first = f(in[0], h.x1, h.x2);
     if (n == 1) {
-        const History next{p[0], h.x1};
+        const History next{in[0], h.x1};
         p[0] = first;
         return next;
     }
-    const uint8_t second = f(p[1], p[0], h.x1);
-    const History next{p[n - 1], p[n - 2]};
+    const uint8_t second = f(in[1], in[0], h.x1);
+    const History next{in[n - 1], in[n - 2]};
     int32_t i = n;
     for (; i - kLanes >= 2; i -= kLanes) {
         uint8_t x[kLanes], x1[kLanes], x2[kLanes], y[kLanes];
-        uint8_t* const at = p + i - kLanes;
+        const uint8_t* const at = in + i - kLanes;
         std::memcpy(x, at, kLanes);
         std::memcpy(x1, at - 1, kLanes);
         std::memcpy(x2, at - 2, kLanes);
         eachlane([&](int32_t j) { y[j] = f(x[j], x1[j], x2[j]); });
-        std::memcpy(at, y, kLanes);
+        std::memcpy(p + i - kLanes, y, kLanes);
     }
-    for (--i; i >= 2; --i) p[i] = f(p[i], p[i - 1], p[i - 2]);
+    for (--i; i >= 2; --i) p[i] = f(in[i], in[i - 1], in[i - 2]);
     p[0] = first;
     p[1] = second;
     return next;

@@ -42,5 +42,5 @@ Setup autosetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kMoveCenter{kCmdMoveCenter, movesetup, movecenter, nullptr};
-const EffectUnit kAutoCenter{kCmdAutoCenter, autosetup, addup, nullptr};
+const EffectUnit kMoveCenter{kCmdMoveCenter, movesetup, movecenter, nullptr, Writes::Whole};
+const EffectUnit kAutoCenter{kCmdAutoCenter, autosetup, addup, nullptr, Writes::Whole};

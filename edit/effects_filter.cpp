@@ -80,8 +80,8 @@ Setup digfixsetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kAmigaPc{kCmdAmigaPc, nullptr, signflip, nullptr};
-const EffectUnit kBoostHigh{kCmdBoostHigh, nullptr, boost, nullptr};
-const EffectUnit kHighPass{kCmdHighPass, nullptr, highpass, nullptr};
-const EffectUnit kLowPass{kCmdLowPass, nullptr, lowpass, nullptr};
+const EffectUnit kAmigaPc{kCmdAmigaPc, nullptr, signflip, nullptr, Writes::Whole};
+const EffectUnit kBoostHigh{kCmdBoostHigh, nullptr, boost, nullptr, Writes::Whole};
+const EffectUnit kHighPass{kCmdHighPass, nullptr, highpass, nullptr, Writes::Whole};
+const EffectUnit kLowPass{kCmdLowPass, nullptr, lowpass, nullptr, Writes::Whole};
 const EffectUnit kDigFix{kCmdDigFix, digfixsetup, digfix, nullptr};

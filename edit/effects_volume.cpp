@@ -94,7 +94,7 @@ Setup maximizesetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kSetVolume{kCmdSetVolume, setvolumesetup, setvolume, nullptr};
-const EffectUnit kSlideVolume{kCmdSlideVolume, slidesetup, slidevolume, nullptr};
-const EffectUnit kSmoothEnds{kCmdSmoothEnds, smoothsetup, slidevolume, nullptr};
-const EffectUnit kMaximizeVolume{kCmdMaximizeVolume, maximizesetup, peaks, nullptr};
+const EffectUnit kSetVolume{kCmdSetVolume, setvolumesetup, setvolume, nullptr, Writes::Whole};
+const EffectUnit kSlideVolume{kCmdSlideVolume, slidesetup, slidevolume, nullptr, Writes::Whole};
+const EffectUnit kSmoothEnds{kCmdSmoothEnds, smoothsetup, slidevolume, nullptr, Writes::Whole};
+const EffectUnit kMaximizeVolume{kCmdMaximizeVolume, maximizesetup, peaks, nullptr, Writes::Whole};

@@ -72,13 +72,17 @@ bool applystep(Step& st) {
         msgbox("%s", kOutOfMemoryUndo);
         return false;
     }
+    // Trading the range's whole chunks takes no time; the bytes kept or given back and the
+    // tail that moves are copied.
+    ShownWork shown{0, (grown < 0 ? present : st.length) - common + (grown != 0 ? tail : 0)};
     bool moved = exchange(st, common);
     if (grown < 0) {
-        moved = moved && transfer(Transfer::Keep, s, st.first + common, st.bytes, from + common, present - common) &&
-                shift(s, after, after + grown, tail);
+        moved = moved &&
+                transfer(Transfer::Keep, s, st.first + common, st.bytes, from + common, present - common, &shown) &&
+                shift(s, after, after + grown, tail, &shown);
     } else {
-        moved = moved && shift(s, after, after + grown, tail) &&
-                transfer(Transfer::Give, s, st.first + common, st.bytes, from + common, st.length - common);
+        moved = moved && shift(s, after, after + grown, tail, &shown) &&
+                transfer(Transfer::Give, s, st.first + common, st.bytes, from + common, st.length - common, &shown);
     }
     chaintrim(st.bytes, chainend(st, present));
     st.length = present;

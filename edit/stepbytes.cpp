@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
 
@@ -14,9 +15,15 @@ constexpr int kSampleChannel = 1, kSecondChannel = 2;
 // The bytes before position at in its chunk: a chunk's first byte has the whole chunk before.
 int32_t before(int32_t at) { return at % kChunkBytes == 0 ? kChunkBytes : at % kChunkBytes; }
 
+void show(ShownWork* shown, int32_t run) {
+    if (!shown) return;
+    showprogress("Processing...\n%i%% done", int((shown->done + 1) * 100 / std::max<int64_t>(1, shown->total)));
+    shown->done += run;
+}
+
 }  // namespace
 
-bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t from, int32_t n) {
+bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t from, int32_t n, ShownWork* shown) {
     const bool intosample = how == Transfer::Give || how == Transfer::Exchange;
     const bool intochain = how == Transfer::Keep || how == Transfer::Exchange;
     for (int32_t done = 0; done < n;) {
@@ -25,6 +32,7 @@ bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t f
         uint8_t* c = chainaccess(kSecondChannel, chain, from + done, intochain, &chainleft);
         if (!s || !c) return false;
         size_t run = size_t(std::min({left, chainleft, n - done}));
+        show(shown, int32_t(run));
         switch (how) {
         case Transfer::Keep: std::memcpy(c, s, run); break;
         case Transfer::Give: std::memcpy(s, c, run); break;
@@ -38,7 +46,10 @@ bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t f
     return true;
 }
 
-bool shift(int sample, int32_t from, int32_t to, int32_t n) {
+bool shift(int sample, int32_t from, int32_t to, int32_t n, ShownWork* shown) {
+    // Bytes that stay where they are are not reached: on the swap file that would read and
+    // write back every one of them.
+    if (from == to) return true;
     // Down from the front, up from the back: no byte is overwritten before it has moved.
     const bool up = to > from;
     for (int32_t done = 0; done < n;) {
@@ -55,6 +66,7 @@ bool shift(int sample, int32_t from, int32_t to, int32_t n) {
         const uint8_t* s = chunkaccess(kSecondChannel, sample, source, &remaining);
         uint8_t* d = chunkaccess(kSampleChannel, sample, target, &remaining, Access::Write);
         if (!s || !d) return false;
+        show(shown, run);
         std::memmove(d, s, size_t(run));
         done += run;
     }

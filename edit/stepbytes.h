@@ -14,8 +14,16 @@ enum class Transfer {
     Compare,   // true only when both sides hold the same bytes
 };
 
+// A walk that copies many bytes (an undo that gives back or shifts hundreds of MiB) shows the
+// status box before each run, as the other long jobs do, so that the pump runs meanwhile: the
+// bytes moved so far of all it moves.
+struct ShownWork {
+    int64_t done = 0, total = 0;
+};
+
 // n bytes from sample position at and chain position from; false when the store failed.
-bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t from, int32_t n);
+bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t from, int32_t n,
+              ShownWork* shown = nullptr);
 
 // Moves n bytes of the sample from position from to position to, either way.
-bool shift(int sample, int32_t from, int32_t to, int32_t n);
+bool shift(int sample, int32_t from, int32_t to, int32_t n, ShownWork* shown = nullptr);

@@ -137,7 +137,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
             msgbox("Can't digitize to clipboard.");
         else if (!inputdevicecheck())
             popout();
-        else if (!ratecheck() && recordstart(window) == 0) {
+        else if (!ratecheck() && recordstart(window)) {
             // The step stays open until the recording stops.
             changebegin(app.WindowSample[window], 0, kToEnd, buttonname(id));
             forgetpause();
@@ -146,7 +146,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case kCmdAnalyze:
         if (!inputdevicecheck())
             popout();
-        else if (!ratecheck() && analyzestart() == 0)
+        else if (!ratecheck() && analyzestart())
             forgetpause();
         return 0;
     default: return -1;

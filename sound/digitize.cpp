@@ -17,17 +17,17 @@ namespace {
 // taken are the silence of the fill.
 constexpr uint16_t kFirstRead = 16000;
 
-// The card recording at Samplerate, unstepped, into a ring of silence.
-int16_t inputstart() {
+// The card recording at Samplerate, unstepped, into a ring of silence; false, said, without a card.
+bool inputstart() {
     if (!zstate.zintson) {
         msgbox("%s", kNoCardMessage);
-        return -1;
+        return false;
     }
     soundstop(1);
     zsetrate(uint16_t(app.Samplerate), kUnsteppedRate);
     soundstop(1);
     zsoundon(1);
-    return 0;
+    return true;
 }
 
 void ringreset() {
@@ -39,9 +39,9 @@ void ringreset() {
 
 }  // namespace
 
-int16_t recordstart(int16_t window) {
+bool recordstart(int16_t window) {
     int16_t s = app.WindowSample[window & 1];
-    if (inputstart() == -1) return -1;
+    if (!inputstart()) return false;
     soundengine.playsmp = s;
     soundengine.playpos = 0;
     soundengine.stoppos = 0;
@@ -51,15 +51,15 @@ int16_t recordstart(int16_t window) {
     soundengine.recording = 1;
     soundengine.waitsignal = 1;
     scopetitle();
-    return 0;
+    return true;
 }
 
-int16_t analyzestart() {
-    if (inputstart() == -1) return -1;
+bool analyzestart() {
+    if (!inputstart()) return false;
     ringreset();
     soundengine.sndactive = soundengine.recording = soundengine.analyzing = 1;
     scopetitle();
-    return 0;
+    return true;
 }
 
 void recordfinish(int16_t slot) {

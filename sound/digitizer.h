@@ -6,10 +6,10 @@
 // 1 from RECORD until a signal has been found (with "Digitz.wait" on).
 
 // RECORD after the command's checks (not the clipboard, rate within the recording limits):
-// starts the card recording into window's sample. -1 without a card (testing mode).
-int16_t recordstart(int16_t window);
-// ANALYZ after the same rate checks. -1 without a card.
-int16_t analyzestart();
+// starts the card recording into window's sample. False, said, without a card (testing mode).
+bool recordstart(int16_t window);
+// ANALYZ after the same rate checks. False, said, without a card.
+bool analyzestart();
 // The pump while recording: moves what the card wrote, 512 bytes behind it, at most 4096 a call.
 void digipump();
 // At the end of a recording: the sample's new length, shown whole.

@@ -7,20 +7,20 @@
 #include "pc/memory.h"
 #include "sound/mixer.h"
 
-int16_t allocdmabuffer() {
+bool allocdmabuffer() {
     constexpr uint16_t paragraphs = kDmaBufferBytes / 16;
     uint16_t segment = 0;
-    if (pc::dos_allocmem(paragraphs, &segment) != 0) return -1;
+    if (pc::dos_allocmem(paragraphs, &segment) != 0) return false;
     if (segment % 4096 >= 0xC00) {
         uint16_t second = 0;
         int failed = pc::dos_allocmem(paragraphs, &second);
         pc::dos_freemem(segment);
-        if (failed) return -1;
+        if (failed) return false;
         segment = second;
     }
     zusering(pc::farptr(segment, 0));
     bufcheck();
-    return 0;
+    return true;
 }
 
 int32_t bufcheck() {

@@ -17,7 +17,8 @@ constexpr uint32_t kLeadInUs = 2000;
 uint16_t leadinbytes(uint16_t rate);
 constexpr uint16_t kRestartLeadIn = 1;
 
-int16_t allocdmabuffer();
+// Gives the driver its ring, at start-up; false when the memory cannot be had.
+bool allocdmabuffer();
 // Offset of the first byte of the fresh ring that is not 0x80, or -1.
 int32_t bufcheck();
 void setstep();

@@ -107,20 +107,20 @@ int smpnew() {
     return s;
 }
 
-int smpclip() {
-    if (smpnew() != kClipboard) return -1;
+bool smpclip() {
+    if (smpnew() != kClipboard) return false;
     store.SampleTable[kClipboard].Name = "<ClipBoard>";
     store.SampleTable[kClipboard].Size = 0;
     touchfirst(kClipboard);
     requestlists(kListMemory);
     requestinfo(kInfoTitles);
-    return 0;
+    return true;
 }
 
-int smpnamed(const char* name) {
-    if (nameinuse(name)) return -2;
+NamedResult smpnamed(const char* name) {
+    if (nameinuse(name)) return {Named::NameInUse};
     int s = smpnew();
-    if (s < 0) return -1;
+    if (s < 0) return {Named::NoSlot};
     SampleSlot& slot = store.SampleTable[s];
     slot.Name = name;
     smpsetfile(s, name);
@@ -129,7 +129,7 @@ int smpnamed(const char* name) {
     touchfirst(s);
     requestlists(kListMemory);
     requestinfo(kInfoTitles);
-    return s;
+    return {Named::Made, int16_t(s)};
 }
 
 void smpremove(int s) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/app.h"
+
 constexpr int kClipboard = 0;
 constexpr int kSlots = 64;  // usable slots 0..63
 constexpr int kWindowColumns = 592;
@@ -79,8 +81,19 @@ bool smpisfile(int s, const std::string& path);
 // that Name already, the path as given ("snd/E.SMP", and "./E.SMP" for a file of the current
 // folder), else the whole path from the root.
 std::string smploadname(const std::string& path);
-int smpclip();
-int smpnamed(const char* name);
+// Makes the clipboard, empty, in slot 0; false when its slot cannot be had.
+bool smpclip();
+// A new empty sample called name (its FileName too) at the default rate, or why there is none:
+// a sample in memory has that Name already (names differ in case as files do), or no slot can be
+// had.
+enum class Named { Made, NameInUse, NoSlot };
+struct NamedResult {
+    Named outcome = Named::NoSlot;
+    int16_t sample = kNoSample;  // the new sample, else the null record
+
+    bool operator==(const NamedResult&) const = default;
+};
+NamedResult smpnamed(const char* name);
 void smpremove(int s);
 // Told of each sample smpremove took out, after the later slots moved down (the SM list and
 // the sound engine follow); core/ installs it at start-up.

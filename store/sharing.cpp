@@ -54,11 +54,19 @@ uint8_t* chunkbytes(const chunk& e) {
     return pc::ems_frame_page(kFillPage);
 }
 
-int32_t chunkown(int32_t c) {
+namespace {
+
+// Chunk c for a holder that writes it: where others hold it too, a new chunk, which gets c's
+// bytes unless the holder fills it whole and the new chunk is in memory (elsewhere it may be
+// a blank swap chunk, which a walk does not reach in place: the copy costs nothing there that
+// the walk would not pay). *fresh says which.
+int32_t owned(int32_t c, bool fills, bool* fresh) {
+    *fresh = false;
     if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
     const int32_t copy = chunkblank();
     if (copy < 0) return -1;
-    if (!chunkcopy(c, copy)) {
+    *fresh = fills && store.ChunkTable[size_t(copy)].Where == kWhereMemory;
+    if (!*fresh && !chunkcopy(c, copy)) {
         chunkrelease(copy);
         swapshrink();
         return -1;
@@ -67,12 +75,14 @@ int32_t chunkown(int32_t c) {
     return copy;
 }
 
-uint64_t samplewrites(int sample) { return sample >= 0 && sample <= kSlots ? Vm.Writes[sample] : 0; }
-
-int32_t samplechunkown(int sample, size_t k) {
+// The sample's chunk k made its own, and counted as written.
+int32_t sampleowned(int sample, size_t k, bool fills, int32_t* was) {
     ++Vm.Writes[sample];
     SampleSlot& s = store.SampleTable[sample];
-    const int32_t c = s.Chunks[k], own = chunkown(c);
+    const int32_t c = s.Chunks[k];
+    bool fresh;
+    const int32_t own = owned(c, fills, &fresh);
+    *was = fresh ? c : -1;
     if (own == c || own < 0) return own;
     s.Chunks[k] = own;
     chunk& e = store.ChunkTable[size_t(own)];
@@ -81,4 +91,24 @@ int32_t samplechunkown(int sample, size_t k) {
     if (k > 0) store.ChunkTable[size_t(s.Chunks[k - 1])].Next = own;
     s.FChunk = s.Chunks.front();
     return own;
+}
+
+}  // namespace
+
+int32_t chunkown(int32_t c) {
+    bool fresh;
+    return owned(c, false, &fresh);
+}
+
+uint64_t samplewrites(int sample) { return sample >= 0 && sample <= kSlots ? Vm.Writes[sample] : 0; }
+
+int32_t samplechunkown(int sample, size_t k) {
+    int32_t was;
+    return sampleowned(sample, k, false, &was);
+}
+
+int32_t samplechunkfresh(int sample, size_t k, int32_t* was) { return sampleowned(sample, k, true, was); }
+
+void samplechunkrefill(int sample, size_t k, int32_t was) {
+    chunkcopy(was, store.SampleTable[sample].Chunks[k]);  // memory to memory: it cannot fail
 }

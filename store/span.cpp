@@ -62,7 +62,7 @@ uint8_t* onechunk(int channel, int sample, int32_t position, bool write, int32_t
 
 uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward,
                    Access access) {
-    const bool write = access == Access::Write;
+    const bool fill = access == Access::Fill, write = access == Access::Write || fill;
     // The channel's last pointer is given up first, as chunkaccess does.
     const bool roomy = Vm.SwapMap && store.VmFree.Disk - kMinSwapFree > kSpanRoom;
     if (!channelunlock(channel) || chunkat(sample, position, true) < 0)
@@ -71,7 +71,9 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
     // spans after its first. For writing, the chunks on the walk's way through the group are
     // made the sample's own first, in their order, so that the copies of those an undo step
     // holds too lie next to each other as the chunks do; off the way the span takes only those
-    // already own. Reading takes the chunks as they are.
+    // already own. Reading takes the chunks as they are. Filling makes the chunks on the way
+    // own as the span reaches them instead, so that each one made without its bytes is one the
+    // span holds (the caller fills it), or else gets them.
     const std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
     const size_t k = size_t(position / kChunkBytes), walked = size_t(std::max(last, int32_t(0)) / kChunkBytes);
     const size_t first = k / kSpanChunks * kSpanChunks, end = std::min(first + kSpanChunks, chunks.size());
@@ -80,18 +82,36 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
         int32_t copies = 0;
         for (size_t i = wayfirst; i <= waylast; ++i) copies += store.ChunkTable[size_t(chunks[i])].Holders > 1;
         swapreserve(copies);  // where the copies go to the swap file, its room in one call
-        for (size_t i = wayfirst; i <= waylast && samplechunkown(sample, i) >= 0;) ++i;
-        swapshrink();
+        for (size_t i = wayfirst; i <= waylast && !fill && samplechunkown(sample, i) >= 0;) ++i;
     }
-    const int32_t c = write ? samplechunkown(sample, k) : chunks[k];
+    auto whole = [&](size_t i) {
+        return int64_t(i) * kChunkBytes >= position && (int64_t(i) + 1) * kChunkBytes - 1 <= int64_t(last);
+    };
+    auto own = [&](size_t i, int32_t* was) {
+        *was = -1;
+        return fill && whole(i) ? samplechunkfresh(sample, i, was) : samplechunkown(sample, i);
+    };
+    int32_t was;
+    const int32_t c = write ? own(k, &was) : chunks[k];
     uint8_t* at = c >= 0 ? inplace(c, roomy) : nullptr;
-    if (!at) return onechunk(channel, sample, position, write, back, forward);
+    if (!at) {
+        if (write) swapshrink();
+        return onechunk(channel, sample, position, write, back, forward);
+    }
     auto reach = [&](size_t i) {
         return write && store.ChunkTable[size_t(chunks[i])].Holders > 1 ? nullptr : inplace(chunks[i], roomy);
     };
     size_t low = k, high = k;
     for (uint8_t* p = at; low > first && reach(low - 1) == p - kChunkBytes; --low) p -= kChunkBytes;
-    for (uint8_t* p = at; high + 1 < end && reach(high + 1) == p + kChunkBytes; ++high) p += kChunkBytes;
+    for (uint8_t* p = at; high + 1 < end; ++high, p += kChunkBytes) {
+        const size_t i = high + 1;
+        if (fill && i <= waylast && own(i, &was) >= 0 && inplace(chunks[i], roomy) != p + kChunkBytes) {
+            if (was >= 0) samplechunkrefill(sample, i, was);
+            break;
+        }
+        if (reach(i) != p + kChunkBytes) break;
+    }
+    if (write) swapshrink();
     const int32_t offset = position % kChunkBytes;
     *back = -offset - int32_t(k - low) * kChunkBytes;
     *forward = int32_t(high + 1 - k) * kChunkBytes - offset - 1;

@@ -53,8 +53,11 @@ bool takememorychanged();
 constexpr int64_t kMinSwapFree = 65535;
 
 // Whether the caller reaches a sample's bytes to change them: writing marks the chunk for the
-// swap file and gives the sample its own copy of a chunk an undo step holds too.
-enum class Access { Read, Write };
+// swap file and gives the sample its own copy of a chunk an undo step holds too. Filling (for
+// the span form) is writing every byte from position to last before any is read back there:
+// a chunk in that range that an undo step holds is replaced without its bytes, where the new
+// one lies in the span; the caller reads the old bytes through a span for reading taken first.
+enum class Access { Read, Write, Fill };
 
 // How starting the store went, and what start-up says when it failed.
 enum class VmStart { Ready, NoEms, NoSwapFile, NoCacheMemory };

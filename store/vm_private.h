@@ -72,6 +72,12 @@ int32_t chunkown(int32_t c);
 // A sample's chunk k, made its own as chunkown does, and counted as written; -1 when memory
 // ran out.
 int32_t samplechunkown(int sample, size_t k);
+// The same for a writer that fills the whole chunk before it reads any of it back: a chunk in
+// memory that takes the place of one others hold too comes without its bytes, and *was is
+// the chunk it replaced (else -1), which the others keep; samplechunkrefill gives it the
+// bytes after all, for a writer that will not fill it.
+int32_t samplechunkfresh(int sample, size_t k, int32_t* was);
+void samplechunkrefill(int sample, size_t k, int32_t was);
 // The slots in the machine's memory: taken as far as the machine has memory free, given back
 // at the end; a slot's address; the slots the store may use now, free or in use (its share,
 // or more where it holds more than the share has come to); and the pages given back to the

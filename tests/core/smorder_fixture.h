@@ -32,7 +32,7 @@ protected:
         // Keep the pointer off the lists.
         gfx.video.pointerx = 100;
         gfx.video.pointery = 700;
-        ASSERT_EQ(smpclip(), 0);
+        ASSERT_TRUE(smpclip());
         cwd = pc::dos_getcwd();
         ASSERT_EQ(pc::dos_chdir(m.home.path()), 0);
     }

@@ -107,7 +107,7 @@ TEST_F(SmOrderTest, APartlyLoadedSampleIsMarkedAndEndsTheParse) {
     pc::ems_reset(3);
     ASSERT_EQ(vminit(true), VmStart::Ready);
     for (SampleSlot& slot : store.SampleTable) slot.Zoom = 0;
-    ASSERT_EQ(smpclip(), 0);
+    ASSERT_TRUE(smpclip());
     pc::dos_set_free_bytes(0);
     file("big", ramp(40 * 16384, 1, 100));
     parse("big ?5");

@@ -81,7 +81,7 @@ class DemoLoadTest : public StoreTest {};
 
 TEST_F(DemoLoadTest, SamplesLoadAtTheirRate) {
     start();
-    ASSERT_EQ(smpclip(), 0);
+    ASSERT_TRUE(smpclip());
     for (const char* name : {"kick.wav", "snare.wav", "hihat.wav"}) {
         auto [loaded, s] = loadsample((kDemo + "/" + name).c_str());
         ASSERT_EQ(loaded, Load::Loaded) << name;

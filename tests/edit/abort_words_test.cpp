@@ -35,11 +35,10 @@ TEST_F(AbortTest, ZeroAndMixKeepTheRunsDoneAndTheRestAsItWas) {
     store.SampleTable[whole].Pos = kAreaStart;
     ASSERT_EQ(edit(kCmdMix), 0);
     const Bytes mixed = bytesof(whole);
-    const Bytes silent(kLong, 128);
     struct Case {
         int16_t id;
-        const Bytes& done;  // the bytes the whole command gives from kAreaStart on
-    } cases[] = {{kCmdZero, silent}, {kCmdMix, mixed}};
+        Bytes done;  // the bytes the whole command gives from kAreaStart on
+    } cases[] = {{kCmdZero, Bytes(kLong, 128)}, {kCmdMix, mixed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const int s = load(b, kAreaStart, kLong - 1);
@@ -49,7 +48,7 @@ TEST_F(AbortTest, ZeroAndMixKeepTheRunsDoneAndTheRestAsItWas) {
         ASSERT_EQ(edit(c.id, {}, {1}), 0);
         EXPECT_EQ(dialogs.messages, Strings{"Operation aborted."});
         Bytes want = b;
-        std::copy(c.done.begin() + kAreaStart, c.done.begin() + kFirstRunEnd, want.begin() + kAreaStart);
+        for (int32_t at = kAreaStart; at < kFirstRunEnd; ++at) want[size_t(at)] = c.done[size_t(at)];
         EXPECT_EQ(firstdiff(bytesof(s), want), -1);
     }
 }

@@ -43,7 +43,7 @@ protected:
         StoreTest::SetUp();
         pc::xms_set_free_bytes(memory_bytes());
         start(ems_pages());
-        ASSERT_EQ(smpclip(), 0);
+        ASSERT_TRUE(smpclip());
         dialogs.reset();
         app.InfoDirty = app.WindowDirty = 0;
     }

@@ -2,6 +2,8 @@
 // declined or cancelled, and an undo that finds no room in the store.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "edit/clipboard.h"
 #include "edit/history.h"
 #include "edit_fixture.h"
@@ -40,6 +42,33 @@ TEST_P(HistoryTest, CutAndPasteStepBackAndForth) {
         EXPECT_EQ(firstdiff(bytesof(s), *state), -1);
     }
     EXPECT_LE(store.SampleTable[s].Size, chainlength(s) * kChunkBytes);
+}
+
+// A step that gives bytes back and moves the rest copies them a run at a time, each run after
+// the status box (which runs the pump while a step of hundreds of MiB is applied).
+TEST_P(HistoryTest, AStepThatCopiesBytesShowsItsProgress) {
+    const Bytes b = noise(kLong);
+    const int s = load(b, 100, 40000);
+    ASSERT_EQ(edit(kCmdCut), 0);
+    const Bytes cut = bytesof(s);
+    for (int16_t id : {kCmdUndo, kCmdRedo}) {
+        SCOPED_TRACE(id);
+        dialogs.reset();
+        EXPECT_EQ(historystep(id), 1);
+        EXPECT_EQ(firstdiff(bytesof(s), id == kCmdUndo ? b : cut), -1);
+        int runs = 0, last = -1;
+        for (const std::string& shown : dialogs.progress) {
+            int percent = -1;
+            if (std::sscanf(shown.c_str(), "Processing...\n%i%% done", &percent) != 1) continue;
+            ++runs;
+            EXPECT_GE(percent, last);
+            EXPECT_LT(percent, 100);
+            last = percent;
+        }
+        EXPECT_GT(runs, 2) << "one box a run";
+        EXPECT_GT(last, 50);
+        EXPECT_GE(dialogs.closes, 1);
+    }
 }
 
 TEST_P(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {

@@ -54,6 +54,7 @@ protected:
         smpview(s);
         app.WindowSample[app.ActiveWindow] = int16_t(s);
         for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);
+        if (scatter) scatterfree();
         if (where == Place::Ems) {
             run(c.id, c.numbers);
             return bytesof(s);
@@ -68,7 +69,17 @@ protected:
         return out;
     }
 
+    // Every other free slot after the sample's, up to a few dozen, with one in use between:
+    // the new chunks of a change then lie apart.
+    bool scatter = false;
+    void scatterfree() {
+        std::vector<int> helpers;
+        for (int i = 0; i < kScattered; ++i) helpers.push_back(sample(2 * kChunkBytes, 9));
+        for (int h : helpers) smpclear(h);  // each keeps its first chunk
+    }
+
 private:
+    static constexpr int kScattered = 40;
     Place place = Place::Swap;
 };
 
@@ -106,6 +117,28 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
             EXPECT_EQ(out.size(), onems.size());
             EXPECT_EQ(firstdiff(out, onems), -1);
         }
+    }
+}
+
+// A change that writes every byte of its runs gives its new chunks no bytes first: where they
+// lie apart in memory, each still ends with the bytes it should have, at the area's ends too.
+TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
+    const Case cases[] = {
+        {1002, {150}},
+        {1002, {60}, 5000, kBig - 9000},
+        {1005, {}, 3 * kChunkBytes, kSpanBytes + 2 * kChunkBytes - 1},
+        {1007, {}, 100, kBig - 2},
+        {1001, {}, -1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.area_start);
+        scatter = false;
+        const Bytes onems = after(c, Place::Ems);
+        scatter = true;
+        const Bytes out = after(c, Place::Memory);
+        EXPECT_EQ(out.size(), onems.size());
+        EXPECT_EQ(firstdiff(out, onems), -1);
     }
 }
 

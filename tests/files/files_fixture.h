@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         start(ems_pages());
-        ASSERT_EQ(smpclip(), 0);
+        ASSERT_TRUE(smpclip());
     }
     virtual int ems_pages() const { return 0; }
 

@@ -140,7 +140,7 @@ TEST_F(SoundFileTest, LongFilesLoadAcrossEveryBoundary) {
             for (int k = 0; k < kSlots; ++k) store.SampleTable[k] = SampleSlot{};
             pc::xms_set_free_bytes(memory);
             start();
-            ASSERT_EQ(smpclip(), 0);
+            ASSERT_TRUE(smpclip());
             auto [loaded, s] = loadsample(path(name).c_str());
             ASSERT_EQ(loaded, Load::Loaded);
             EXPECT_EQ(store.ChunkTable[size_t(store.SampleTable[s].Chunks.back())].Where,

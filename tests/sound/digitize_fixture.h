@@ -52,7 +52,7 @@ protected:
         pc::set_audio(audio.get());
         pc::insert_card(pc::CardKind::SoundBlaster);
         resetdriver();
-        ASSERT_EQ(allocdmabuffer(), 0);
+        ASSERT_TRUE(allocdmabuffer());
         pc::dos_set_free_bytes(1ll << 30);
         pc::xms_set_free_bytes(0);  // chunks on the swap file (and EMS), as the tests of them expect
         config.Homedir = home.path() + "/";
@@ -60,7 +60,7 @@ protected:
         store.SampleTable[kNoSample].Alias = -1;
         app.ActiveWindow = 0;
         ASSERT_EQ(vminit(false), VmStart::Ready);
-        ASSERT_EQ(smpclip(), 0);
+        ASSERT_TRUE(smpclip());
         testsupport::start_vga();
         app.WindowDirty = 0;
         app.Samplerate = kRate;

@@ -46,7 +46,7 @@ TEST_F(DigitizeTest, QuietInputKeepsWaitingAndLeavesTheSampleUnchanged) {
     input(quiet(30000));
     std::vector<uint8_t> before = loud(1000);
     int s = shown(0, before);
-    ASSERT_EQ(recordstart(0), 0);
+    ASSERT_TRUE(recordstart(0));
     pump_ms(2500);
     EXPECT_EQ(engine.sndactive, 1);
     EXPECT_EQ(engine.waitsignal, 1);
@@ -68,7 +68,7 @@ TEST_F(DigitizeTest, SilenceThenAToneStartsWithinTheTone) {
     }
     input(in);
     int s = shown(0, {});
-    ASSERT_EQ(recordstart(0), 0);
+    ASSERT_TRUE(recordstart(0));
     pump_ms(2500);
     ASSERT_EQ(engine.waitsignal, 0);
     soundstop(1);
@@ -113,7 +113,7 @@ TEST_P(SignalWindow, OnlyTheSixteenBytesAtTheReadPositionAreExamined) {
         // A quiet run to find the windows.
         input(std::vector<uint8_t>(20000, 0x80));
         shown(0, {});
-        ASSERT_EQ(recordstart(0), 0);
+        ASSERT_TRUE(recordstart(0));
         windows = examined([this](int ms) { pump_ms(ms); });
         soundstop(0);
     }
@@ -132,7 +132,7 @@ TEST_P(SignalWindow, OnlyTheSixteenBytesAtTheReadPositionAreExamined) {
     for (int i = 0; i < c.loudafter; ++i) in[size_t(w + 16 + i)] = 0xF0;
     input(in);
     int s = shown(0, {});
-    ASSERT_EQ(recordstart(0), 0);
+    ASSERT_TRUE(recordstart(0));
     std::vector<uint16_t> again = examined([this](int ms) { pump_ms(ms); });
     ASSERT_GE(again.size(), 3u);
     EXPECT_EQ(again[2], w);
@@ -159,7 +159,7 @@ TEST_F(DigitizeTest, WithoutWaitingTheFirst384BytesAreSilenceThenTheInputByteFor
     std::vector<uint8_t> in = loud(35000);  // three and a half seconds: the ring wraps twice
     input(in);
     int s = shown(0, {});
-    ASSERT_EQ(recordstart(0), 0);
+    ASSERT_TRUE(recordstart(0));
     for (int ms = 0; ms < 4000; ++ms) {
         int32_t before = engine.playpos;
         pump_ms(1);
@@ -196,7 +196,7 @@ TEST_F(DigitizeTest, StoppingAfterNBytesKeepsAllNShownWhole) {
         app.ActiveWindow = 0;
         store.SampleTable[s].Pos = 200;
         store.SampleTable[s].DispStart = 100;
-        ASSERT_EQ(recordstart(1), 0);
+        ASSERT_TRUE(recordstart(1));
         pump_ms(1200);
         int32_t n = engine.playpos;
         ASSERT_GT(n, 5000);
@@ -217,7 +217,7 @@ TEST_F(DigitizeTest, StatusLineAfter130000BytesAt13000Hz) {
     app.Samplerate = 13000;
     input(loud(10000), 13000);
     shown(0, {});
-    ASSERT_EQ(recordstart(0), 0);
+    ASSERT_TRUE(recordstart(0));
     while (engine.sndactive && engine.playpos < 130000) pump_ms(1);
     int32_t p = engine.playpos;
     while (engine.sndactive && engine.playpos == p) pump_ms(1);  // the call that shows p
@@ -239,7 +239,7 @@ TEST_F(DigitizeTest, StatusLineFormat) {
     shown(0, {});
     for (const Case& c : cases) {
         app.Samplerate = c.rate;
-        ASSERT_EQ(recordstart(0), 0);
+        ASSERT_TRUE(recordstart(0));
         pump_ms(100);  // the first call that stores
         soundengine.playpos = c.bytes;
         int32_t before = engine.playpos;
@@ -254,7 +254,7 @@ TEST_F(DigitizeTest, OutOfMemoryStopsKeepingWhatWasRecorded) {
     switches.digwait = 0;
     input(loud(30000));
     int s = shown(0, {});
-    ASSERT_EQ(recordstart(0), 0);
+    ASSERT_TRUE(recordstart(0));
     pc::dos_set_free_bytes(0);  // the sample's first chunk is all there is
     pump_ms(3000);
     EXPECT_EQ(engine.sndactive, 0);
@@ -269,7 +269,7 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
     int s = shown(0, before);
     app.SelectedPanel = 6;
     soundengine.playpos = 0;
-    ASSERT_EQ(analyzestart(), 0);
+    ASSERT_TRUE(analyzestart());
     EXPECT_EQ(testsupport::screen_text(53, 44, 20), "Input sound scope:  ");
     scopeclear();
     pump_ms(1500);
@@ -287,8 +287,8 @@ TEST_F(DigitizeTest, AnalyzeShowsTheInputAndStoresNothing) {
 TEST_F(DigitizeTest, NoCardRefusesTheInput) {
     zexit();
     shown(0, {});
-    EXPECT_EQ(recordstart(0), -1);
-    EXPECT_EQ(analyzestart(), -1);
+    EXPECT_FALSE(recordstart(0));
+    EXPECT_FALSE(analyzestart());
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(zstate.zsndena, 0);
 }
@@ -321,7 +321,7 @@ TEST_F(DigitizeTest, StatusLineAndScopeWaitWhileADialogIsOpen) {
         app.SelectedPanel = 6;
         input(c.loudinput ? loud(60000) : quiet(60000));
         shown(0, {});
-        ASSERT_EQ(c.analyze ? analyzestart() : recordstart(0), 0);
+        ASSERT_TRUE(c.analyze ? analyzestart() : recordstart(0));
         pump_ms(300);
         EXPECT_NE(status_line().find(c.line), std::string::npos) << c.what << ": " << status_line();
         textpos(46, 58);
@@ -351,7 +351,7 @@ TEST_F(DigitizeTest, OutOfMemoryPopsTheRunButtonsOut) {
     switches.digwait = 0;
     input(loud(30000));
     shown(0, {});
-    ASSERT_EQ(recordstart(0), 0);
+    ASSERT_TRUE(recordstart(0));
     pc::dos_set_free_bytes(0);
     pump_ms(3000);
     EXPECT_EQ(engine.sndactive, 0);

@@ -19,7 +19,7 @@ TEST_F(LargeRecordTest, RecordingGrowsASamplePastSixteenMiB) {
     for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t(i % 2 ? 20 + i % 90 : 150 + i % 90);  // never silence
     input(in);
     int s = shown(0, {});
-    ASSERT_EQ(recordstart(0), 0);
+    ASSERT_TRUE(recordstart(0));
     pump_ms(200);
     ASSERT_GT(engine.playpos, 0);
     // As though the recording had run for half an hour: the next bytes go just before 16 MiB.

@@ -62,7 +62,7 @@ TEST(Allocdmabuffer, SilentRingClearOfA64KBoundary) {
     pc::dos_freemem(first);
     uint16_t to_boundary = uint16_t((first / 4096 + 1) * 4096 - first - 0x200);
     ASSERT_EQ(pc::dos_allocmem(to_boundary, &filler), 0);
-    ASSERT_EQ(allocdmabuffer(), 0);
+    ASSERT_TRUE(allocdmabuffer());
     uint32_t start = pc::address_of(zstate.zbuffer);
     EXPECT_EQ(start % 16, 0u);
     EXPECT_EQ(start >> 16, (start + kDmaBufferBytes - 1) >> 16);
@@ -99,7 +99,7 @@ TEST(Allocdmabuffer, NoMemoryFails) {
     uint16_t all = 0;
     while (pc::dos_allocmem(1024, &all) == 0) {
     }
-    EXPECT_EQ(allocdmabuffer(), -1);
+    EXPECT_FALSE(allocdmabuffer());
     EXPECT_EQ(zstate.zbuffer, nullptr);
 }
 

@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         start();
-        ASSERT_EQ(smpclip(), 0);
+        ASSERT_TRUE(smpclip());
     }
     void TearDown() override {
         chaintrim(chain, 0);

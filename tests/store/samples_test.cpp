@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         start();
-        ASSERT_EQ(smpclip(), 0);
+        ASSERT_TRUE(smpclip());
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(SamplesTest, SixtyFourSlotsThenNoMore) {
     for (int i = 1; i < kSlots; ++i) ASSERT_EQ(smpnew(), i);
     SampleSlot before = store.SampleTable[kNoSample];
     EXPECT_EQ(smpnew(), -1);
-    EXPECT_EQ(smpnamed("X"), -1);
+    EXPECT_EQ(smpnamed("X"), (NamedResult{Named::NoSlot}));
     EXPECT_EQ(store.SampleTable[kNoSample].Zoom, 0);
     EXPECT_EQ(store.SampleTable[kNoSample].Header.Rate(), before.Header.Rate());
 }
@@ -61,7 +61,7 @@ TEST_F(SamplesTest, NewFailsWithoutAChunkAndLeavesTheSlotFree) {
 
 TEST_F(SamplesTest, RemoveClosesTheGapAndRenumbersWindows) {
     for (int i = 1; i <= 10; ++i)
-        store.SampleTable[smpnamed(std::string("S").append(std::to_string(i)).c_str())].Size = i;
+        store.SampleTable[smpnamed(std::string("S").append(std::to_string(i)).c_str()).sample].Size = i;
     app.WindowSample[0] = kNoSample;
     app.WindowSample[1] = 9;
     smpremove(5);
@@ -174,12 +174,13 @@ TEST_F(SamplesTest, SameTreatsTheNullRecordAsTheClipboard) {
 }
 
 TEST_F(SamplesTest, NamedRefusesAUsedNameInItsCase) {
-    int s = smpnamed("drum.smp");
+    auto [made, s] = smpnamed("drum.smp");
+    ASSERT_EQ(made, Named::Made);
     ASSERT_EQ(s, 1);
     EXPECT_EQ(store.SampleTable[s].FileName, "drum.smp");
-    EXPECT_EQ(smpnamed("drum.smp"), -2);
-    EXPECT_EQ(smpnamed("<ClipBoard>"), -2);
-    EXPECT_EQ(smpnamed("DRUM.SMP"), 2) << "another file's name";
+    EXPECT_EQ(smpnamed("drum.smp"), (NamedResult{Named::NameInUse}));
+    EXPECT_EQ(smpnamed("<ClipBoard>"), (NamedResult{Named::NameInUse}));
+    EXPECT_EQ(smpnamed("DRUM.SMP"), (NamedResult{Named::Made, 2})) << "another file's name";
 }
 
 TEST_F(SamplesTest, NameRules) {

@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(pc::dos_chdir(home.path()), 0);
         testsupport::start_vga();
         start();
-        ASSERT_EQ(smpclip(), 0);
+        ASSERT_TRUE(smpclip());
         app.InfoDirty = app.WindowDirty = app.PanelDirty = app.ListsDirty = 0;
         // Keep the pointer away from the windows so that no mark hides it.
         gfx.video.pointerx = 600;

@@ -25,8 +25,8 @@ protected:
         home.write("drum.smp", std::string(10, '\x80'));
         diskscan();
         redrawall();
-        ASSERT_EQ(smpnamed("NoName"), 1);
-        ASSERT_EQ(smpnamed("NoName2"), 2);
+        ASSERT_EQ(smpnamed("NoName"), (NamedResult{Named::Made, 1}));
+        ASSERT_EQ(smpnamed("NoName2"), (NamedResult{Named::Made, 2}));
         app.WindowSample[1] = 1;
         app.WindowSample[0] = 2;
         app.ActiveWindow = 1;
