@@ -28,6 +28,9 @@ public:
     virtual bool has_input() { return true; }
     // Plays and records through these devices from now on.
     virtual void use_devices(const AudioDevices& devices) {}
+    // The program waits with nothing to do, without the machine lock: a sink may let go of a
+    // device that costs while nothing plays, and take it again at the next start.
+    virtual void rest() {}
 };
 
 // The host's sink; null: the card runs on the clock and its sound goes nowhere.

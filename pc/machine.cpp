@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pc/audio.h"
 #include "pc/card.h"
 #include "pc/display.h"
 #include "pc/dma.h"
@@ -88,6 +89,7 @@ void work_step() {
 }
 
 void wait_step() {
+    audio().rest();
     host().idle();
     mouse_idle();
     checkpoint();

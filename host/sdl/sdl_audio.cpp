@@ -9,6 +9,7 @@
 
 #include "host/sdl/audio_start.h"
 #include "pc/card.h"
+#include "pc/clock.h"
 #include "pc/interrupts.h"
 
 namespace host {
@@ -19,6 +20,10 @@ namespace {
 // frames: SDL's capture overruns its buffer with any other.
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceBlockUs = 10000;
+
+// How long the output device stays open after the card stops, so that a quick stop and start
+// pays no opening.
+constexpr uint64_t kRestAfterUs = 2000000;
 
 // The capture cushion: 30 ms, a few of the device's blocks.
 constexpr int kCushionsPerSecond = 33;
@@ -61,13 +66,20 @@ SdlAudio::SdlAudio() {
         std::fprintf(stderr, "korvante: no audio device (%s); the card plays unheard\n", SDL_GetError());
 }
 
+// A device that cannot be opened is said once, not at each start that finds it gone.
 void SdlAudio::open_output() {
     SDL_AudioSpec want = monospec(callback, this), have{};
     device_ = opendevice(devices_.output, 0, want, have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    heard_ = device_ != 0;
+    stopped_us_ = pc::now_us();
     if (device_ == 0) {
-        std::fprintf(stderr, "korvante: no audio device (%s); the card plays unheard\n", SDL_GetError());
+        if (!said_no_output_)
+            std::fprintf(stderr, "korvante: no audio device (%s); the card plays unheard\n", SDL_GetError());
+        said_no_output_ = true;
         return;
     }
+    said_no_output_ = false;
+    if (have.freq != device_rate_) rate_ = 0;  // the stream is made again for the new rate
     device_rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
 }
@@ -96,8 +108,11 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Called with the machine lock held, from the main thread's port writes or the callback.
+// Called with the machine lock held, from the main thread's port writes or the callback. The
+// output device closed while the card was still opens again first: its callback drives the card
+// when it records too.
 void SdlAudio::started(uint32_t rate, int direction) {
+    if (!device_ && SDL_WasInit(SDL_INIT_AUDIO)) open_output();
     if (direction == 1) open_capture(rate);
     if (!device_ || rate == rate_) return;
     if (stream_) SDL_FreeAudioStream(stream_);
@@ -108,6 +123,15 @@ void SdlAudio::started(uint32_t rate, int direction) {
 void SdlAudio::stopped() {
     close_capture();
     if (stream_) SDL_AudioStreamClear(stream_);
+    stopped_us_ = pc::now_us();
+}
+
+// From the main thread without the machine lock: closing joins the device's thread, which may
+// be waiting for that lock in its callback.
+void SdlAudio::rest() {
+    if (!device_ || capture_ || pc::card_rate() || pc::now_us() - stopped_us_ < kRestAfterUs) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
 }
 
 void SdlAudio::callback(void* self, uint8_t* out, int len) {

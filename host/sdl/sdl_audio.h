@@ -1,7 +1,9 @@
 #pragma once
 // The interactive host's sound: an SDL output device whose callback pulls the card, so the
 // ring plays on while the main thread works. Without a device the card runs on the clock and
-// its sound is dropped. While the card records, an SDL capture device feeds its input; without
+// its sound is dropped. A device streams silence while the card is still, which wakes the
+// program and the sound server hundreds of times a second: a while after the card stops it is
+// closed, and the next start opens it again. While the card records, an SDL capture device feeds its input; without
 // one the input is silence.
 #include <cstdint>
 #include <mutex>
@@ -24,10 +26,11 @@ public:
     void started(uint32_t rate, int direction) override;
     void stopped() override;
     uint8_t input() override;
-    bool has_output() const override { return device_ != 0; }
+    bool has_output() const override { return heard_; }
     // Asks SDL whether any capture device exists.
     bool has_input() override;
     void use_devices(const pc::AudioDevices& devices) override;
+    void rest() override;
 
 private:
     void open_output();
@@ -40,6 +43,9 @@ private:
 
     pc::AudioDevices devices_;  // SDL's defaults until others are chosen
     uint32_t device_ = 0;
+    bool heard_ = false;  // the output device opened when last asked: the card is heard
+    bool said_no_output_ = false;
+    uint64_t stopped_us_ = 0;  // the host clock when the card last stopped
     int device_rate_ = 0;
     uint32_t rate_ = 0;
     _SDL_AudioStream* stream_ = nullptr;  // the card's bytes to the device's format

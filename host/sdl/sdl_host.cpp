@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <string>
 
+#include "host/sdl/idle_wake.h"
 #include "host/sdl/sdl_screen.h"
 #include "pc/card.h"
 #include "pc/clock.h"
@@ -14,8 +14,6 @@
 namespace host {
 
 namespace {
-// The longest idle wait while the card runs.
-constexpr uint64_t kSoundWaitUs = 20000;
 // A long job reports its slices far more often than events need taking or frames are due,
 // and each take reads the display server's connection: the slices take them no more often
 // than this, well within the 100 ms in which Esc must stop the job.
@@ -55,14 +53,13 @@ SdlHost::~SdlHost() {
 
 uint64_t SdlHost::now_us() { return counter_us() - start_; }
 
-// Nothing to do: waits for an event, at most until the next timer tick or the next frame due,
-// so that an idle program costs next to no CPU. While the card runs the wait is shorter, so
-// that the program keeps its ring filled.
+// Nothing to do: waits for an event, at most until the next timer tick or the next frame due
+// (idle_wake.h), so that an idle program costs next to no CPU. While the card runs the wait is
+// shorter, so that the program keeps its ring filled.
 void SdlHost::idle() {
     if (takeevents()) return;
-    uint64_t now = now_us(), until = pc::next_tick_us();
-    if (uint64_t frame = screen_->frame_due_us()) until = std::min(until, frame);
-    if (pc::card_rate()) until = std::min(until, now + kSoundWaitUs);
+    uint64_t now = now_us();
+    uint64_t until = wake_at({now, pc::next_tick_us(), screen_->frame_due_us(), pc::card_rate() != 0});
     int ms = until > now ? int((until - now + 999) / 1000) : 0;
     SDL_Event e;
     if (ms > 0 && driverwaits()) {

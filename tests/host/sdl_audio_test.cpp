@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/headless/headless_host.h"
 #include "host/sdl/sdl_audio.h"
+#include "pc/host.h"
 
 namespace {
 
@@ -29,6 +31,37 @@ TEST(SdlAudio, NoCaptureDeviceGivesSilenceAndOneLine) {
     std::string said = testing::internal::GetCapturedStderr();
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(count(said, "no capture device"), 1u) << said;
+}
+
+// The output device streams silence while the card is still: two seconds after the card stops
+// it is closed, the card is still heard, and the next start opens it again.
+TEST(SdlAudio, TheOutputRestsWhileTheCardIsStill) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    host::HeadlessHost clock;
+    pc::set_host(&clock);
+    {
+        host::SdlAudio audio;
+        ASSERT_TRUE(audio.pulls());
+        clock.advance(1'900'000);
+        audio.rest();
+        EXPECT_TRUE(audio.pulls()) << "closed before its time";
+        clock.advance(100'000);
+        audio.rest();
+        EXPECT_FALSE(audio.pulls());
+        EXPECT_TRUE(audio.has_output());
+        audio.started(10000, 0);
+        EXPECT_TRUE(audio.pulls());
+        clock.advance(5'000'000);
+        audio.stopped();
+        clock.advance(1'999'999);
+        audio.rest();
+        EXPECT_TRUE(audio.pulls()) << "the time counts from the stop";
+        clock.advance(1);
+        audio.rest();
+        EXPECT_FALSE(audio.pulls());
+    }
+    pc::set_host(nullptr);
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ public:
     int stop_program(int signal);
     std::string program_output() const;
     Child& program() { return program_; }
+    // The sound server's process, to see what serving a stream costs it.
+    pid_t sound_server_pid() const { return sound_server_.pid(); }
     // A PNG of what the program's window shows now (after wait_window).
     bool shot(const std::string& path);
     // The files in the desk's folder that are not in before and not the desk's own (the logs,
