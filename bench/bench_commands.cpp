@@ -62,7 +62,7 @@ struct Answers final : Dialogs {
 
 Answers answers;
 
-// One mapping of fresh memory in the pages the store's own chunks get.
+// One mapping of fresh memory in large pages, as the store's own chunks get it.
 struct Fresh {
     uint8_t* bytes = nullptr;
     size_t size = 0;
@@ -70,7 +70,7 @@ struct Fresh {
         void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) std::abort();
         bytes = static_cast<uint8_t*>(p);
-        if (!pc::xms_large_pages_cold()) ::madvise(bytes, size, MADV_HUGEPAGE);
+        ::madvise(bytes, size, MADV_HUGEPAGE);
     }
     ~Fresh() { ::munmap(bytes, size); }
     Fresh(const Fresh&) = delete;

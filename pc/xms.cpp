@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -59,22 +58,6 @@ int64_t groupleft() {
     return left;
 }
 
-// The memory balloon's device id and its feature of reporting free pages to the host.
-constexpr const char* kBalloonDevice = "0x0005";
-constexpr size_t kReportingFeature = 5;
-
-bool reportsfreepages() {
-    std::error_code failed;
-    for (const auto& device : std::filesystem::directory_iterator("/sys/bus/virtio/devices", failed)) {
-        std::string id, features;
-        std::ifstream(device.path() / "device") >> id;
-        std::ifstream(device.path() / "features") >> features;
-        if (id == kBalloonDevice && features.size() > kReportingFeature && features[kReportingFeature] == '1')
-            return true;
-    }
-    return false;
-}
-
 int64_t dataleft() {
     rlimit r{};
     if (::getrlimit(RLIMIT_DATA, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return kUnknown;
@@ -89,11 +72,6 @@ int64_t xms_free_bytes() {
     if (standin >= 0) return std::max<int64_t>(0, standin - taken);
     const int64_t free = std::min({kibfigure("/proc/meminfo", "MemAvailable:"), groupleft(), dataleft()});
     return free == kUnknown ? 0 : free;
-}
-
-bool xms_large_pages_cold() {
-    static const bool cold = reportsfreepages();
-    return cold;
 }
 
 void xms_set_free_bytes(long long bytes) { standin = bytes; }

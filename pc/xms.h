@@ -11,10 +11,6 @@ namespace pc {
 int64_t xms_free_bytes();
 // Tests stand in a machine with bytes free; a negative figure goes back to the real one.
 void xms_set_free_bytes(long long bytes);
-// Whether large pages come cold: on a virtual machine whose host takes back the free memory
-// in whole large pages (its balloon reports free pages), a large page is memory the host must
-// supply afresh, many times slower than the small pages freed a moment ago.
-bool xms_large_pages_cold();
 // The program took bytes more of the memory (gave them back when negative): a stand-in
 // machine has that much less free, as the real one shows by itself.
 void xms_took(int64_t bytes);

@@ -2,9 +2,8 @@
 // file (unlike the DOS program, which kept no sample byte in its own memory): a walk then
 // reaches them with no page of a file behind it. The store reserves address space for as much
 // as it could ever take, none of it usable until it is faulted in, hands out its 16,384-byte
-// slots lowest first, and lets the kernel fault them in a large page at a time (small pages on
-// a virtual machine whose host takes back free large pages); the pages above the highest slot
-// in use go back to the kernel, the freed ones below it are reused.
+// slots lowest first, and lets the kernel fault them in a large page at a time; the pages above
+// the highest slot in use go back to the kernel, the freed ones below it are reused.
 // The slots are faulted in ahead of use, a block of large pages in one call: a fault a page
 // as the bytes are first written costs several times the copy that writes them.
 //
@@ -99,8 +98,7 @@ void memoryinit() {
     Vm.MemoryMapBytes = size_t(reservedbytes(slots));
     const uintptr_t page = uintptr_t(kPageSlots) * kChunkBytes, at = reinterpret_cast<uintptr_t>(map);
     Vm.Memory = static_cast<uint8_t*>(map) + ((page - at % page) % page);
-    // Large pages fault in several times faster than small ones, except where they come cold.
-    if (!pc::xms_large_pages_cold()) ::madvise(Vm.Memory, size_t(slots) * kChunkBytes, MADV_HUGEPAGE);
+    ::madvise(Vm.Memory, size_t(slots) * kChunkBytes, MADV_HUGEPAGE);
     Vm.MemorySlots = NumberPool(slots);
     Vm.MemoryResident = 0;
     Vm.MemoryShare = share;
