@@ -96,7 +96,7 @@ void revert() {
     const SampleSlot& slot = store.SampleTable[app.WindowSample[app.ActiveWindow]];
     const std::string name = slot.Name, filename = slot.FileName, path = slot.Path;
     if (!loadnamed(path, filename, kCmdToLower)) return;
-    store.SampleTable[app.MemorySelection].Name = name;
+    smpsetname(app.MemorySelection, name);
     requestlists(kListsAll);
     requestinfo(kInfoTitles);
 }
@@ -235,7 +235,7 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
         return 1;
     }
     if (box == 0) {
-        store.SampleTable[which].Name = text;
+        smpsetname(which, text);
         smpsetfile(which, text);
     } else {
         msgbox("Can't rename from disk yet!");
@@ -256,9 +256,9 @@ void addnoname() {
         msgbox("Failed to create new empty sample.");
         return;
     }
-    store.SampleTable[s].Name = "NoName";
+    smpsetname(s, "NoName");
     smpsetfile(s, "NoName");
-    store.SampleTable[s].Size = 0;
+    smpsetsize(s, 0);
     int32_t remaining;
     chunkaccess(1, s, 0, &remaining);
     requestinfo(kInfoAll);

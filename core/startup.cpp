@@ -140,7 +140,7 @@ int startvm(bool ems) {
 // The sample table starts empty but for the clipboard; the null record carries the default rate.
 int starttables(int32_t default_rate) {
     debugline("\nInit: tables & clipboard");
-    for (int s = 0; s < kSlots; ++s) store.SampleTable[s].Zoom = 0;
+    smpfreeall();
     app.InfoLineMode[0] = app.InfoLineMode[1] = 0;
     clearwindows();
     app.SelectedPanel = kPanelMemory;

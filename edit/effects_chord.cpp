@@ -63,11 +63,11 @@ Setup customsetup(EffectState& e) {
 
 void chordfinish(EffectState& e) {
     int32_t size = raised(store.SampleTable[e.sample].Size, e.own<ChordState>().third);
-    store.SampleTable[e.sample].Size = size;
-    store.SampleTable[kClipboard].Size = size;
+    smpsetsize(e.sample, size);
+    smpsetsize(kClipboard, size);
     if (mix(kMixInternal) < 0) return;
     viewall(e);
-    store.SampleTable[kClipboard].Size = 0;
+    smpsetsize(kClipboard, 0);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ bool fillframes(int s, const char* path, int64_t fileframes, const BlockFiller& 
         complete = complete && ended;
         break;
     }
-    store.SampleTable[s].Size = int32_t(position);
+    smpsetsize(s, int32_t(position));
     return complete;
 }
 

@@ -43,17 +43,25 @@ awk -v src="$src/" -v table="$table" '
       while (match(rest, ref)) { at = RSTART; len = RLENGTH; written = written " " field(substr(rest, at, len)); rest = substr(rest, at + len) }
     n = split(written, names, " ")
     for (i = 1; i <= n; ++i) {
-      split(names[i], part, ".")
-      # A record without a line of its own is held to its listed fields only.
-      if (!(names[i] in owner) && !(part[1] in owner)) continue
-      who = (names[i] in owner) ? owner[names[i]] : owner[part[1]]
+      # The longest listed prefix owns the write; a record without a line of its own is held to
+      # its listed fields only, and so is a field without one to its listed subfields.
+      key = names[i]
+      while (!(key in owner) && key ~ /\./) sub(/\.[^.]*$/, "", key)
+      if (!(key in owner)) continue
+      who = owner[key]
       if (who != dir) {
         printf "%s:%d:%s   (%s belongs to %s)\n", file, FNR, $0, names[i], who
         ++bad
       }
     }
   }
-  function field(s) { match(s, name); return substr(s, RSTART, RLENGTH) }
+  # The written name down to its last field, indexes dropped: rec.slot[2].size is rec.slot.size.
+  function field(s,   f) {
+    match(s, name "(" index_ "\\.[A-Za-z_][A-Za-z_0-9]*)*")
+    f = substr(s, RSTART, RLENGTH)
+    gsub(/\[[^]]*\]/, "", f)
+    return f
+  }
   END {
     if (bad) printf "%d write(s) to a record that another folder owns (%s): ask its owner\n", bad, table > "/dev/stderr"
     exit bad ? 1 : 0

@@ -232,6 +232,14 @@ void smpmodified(int s) {
     store.SampleTable[s].Modified = true;
 }
 
+void smpsetname(int s, const std::string& name) { store.SampleTable[s].Name = name; }
+
+void smpsetsize(int s, int32_t size) { store.SampleTable[s].Size = size; }
+
+void smpfreeall() {
+    for (int s = 0; s < kSlots; ++s) store.SampleTable[s].Zoom = 0;
+}
+
 void smpsaved(int s) {
     if (s < 0 || s >= kSlots || !store.SampleTable[s].Modified) return;
     store.SampleTable[s].Modified = false;

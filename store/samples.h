@@ -110,6 +110,12 @@ void redrawsample(int s);
 // position past the end taken as the end; -1 when it draws none.
 int markcolumn(int16_t w, int32_t p);
 void smpsetpos(int w, int32_t p);
+// Sample s's Name, as the user calls it; its file name is smpsetfile's.
+void smpsetname(int s, const std::string& name);
+// Sample s's length in bytes as its chunks now hold it; the chunks themselves are the caller's.
+void smpsetsize(int s, int32_t size);
+// Every slot free, the clipboard's too; the null record past them is left as it is.
+void smpfreeall();
 // A sample's name as a file name: 0 when it may be used, 1 when it breaks the file system's
 // rules (1..255 bytes, no "/", no control characters, neither "." nor ".."), 2 when a sample in
 // memory has it already (names differ in case as files do).

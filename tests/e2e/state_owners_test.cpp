@@ -23,7 +23,8 @@ int check(const std::string& tree, const std::string& table, const std::string& 
 struct WriteCase {
     const char* name;
     // A line of store/a.cpp; gui/ owns `rec`, store/ owns `rec.mine`, gui/ `part.kept` of a
-    // record `part` that has no owner of its own.
+    // record `part` that has no owner of its own, and gui/ `part.rows.sel` of a field
+    // `part.rows` that has none either.
     const char* store_line;
     int exit_code;
 };
@@ -36,7 +37,7 @@ TEST_P(StateOwners, OnlyTheOwnerWrites) {
     const WriteCase& c = GetParam();
     TempDir tree;
     for (const char* dir : {"model", "store", "gui"}) mkdir(tree.file(dir).c_str(), 0755);
-    tree.write("owners", "# who writes what\nrec gui\nrec.mine store\npart.kept gui\n");
+    tree.write("owners", "# who writes what\nrec gui\nrec.mine store\npart.kept gui\npart.rows.sel gui\n");
     tree.write("model/m.cpp", "void f() { rec.a = 1; }\n");
     tree.write("gui/g.cpp", "void g() { rec.a = 1; ++rec.b; }\n");
     tree.write("store/a.cpp", std::string("void h() {\n") + c.store_line + "\n}\n");
@@ -56,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"Comment", "// rec.a = 1 once", 0},
         WriteCase{"UnlistedFieldOfAPartRecord", "part.other[2].x = 1;", 0},
         WriteCase{"ListedFieldOfAPartRecord", "part.kept[2].x = 1;", 1},
-        WriteCase{"ReferenceToAListedField", "auto& k = part.kept[0];", 1}),
+        WriteCase{"ReferenceToAListedField", "auto& k = part.kept[0];", 1},
+        WriteCase{"ListedSubfield", "part.rows[3].sel = 1;", 1},
+        WriteCase{"ListedSubfieldIndexedByAnotherRecord", "part.rows[rec.a].sel += 2;", 1},
+        WriteCase{"UnlistedSubfield", "part.rows[3].size = 1; part.rows[3].sel2 = 0;", 0},
+        WriteCase{"ListedSubfieldRead", "int x = part.rows[3].sel; if (part.rows[1].sel == x) x = 0;", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StateOwnersOfTheProgram, HoldForTheWholeTree) {
