@@ -21,9 +21,11 @@ namespace {
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceBlockUs = 10000;
 
-// How long the output device stays open after the card stops, so that a quick stop and start
-// pays no opening.
-constexpr uint64_t kRestAfterUs = 2000000;
+// How long the output device stays open after the card stops: long enough for what it holds to
+// be heard, and for a late interrupt that lets the card stop between two blocks to start it
+// again. A start after that opens a fresh device, which plays at once, where a running one
+// holds up to two blocks of silence before it.
+constexpr uint64_t kRestAfterUs = 100000;
 
 // The capture cushion: 30 ms, a few of the device's blocks.
 constexpr int kCushionsPerSecond = 33;

@@ -2,9 +2,9 @@
 // The interactive host's sound: an SDL output device whose callback pulls the card, so the
 // ring plays on while the main thread works. Without a device the card runs on the clock and
 // its sound is dropped. A device streams silence while the card is still, which wakes the
-// program and the sound server hundreds of times a second: a while after the card stops it is
-// closed, and the next start opens it again. While the card records, an SDL capture device feeds its input; without
-// one the input is silence.
+// program and the sound server hundreds of times a second: soon after the card stops it is
+// closed, and the next start opens it again. While the card records, an SDL capture device
+// feeds its input; without one the input is silence.
 #include <cstdint>
 #include <mutex>
 #include <vector>

@@ -33,8 +33,8 @@ TEST(SdlAudio, NoCaptureDeviceGivesSilenceAndOneLine) {
     EXPECT_EQ(count(said, "no capture device"), 1u) << said;
 }
 
-// The output device streams silence while the card is still: two seconds after the card stops
-// it is closed, the card is still heard, and the next start opens it again.
+// The output device streams silence while the card is still: a tenth of a second after the card
+// stops it is closed, the card is still heard, and the next start opens it again.
 TEST(SdlAudio, TheOutputRestsWhileTheCardIsStill) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     host::HeadlessHost clock;
@@ -42,10 +42,10 @@ TEST(SdlAudio, TheOutputRestsWhileTheCardIsStill) {
     {
         host::SdlAudio audio;
         ASSERT_TRUE(audio.pulls());
-        clock.advance(1'900'000);
+        clock.advance(99'999);
         audio.rest();
         EXPECT_TRUE(audio.pulls()) << "closed before its time";
-        clock.advance(100'000);
+        clock.advance(1);
         audio.rest();
         EXPECT_FALSE(audio.pulls());
         EXPECT_TRUE(audio.has_output());
@@ -53,7 +53,7 @@ TEST(SdlAudio, TheOutputRestsWhileTheCardIsStill) {
         EXPECT_TRUE(audio.pulls());
         clock.advance(5'000'000);
         audio.stopped();
-        clock.advance(1'999'999);
+        clock.advance(99'999);
         audio.rest();
         EXPECT_TRUE(audio.pulls()) << "the time counts from the stop";
         clock.advance(1);
