@@ -236,6 +236,10 @@ void small(benchmark::internal::Benchmark* b) {
 void large(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"})->Args({1024, 1})->Iterations(1);
 }
+// A MiB less than 1 GiB, as twice 1 GiB is more than a sample holds.
+void largest_doubled(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"})->Args({1023, 1})->Iterations(1);
+}
 
 }  // namespace
 
@@ -257,6 +261,9 @@ BENCHMARK_CAPTURE(BM_Command, Resample, Command{1015, {8000}})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Resample, Command{1015, {8000}})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, Halve, Command{kCmdHalve, {}})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Halve, Command{kCmdHalve, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Double, Command{kCmdDouble, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Double, Command{kCmdDouble, {}})->Apply(largest_doubled);
+BENCHMARK_CAPTURE(BM_Command, ResampleUp, Command{kCmdResample, {16000}})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Cut, Command{kCmdCut, {}, Command::FirstHalf})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Cut, Command{kCmdCut, {}, Command::FirstHalf})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}})->Apply(small);

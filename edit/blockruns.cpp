@@ -5,7 +5,6 @@
 
 #include "gfx/keyboard.h"
 #include "model/dialogs.h"
-#include "pc/keyboard.h"
 #include "store/vm.h"
 
 const char* const kAbortedCorrupted = "Operation aborted.\nSample may be partially corrupted!";
@@ -17,12 +16,10 @@ const char* const kOutOfMemoryUnchanged = "Out of memory!\nOperation aborted.\nT
 
 namespace {
 
-constexpr uint16_t kEscape = 27;
-
 // The status box, then a waiting key: false after ESC (reported). Other keys are dropped.
 bool step(const char* format, int percent, const char* abort) {
     showprogress(format, percent);
-    if (pc::bios_keyready() && getkey() == kEscape) {
+    if (escapestop()) {
         msgbox("%s", abort);
         return false;
     }

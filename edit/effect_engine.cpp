@@ -7,7 +7,6 @@
 #include "model/app.h"
 #include "model/dialogs.h"
 #include "model/pump.h"
-#include "pc/keyboard.h"
 #include "store/samples.h"
 #include "store/state.h"
 #include "store/vm.h"
@@ -18,7 +17,6 @@ const char* const kOutOfMemoryUnchanged = "Out of memory! Operation aborted.\nTh
 
 namespace {
 
-constexpr uint16_t kEscape = 27;
 constexpr int kStallRuns = 4;
 constexpr int64_t kReserveStep = int64_t(16) << 20;
 
@@ -50,11 +48,6 @@ int percent(const EffectState& e) {
     else
         p -= term(e.A, 2);
     return int(p / e.passes);
-}
-
-bool escaped() {
-    if (!pc::bios_keyready()) return false;
-    return getkey() == kEscape;
 }
 
 // The channel a filled stream's writing span takes: stream B's, which is not in use then.
@@ -118,7 +111,7 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
     e.B.pos = e.B.first;
     while (!passed(e.A) && e.stall < kStallRuns) {
         showprogress("Processing...\n%i%% done", percent(e));
-        if (escaped()) {
+        if (escapestop()) {
             msgbox("Operation aborted.\nSample may be partially corrupted");
             return Pass::Stopped;
         }
@@ -208,7 +201,7 @@ bool reservechunks(int sample, int32_t last) {
     for (int64_t at = kReserveStep - 1; reached && at < last; at += kReserveStep) {
         reached = chunkaccess(1, sample, int32_t(at), &remaining, Access::Write) != nullptr;
         workpump();
-        if (escaped()) {
+        if (escapestop()) {
             msgbox("Operation aborted.\nThe sample is unchanged.");
             return false;
         }

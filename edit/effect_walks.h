@@ -13,11 +13,11 @@
 
 constexpr int32_t kLanes = 16;
 
-// body(j) for each lane j of a block.
-template <typename Body>
+// body(j) for each lane j of a block of Lanes.
+template <int32_t Lanes = kLanes, typename Body>
 inline void eachlane(Body body) {
 #pragma GCC unroll 1
-    for (int32_t j = 0; j < kLanes; ++j) body(j);
+    for (int32_t j = 0; j < Lanes; ++j) body(j);
 }
 
 // Replaces every byte x of stream A's run, forward, with f(x). The bytes are read through in

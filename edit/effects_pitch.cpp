@@ -75,10 +75,12 @@ Setup halvesetup(EffectState& e) {
 
 Setup doublesetup(EffectState& e) {
     if (!entiresample(e)) return Setup::Stop;
+    // Twice a sample of a GiB or more is more than a Size can hold, which the store refuses.
+    const auto doubled = int32_t(std::min<int64_t>(2 * int64_t(e.end), kMaxSampleBytes));
     interpolationstart(e, 0, 32768, false);
-    backwardstreams(e, 2 * e.end);
+    backwardstreams(e, doubled);
     if (toosmall(e)) return Setup::Go;
-    if (!reservechunks(e.sample, 2 * e.end)) return Setup::Stop;
+    if (!reservechunks(e.sample, doubled)) return Setup::Stop;
     retime(e, 2, 1);
     return Setup::Go;
 }

@@ -4,11 +4,9 @@
 
 #include "edit/blockruns.h"
 #include "gfx/keyboard.h"
-#include "gfx/keys.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/dialogs.h"
-#include "pc/keyboard.h"
 #include "store/samples.h"
 #include "store/state.h"
 #include "store/vm.h"
@@ -25,7 +23,7 @@ int mixrun(int sample, int paste, int own) {
     const int32_t at = store.SampleTable[sample].Pos;
     for (int32_t done = 0; done < n;) {
         showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
-        if (pc::bios_keyready() && getkey() == kKeyEsc) {
+        if (escapestop()) {
             msgbox("%s", kAborted);  // the runs done are mixed, the rest as it was
             return -1;
         }

@@ -1,5 +1,7 @@
 #include "gfx/keyboard.h"
 
+#include <vector>
+
 #include "gfx/keys.h"
 #include "gfx/state.h"
 #include "gfx/video.h"
@@ -11,10 +13,26 @@ namespace {
 
 pc::Isr previous = nullptr;
 
-// Notes the key in the table, then lets the BIOS put it into its buffer.
+constexpr uint16_t kDataPort = 0x60, kControlPort = 0x61, kInterruptController = 0x20;
+constexpr uint8_t kAcknowledgeBit = 0x80, kEndOfInterrupt = 0x20, kBreakBit = 0x80;
+constexpr uint8_t kScanEsc = 0x01;
+
+// Takes the keyboard's byte without the BIOS, which then never buffers it.
+void keepfrombios() {
+    const uint8_t control = pc::inp(kControlPort);
+    pc::outp(kControlPort, uint8_t(control | kAcknowledgeBit));
+    pc::outp(kControlPort, control);
+    pc::outp(kInterruptController, kEndOfInterrupt);
+}
+
+// Notes the key in the table, then lets the BIOS put it into its buffer; a make code for a key
+// already held is a repeat, which the key that stopped a job does not pass on.
 void keymanager() {
-    uint8_t code = pc::inp(0x60);
-    gfx.keyboard.KeyDown[code & 0x7F] = (code & 0x80) ? 0 : 1;
+    const uint8_t code = pc::inp(kDataPort), scan = uint8_t(code & ~kBreakBit);
+    const bool down = !(code & kBreakBit), repeat = down && gfx.keyboard.KeyDown[scan];
+    gfx.keyboard.KeyDown[scan] = down ? 1 : 0;
+    if (scan == gfx.keyboard.HeldStop && !down) gfx.keyboard.HeldStop = 0;
+    if (scan == gfx.keyboard.HeldStop && repeat) return keepfrombios();
     if (previous) previous();
 }
 
@@ -24,6 +42,18 @@ uint16_t getkey() {
     uint16_t key = pc::bios_readkey();
     if (key & 0xFF) return key & 0xFF;
     return uint16_t(kScanKey + (key >> 8));
+}
+
+bool escapestop() {
+    if (!pc::bios_keyready() || getkey() != kKeyEsc) return false;
+    if (!gfx.keyboard.KeyDown[kScanEsc]) return true;
+    gfx.keyboard.HeldStop = kScanEsc;
+    // The Esc keys already waiting are its repeats too: the others go back in their order.
+    std::vector<uint16_t> others;
+    while (pc::bios_keyready())
+        if (uint16_t key = pc::bios_readkey(); (key & 0xFF) != kKeyEsc) others.push_back(key);
+    for (uint16_t key : others) pc::bios_stuffkey(key);
+    return true;
 }
 
 void keystart() {

@@ -10,10 +10,17 @@ struct KeyboardState {
     int16_t KeyboardLock = 0;
     // The keyboard mouse's step in pixels a tick, growing while an arrow is held.
     int16_t KeyMouseStep = 19;
+    // The scan code of the key that stopped a job while it stays held (0: none): the keymanager
+    // keeps its repeats from the BIOS.
+    uint8_t HeldStop = 0;
 };
 
 // Waits for a key and returns its key code.
 uint16_t getkey();
+// A long job's look at the keys between its runs: a waiting key is read, and true when it is Esc,
+// which stops the job. Held down, Esc repeats: until it is let go those repeats are no keys, so
+// that they neither close the stop's message nor reach the main loop.
+bool escapestop();
 void keystart();
 void keystop();
 // One keyboard-mouse step, once per timer tick without a mouse.

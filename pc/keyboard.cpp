@@ -29,11 +29,9 @@ bool buffer_put(uint16_t key) {
     return true;
 }
 
-class Controller final : public PortDevice {
-public:
-    uint8_t in(uint16_t) override { return incoming.empty() ? last_byte : incoming.front().scan; }
-    void out(uint16_t, uint8_t) override {}
-} controller;
+constexpr uint16_t kDataPort = 0x60, kControlPort = 0x61;
+constexpr uint8_t kAcknowledgeBit = 0x80;  // port 0x61: set, the keyboard's byte is taken
+uint8_t control = 0;
 
 // The controller offers the next byte once the BIOS has taken the current one.
 void acknowledge() {
@@ -43,8 +41,23 @@ void acknowledge() {
     if (!incoming.empty()) raise_irq(1);
 }
 
+// A keyboard routine that keeps a byte from the BIOS takes it itself, as on the PC: bit 7 of
+// port 0x61 set and cleared again.
+class Controller final : public PortDevice {
+public:
+    uint8_t in(uint16_t port) override {
+        if (port == kControlPort) return control;
+        return incoming.empty() ? last_byte : incoming.front().scan;
+    }
+    void out(uint16_t port, uint8_t value) override {
+        if (port != kControlPort) return;
+        if ((value & kAcknowledgeBit) && !(control & kAcknowledgeBit)) acknowledge();
+        control = value;
+    }
+} controller;
+
 void bios_keyboard_isr() {
-    inp(0x60);
+    inp(kDataPort);
     if (!incoming.empty() && incoming.front().bios_key) buffer_put(incoming.front().bios_key);
     acknowledge();
     outp(0x20, 0x20);
@@ -78,9 +91,10 @@ bool bios_stuffkey(uint16_t key) { return buffer_put(key); }
 void reset_keyboard() {
     incoming.clear();
     last_byte = 0;
+    control = 0;
     head = tail = 0;
     setvect(9, bios_keyboard_isr);
-    map_ports(0x60, 1, &controller);
+    map_ports(kDataPort, 2, &controller);
 }
 
 }  // namespace pc

@@ -1,5 +1,6 @@
 #pragma once
-// The keyboard: scan codes (PC set 1) on port 0x60 with interrupt line 1, the BIOS's default
+// The keyboard: scan codes (PC set 1) on port 0x60 with interrupt line 1 (a routine that keeps a
+// byte from the BIOS takes it with bit 7 of port 0x61, set then cleared), the BIOS's default
 // interrupt 9 handler that fills its type-ahead buffer, and the BIOS keyboard services the
 // program calls (int 16h). A BIOS key is a word: scan code in the high byte, character low.
 #include <cstdint>

@@ -44,6 +44,8 @@ awk -v src="$src/" -v table="$table" '
     n = split(written, names, " ")
     for (i = 1; i <= n; ++i) {
       split(names[i], part, ".")
+      # A record without a line of its own is held to its listed fields only.
+      if (!(names[i] in owner) && !(part[1] in owner)) continue
       who = (names[i] in owner) ? owner[names[i]] : owner[part[1]]
       if (who != dir) {
         printf "%s:%d:%s   (%s belongs to %s)\n", file, FNR, $0, names[i], who

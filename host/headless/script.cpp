@@ -106,10 +106,11 @@ bool parse_script(const std::string& script, std::vector<ScriptStep>& steps, std
         ScriptStep s{ScriptStep::Quit, line, raw, 0, 0, 0, ""};
         int v = 0;
         bool one_number = w.size() == 2 && number(w[1], v);
-        if (cmd == "key") {
+        if (cmd == "key" || cmd == "press") {
             if (!one_number || !((v >= 1 && v <= 255) || (v >= 1000 && v <= 1255)))
-                return fail("key needs one key code, 1..255 or 1000..1255");
-            s.kind = ScriptStep::Key, s.a = v;
+                return fail(cmd + " needs one key code, 1..255 or 1000..1255");
+            if (cmd == "press" && !keystroke(v).make) return fail("press needs a key code a key gives");
+            s.kind = cmd == "key" ? ScriptStep::Key : ScriptStep::Press, s.a = v;
             steps.push_back(s);
         } else if (cmd == "type") {
             for (char c : rest) {

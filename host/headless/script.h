@@ -3,6 +3,8 @@
 //   key CODE          a key code (1..255 a character, 1000 + a BIOS scan code)
 //   type TEXT         each character of the rest of the line as its key code
 //   hold SCAN         a scan code held down (release SCAN lets it go)
+//   press CODE        the key of a key code pressed and held; pressed again, it repeats as a
+//                     held key does (release its scan code to let it go)
 //   mouse X Y [B]     the pointer at virtual-screen pixel X, Y with the button bits B
 //   click X Y [right] the pointer there, that button down, then up
 //   wheel N           N notches of the wheel at the pointer (negative: towards the user)
@@ -18,7 +20,7 @@
 namespace host {
 
 struct ScriptStep {
-    enum Kind { Key, Hold, Release, Mouse, Wheel, Close, Drop, Wait, Shot, View, Quit } kind;
+    enum Kind { Key, Press, Hold, Release, Mouse, Wheel, Close, Drop, Wait, Shot, View, Quit } kind;
     int line;                 // for messages
     std::string text;         // the line as written
     int a = 0, b = 0, c = 0;  // key code, or scan code, or x, y, buttons, or notches, or milliseconds

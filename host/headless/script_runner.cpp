@@ -21,8 +21,8 @@ bool acted_on_when_idle(const ScriptStep& s) {
 }
 
 bool is_input(const ScriptStep& s) {
-    return s.kind == ScriptStep::Key || s.kind == ScriptStep::Hold || s.kind == ScriptStep::Release ||
-           acted_on_when_idle(s);
+    return s.kind == ScriptStep::Key || s.kind == ScriptStep::Press || s.kind == ScriptStep::Hold ||
+           s.kind == ScriptStep::Release || acted_on_when_idle(s);
 }
 
 bool delivered(const ScriptStep& s) {
@@ -57,6 +57,11 @@ bool ScriptRunner::apply(const ScriptStep& s, uint64_t now_us) {
         }
         return true;
     }
+    case ScriptStep::Press: {
+        KeyStroke k = keystroke(s.a);
+        pc::keyboard_input(k.make, k.bios_key);
+        return true;
+    }
     case ScriptStep::Hold: pc::keyboard_input(uint8_t(s.a), 0); return true;
     case ScriptStep::Release: pc::keyboard_input(uint8_t(s.a | 0x80), 0); return true;
     case ScriptStep::Mouse:
@@ -86,7 +91,8 @@ bool ScriptRunner::apply(const ScriptStep& s, uint64_t now_us) {
 
 bool ScriptRunner::taken(const ScriptStep& s, uint64_t now_us) const {
     switch (s.kind) {
-    case ScriptStep::Key: return pc::keyboard_idle() && !pc::bios_keyready();
+    case ScriptStep::Key:
+    case ScriptStep::Press: return pc::keyboard_idle() && !pc::bios_keyready();
     case ScriptStep::Hold:
     case ScriptStep::Release: return pc::keyboard_idle();
     case ScriptStep::Mouse:

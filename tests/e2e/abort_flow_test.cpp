@@ -63,6 +63,31 @@ TEST_F(AbortFlow, OneUndoAfterTheAbortBringsTheWholeSampleBack) {
     EXPECT_TRUE(samplebytes(dir.file("noise.smp")) == sample);
 }
 
+// Esc held down stops the effect; its repeats neither close the abort message nor reach the main
+// loop (which would ask to quit); let go, the message waits for a key as before.
+TEST(AbortHeld, ARepeatingEscStopsTheEffectAndNothingMore) {
+    TempDir dir;
+    dir.write("noise.smp", undoflow::noise(kBytes));
+    const std::string fifty = "wait 100\n" + key(8) + key(8) + key(8) + "type 50\n" + key(13);
+    const std::string repeat = "press 27\nwait 33\n";
+    auto r = run_script(dir,
+                        button(kCmdSetVolume) + fifty + "wait 1\npress 27\nwait 500\n" + repeat + "shot once.png\n" +
+                            repeat + repeat + "shot thrice.png\nrelease 1\nwait 100\nshot released.png\n" + key(13) +
+                            "wait 100\nshot after.png\n",
+                        {"noise.smp"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    for (const char* name : {"once.png", "thrice.png", "released.png"}) {
+        SCOPED_TRACE(name);
+        const testsupport::Image held = shot(dir, name);
+        EXPECT_TRUE(image_shows(held, "Operation aborted."));
+        EXPECT_FALSE(image_shows(held, "quit?"));
+    }
+    const testsupport::Image after = shot(dir, "after.png");
+    ASSERT_GT(after.width, 0);
+    EXPECT_FALSE(image_shows(after, "Operation aborted."));
+    EXPECT_FALSE(image_shows(after, "quit?"));
+}
+
 // Resample to a rate eight times the sample's makes room for the longer sample before its first
 // run; an Esc in that time stops it there, before anything has changed.
 TEST(AbortRoom, EscWhileResampleMakesRoomLeavesTheSampleAsItWas) {

@@ -22,7 +22,9 @@ int check(const std::string& tree, const std::string& table, const std::string& 
 
 struct WriteCase {
     const char* name;
-    const char* store_line;  // a line of store/a.cpp; gui/ owns `rec`, store/ owns `rec.mine`
+    // A line of store/a.cpp; gui/ owns `rec`, store/ owns `rec.mine`, gui/ `part.kept` of a
+    // record `part` that has no owner of its own.
+    const char* store_line;
     int exit_code;
 };
 
@@ -34,7 +36,7 @@ TEST_P(StateOwners, OnlyTheOwnerWrites) {
     const WriteCase& c = GetParam();
     TempDir tree;
     for (const char* dir : {"model", "store", "gui"}) mkdir(tree.file(dir).c_str(), 0755);
-    tree.write("owners", "# who writes what\nrec gui\nrec.mine store\n");
+    tree.write("owners", "# who writes what\nrec gui\nrec.mine store\npart.kept gui\n");
     tree.write("model/m.cpp", "void f() { rec.a = 1; }\n");
     tree.write("gui/g.cpp", "void g() { rec.a = 1; ++rec.b; }\n");
     tree.write("store/a.cpp", std::string("void h() {\n") + c.store_line + "\n}\n");
@@ -51,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"TakesReference", "for (int& v : rec.list) v = 0;", 1},
         WriteCase{"ConstReference", "for (const int& v : rec.list) (void)v;", 0},
         WriteCase{"OtherObjectsField", "slot.rec.a = 1; p->rec.a = 2; myrec.a = 3;", 0},
-        WriteCase{"Comment", "// rec.a = 1 once", 0}),
+        WriteCase{"Comment", "// rec.a = 1 once", 0},
+        WriteCase{"UnlistedFieldOfAPartRecord", "part.other[2].x = 1;", 0},
+        WriteCase{"ListedFieldOfAPartRecord", "part.kept[2].x = 1;", 1},
+        WriteCase{"ReferenceToAListedField", "auto& k = part.kept[0];", 1}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StateOwnersOfTheProgram, HoldForTheWholeTree) {

@@ -108,6 +108,15 @@ TEST_F(PitchTest, GrowthBeyondTheStoreRefused) {
     EXPECT_EQ(store.SampleTable[s].Size, 20000);
     run(kCmdDouble);
     EXPECT_EQ(store.SampleTable[s].Size, 40000);
+    // Twice a sample of a GiB and more: its Size alone, as the refusal comes before any byte
+    // (the store then finds the Size beyond the chunks, which the test made so).
+    dialogs.reset();
+    store.SampleTable[s].Size = (1 << 30) + 5;
+    run(kCmdDouble);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages[0], "Out of memory! Operation aborted.\nThe sample is unchanged.");
+    EXPECT_EQ(store.SampleTable[s].Size, (1 << 30) + 5);
+    EXPECT_EQ(store.SampleTable[s].Header.Rate(), 2);
 }
 
 TEST_F(PitchTest, HalveAndDoubleOfEightBytes) {

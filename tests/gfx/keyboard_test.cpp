@@ -73,6 +73,40 @@ TEST_F(KeyboardTest, KeymanagerTracksHeldKeysAndPassesThemOn) {
     keystart();
 }
 
+// Esc held down stops a job and repeats (a make code without a break code between): until it
+// is let go those repeats reach no one, other keys do, and so does Esc pressed anew.
+TEST_F(KeyboardTest, TheRepeatsOfTheEscThatStoppedAJobAreNoKeys) {
+    constexpr uint8_t kEsc = 0x01;
+    constexpr uint16_t kEscKey = 0x011B, kAKey = 0x1E61;
+    EXPECT_FALSE(escapestop()) << "no key";
+    press(0x1E, kAKey);
+    EXPECT_FALSE(escapestop()) << "a key other than Esc, read";
+    EXPECT_FALSE(pc::bios_keyready());
+    press(kEsc, kEscKey);
+    press(0x1E, kAKey);
+    press(kEsc, kEscKey);  // a repeat before the job looked
+    EXPECT_TRUE(escapestop());
+    press(kEsc, kEscKey);
+    press(0x30, 0x3062);
+    press(kEsc, kEscKey);
+    EXPECT_EQ(getkey(), 'a');
+    EXPECT_EQ(getkey(), 'b');
+    EXPECT_FALSE(pc::bios_keyready()) << "the repeats were kept from the BIOS";
+    EXPECT_TRUE(pc::keyboard_idle()) << "and taken from the keyboard";
+    EXPECT_EQ(gfx.keyboard.KeyDown[kEsc], 1);
+    release(kEsc);
+    press(kEsc, kEscKey);
+    press(kEsc, kEscKey);  // a job stopped it no more: its repeats are keys again
+    EXPECT_EQ(getkey(), 27);
+    EXPECT_EQ(getkey(), 27);
+    release(kEsc);
+    press(kEsc, kEscKey);  // let go before the job read it: nothing is kept after
+    release(kEsc);
+    EXPECT_TRUE(escapestop());
+    press(kEsc, kEscKey);
+    EXPECT_EQ(getkey(), 27);
+}
+
 TEST_F(KeyboardTest, ArrowStepGrowsHalfAPixelATick) {
     ticks(1);  // no key: the step falls back to 10
     gfx.video.pointerx = 100, gfx.video.pointery = 100;
