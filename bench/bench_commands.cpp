@@ -5,12 +5,15 @@
 // faults counted, taken in large pages at once as the store takes them) and warm (into memory
 // already touched); x_cold and x_warm are the command's wall-clock time over theirs, the median
 // of its runs over the median of as many memcpys (on a shared machine a mean takes in whatever
-// else ran meanwhile, and a best-of takes in none of it: the same measure on both sides). The
+// else ran meanwhile, and a best-of takes in none of it: the same measure on both sides).
+// cpu_ms and x_warm_cpu are the same on the thread's own clock: where other work keeps the
+// machine's cores busy, the wall clock takes in the waits for one, which these leave out. The
 // undo of a Reverse (of the whole sample, or of its first 4 KiB) trades the step's chunks for
 // the sample's and copies no byte: it truly does less than the memcpy. The undo of a Cut or a
 // Halve gives bytes back and moves the rest, as much as a memcpy of the sample.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,8 +80,26 @@ struct Fresh {
 };
 
 struct Memcpy {
-    double cold = 0, warm = 0;
+    double cold = 0, warm = 0, warmcpu = 0;
 };
+
+// The seconds the calling thread has run.
+double cpuseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// f's wall-clock and own seconds.
+struct Timed {
+    double wall = 0, cpu = 0;
+};
+template <typename F>
+Timed timed(F f) {
+    const double cpu = cpuseconds();
+    const double wall = seconds(f);
+    return Timed{wall, cpuseconds() - cpu};
+}
 
 double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
@@ -90,7 +111,7 @@ double median(std::vector<double> times) {
 Memcpy memcpyseconds(int64_t bytes, int runs) {
     Fresh from{size_t(bytes)};
     std::memset(from.bytes, 1, from.size);
-    std::vector<double> cold, warm;
+    std::vector<double> cold, warm, warmcpu;
     for (int run = 0; run < runs; ++run) {
         Fresh to{size_t(bytes)};
         cold.push_back(seconds([&] {
@@ -98,10 +119,12 @@ Memcpy memcpyseconds(int64_t bytes, int runs) {
             std::memcpy(to.bytes, from.bytes, to.size);
         }));
         benchmark::DoNotOptimize(to.bytes);
-        warm.push_back(seconds([&] { std::memcpy(to.bytes, from.bytes, to.size); }));
+        const Timed t = timed([&] { std::memcpy(to.bytes, from.bytes, to.size); });
+        warm.push_back(t.wall);
+        warmcpu.push_back(t.cpu);
         benchmark::DoNotOptimize(to.bytes);
     }
-    return Memcpy{median(cold), median(warm)};
+    return Memcpy{median(cold), median(warm), median(warmcpu)};
 }
 
 const Memcpy& plain(int64_t bytes, int runs) {
@@ -185,7 +208,7 @@ void run(int16_t id, const std::vector<int32_t>& numbers) {
 }
 
 // Sets the command up on a fresh store and runs it; its seconds.
-double once(Program& p, const Command& c, int64_t bytes, long long memory) {
+Timed once(Program& p, const Command& c, int64_t bytes, long long memory) {
     const int s = p.restart(bytes, memory);
     if (c.id == kCmdPaste) {
         mark(s, Command::FirstHalf);
@@ -196,7 +219,7 @@ double once(Program& p, const Command& c, int64_t bytes, long long memory) {
     // The area serves the command run first where there is one (the Cut an undo undoes).
     mark(s, c.area);
     if (c.before >= 0) run(c.before, {});
-    return seconds([&] { run(c.id, c.numbers); });
+    return timed([&] { run(c.id, c.numbers); });
 }
 
 // Memory as the machine has it, or none: the chunks on the swap file.
@@ -209,11 +232,12 @@ void BM_Command(benchmark::State& state, Command c) {
     // Untimed first: a virtual machine's host backs the memory the guest touches for the
     // first time at several times the cost of the guest's own page faults, which then count.
     once(p, c, bytes, memory);
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (auto _ : state) {
-        const double t = once(p, c, bytes, memory);
-        state.SetIterationTime(t);
-        times.push_back(t);
+        const Timed t = once(p, c, bytes, memory);
+        state.SetIterationTime(t.wall);
+        times.push_back(t.wall);
+        cpu.push_back(t.cpu);
         if (c.id == kCmdUndo && store.SampleTable[app.WindowSample[0]].Size != bytes)
             state.SkipWithError("the undo failed");
     }
@@ -224,6 +248,8 @@ void BM_Command(benchmark::State& state, Command c) {
     state.counters["memcpy_warm_ms"] = m.warm * 1e3;
     state.counters["x_cold"] = mid / m.cold;
     state.counters["x_warm"] = mid / m.warm;
+    state.counters["cpu_ms"] = median(cpu) * 1e3;
+    state.counters["x_warm_cpu"] = median(cpu) / m.warmcpu;
 }
 
 // 15 and 150 MiB a few times each, 1 GiB once (a run of it takes seconds to set up), in memory;

@@ -105,7 +105,10 @@ void BM_Load(benchmark::State& state) {
 
 void BM_Save(benchmark::State& state) { saves(state, state.range(0) * kMiB, false); }
 
-// What cp does, through the program: the file loaded, then saved under another name.
+// What cp does, through the program: the file loaded, then saved under another name. cp goes
+// first in each round: whichever runs second finds the memory the first has just freed, which
+// the machine (a virtual one above all) gives far faster than memory nobody has touched for a
+// while; so the program, which holds the sample besides the copy, still takes more of it.
 void BM_LoadSave(benchmark::State& state) {
     const int64_t bytes = state.range(0) * kMiB;
     Files& f = files();
@@ -113,6 +116,7 @@ void BM_LoadSave(benchmark::State& state) {
     switches.saveheader = 0;
     double plain = 0;
     for (auto _ : state) {
+        plain += cp(file, f.path("copy.smp"));
         state.SetIterationTime(seconds([&] {
             int s = load(state, file, bytes);
             smpsetfile(s, f.path("saved.smp"));
@@ -120,7 +124,6 @@ void BM_LoadSave(benchmark::State& state) {
             smpremove(s);
         }));
         std::remove(f.path("saved.smp").c_str());
-        plain += cp(file, f.path("copy.smp"));
     }
     report(state, bytes, "x_cp", plain);
 }

@@ -106,16 +106,15 @@ int startsound(int argc, char** argv) {
     pc::insert_card(covox ? pc::CardKind::Covox : pc::CardKind::SoundBlaster);
     started.sound = true;
     switch (zinit(card.card, card.port, card.irq)) {
-    case 0: break;
-    case 1:
+    case CardStart::Ready: break;
+    case CardStart::NoAnswer:
         return fatal(
             "FATAL: Sound output initialization failed (address).\nCheck interrupt number (/I#) and address "
             "(/A###).\n");
-    case 2:
+    case CardStart::NoInterrupt:
         return fatal(
             "FATAL: Sound output initialization failed (interrupt).\nCheck interrupt number (/I#) and address "
             "(/A###).\n");
-    default: return fatal("Check interrupt number (/I#) and address (/A###).\n");
     }
     debugline("\nTesting zsoundon/off: ");
     zsoundon(0);

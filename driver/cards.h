@@ -3,10 +3,11 @@
 // (the card's interrupt handler, DMA channel 1, the position read).
 #include <cstdint>
 
+#include "driver/driver.h"
 #include "pc/interrupts.h"
 
 struct CardOps {
-    int16_t (*initialise)();
+    CardStart (*initialise)();
     void (*shutdown)();
     void (*start)(uint8_t direction);
     void (*stop)();

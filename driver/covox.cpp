@@ -39,9 +39,9 @@ void cvstop() {
     pc::sti();
 }
 
-int16_t cvinit() {
+CardStart cvinit() {
     derivecardfields();
-    return 0;
+    return CardStart::Ready;
 }
 
 void cvshutdown() { pc::outp(zstate.zport + 0x0D, kIdleDirection); }

@@ -14,7 +14,7 @@ void resetdriver() { zstate = ZState{}; }
 namespace {
 
 // Card numbers without a driver answer nothing and touch nothing.
-int16_t noinit() { return 1; }
+CardStart noinit() { return CardStart::NoAnswer; }
 void nothing() {}
 void nostart(uint8_t) {}
 uint16_t noposition() { return 0; }
@@ -41,7 +41,7 @@ void removetimerhook() {
 
 }  // namespace
 
-int16_t zinit(int16_t cardnumber, uint16_t port, int16_t irq) {
+CardStart zinit(int16_t cardnumber, uint16_t port, int16_t irq) {
     pc::cli();
     zstate.savedtimer = pc::getvect(8);
     pc::setvect(8, timerhook);
@@ -50,8 +50,8 @@ int16_t zinit(int16_t cardnumber, uint16_t port, int16_t irq) {
     zstate.zport = port;
     zstate.zirq = uint8_t(irq);
     zstate.zintson = 1;
-    int16_t result = card().initialise();
-    if (result != 0) removetimerhook();
+    CardStart result = card().initialise();
+    if (result != CardStart::Ready) removetimerhook();
     return result;
 }
 

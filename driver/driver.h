@@ -6,8 +6,10 @@
 
 #include "driver/zstate.h"
 
-// 0 ready, 1 the card did not answer at that address, 2 its interrupt did not arrive.
-int16_t zinit(int16_t card, uint16_t port, int16_t irq);
+// How the card's start went: ready, it did not answer at that address, or its interrupt did
+// not arrive.
+enum class CardStart { Ready, NoAnswer, NoInterrupt };
+CardStart zinit(int16_t card, uint16_t port, int16_t irq);
 void zexit();
 // Direction 0 plays the ring, 1 records into it, at zrate. Both do nothing unless zinit ran
 // (testing mode has no card to touch).

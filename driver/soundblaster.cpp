@@ -91,14 +91,14 @@ void sbstop() {
     dspwritebounded(0xD3);
 }
 
-int16_t sbinit() {
+CardStart sbinit() {
     zstate.sbdata = uint16_t(zstate.zport + 0x0A);
     zstate.sbwrite = uint16_t(zstate.zport + 0x0C);
     zstate.sbstatus = uint16_t(zstate.zport + 0x0E);
     derivecardfields();
     int attempt = 0;
     while (dspreset() != 0) {
-        if (++attempt == 5) return 1;
+        if (++attempt == 5) return CardStart::NoAnswer;
         delay(65536);
     }
     zstate.ztick = 0;
@@ -106,7 +106,7 @@ int16_t sbinit() {
     sbstart(0);
     while (!zstate.zirqseen && zstate.ztick < 9) pc::wait_step();
     sbstop();
-    return zstate.zirqseen ? 0 : 2;
+    return zstate.zirqseen ? CardStart::Ready : CardStart::NoInterrupt;
 }
 
 void sbshutdown() { sbhalt(); }

@@ -4,6 +4,7 @@
 
 #include "edit/effect_units.h"
 #include "edit/interpolation.h"
+#include "files/rates.h"
 #include "model/commands.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
@@ -33,7 +34,8 @@ void retime(EffectState& e, int64_t num, int64_t den) {
     SampleSlot& s = store.SampleTable[e.sample];
     auto scaled = [&](int64_t v) { return v * num / den; };
     s.Size = int32_t(scaled(e.end));
-    s.Header.setRate(int32_t(std::clamp<int64_t>(scaled(s.Header.Rate()), 0, INT32_MAX)));
+    // A rate of 0 would play nothing: a halved 1 Hz stays 1 Hz.
+    s.Header.setRate(int32_t(std::clamp<int64_t>(scaled(s.Header.Rate()), kLowestRate, INT32_MAX)));
     int32_t last = std::max(s.Size - 1, 0);
     s.Header.setLoopStart(int32_t(std::clamp<int64_t>(scaled(s.Header.LoopStart()), 0, last)));
     s.Header.setLoopEnd(int32_t(std::clamp<int64_t>(scaled(s.Header.LoopEnd()), 0, last)));

@@ -107,21 +107,20 @@ int32_t readbytes(SNDFILE* sf, int channels, std::vector<Value>& buffer, uint8_t
     return done;
 }
 
-// Frames into the sample a block at a time, mixed straight into its bytes; false when the store
-// ran out or the file holds more frames than a sample can.
-template <typename Value>
-bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
-    int64_t frames = std::min<int64_t>(info.frames, kMaxSampleBytes);
-    std::vector<Value> buffer(size_t(kFramesPerRead * info.channels));
+// The file's frames into the sample a block at a time, each mixed straight into its bytes by
+// read, which gives fewer at the file's end; false when the store ran out or the file holds
+// more frames than a sample can.
+bool fillframes(int s, const char* path, int64_t fileframes, const BlockFiller& read) {
+    int64_t frames = std::min<int64_t>(fileframes, kMaxSampleBytes);
     Transfer t{s, 0, frames, "Loading: %s\n%i%% done", path};
     bool ended = false;  // the file gave fewer frames than it said it holds
     const BlockFiller mix = [&](uint8_t* to, int32_t count) {
-        const int32_t got = readbytes(sf, info.channels, buffer, to, count);
+        const int32_t got = read(to, count);
         ended = got < count;
         return got;
     };
     int64_t position = 0;
-    bool complete = frames == info.frames;
+    bool complete = frames == fileframes;
     while (position < frames) {
         int32_t want = int32_t(std::min<int64_t>(kTransferBytes, frames - position));
         int32_t stored = transferfill(t, position, want, mix);
@@ -132,6 +131,31 @@ bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
     }
     store.SampleTable[s].Size = int32_t(position);
     return complete;
+}
+
+template <typename Value>
+bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
+    std::vector<Value> buffer(size_t(kFramesPerRead * info.channels));
+    return fillframes(s, path, info.frames,
+                      [&](uint8_t* to, int32_t count) { return readbytes(sf, info.channels, buffer, to, count); });
+}
+
+// A stereo 8SVX's body holds its channels one after the other: a block of each, mixed as any
+// file's channels are. libsndfile would take them for one channel twice as long.
+bool readsvxstereo(int handle, const SvxFile& svx, int s, const char* path) {
+    std::vector<int8_t> left(kTransferBytes), right(kTransferBytes);
+    int64_t at = 0;
+    auto half = [&](std::vector<int8_t>& into, int64_t from, int32_t count) {
+        if (pc::dos_seek(handle, long(from), SEEK_SET) != long(from)) return long(0);
+        return std::max(0L, pc::dos_read(handle, into.data(), static_cast<unsigned long>(count)));
+    };
+    return fillframes(s, path, svx.frames, [&](uint8_t* to, int32_t count) {
+        const int32_t got = int32_t(std::min(half(left, svx.body + at, count), half(right, svx.right + at, count)));
+        for (int32_t i = 0; i < got; ++i)
+            to[i] = audiobyte((int64_t(left[size_t(i)]) + right[size_t(i)]) * (int64_t(1) << kBelowByte), 2);
+        at += got;
+        return got;
+    });
 }
 
 }  // namespace
@@ -161,6 +185,13 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     // VHDR's rate and loop; files/iffpatch.h says why), and a .s8 name's plain data, which has no
     // header and takes the rate of files without one.
     const SvxFile svx = readsvx(handle);
+    SampleSlot& slot = store.SampleTable[s];
+    if (svx.plain && svx.stereo) {
+        slot.Header.setRate(readrate(svx.rate, path));
+        const bool complete = readsvxstereo(handle, svx, s, path);
+        takeloop(svx.loop, slot);
+        return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;
+    }
     const SoundFormat* format = soundformat(path);
     if (svx.plain || (format && israwformat(*format))) {
         info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_S8;
@@ -183,7 +214,6 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
                   (sf_command(sf, SFC_SET_RAW_START_OFFSET, &body, sizeof body) == 0 && sf_seek(sf, 0, SEEK_SET) == 0);
     if (!placed || !sndtrusted(handle, info, path) || info.channels < 1) return AudioLoad::NotAudio;
     if (svx.plain) info.frames = svx.frames;
-    SampleSlot& slot = store.SampleTable[s];
     int64_t rate = svx.plain ? svx.rate : info.samplerate;
     if (refused.at >= 0) rate = refused.rate;
     slot.Header.setRate(readrate(rate, path));

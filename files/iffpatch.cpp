@@ -27,6 +27,7 @@ constexpr long kCommBytes = 18, kCommFramesAt = 2, kSsndHead = 8;
 // 8SVX's Voice8Header: oneShotHiSamples, repeatHiSamples, samplesPerHiCycle, samplesPerSec,
 // ctOctave, sCompression, volume.
 constexpr long kVhdrBytes = 20;
+constexpr uint32_t kStereoChannels = 6;  // CHAN: left (2) and right (4)
 constexpr int kVhdrOneShotAt = 0, kVhdrRepeatAt = 4, kVhdrRateAt = 12, kVhdrCompressionAt = 15, kVhdrVolumeAt = 16;
 constexpr uint8_t kNoCompression = 0;
 constexpr uint32_t kUnityVolume = 0x10000;  // Fixed 1.0, full volume
@@ -203,6 +204,15 @@ SvxFile readsvx(int handle) {
     svx.plain = true;
     svx.body = body->data;
     svx.frames = body->size;
+    const Chunk* chan = form.find("CHAN");
+    uint8_t c[4], declared[4];
+    if (chan && chan->size >= 4 && readat(handle, chan->data, c, 4) && get32(c) == kStereoChannels &&
+        readat(handle, body->data - 4, declared, 4)) {
+        const int64_t half = get32(declared) / 2;
+        svx.stereo = true;
+        svx.right = long(body->data + half);
+        svx.frames = std::max<int64_t>(0, std::min<int64_t>(half, int64_t(body->size) - half));
+    }
     svx.rate = uint16_t(v[kVhdrRateAt] << 8 | v[kVhdrRateAt + 1]);
     int64_t oneshot = get32(v + kVhdrOneShotAt), repeat = get32(v + kVhdrRepeatAt);
     if (repeat > 0 && oneshot + repeat - 1 <= INT32_MAX) svx.loop = {int32_t(oneshot), int32_t(oneshot + repeat - 1)};

@@ -27,6 +27,10 @@ struct SvxFile {
     bool plain = false;  // an uncompressed 8SVX with its VHDR and BODY: the rest holds
     long body = 0;
     int64_t frames = 0;
+    // CHAN says stereo: the body holds the left channel's frames, then as many of the right's
+    // from right on (half the body's length as its chunk gives it, whatever the file holds).
+    bool stereo = false;
+    long right = 0;
     uint16_t rate = 0;
     FileLoop loop;
 };

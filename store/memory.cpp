@@ -2,8 +2,8 @@
 // file (unlike the DOS program, which kept no sample byte in its own memory): a walk then
 // reaches them with no page of a file behind it. The store reserves address space for as much
 // as it could ever take, none of it usable until it is faulted in, hands out its 16,384-byte
-// slots lowest first, and lets the kernel fault them in a large page at a time; the pages
-// above the highest slot in use go back to the kernel, the freed ones below it are reused.
+// slots lowest first, and lets the kernel fault them in a large page at a time; the pages above
+// the highest slot in use go back to the kernel, the freed ones below it are reused.
 // The slots are faulted in ahead of use, a block of large pages in one call: a fault a page
 // as the bytes are first written costs several times the copy that writes them.
 //
@@ -58,15 +58,6 @@ int32_t reservedslots() { return Vm.MemorySlots.free() + Vm.MemorySlots.inuse();
 int32_t sharefor(int64_t free) {
     const int64_t could = std::max<int64_t>(0, free) + int64_t(Vm.MemoryResident) * kChunkBytes;
     return int32_t(std::min<int64_t>(reservedslots(), could / kShareParts * kShareTaken / kChunkBytes));
-}
-
-void lookagain() {
-    const uint64_t now = pc::now_us();
-    if (now - Vm.ShareAskedUs < kShareLookUs) return;
-    Vm.ShareAskedUs = now;
-    const int32_t share = sharefor(pc::xms_free_bytes());
-    store.MemoryChanged = store.MemoryChanged || share != Vm.MemoryShare;
-    Vm.MemoryShare = share;
 }
 
 // Slots from..to made usable and faulted in; false when the kernel gives no memory for them.
@@ -125,6 +116,15 @@ void memorydone() {
     Vm.MemoryShare = 0;
 }
 
+void memorylook() {
+    const uint64_t now = pc::now_us();
+    if (now - Vm.ShareAskedUs < kShareLookUs) return;
+    Vm.ShareAskedUs = now;
+    const int32_t share = sharefor(pc::xms_free_bytes());
+    store.MemoryChanged = store.MemoryChanged || share != Vm.MemoryShare;
+    Vm.MemoryShare = share;
+}
+
 uint8_t* memoryslot(int32_t slot) { return Vm.Memory + int64_t(slot) * kChunkBytes; }
 
 int32_t memoryslots() { return std::max(Vm.MemoryShare, Vm.MemoryResident); }
@@ -132,7 +132,7 @@ int32_t memoryslots() { return std::max(Vm.MemoryShare, Vm.MemoryResident); }
 int32_t memorytake() {
     const int32_t slot = Vm.MemorySlots.take();
     if (slot < Vm.MemoryResident) return slot;  // -1 too
-    lookagain();
+    memorylook();
     const int32_t ahead = std::min(Vm.MemoryShare, (slot / kFaultSlots + 1) * kFaultSlots);
     if (slot >= ahead || !faultin(Vm.MemoryResident, ahead)) {
         Vm.MemorySlots.give(slot);

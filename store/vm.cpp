@@ -206,6 +206,7 @@ bool isswapfile(const std::string& path) { return Vm.SwapHandle >= 0 && pc::dos_
 int64_t vmfreespace() {
     store.VmFree.Ems = int64_t(Vm.Pages.free()) * kChunkBytes;
     store.VmSize.Ems = int64_t(Vm.Pages.free() + Vm.Pages.inuse()) * kChunkBytes;
+    memorylook();
     askdisk();
     return store.VmFree.Total;
 }

@@ -68,7 +68,8 @@ void vmdone();
 bool isswapfile(const std::string& path);
 // Whether name is one a copy of the program gives its swap file: korvante.tmp, korvante-2.tmp...
 bool isswapname(const std::string& name);
-// Asks the disk again and updates every figure; returns the free total.
+// Asks the disk again (and the machine's memory, unless it did a moment ago) and updates every
+// figure; returns the free total.
 int64_t vmfreespace();
 // The bytes chunks can still take: free EMS and memory, and the disk's free bytes beyond the
 // reserve.

@@ -86,6 +86,9 @@ void memoryinit();
 void memorydone();
 uint8_t* memoryslot(int32_t slot);
 int32_t memoryslots();
+// Reads the machine's free memory again, unless it was read a moment ago, and sets the share
+// by it.
+void memorylook();
 // A free slot, -1 when there is none.
 int32_t memorytake();
 void memoryshrink();

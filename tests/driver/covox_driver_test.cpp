@@ -11,10 +11,10 @@ using testsupport::SoundRig;
 TEST(CovoxDriver, InitialisesWithoutTouchingTheCard) {
     SoundRig rig(pc::CardKind::Covox);
     PortSpy spy(0x220, 0x10);
-    EXPECT_EQ(zinit(4, 0x220, 7), 0);
+    EXPECT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     EXPECT_TRUE(spy.writes.empty());
     // Not probed: a wrong address or line still initialises.
-    EXPECT_EQ(zinit(4, 0x280, 3), 0);
+    EXPECT_EQ(zinit(4, 0x280, 3), CardStart::Ready);
 }
 
 TEST(CovoxDriver, DivisorFromTheRate) {
@@ -24,7 +24,7 @@ TEST(CovoxDriver, DivisorFromTheRate) {
     } cases[] = {{1000, 7100}, {25000, 284}, {44100, 160}};
     for (const Case& c : cases) {
         SoundRig rig(pc::CardKind::Covox);
-        ASSERT_EQ(zinit(4, 0x220, 7), 0);
+        ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
         zstate.zrate = c.rate;
         PortSpy spy(0x220, 0x10);
         zsoundon(0);
@@ -39,7 +39,7 @@ TEST(CovoxDriver, DivisorFromTheRate) {
 
 TEST(CovoxDriver, RecordingSetsDirectionBeforeTheDmaMode) {
     SoundRig rig(pc::CardKind::Covox);
-    ASSERT_EQ(zinit(4, 0x220, 7), 0);
+    ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     PortSpy card(0x220, 0x10);
     PortSpy dma(0x0B, 1);
     std::vector<int> order;
@@ -53,7 +53,7 @@ TEST(CovoxDriver, RecordingSetsDirectionBeforeTheDmaMode) {
 
 TEST(CovoxDriver, RecordsAndPlaysAtItsRate) {
     SoundRig rig(pc::CardKind::Covox);
-    ASSERT_EQ(zinit(4, 0x220, 7), 0);
+    ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zstate.zrate = 25000;  // 7,100,000 / 284 = 25,000 exactly
     zsoundon(1);
     rig.run_ms(100);
@@ -68,7 +68,7 @@ TEST(CovoxDriver, RecordsAndPlaysAtItsRate) {
 
 TEST(CovoxDriver, HandlerAcknowledgesAtEachLap) {
     SoundRig rig(pc::CardKind::Covox);
-    ASSERT_EQ(zinit(4, 0x220, 7), 0);
+    ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zstate.zrate = 25000;
     PortSpy spy(0x220, 0x10);
     zsoundon(0);

@@ -19,7 +19,7 @@ TEST(DmaPosition, PositionIsTheCountFromTheTop) {
         uint16_t count, position;
     } cases[] = {{0x3FFF, 0}, {0, 16383}, {0x3FFE, 1}, {0x2000, 0x1FFF}};
     SoundRig rig(pc::CardKind::Covox);
-    ASSERT_EQ(zinit(4, 0x220, 7), 0);
+    ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zsoundon(0);
     for (const Case& c : cases) {
         set_count(c.count);
@@ -32,7 +32,7 @@ TEST(DmaPosition, PositionIsTheCountFromTheTop) {
 
 TEST(DmaPosition, ZdebugKeepsTheLastLargeFree) {
     SoundRig rig(pc::CardKind::Covox);
-    ASSERT_EQ(zinit(4, 0x220, 7), 0);
+    ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zsoundon(0);
     zstate.zwritepos = 0;
     set_count(0x3FFF - 2000);
@@ -46,7 +46,7 @@ TEST(DmaPosition, ZdebugKeepsTheLastLargeFree) {
 
 TEST(DmaPosition, UpdateLeavesPositionsWithoutBufferOrWhileStopped) {
     SoundRig rig(pc::CardKind::Covox);
-    ASSERT_EQ(zinit(4, 0x220, 7), 0);
+    ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zstate.zdmapos = 77;
     zstate.zfree = 88;
     zupdate();  // stopped
@@ -62,7 +62,7 @@ TEST(DmaPosition, UpdateLeavesPositionsWithoutBufferOrWhileStopped) {
 
 TEST(DmaPosition, PlayingMovesThePositionAroundTheRing) {
     SoundRig rig(pc::CardKind::Covox);
-    ASSERT_EQ(zinit(4, 0x220, 7), 0);
+    ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zstate.zrate = 10000;  // divisor 710: exactly 10,000 bytes a second
     zsoundon(0);
     rig.run_ms(1000);

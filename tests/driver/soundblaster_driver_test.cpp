@@ -27,7 +27,7 @@ std::vector<uint32_t> block_lengths(const std::vector<uint8_t>& dsp) {
 
 TEST(SoundBlasterDriver, InitialisesAtItsJumpers) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    EXPECT_EQ(zinit(3, 0x220, 7), 0);
+    EXPECT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     EXPECT_EQ(zstate.zintson, 1);
     EXPECT_EQ(zstate.zsndena, 0);
     // The interrupt test ran a 17-byte block at 10,000 Hz, and the card is halted again.
@@ -39,7 +39,7 @@ TEST(SoundBlasterDriver, InitialisesAtItsJumpers) {
 
 TEST(SoundBlasterDriver, FirstBlockIsSeventeenBytesThenFullRings) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    ASSERT_EQ(zinit(3, 0x220, 7), 0);
+    ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     PortSpy spy(0x220, 0x10);
     zstate.zrate = 23000;
     size_t base = rig.sink.tap.size();
@@ -59,7 +59,7 @@ TEST(SoundBlasterDriver, FirstBlockIsSeventeenBytesThenFullRings) {
 
 TEST(SoundBlasterDriver, BlockEndsFallOnTheBlockLengths) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    ASSERT_EQ(zinit(3, 0x220, 7), 0);
+    ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     zstate.zrate = 23000;
     zsoundon(0);
     size_t base = rig.sink.tap.size();
@@ -81,7 +81,7 @@ TEST(SoundBlasterDriver, SpeakerFollowsDirectionAndPassThrough) {
     } cases[] = {{0, 0, 0xD1, 0x14}, {0, 1, 0xD1, 0x14}, {1, 0, 0xD3, 0x24}, {1, 1, 0xD1, 0x24}};
     for (const Case& c : cases) {
         SoundRig rig(pc::CardKind::SoundBlaster);
-        ASSERT_EQ(zinit(3, 0x220, 7), 0);
+        ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
         zstate.zpassthru = c.passthru;
         zstate.zrate = 13000;
         PortSpy spy(0x220, 0x10);
@@ -93,7 +93,7 @@ TEST(SoundBlasterDriver, SpeakerFollowsDirectionAndPassThrough) {
 
 TEST(SoundBlasterDriver, RecordingPutsTheInputIntoTheRing) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    ASSERT_EQ(zinit(3, 0x220, 7), 0);
+    ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     zstate.zrate = 10000;
     rig.sink.next_input = 0;
     size_t base = rig.sink.tap.size();
@@ -108,7 +108,7 @@ TEST(SoundBlasterDriver, NoCardAtTheAddressFailsAfterFiveResets) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     PortSpy spy(0x240, 0x10);
     pc::Isr timer = pc::getvect(8);
-    EXPECT_EQ(zinit(3, 0x240, 7), 1);
+    EXPECT_EQ(zinit(3, 0x240, 7), CardStart::NoAnswer);
     std::vector<uint8_t> resets = spy.at(0x246);
     EXPECT_EQ(std::count(resets.begin(), resets.end(), 1), 5);
     EXPECT_EQ(pc::getvect(8), timer);
@@ -120,7 +120,7 @@ TEST(SoundBlasterDriver, WrongInterruptLineFailsTheInterruptTest) {
     pc::Isr timer = pc::getvect(8);
     pc::Isr line5 = pc::getvect(8 + 5);
     uint8_t mask = pc::inp(0x21);
-    EXPECT_EQ(zinit(3, 0x220, 5), 2);
+    EXPECT_EQ(zinit(3, 0x220, 5), CardStart::NoInterrupt);
     EXPECT_EQ(pc::getvect(8 + 5), line5);
     EXPECT_EQ(pc::getvect(8), timer);
     EXPECT_EQ(pc::inp(0x21), mask);
@@ -128,12 +128,12 @@ TEST(SoundBlasterDriver, WrongInterruptLineFailsTheInterruptTest) {
 
 TEST(SoundBlasterDriver, CardOutOfTheSlotFailsTheAddress) {
     SoundRig rig(pc::CardKind::None);
-    EXPECT_EQ(zinit(3, 0x220, 7), 1);
+    EXPECT_EQ(zinit(3, 0x220, 7), CardStart::NoAnswer);
 }
 
 TEST(SoundBlasterDriver, StartTwiceProgramsTheCardOnce) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    ASSERT_EQ(zinit(3, 0x220, 7), 0);
+    ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     PortSpy spy(0x220, 0x10);
     PortSpy dma(0x0B, 1);
     zsoundon(0);
@@ -151,7 +151,7 @@ TEST(SoundBlasterDriver, HandlerOnlyWhileRunningAndExitRestoresEverything) {
     pc::Isr timer = pc::getvect(8);
     pc::Isr line7 = pc::getvect(15);
     uint8_t mask = pc::inp(0x21);
-    ASSERT_EQ(zinit(3, 0x220, 7), 0);
+    ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     EXPECT_NE(pc::getvect(8), timer);  // the tick counter
     zsoundon(0);
     EXPECT_NE(pc::getvect(15), line7);
@@ -166,7 +166,7 @@ TEST(SoundBlasterDriver, HandlerOnlyWhileRunningAndExitRestoresEverything) {
 
 TEST(SoundBlasterDriver, TimerHookCountsTicks) {
     SoundRig rig(pc::CardKind::SoundBlaster);
-    ASSERT_EQ(zinit(3, 0x220, 7), 0);
+    ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     zstate.ztick = 0;
     uint32_t bios = pc::bios_ticks();
     rig.run_ms(1000);

@@ -27,7 +27,7 @@ TEST_P(ToldRate, TheCardMovesBytesAtTheRateAskedFor) {
     for (int direction = 0; direction < 2; ++direction)
         for (uint16_t rate : kRates) {
             SoundRig rig(GetParam().kind);
-            ASSERT_EQ(zinit(GetParam().number, 0x220, 7), 0);
+            ASSERT_EQ(zinit(GetParam().number, 0x220, 7), CardStart::Ready);
             zstate.zrate = rate;
             size_t before = rig.sink.tap.size();
             zsoundon(int16_t(direction));

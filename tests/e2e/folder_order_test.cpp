@@ -1,9 +1,7 @@
 // The folder-order check refuses an include that reaches up, and passes the tree as it is.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -14,9 +12,7 @@ namespace {
 using testsupport::TempDir;
 
 int check(const std::string& tree, const std::string& layers) {
-    std::string command = std::string("sh ") + KORVANTE_LAYER_CHECK + " " + tree + " " + layers + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::run_script(KORVANTE_LAYER_CHECK, tree + " " + layers);
 }
 
 struct OrderCase {

@@ -2,9 +2,7 @@
 // and passes the tree as it is.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -15,9 +13,7 @@ namespace {
 using testsupport::TempDir;
 
 int check(const std::string& tree, const std::string& folders) {
-    std::string command = std::string("sh ") + KORVANTE_LINK_CHECK + " " + tree + " " + folders + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::run_script(KORVANTE_LINK_CHECK, tree + " " + folders);
 }
 
 void folders(TempDir& tree, std::initializer_list<const char*> dirs) {

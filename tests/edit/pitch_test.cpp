@@ -134,6 +134,26 @@ TEST_F(PitchTest, HalveAndDoubleOfEightBytes) {
     EXPECT_EQ(bytesof(s), (Bytes{10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 80}));
 }
 
+// A rate halved stays one a sample can play: never below 1 Hz; doubled, never past 2^31 - 1 Hz.
+TEST_F(PitchTest, RetimedRatesStayPlayable) {
+    struct Case {
+        int16_t id;
+        int32_t rate, retimed;
+    } cases[] = {
+        {kCmdHalve, 1, 1},
+        {kCmdHalve, 3, 1},
+        {kCmdHalve, 11025, 5512},
+        {kCmdDouble, INT32_MAX, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.rate));
+        int s = load(noise(100));
+        store.SampleTable[s].Header.setRate(c.rate);
+        run(c.id);
+        EXPECT_EQ(store.SampleTable[s].Header.Rate(), c.retimed);
+    }
+}
+
 TEST_F(PitchTest, HalveAndDoubleAcrossChunks) {
     Bytes b = noise(kLong);
     int s = load(b);

@@ -216,6 +216,46 @@ TEST_F(LoopFilesTest, LoopsOfFilesWrittenElsewhere) {
     }
 }
 
+// A stereo 8SVX (CHAN 6) holds its left channel's frames and then its right's: both mixed to
+// one, as the channels of any sound file are, with VHDR's loop over the mixed frames; a left or
+// right channel alone (CHAN 2 or 4) is the whole body.
+TEST_F(LoopFilesTest, AStereoSvxMixesItsTwoHalves) {
+    const Bytes left = ramp(1001);
+    Bytes right(left.size()), mixed;  // right: the file's signed bytes
+    for (size_t i = 0; i < right.size(); ++i) right[i] = uint8_t(i * 13);
+    for (size_t i = 0; i < left.size(); ++i) {
+        const int sum = int8_t(left[i] ^ 0x80) + int8_t(right[i]);
+        mixed.push_back(uint8_t((sum >= 0 ? (sum + 1) / 2 : -((1 - sum) / 2)) + 128));  // halves away from 0
+    }
+    Bytes body = signedbytes(left);
+    body.insert(body.end(), right.begin(), right.end());
+    auto chan = [](uint8_t c) { return iff::chunk("CHAN", {0, 0, 0, c}); };
+    const iff::Bytes stereo = iff::form("8SVX", {vhdr(100, 800), chan(6), iff::chunk("BODY", body)});
+    struct Case {
+        const char* name;
+        iff::Bytes file;
+        Bytes loaded;
+    } cases[] = {
+        {"stereo.8svx", stereo, mixed},
+        // Cut short: the right half starts where the chunk's length puts it, and lacks a frame.
+        {"cut.8svx", iff::Bytes(stereo.begin(), stereo.end() - 1), Bytes(mixed.begin(), mixed.end() - 1)},
+        {"left.8svx", iff::form("8SVX", {vhdr(100, 800), chan(2), iff::chunk("BODY", body)}), signedbytes(body)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.name, c.file);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        EXPECT_EQ(bytesof(s), c.loaded);
+        const SampleHeader& h = store.SampleTable[s].Header;
+        EXPECT_EQ(h.Rate(), kRate);
+        EXPECT_TRUE(h.LoopSet());
+        EXPECT_EQ(h.LoopStart(), 100);
+        EXPECT_EQ(h.LoopEnd(), 899);
+        smpremove(s);
+    }
+}
+
 TEST_F(LoopFilesTest, MalformedSvxLoadsWhatItHolds) {
     iff::Bytes cut = iff::form("8SVX", {vhdr(4, 4), iff::chunk("BODY", Bytes(10, 0x81))});
     cut[12 + 28 + 4] = 0x7F;  // BODY's length far past the file's end

@@ -37,7 +37,7 @@ class HeadlessAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pc::set_audio(&audio);
-        ASSERT_EQ(zinit(4, 0x220, 7), 0);
+        ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
         zstate.zrate = 10000;
     }
     void TearDown() override { pc::set_audio(nullptr); }
@@ -143,7 +143,7 @@ TEST(HeadlessAudioRun, SameRunGivesTheSameTap) {
         host::HeadlessAudio audio;
         ASSERT_TRUE(audio.open_tap(dir.file("t")));
         pc::set_audio(&audio);
-        ASSERT_EQ(zinit(3, 0x220, 7), 0);
+        ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
         for (int i = 0; i < kDmaBufferBytes; ++i) zstate.zbuffer[i] = uint8_t(i);
         zstate.zrate = 22050;
         zsoundon(0);

@@ -68,7 +68,7 @@ protected:
         config.maxrecrate = 13000;
         config.minplayrate = 4000;
         config.maxplayrate = 23000;
-        ASSERT_EQ(zinit(3, 0x220, 7), 0);
+        ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     }
     void TearDown() override {
         soundstop(0);

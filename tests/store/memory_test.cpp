@@ -3,6 +3,7 @@
 // until one side writes, and then only that side's chunk is copied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "pc/xms.h"
@@ -110,6 +111,14 @@ TEST_F(MemoryTest, NewChunksGoToTheSwapFileOnceTheMachineHasFarLessFree) {
     EXPECT_EQ(store.ChunkTable[size_t(chunks.back())].Where, kWhereMemory);
     vmfreespace();
     EXPECT_EQ(store.VmSize.Memory, int64_t(3 * kBlock) * kChunkBytes);
+    // The figures follow the machine without a chunk being made.
+    pc::xms_set_free_bytes(int64_t(8 * kBlock) * kChunkBytes);
+    host.advance(kLookAgainUs);
+    vmfreespace();
+    EXPECT_EQ(store.VmSize.Memory, int64_t(6 * kBlock) * kChunkBytes);
+    const auto inmemory = std::count_if(chunks.begin(), chunks.end(),
+                                        [](int32_t c) { return store.ChunkTable[size_t(c)].Where == kWhereMemory; });
+    EXPECT_EQ(store.VmFree.Memory, store.VmSize.Memory - int64_t(inmemory) * kChunkBytes);
 }
 
 TEST_F(MemoryTest, ASharedChunkIsCopiedForTheSideThatWritesIt) {

@@ -36,6 +36,12 @@ RunResult run_program(const std::vector<std::string>& args, const std::string& d
     return r;
 }
 
+int run_script(const std::string& script, const std::string& arguments) {
+    std::string command = "sh '" + script + "' " + arguments + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (fs::temp_directory_path() / "korvante-test-XXXXXX").string();
     path_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();

@@ -16,6 +16,10 @@ struct RunResult {
 RunResult run_program(const std::vector<std::string>& args, const std::string& dir, const std::string& stdin_text = "",
                       const std::string& wrapper = "");
 
+// Runs a shell script with sh and the arguments (a shell command line), its output dropped:
+// its exit code, -1 when it did not exit.
+int run_script(const std::string& script, const std::string& arguments);
+
 // A fresh empty directory under the system's temporary directory, removed by the destructor.
 class TempDir {
 public:
