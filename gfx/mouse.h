@@ -1,6 +1,6 @@
 #pragma once
 // The mouse: the driver set-up, its event routine, and the pointer the program draws itself
-// on the virtual screen. The pointer position and buttons live in `video` (gfx/video.h).
+// on the virtual screen. The pointer position and buttons live in `gfx.video` (gfx/state.h).
 #include <cstdint>
 
 // 1 when a mouse driver is present (and now configured), else 0.

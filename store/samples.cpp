@@ -1,4 +1,5 @@
-// The SampleTable and the operations that create, empty, remove, check and name its slots.
+// The sample table (store.SampleTable) and the operations that create, empty, remove, check
+// and name its slots.
 #include "store/samples.h"
 
 #include <cstring>

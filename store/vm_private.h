@@ -20,7 +20,7 @@ struct VmState {
     std::string SwapPath;
     int32_t SwapFileSlots = 0;     // the swap file's length in slots
     int32_t SwapCountedSlots = 0;  // the slots the free disk figure has taken off
-    NumberPool Entries;            // of the ChunkTable
+    NumberPool Entries;            // of store.ChunkTable
     NumberPool Slots;              // of the swap file
     NumberPool Pages{0};           // of the EMS handle
     void* MemoryMap = nullptr;     // the reservation the slots lie in, as made

@@ -16,9 +16,9 @@
 
 namespace {
 
-// At 11025 Hz to 88200 Hz the sample grows eightfold: seconds of work, far more than the shots
-// below take.
-constexpr size_t kBytes = size_t(32) << 20;
+// At 11025 Hz to 99999 Hz the sample grows ninefold, to most of a GiB: a second or more of
+// work even at the walk's speed, far more than the shots below take.
+constexpr size_t kBytes = size_t(96) << 20;
 // Only a failure detector: a window that never shows what is awaited.
 constexpr int kPolls = 500;
 
@@ -58,7 +58,7 @@ void click(testsupport::Desk& desk, const std::string& cell) {
     desk.run({"xdotool", "mouseup", "1"});
 }
 
-// The program on a long sample, Resample to 88200 Hz begun and its box on the screen.
+// The program on a long sample, Resample to 99999 Hz begun and its box on the screen.
 class DeskBusy : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(window.await("noise.smp (1)"));
         click(desk, flow::buttoncell(kCmdResample));
         ASSERT_TRUE(window.await("Enter new samplerate:"));
-        ASSERT_TRUE(desk.keys({"BackSpace", "BackSpace", "BackSpace", "8", "8", "2", "0", "0", "Return"}));
+        ASSERT_TRUE(desk.keys({"BackSpace", "BackSpace", "BackSpace", "9", "9", "9", "9", "9", "Return"}));
         ASSERT_TRUE(window.await("Processing..."));
     }
     testsupport::Desk desk;

@@ -90,6 +90,26 @@ protected:
     }
 };
 
+// Where the store puts the chunks: the swap file and memory give the walks spans of chunks,
+// EMS one chunk at a time.
+enum class Place { Swap, Ems, Memory };
+
+// The test's store with its chunks at place (the swap file unless a test says otherwise).
+class PlacedEffectsTest : public EffectsTest {
+protected:
+    Place place = Place::Swap;
+    int ems_pages() const override { return place == Place::Ems ? kAllEms : 0; }
+    long long memory_bytes() const override { return place == Place::Memory ? kAllInMemory : 0; }
+
+private:
+    static constexpr int kAllEms = 400;
+    static constexpr long long kAllInMemory = 64 << 20;
+};
+
+constexpr int32_t kSpanBytes = int32_t(kSpanChunks) * kChunkBytes;
+// Past a span group and into the next, ending inside a chunk.
+constexpr int32_t kBig = kSpanBytes + 9 * kChunkBytes + 123;
+
 // Three chunks and a bit, so that every range below crosses chunk boundaries.
 constexpr int32_t kLong = 3 * 16384 + 1234;
 

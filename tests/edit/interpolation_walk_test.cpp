@@ -15,14 +15,6 @@
 
 namespace {
 
-constexpr int32_t kSpanBytes = int32_t(kSpanChunks) * kChunkBytes;
-// Past a span group and into the next, ending inside a chunk.
-constexpr int32_t kBig = kSpanBytes + 9 * kChunkBytes + 123;
-constexpr int kAllEms = 400;
-constexpr long long kAllInMemory = 64 << 20;
-
-enum class Place { Ems, Swap, Memory };
-
 struct Case {
     int16_t id;
     int32_t size;
@@ -74,10 +66,9 @@ Expected model(const Case& c, const Bytes& b) {
     }
 }
 
-class InterpolationWalkTest : public EffectsTest, public ::testing::WithParamInterface<Place> {
+class InterpolationWalkTest : public PlacedEffectsTest, public ::testing::WithParamInterface<Place> {
 protected:
-    int ems_pages() const override { return GetParam() == Place::Ems ? kAllEms : 0; }
-    long long memory_bytes() const override { return GetParam() == Place::Memory ? kAllInMemory : 0; }
+    InterpolationWalkTest() { place = GetParam(); }
 
     // The sample's bytes and the one past its end when its last chunk holds it.
     Bytes held(int s) {
@@ -99,7 +90,7 @@ protected:
         const Bytes before = bytesof(s);
         Expected want = model(c, b);
         if (want.bytes.size() % kChunkBytes == 1) want.bytes.pop_back();  // no chunk holds it
-        if (GetParam() == Place::Ems) {
+        if (place == Place::Ems) {
             run(c.id, c.numbers);
         } else {
             dialogs.numbers.assign(c.numbers.begin(), c.numbers.end());
@@ -110,7 +101,7 @@ protected:
         EXPECT_EQ(out.size(), want.bytes.size());
         EXPECT_EQ(firstdiff(out, want.bytes), -1);
         EXPECT_EQ(store.SampleTable[s].Header.Rate(), want.rate);
-        if (GetParam() == Place::Ems) return;
+        if (place == Place::Ems) return;
         ASSERT_EQ(historystep(kCmdUndo), 1);
         EXPECT_EQ(store.SampleTable[s].Size, c.size);
         EXPECT_EQ(firstdiff(bytesof(s), before), -1) << "undone";

@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr int32_t kSpanBytes = int32_t(kSpanChunks) * kChunkBytes;
-constexpr int32_t kBig = kSpanBytes + 9 * kChunkBytes + 123;
-constexpr int kAllEms = 400;
-constexpr long long kAllInMemory = 64 << 20;
-
-enum class Place { Swap, Ems, Memory };
-
 struct Case {
     int16_t id;
     std::vector<int32_t> numbers;
@@ -32,11 +25,8 @@ Bytes input(const Case& c) {
     return b;
 }
 
-class SpanEffectsTest : public EffectsTest {
+class SpanEffectsTest : public PlacedEffectsTest {
 protected:
-    int ems_pages() const override { return place == Place::Ems ? kAllEms : 0; }
-    long long memory_bytes() const override { return place == Place::Memory ? kAllInMemory : 0; }
-
     // Size and bytes of the sample after the effect, on a store started afresh at the place:
     // on EMS the effect alone, elsewhere the command with its undo step, which then takes the
     // sample back to its input and forth again.
@@ -80,7 +70,6 @@ protected:
 
 private:
     static constexpr int kScattered = 40;
-    Place place = Place::Swap;
 };
 
 TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
