@@ -128,7 +128,7 @@ int run(int16_t id, int16_t window, SampleSlot& s) {
     case kCmdPlay:
         if (zstate.zintson) playdevicecheck();
         // A refused PLAY must not stay drawn down.
-        if (playstart(window) != 0) popout();
+        if (!playstart(window)) popout();
         return 0;
     case kCmdStop: stop(1); return 0;
     case kCmdHalt: stop(0); return 0;

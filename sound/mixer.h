@@ -22,12 +22,15 @@ bool allocdmabuffer();
 // Offset of the first byte of the fresh ring that is not 0x80, or -1.
 int32_t bufcheck();
 void setstep();
-int16_t playstart(int16_t window);
-// pause: an SM pause's length; kKeepPosition sets up the range again around the position
-// playing (the range mode changed while it plays). fromcursor: a sample started afresh (not
-// in an SM list) starts at its cursor within the range, not at the range's start.
+// Starts playing window's sample (window -1: the SM list); false when nothing can play: no
+// card (said), an empty list, sample or range.
+bool playstart(int16_t window);
+// Sets up the range of slot to play; false when it has nothing to play. pause: an SM pause's
+// length; kKeepPosition sets up the range again around the position playing (the range mode
+// changed while it plays). fromcursor: a sample started afresh (not in an SM list) starts at
+// its cursor within the range, not at the range's start.
 constexpr int32_t kKeepPosition = -999;
-int16_t playsetup(int16_t slot, int32_t pause, bool fromcursor = false);
+bool playsetup(int16_t slot, int32_t pause, bool fromcursor = false);
 void playrange();
 // Playing goes on from the window's cursor with the current range and rate, with no lead-in:
 // the ring is filled before the card starts again, so nothing but the stop itself is missed.

@@ -25,9 +25,9 @@ namespace {
 
 bool validslot(int16_t slot) { return slot >= 0 && slot <= kNoSample; }
 
-int16_t smsetup() {
+bool smsetup() {
     // "*" is never the first entry; a list that starts with it has nothing to play.
-    if (soundengine.smidx >= sm.SmCount || sm.SmEntry[soundengine.smidx] == kSmRestart) return -1;
+    if (soundengine.smidx >= sm.SmCount || sm.SmEntry[soundengine.smidx] == kSmRestart) return false;
     return playsetup(sm.SmEntry[soundengine.smidx], sm.SmPause[soundengine.smidx]);
 }
 
@@ -35,19 +35,19 @@ int16_t smsetup() {
 
 int16_t soundmode() { return soundengine.recording ? 1 : 0; }
 
-int16_t playsetup(int16_t slot, int32_t pause, bool fromcursor) {
+bool playsetup(int16_t slot, int32_t pause, bool fromcursor) {
     if (soundengine.smplaying) {
         if (slot == kSmRestart) {
             soundengine.smidx = 0;
             return smsetup();
         }
-        if (pause == kKeepPosition) return 0;
+        if (pause == kKeepPosition) return true;
         soundengine.playpos = 0;
         soundengine.rangestart = 0;
         if (slot == kSmPause) {
             soundengine.rangeend = pause - 1;
         } else {
-            if (!validslot(slot)) return -1;
+            if (!validslot(slot)) return false;
             // An empty sample, like a pause of 0, is an entry with nothing to feed.
             soundengine.rangeend = store.SampleTable[slot].Size - 1;
         }
@@ -55,15 +55,15 @@ int16_t playsetup(int16_t slot, int32_t pause, bool fromcursor) {
         soundengine.silence = 0;
         soundengine.playsmp = slot;
         redrawsmlist();
-        return 0;
+        return true;
     }
-    if (!validslot(slot)) return -1;
+    if (!validslot(slot)) return false;
     if (pause != kKeepPosition) {
         soundengine.silence = 0;
         soundengine.playsmp = slot;
     }
     const SampleSlot& s = store.SampleTable[slot];
-    if (s.Size == 0) return -1;
+    if (s.Size == 0) return false;
     // Without an area or a loop, Area and Loop play the screen; DispEnd is the first byte past it.
     const int32_t screenend = s.DispEnd - 1;
     switch (soundengine.rangemode) {
@@ -109,9 +109,9 @@ int16_t playsetup(int16_t slot, int32_t pause, bool fromcursor) {
             soundstop(1);
             runbuttonsreset();
         }
-        return -1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 namespace {
@@ -119,25 +119,25 @@ namespace {
 // Starts playing; a restart goes on with sound already heard, so its lead-in is one byte, the
 // least that lets the ring's write position stand apart from the card's. fromcursor: a window
 // starts at its cursor.
-int16_t startplaying(int16_t window, bool leadin, bool fromcursor) {
+bool startplaying(int16_t window, bool leadin, bool fromcursor) {
     if (!zstate.zintson) {
         msgbox("%s", kNoCardMessage);
-        return -1;
+        return false;
     }
     soundstop(1);
     soundengine.smstop = kSmNotStopping;
     if (window == -1) {
-        if (sm.SmCount <= 0) return -1;
+        if (sm.SmCount <= 0) return false;
         soundengine.smidx = 0;
         soundengine.smpos = 0;
         soundengine.smplaying = 1;
         soundengine.curplaysmp = sm.SmEntry[0] < 0 ? -1 : sm.SmEntry[0];
-        if (smsetup() == -1) return -1;
+        if (!smsetup()) return false;
         soundengine.smidx = 1;
     } else {
         soundengine.smplaying = 0;
         int16_t slot = app.WindowSample[window & 1];
-        if (playsetup(slot, 0, fromcursor) == -1) return -1;
+        if (!playsetup(slot, 0, fromcursor)) return false;
         soundengine.curplaysmp = slot;
     }
     setstep();
@@ -152,16 +152,16 @@ int16_t startplaying(int16_t window, bool leadin, bool fromcursor) {
     // The first feed goes in before the card starts, so that the card's first bytes, however
     // soon the device pulls them, are the sound and never a lap of stale ring.
     mixpump();
-    if (!soundengine.sndactive) return 0;
+    if (!soundengine.sndactive) return true;
     zsoundon(0);
     zupdate();
     scopetitle();
-    return 0;
+    return true;
 }
 
 }  // namespace
 
-int16_t playstart(int16_t window) { return startplaying(window, true, switches.fromcursor); }
+bool playstart(int16_t window) { return startplaying(window, true, switches.fromcursor); }
 
 uint16_t leadinbytes(uint16_t rate) {
     uint16_t bytes = uint16_t(uint64_t(rate) * kLeadInUs / 1000000);

@@ -62,7 +62,7 @@ protected:
     // Plays the SM string from its start and returns the first n bytes the card took after
     // its opening lead-in of silence.
     Bytes played(size_t n) {
-        EXPECT_EQ(playstart(-1), 0);
+        EXPECT_TRUE(playstart(-1));
         m.pump_until_tap(testsupport::lead() + n);
         const Bytes& tap = m.rig.sink.tap;
         EXPECT_GE(tap.size(), testsupport::lead() + n);

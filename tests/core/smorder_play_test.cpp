@@ -156,7 +156,7 @@ TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
     int x = named("SPARE", ramp(100, 1, 10));
     int s = named("LONG", ramp(40000, 1, 100));
     app.WindowSample[0] = int16_t(s);
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_tap(4000);
     store.SampleTable[x].Marked = 0x80;
     dialogs.answers = {1};
@@ -173,7 +173,7 @@ TEST_F(SmOrderTest, RemovingASampleBelowTheOnePlayingKeepsItPlaying) {
 TEST_F(SmOrderTest, RemovingTheSamplePlayingStopsTheSound) {
     int s = named("LONG", ramp(40000, 1, 100));
     app.WindowSample[0] = int16_t(s);
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_tap(4000);
     store.SampleTable[s].Marked = 0x80;
     dialogs.answers = {1};
@@ -209,7 +209,7 @@ TEST_F(SmOrderTest, TheSmListFollowsTheEntryAsItIsHeard) {
         text += (i ? " S" : "S") + std::to_string(i);
     }
     parse(text);
-    ASSERT_EQ(playstart(-1), 0);
+    ASSERT_TRUE(playstart(-1));
     size_t heard = 0;
     for (int i = 0; i < 60000 && engine.smpos != 5; ++i) {
         mixpump();

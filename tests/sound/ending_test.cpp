@@ -20,7 +20,7 @@ TEST(Ending, ARateBelowOneHertzPlaysAtOneAndEnds) {
         MixerRig m;
         m.sample(bytes);
         app.Samplerate = rate;
-        ASSERT_EQ(playstart(0), 0) << rate;
+        ASSERT_TRUE(playstart(0)) << rate;
         // At 1 Hz on a card that plays no slower than 4000 Hz each byte is repeated
         // 65536 / 16 times, so the sample lasts about seven seconds.
         m.pump_until_stopped(60000);
@@ -38,7 +38,7 @@ TEST(Ending, ARateBelowOneHertzPlaysAtOneAndEnds) {
 TEST(Ending, TheEndGivesUpAPendingResume) {
     MixerRig m;
     m.sample(std::vector<uint8_t>(1000, 0x40));
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     soundengine.soundpaused = 1;
     m.pump_until_stopped();
     EXPECT_EQ(engine.sndactive, 0);
@@ -48,7 +48,7 @@ TEST(Ending, TheEndGivesUpAPendingResume) {
 TEST(Ending, ASoundThatCannotStartAgainIsNotTriedAgain) {
     MixerRig m;
     int s = m.sample(std::vector<uint8_t>(1000, 0x40));
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_tap(4000);
     // A command paused the card and emptied the sample.
     soundengine.soundpaused = 1;

@@ -55,7 +55,7 @@ public:
         std::vector<uint8_t> wave(60000);
         for (size_t i = 0; i < wave.size(); ++i) wave[i] = i % 4 < 2 ? 0xF0 : 0x10;
         int s = m.sample(wave);
-        EXPECT_EQ(playstart(0), 0);
+        EXPECT_TRUE(playstart(0));
         return s;
     }
     void pump_ms(int ms) {

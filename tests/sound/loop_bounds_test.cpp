@@ -54,7 +54,7 @@ TEST(LoopBounds, LoopPointsOutsideTheSampleAreKeptToItsBytes) {
         store.SampleTable[s].Header.setLoopSet(true);
         soundengine.rangemode = 2;
         testing::internal::CaptureStdout();
-        int16_t started = playstart(0);
+        bool started = playstart(0);
         m.pump_until_stopped();
         std::string said = testing::internal::GetCapturedStdout();
         EXPECT_EQ(said, "") << c.loopstart;
@@ -62,11 +62,11 @@ TEST(LoopBounds, LoopPointsOutsideTheSampleAreKeptToItsBytes) {
         EXPECT_EQ(chainlength(s), 1) << "the chain never grows to reach a loop point " << c.loopstart;
         const std::vector<uint8_t>& tap = m.rig.sink.tap;
         if (!c.plays) {
-            EXPECT_EQ(started, -1) << c.loopstart;
+            EXPECT_FALSE(started) << c.loopstart;
             EXPECT_TRUE(tap.empty()) << c.loopstart;
             continue;
         }
-        ASSERT_EQ(started, 0) << c.loopstart;
+        ASSERT_TRUE(started) << c.loopstart;
         size_t played = size_t(c.end - c.start + 1);
         ASSERT_GT(tap.size(), lead() + played) << c.loopstart;
         for (size_t k = 0; k < played; ++k) ASSERT_EQ(tap[lead() + k], bytes[size_t(c.start) + k]) << c.loopstart;
@@ -77,7 +77,7 @@ TEST(LoopBounds, LoopPointsOutsideTheSampleAreKeptToItsBytes) {
 TEST(LoopBounds, AFeedThatCannotReachItsBytesStopsWithOneMessageAfterThePump) {
     MixerRig m;
     int s = m.sample(pattern(40000));
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_tap(lead() + 100);
     int32_t chain = store.SampleTable[s].FChunk;
     store.SampleTable[s].FChunk = -1;  // the store can no longer give the sample's bytes

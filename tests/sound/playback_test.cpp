@@ -29,7 +29,7 @@ TEST(Playback, SampleOnceThenSilenceThenStop) {
     MixerRig m;
     std::vector<uint8_t> bytes = pattern(1000);
     m.sample(bytes);
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_stopped();
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(zstate.zsndena, 0);  // the card stopped by itself
@@ -49,7 +49,7 @@ TEST(Playback, LoopRepeatsWithoutAGap) {
     switches.loopplay = 1;
     std::vector<uint8_t> bytes = pattern(1000);
     m.sample(bytes);
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_tap(lead() + 20000);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
     ASSERT_GE(tap.size(), lead() + 20000u);
@@ -66,7 +66,7 @@ TEST(Playback, LoopModeWithoutALoopLeavesOutTheBytePastTheEnd) {
     std::vector<uint8_t> bytes = pattern(1001);
     int s = m.sample(bytes);
     store.SampleTable[s].Size = store.SampleTable[s].DispEnd = 1000;
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_tap(lead() + 5000);
     const std::vector<uint8_t>& tap = m.rig.sink.tap;
     ASSERT_GE(tap.size(), lead() + 5000u);
@@ -92,7 +92,7 @@ TEST(Playback, FastSampleIsSteppedDownToTheCardsLimit) {
     app.Samplerate = 44100;
     std::vector<uint8_t> bytes = pattern(40000);  // crosses two chunk boundaries
     int s = m.sample(bytes);
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     EXPECT_EQ(zstate.zrate, 23000);
     EXPECT_EQ(zstate.zstep, 125656u);  // about 1.917
     m.pump_until_stopped();
@@ -114,7 +114,7 @@ TEST(Playback, FastFeedNeverReadsPastTheRangeEnd) {
     store.SampleTable[s].AreaStart = 100;
     store.SampleTable[s].AreaEnd = 4999;
     testing::internal::CaptureStdout();
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_stopped();
     std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(said.find("undeflow"), std::string::npos);
@@ -128,7 +128,7 @@ TEST(Playback, FastFeedStaysInsideTheSampleAndItsChain) {
     MixerRig m;
     app.Samplerate = 44100;
     int s = m.sample(pattern(16384));  // exactly one chunk
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_stopped();
     int chain = 0;
     for (int32_t c = store.SampleTable[s].FChunk; c >= 0; c = store.ChunkTable[size_t(c)].Next) ++chain;
@@ -160,7 +160,7 @@ TEST(Playback, RangeModes) {
         slot.Header.setLoopEnd(c.loopend);
         slot.Header.setLoopSet(c.loop);
         soundengine.rangemode = c.mode;
-        ASSERT_EQ(playstart(0), 0) << c.mode;
+        ASSERT_TRUE(playstart(0)) << c.mode;
         EXPECT_EQ(engine.rangestart, c.start) << c.mode;
         EXPECT_EQ(engine.rangeend, c.end) << c.mode;
         EXPECT_EQ(engine.stoppos, c.start) << c.mode;
@@ -187,7 +187,7 @@ TEST(Playback, FromCursorPlaysWhatLiesFromItToTheEnd) {
         soundengine.rangemode = 1;
         switches.fromcursor = 1;
         switches.loopplay = c.loop;
-        ASSERT_EQ(playstart(0), 0) << c.cursor;
+        ASSERT_TRUE(playstart(0)) << c.cursor;
         EXPECT_EQ(engine.stoppos, c.stop) << c.cursor;
         std::vector<uint8_t> heard;
         if (c.loop) {
@@ -211,10 +211,10 @@ TEST(Playback, EmptyRangeOrSampleRefuses) {
     int s = m.sample(pattern(1000));
     store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = 500;
     soundengine.rangemode = 1;
-    EXPECT_EQ(playstart(0), -1);
+    EXPECT_FALSE(playstart(0));
     EXPECT_EQ(engine.sndactive, 0);
     app.WindowSample[1] = kNoSample;
-    EXPECT_EQ(playstart(1), -1);
+    EXPECT_FALSE(playstart(1));
     EXPECT_EQ(zstate.zsndena, 0);
 }
 
@@ -223,7 +223,7 @@ TEST(Playback, TestingModeRefusesWithAMessage) {
     m.sample(pattern(1000));
     zexit();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(playstart(0), -1);
+    EXPECT_FALSE(playstart(0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kNoCardMessage) + "\n");
 }
 
@@ -234,7 +234,7 @@ TEST(Playback, StartFillsTheRingBehindAShortLeadIn) {
         m.sample(pattern(1000));
         app.Samplerate = rate;
         std::memset(zstate.zbuffer, 0x11, kDmaBufferBytes);
-        ASSERT_EQ(playstart(0), 0);
+        ASSERT_TRUE(playstart(0));
         EXPECT_EQ(lead(), rate * kLeadInUs / 1000000) << rate;
         for (size_t i = 0; i < lead(); ++i) ASSERT_EQ(zstate.zbuffer[i], 0x80) << i;
         for (size_t i = 0; i < 999; ++i) ASSERT_EQ(zstate.zbuffer[lead() + i], pattern(1000)[i]) << i;
@@ -248,7 +248,7 @@ TEST(Playback, StopReturnsTheCursorHaltLeavesIt) {
         int s = m.sample(pattern(50000));
         store.SampleTable[s].Pos = 10000;
         switches.fromcursor = 1;
-        ASSERT_EQ(playstart(0), 0);
+        ASSERT_TRUE(playstart(0));
         m.pump_until_tap(lead() + 5000);
         int32_t audible = engine.truepos;
         EXPECT_GT(audible, 14000);
@@ -261,7 +261,7 @@ TEST(Playback, StopReturnsTheCursorHaltLeavesIt) {
 TEST(Playback, AudiblePositionStartsClampedAtTheStart) {
     MixerRig m;
     m.sample(pattern(50000));
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     mixpump();
     // The lead-in and the first feed are queued before the sample: the audible position stays at 0.
     EXPECT_EQ(engine.truepos, 0);
@@ -282,7 +282,7 @@ TEST(Playback, SoundModeFollowsRecording) {
 TEST(Playback, RestartGoesOnFromTheAudiblePositionAndKeepsTheStopPosition) {
     MixerRig m;
     int s = m.sample(pattern(50000));
-    ASSERT_EQ(playstart(0), 0);
+    ASSERT_TRUE(playstart(0));
     m.pump_until_tap(lead() + 6000);
     int32_t audible = engine.truepos;
     playrestart();

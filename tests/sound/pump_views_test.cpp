@@ -31,7 +31,7 @@ TEST(PumpViews, PlayingUpdatesTheShownPanelOnly) {
         app.SelectedPanel = c.panel;
         std::memset(zstate.zpeaks, 0, sizeof zstate.zpeaks);
         scopeclear();
-        ASSERT_EQ(playstart(0), 0);
+        ASSERT_TRUE(playstart(0));
         uint8_t best = 0;
         bool traced = false;
         for (int ms = 0; ms < 1000 && engine.sndactive; ++ms) {

@@ -34,7 +34,7 @@ TEST(SmOrder, SamplePauseSampleRestartRepeatsEndlessly) {
     std::vector<uint8_t> a(3000, 0x10), b(5000, 0x20);
     int sa = m.sample(a), sb = m.sample(b);
     order({{int16_t(sa), 0}, {kSmPause, 2000}, {int16_t(sb), 0}, {kSmRestart, 0}});
-    ASSERT_EQ(playstart(-1), 0);
+    ASSERT_TRUE(playstart(-1));
     std::vector<uint8_t> lap;
     lap.insert(lap.end(), a.begin(), a.end());
     lap.insert(lap.end(), 2000, 0x80);
@@ -62,7 +62,7 @@ TEST(SmOrder, TheAudibleEntryChangesWhenItIsHeardNotWhenFed) {
     int sa = m.sample(std::vector<uint8_t>(10000, 0x10));
     int sb = m.sample(std::vector<uint8_t>(10000, 0x20));
     order({{int16_t(sa), 0}, {kSmPause, 4000}, {int16_t(sb), 0}});
-    ASSERT_EQ(playstart(-1), 0);
+    ASSERT_TRUE(playstart(-1));
     std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, lead() + 24000 + 20000);
     // a from the start; the pause once a has been heard (the lead-in and 10000 bytes played), b after
     // the pause, then nothing once the string is done.
@@ -85,7 +85,7 @@ TEST(SmOrder, EntriesShorterThanOneFeedEachBecomeAudible) {
         sm.SmEntry[sm.SmCount] = s;
         sm.SmPause[sm.SmCount++] = 0;
     }
-    ASSERT_EQ(playstart(-1), 0);
+    ASSERT_TRUE(playstart(-1));
     std::vector<std::pair<size_t, int16_t>> seen = audible_entries(m, lead() + 6000 + 2000);
     ASSERT_EQ(seen.size(), 7u);
     for (size_t i = 0; i < 6; ++i) {
@@ -102,7 +102,7 @@ TEST(SmOrder, StringEndsWithTheSilentTail) {
     std::vector<uint8_t> a(1500, 0x10);
     int sa = m.sample(a);
     order({{int16_t(sa), 0}, {kSmPause, 500}});
-    ASSERT_EQ(playstart(-1), 0);
+    ASSERT_TRUE(playstart(-1));
     m.pump_until_stopped();
     EXPECT_EQ(engine.sndactive, 0);
     EXPECT_EQ(engine.smplaying, 0);
@@ -128,7 +128,7 @@ TEST(SmOrder, AnEmptySamplePlaysNothing) {
     for (const Case& c : cases) {
         order(c.entries);
         m.rig.sink.tap.clear();
-        ASSERT_EQ(playstart(-1), 0);
+        ASSERT_TRUE(playstart(-1));
         m.pump_until_stopped();
         EXPECT_EQ(engine.sndactive, 0);
         const std::vector<uint8_t>& tap = m.rig.sink.tap;
@@ -147,7 +147,7 @@ TEST(SmOrder, PausesArePlayedWhole) {
     for (int32_t pause : {1, 2, 40000}) {
         order({{sa, 0}, {kSmPause, pause}, {sb, 0}});
         m.rig.sink.tap.clear();
-        ASSERT_EQ(playstart(-1), 0);
+        ASSERT_TRUE(playstart(-1));
         m.pump_until_stopped();
         const std::vector<uint8_t>& tap = m.rig.sink.tap;
         std::vector<uint8_t> played = joined({a, std::vector<uint8_t>(size_t(pause), 0x80), b});
@@ -161,7 +161,7 @@ TEST(SmOrder, PausesArePlayedWhole) {
 TEST(SmOrder, ZeroLengthPausesDoNotHangThePump) {
     MixerRig m;
     order({{kSmPause, 0}, {kSmPause, 0}, {kSmRestart, 0}});
-    ASSERT_EQ(playstart(-1), 0);
+    ASSERT_TRUE(playstart(-1));
     for (int i = 0; i < 100; ++i) {
         mixpump();
         pc::wait_step();
@@ -182,7 +182,7 @@ TEST(SmOrder, AStringOfOnlyZeroLengthEntriesEnds) {
     for (const auto& entries : strings) {
         order(entries);
         m.rig.sink.tap.clear();
-        ASSERT_EQ(playstart(-1), 0);
+        ASSERT_TRUE(playstart(-1));
         m.pump_until_stopped(10000);
         EXPECT_EQ(engine.sndactive, 0) << entries.size();
         for (uint8_t b : m.rig.sink.tap) ASSERT_EQ(b, 0x80);
@@ -193,7 +193,7 @@ TEST(SmOrder, MarkerWaitsForThePositionToLeaveItsHalfFirst) {
     MixerRig m;
     int sa = m.sample(std::vector<uint8_t>(1000, 0x10));
     order({{int16_t(sa), 0}});
-    ASSERT_EQ(playstart(-1), 0);
+    ASSERT_TRUE(playstart(-1));
     // A marker over offsets 0..8191 while the DMA position is already inside it.
     soundengine.markkind[0] = 0x81;
     soundengine.markstart[0] = 0;
