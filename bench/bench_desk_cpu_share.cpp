@@ -28,8 +28,8 @@ constexpr int kToneRate = 22050;
 constexpr double kToneHz = 440;
 constexpr int kToneSamples = kToneRate * 3;
 constexpr size_t kWavHeader = 44;
-// The program's device asks for blocks of 512 frames at 44.1 kHz.
-constexpr int kPlainLatencyMs = 12;
+// The program's output device asks for blocks of 1024 frames at 44.1 kHz.
+constexpr int kPlainLatencyMs = 23;
 
 struct Screen {
     const char* size;

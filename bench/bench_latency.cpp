@@ -73,7 +73,7 @@ double device_seconds() {
         want.freq = kDeskRate;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = 512;  // as the program asks: the power of two nearest 10 ms
+        want.samples = 512;  // about 10 ms, the least the program asks of a device
         want.callback = device_callback;
         SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         SDL_PauseAudioDevice(device, 0);

@@ -13,11 +13,15 @@ namespace {
 constexpr uint64_t kMaxCatchUp = 65536;
 }  // namespace
 
+// A told rate stays with the divider setting it came with: the card that ran out between two
+// blocks, started again on the same setting, runs at it too, not at the divider's rounding.
 void SoundCard::start_clock(uint32_t clock_hz, uint32_t divisor, int direction) {
-    running_ = true;
-    clock_hz_ = told_rate_ ? told_rate_ : clock_hz;
-    divisor_ = told_rate_ ? 1 : divisor ? divisor : 1;
+    if (told_rate_) told_ = {told_rate_, clock_hz, divisor};
     told_rate_ = 0;
+    const bool told = told_.rate && told_.clock_hz == clock_hz && told_.divisor == divisor;
+    running_ = true;
+    clock_hz_ = told ? told_.rate : clock_hz;
+    divisor_ = told ? 1 : divisor ? divisor : 1;
     start_us_ = pull_seen_us_ = now_us();
     done_ = stalled_done_ = 0;
     audio().started(rate(), direction);

@@ -41,7 +41,12 @@ protected:
 private:
     bool running_ = false;
     uint64_t clock_hz_ = 1, divisor_ = 1;
-    uint32_t told_rate_ = 0;
+    uint32_t told_rate_ = 0;  // told for the next start
+    // The last rate told and the divider setting it came with.
+    struct Told {
+        uint32_t rate = 0;
+        uint64_t clock_hz = 0, divisor = 0;
+    } told_;
     uint64_t start_us_ = 0;
     uint64_t done_ = 0;  // byte times run since start_us_
     // The device's pulls as the main thread last saw them, and when; the byte times the clock

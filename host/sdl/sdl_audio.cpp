@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "host/sdl/audio_start.h"
 #include "pc/card.h"
@@ -15,32 +17,44 @@
 namespace host {
 namespace {
 
-// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of about 10 ms,
-// which is all the delay the device adds to the ring's. The block is a power of two of
-// frames: SDL's capture overruns its buffer with any other.
+// What the program asks of both devices: 16-bit mono at 44.1 kHz in blocks of a power of two
+// of frames (SDL's capture overruns its buffer with any other). The capture's blocks are about
+// 10 ms. The output's are about 20 ms: a running device plays up to two blocks after the card's
+// bytes, but each start after a halt gets a fresh device, which plays its first block at once;
+// each block wakes the program and the sound server a few times, and the longer block halves
+// those wakes while the card plays.
 constexpr int kDeviceRate = 44100;
-constexpr int kDeviceBlockUs = 10000;
+constexpr int kCaptureBlockUs = 10000;
+constexpr int kOutputBlockUs = 20000;
 
-// How long the output device stays open after the card stops, so that a quick stop and start
-// pays no opening.
-constexpr uint64_t kRestAfterUs = 2000000;
+// How long the output device stays open after the card ran out of its own (a late interrupt
+// lets it stop between two blocks): long enough for the interrupt to start it again on the same
+// device. A card the program halts closes it at once.
+constexpr uint64_t kRestAfterUs = 100000;
+
+// The callback waits for the machine lock in steps of this, so that it can give up when the
+// main thread, which holds the lock, closes the device.
+constexpr auto kLockPoll = std::chrono::microseconds(100);
 
 // The capture cushion: 30 ms, a few of the device's blocks.
 constexpr int kCushionsPerSecond = 33;
 
-Uint16 blockframes() {
-    const int64_t frames = kDeviceRate * int64_t(kDeviceBlockUs) / 1000000;
+// True on the output device's thread, where started() and stopped() come from a pull.
+thread_local bool on_device_thread = false;
+
+Uint16 blockframes(int block_us) {
+    const int64_t frames = kDeviceRate * int64_t(block_us) / 1000000;
     Uint16 block = 1;
     while (block * 2 <= frames * 4 / 3) block = Uint16(block * 2);  // the power of two nearest
     return block;
 }
 
-SDL_AudioSpec monospec(SDL_AudioCallback callback, void* userdata) {
+SDL_AudioSpec monospec(SDL_AudioCallback callback, void* userdata, int block_us) {
     SDL_AudioSpec want{};
     want.freq = kDeviceRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = blockframes();
+    want.samples = blockframes(block_us);
     want.callback = callback;
     want.userdata = userdata;
     return want;
@@ -68,7 +82,7 @@ SdlAudio::SdlAudio() {
 
 // A device that cannot be opened is said once, not at each start that finds it gone.
 void SdlAudio::open_output() {
-    SDL_AudioSpec want = monospec(callback, this), have{};
+    SDL_AudioSpec want = monospec(callback, this, kOutputBlockUs), have{};
     device_ = opendevice(devices_.output, 0, want, have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     heard_ = device_ != 0;
     stopped_us_ = pc::now_us();
@@ -92,8 +106,7 @@ void SdlAudio::use_devices(const pc::AudioDevices& devices) {
     close_capture();
     said_no_capture_ = false;
     if (!other_output || !SDL_WasInit(SDL_INIT_AUDIO)) return;
-    if (device_) SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    close_output();
     std::lock_guard<std::recursive_mutex> lock(pc::machine_lock());
     if (stream_) SDL_FreeAudioStream(stream_);
     stream_ = nullptr;
@@ -103,15 +116,17 @@ void SdlAudio::use_devices(const pc::AudioDevices& devices) {
 
 SdlAudio::~SdlAudio() {
     close_capture();
-    if (device_) SDL_CloseAudioDevice(device_);
+    close_output();
     if (stream_) SDL_FreeAudioStream(stream_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Called with the machine lock held, from the main thread's port writes or the callback. The
-// output device closed while the card was still opens again first: its callback drives the card
-// when it records too.
+// Called with the machine lock held, from the main thread's port writes or the callback. After
+// a halt the card starts on a fresh output device (one still open holds what it played before);
+// its callback drives the card when it records too.
 void SdlAudio::started(uint32_t rate, int direction) {
+    if (device_ && halted_ && !on_device_thread) close_output();
+    halted_ = false;
     if (!device_ && SDL_WasInit(SDL_INIT_AUDIO)) open_output();
     if (direction == 1) open_capture(rate);
     if (!device_ || rate == rate_) return;
@@ -124,22 +139,43 @@ void SdlAudio::stopped() {
     close_capture();
     if (stream_) SDL_AudioStreamClear(stream_);
     stopped_us_ = pc::now_us();
+    halted_ = !on_device_thread;
 }
 
-// From the main thread without the machine lock: closing joins the device's thread, which may
-// be waiting for that lock in its callback.
 void SdlAudio::rest() {
-    if (!device_ || capture_ || pc::card_rate() || pc::now_us() - stopped_us_ < kRestAfterUs) return;
+    if (!device_ || capture_) return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(pc::machine_lock());
+        if (pc::card_rate() || (!halted_ && pc::now_us() - stopped_us_ < kRestAfterUs)) return;
+    }
+    close_output();
+}
+
+// From the main thread, which may hold the machine lock: closing joins the device's thread, and
+// a callback waiting for that lock gives up when it sees closing_.
+void SdlAudio::close_output() {
+    if (!device_) return;
+    closing_ = true;
     SDL_CloseAudioDevice(device_);
+    closing_ = false;
     device_ = 0;
 }
 
 void SdlAudio::callback(void* self, uint8_t* out, int len) {
+    on_device_thread = true;
     static_cast<SdlAudio*>(self)->fill(reinterpret_cast<int16_t*>(out), len / 2);
 }
 
 void SdlAudio::fill(int16_t* out, int frames) {
-    std::lock_guard<std::recursive_mutex> lock(pc::machine_lock());
+    std::unique_lock<std::recursive_mutex> lock(pc::machine_lock(), std::try_to_lock);
+    while (!lock.owns_lock()) {
+        if (closing_) {
+            std::fill(out, out + frames, int16_t(0));
+            return;
+        }
+        std::this_thread::sleep_for(kLockPoll);
+        lock.try_lock();
+    }
     int bytes = frames * 2;
     int got = 0;
     if (stream_ && pc::card_rate()) {
@@ -163,7 +199,7 @@ namespace host {
 void SdlAudio::open_capture(uint32_t rate) {
     if (capture_ && rate == capture_rate_) return;
     close_capture();
-    SDL_AudioSpec want = monospec(capture_callback, this), have{};
+    SDL_AudioSpec want = monospec(capture_callback, this, kCaptureBlockUs), have{};
     if (SDL_WasInit(SDL_INIT_AUDIO)) capture_ = opendevice(devices_.input, 1, want, have, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (capture_ == 0) {
         if (!said_no_capture_)
@@ -227,7 +263,7 @@ void SdlAudio::take_captured() {
 bool SdlAudio::has_input() {
     if (capture_) return true;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) return false;
-    SDL_AudioSpec want = monospec(nullptr, nullptr), have{};
+    SDL_AudioSpec want = monospec(nullptr, nullptr, kCaptureBlockUs), have{};
     SDL_AudioDeviceID probe = opendevice(devices_.input, 1, want, have, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (probe) SDL_CloseAudioDevice(probe);
     return probe != 0;

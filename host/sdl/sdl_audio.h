@@ -2,9 +2,10 @@
 // The interactive host's sound: an SDL output device whose callback pulls the card, so the
 // ring plays on while the main thread works. Without a device the card runs on the clock and
 // its sound is dropped. A device streams silence while the card is still, which wakes the
-// program and the sound server hundreds of times a second: a while after the card stops it is
-// closed, and the next start opens it again. While the card records, an SDL capture device feeds its input; without
-// one the input is silence.
+// program and the sound server hundreds of times a second: it is closed when the program
+// halts the card (or soon after the card ran out), and the next start opens a fresh one. While
+// the card records, an SDL capture device feeds its input; without one the input is silence.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -34,6 +35,7 @@ public:
 
 private:
     void open_output();
+    void close_output();
     static void callback(void* self, uint8_t* out, int len);
     void fill(int16_t* out, int frames);
     static void capture_callback(void* self, uint8_t* in, int len);
@@ -45,7 +47,9 @@ private:
     uint32_t device_ = 0;
     bool heard_ = false;  // the output device opened when last asked: the card is heard
     bool said_no_output_ = false;
-    uint64_t stopped_us_ = 0;  // the host clock when the card last stopped
+    bool halted_ = false;                // the program stopped the card; it did not run out
+    std::atomic<bool> closing_ = false;  // the main thread closes the output device
+    uint64_t stopped_us_ = 0;            // the host clock when the card last stopped
     int device_rate_ = 0;
     uint32_t rate_ = 0;
     _SDL_AudioStream* stream_ = nullptr;  // the card's bytes to the device's format

@@ -33,8 +33,9 @@ TEST(SdlAudio, NoCaptureDeviceGivesSilenceAndOneLine) {
     EXPECT_EQ(count(said, "no capture device"), 1u) << said;
 }
 
-// The output device streams silence while the card is still: two seconds after the card stops
-// it is closed, the card is still heard, and the next start opens it again.
+// The output device streams silence while the card is still: it is closed when the program
+// halts the card, and a tenth of a second after the device opened (or the card ran out of its
+// own); the card is still heard, and the next start opens it again.
 TEST(SdlAudio, TheOutputRestsWhileTheCardIsStill) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     host::HeadlessHost clock;
@@ -42,23 +43,25 @@ TEST(SdlAudio, TheOutputRestsWhileTheCardIsStill) {
     {
         host::SdlAudio audio;
         ASSERT_TRUE(audio.pulls());
-        clock.advance(1'900'000);
+        clock.advance(99'999);
         audio.rest();
         EXPECT_TRUE(audio.pulls()) << "closed before its time";
-        clock.advance(100'000);
+        clock.advance(1);
         audio.rest();
         EXPECT_FALSE(audio.pulls());
         EXPECT_TRUE(audio.has_output());
         audio.started(10000, 0);
         EXPECT_TRUE(audio.pulls());
-        clock.advance(5'000'000);
+        audio.rest();
+        EXPECT_TRUE(audio.pulls()) << "closed while the card plays";
         audio.stopped();
-        clock.advance(1'999'999);
         audio.rest();
-        EXPECT_TRUE(audio.pulls()) << "the time counts from the stop";
-        clock.advance(1);
-        audio.rest();
-        EXPECT_FALSE(audio.pulls());
+        EXPECT_FALSE(audio.pulls()) << "open after a halt";
+        // A start right after a halt, before any rest: a fresh device in place of the old.
+        audio.started(10000, 0);
+        audio.stopped();
+        audio.started(10000, 0);
+        EXPECT_TRUE(audio.pulls());
     }
     pc::set_host(nullptr);
     unsetenv("SDL_AUDIODRIVER");

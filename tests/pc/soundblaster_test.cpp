@@ -66,6 +66,33 @@ TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
     EXPECT_EQ(pc::card_rate(), 0u);
 }
 
+// The rate the driver told goes with its time constant: a block started again after the card
+// ran out of its grace plays at it, not at the time constant's rounding.
+TEST(SoundBlasterCard, ARestartAfterTheGraceKeepsTheToldRate) {
+    SoundRig rig(pc::CardKind::SoundBlaster);
+    program_dma_channel1(0x59, 0x3FFF);
+    pc::tell_card_rate(9900);
+    dsp(0x40);
+    dsp(156);  // 10,000 bytes a second
+    dsp(0x14);
+    dsp(99);
+    dsp(0);  // 100 bytes
+    EXPECT_EQ(pc::card_rate(), 9900u);
+    rig.run_ms(1000);
+    ASSERT_EQ(pc::card_rate(), 0u);
+    dsp(0x14);
+    dsp(99);
+    dsp(0);
+    EXPECT_EQ(pc::card_rate(), 9900u);
+    dsp(0x40);
+    dsp(206);  // another time constant, told nothing: its own rate
+    dsp(0xD0);
+    dsp(0x14);
+    dsp(99);
+    dsp(0);
+    EXPECT_EQ(pc::card_rate(), 20000u);
+}
+
 // A device that is meant to pull the card but does not (a sound server's stream that starts
 // late) leaves it to the clock after a while; one that pulls keeps the card to itself.
 TEST(SoundBlasterCard, AStalledDeviceHandsTheCardBackToTheClock) {
