@@ -1,5 +1,6 @@
 #include "edit/effect_engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,23 +54,30 @@ int percent(const EffectState& e) {
 // The channel a filled stream's writing span takes: stream B's, which is not in use then.
 constexpr int kFillChannel = 2;
 
-// A filled stream's run: its bytes reached for reading, then the span they are written to, no
-// longer than what was read, so that every chunk it gets without its bytes is filled.
-bool fillwindow(int channel, const Stream& s, Window& w) {
+// A filled stream's run, at most most bytes on from its position: its bytes reached for
+// reading through inchannel, then the span they are written to, no longer than what was read,
+// so that every chunk it gets without its bytes is filled.
+bool fillwindow(int inchannel, int channel, const Stream& s, int32_t most, Window& w) {
     int32_t back, forward;
-    w.in = chunkspan(channel, s.sample, s.pos, s.last, &back, &forward, Access::Read);
+    w.in = chunkspan(inchannel, s.sample, s.pos, s.last, &back, &forward, Access::Read);
     if (!w.in) return false;
-    if (s.last - s.pos < forward) forward = s.last - s.pos;
-    w.p = chunkspan(kFillChannel, s.sample, s.pos, s.pos + forward, &w.back, &w.forward, Access::Fill);
+    if (most < forward) forward = most;
+    w.p = chunkspan(channel, s.sample, s.pos, s.pos + forward, &w.back, &w.forward, Access::Fill);
     if (forward < w.forward) w.forward = forward;
     return w.p != nullptr;
 }
 
-// The window at the stream's position, cut at its last position.
-bool window(int channel, const Stream& s, Window& w) {
+// The window at the stream's position, cut at its last position. A stream filled from
+// stream B's bytes is cut to B's run, b, taken first, so that the run fills all it gets; its
+// own bytes are read only where they lie in place (no channel is left for them), else it is
+// written in place.
+bool window(int channel, const Stream& s, Window& w, const Window* b = nullptr) {
     w.pos = s.pos;
     w.advance = 0;
-    if (s.fills && !s.readonly && s.dir > 0) return fillwindow(channel, s, w);
+    if (s.fills && !s.readonly && s.dir > 0) {
+        if (!b) return fillwindow(channel, kFillChannel, s, s.last - s.pos, w);
+        if (fillwindow(kInPlaceOnly, channel, s, std::min(s.last - s.pos, -b->back), w)) return true;
+    }
     w.p = chunkspan(channel, s.sample, s.pos, s.last, &w.back, &w.forward, s.readonly ? Access::Read : Access::Write);
     if (s.dir > 0 && s.last - s.pos < w.forward) w.forward = s.last - s.pos;
     if (s.dir < 0 && s.last - s.pos > w.back) w.back = s.last - s.pos;
@@ -100,7 +108,7 @@ bool onlypastend(const EffectState& e) {
 Pass runpass(const EffectUnit& unit, EffectState& e) {
     startpass(e);
     if (unit.setup && unit.setup(e) == Setup::Stop) return Pass::Ended;
-    e.A.fills = unit.writes == Writes::Whole && !e.B.dir;
+    e.A.fills = e.B.dir ? unit.writes == Writes::FromMirror : unit.writes == Writes::Whole;
     e.prev = 128;
     e.stall = 0;
     if (toosmall(e)) {
@@ -120,10 +128,13 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
             return Pass::Stopped;
         }
         Window a{}, b{};
-        bool ok = window(1, e.A, a);
-        // A second stream past its last position has nothing left to give: a run of 0.
-        bool bdone = e.B.dir && passed(e.B);
-        if (e.B.dir && !bdone) ok = window(2, e.B, b) && ok;
+        // A second stream past its last position has nothing left to give: a run of 0. Stream
+        // A filled from B's bytes is not reached when B's run cannot be had, as no run would
+        // fill what it gets.
+        const bool bdone = e.B.dir && passed(e.B), bfirst = e.A.fills && e.B.dir;
+        bool ok = bfirst && !bdone ? window(2, e.B, b) : true;
+        ok = ok && window(1, e.A, a, bfirst ? &b : nullptr);
+        if (!bfirst && e.B.dir && !bdone) ok = window(2, e.B, b) && ok;
         if (!ok) return onlypastend(e) ? Pass::Done : Pass::NoMemory;
         if (!bdone) {
             e.operation(e, a, b);

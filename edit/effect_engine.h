@@ -34,10 +34,12 @@ using Operation = void (*)(EffectState&, Window& a, Window& b);
 
 enum class Setup { Go, Stop };
 
-// How the operation writes stream A when it is the only stream: in place, or whole: every
-// byte of each run written from the bytes read through Window::in, none read back (eachbyte,
-// filterbytes), so that a chunk an undo step holds gets a new one without a copy first.
-enum class Writes { InPlace, Whole };
+// How the operation writes stream A: in place; whole, when it is the only stream: every byte
+// of each run written from the bytes read through Window::in, none read back (eachbyte,
+// filterbytes); or from its mirror, with stream B: every byte of A's run written from those
+// read through A's in and B's run, which B writes in place (eachmirror). A chunk an undo step
+// holds then gets a new one without a copy first.
+enum class Writes { InPlace, Whole, FromMirror };
 
 struct EffectUnit {
     int16_t id;

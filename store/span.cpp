@@ -65,7 +65,7 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
     const bool fill = access == Access::Fill, write = access == Access::Write || fill;
     // The channel's last pointer is given up first, as chunkaccess does.
     const bool roomy = Vm.SwapMap && store.VmFree.Disk - kMinSwapFree > kSpanRoom;
-    if (!channelunlock(channel) || chunkat(sample, position, true) < 0)
+    if ((channel != kInPlaceOnly && !channelunlock(channel)) || chunkat(sample, position, true) < 0)
         return onechunk(channel, sample, position, write, back, forward);
     // The span stays inside its group of kSpanChunks, so that a walk either way meets whole
     // spans after its first. For writing, the chunks on the walk's way through the group are

@@ -91,8 +91,10 @@ uint8_t* chunkwindow(int channel, int sample, int32_t position, int32_t* back, i
 // chunk in memory, or a swap chunk outside the cache, is reached in place, with the sample's
 // chunks around it that follow it in memory or in the swap file (within its group of
 // kSpanChunks and, written, on the way from position to last, the walk's end): back and
-// forward then reach over them all.
+// forward then reach over them all. Channel kInPlaceOnly holds no pointer: it gives a span in
+// place or null, and leaves every channel's pointer as it was.
 constexpr size_t kSpanChunks = 64;
+constexpr int kInPlaceOnly = 0;
 uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int32_t* back, int32_t* forward,
                    Access access = Access::Read);
 

@@ -76,6 +76,9 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {1011, {}},
         {1011, {}, 777, kSpanBytes + 3},
+        {1011, {}, 3 * kChunkBytes, 4 * kChunkBytes - 1},
+        {1011, {}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
+        {1011, {}, 5 * kChunkBytes + 10, kBig - 2 * kChunkBytes - 7},
         {1002, {150}},
         {1002, {60}, 5000, kBig - 9000},
         {1003, {20, 180}},
@@ -109,12 +112,17 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
     }
 }
 
-// A change that writes every byte of its runs gives its new chunks no bytes first: where they
-// lie apart in memory, each still ends with the bytes it should have, at the area's ends too.
+// A change that writes every byte of its runs (from its own bytes, or from their mirror) gives
+// its new chunks no bytes first: where they lie apart in memory, each still ends with the bytes
+// it should have, at the area's ends and in its middle too.
 TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {1002, {150}},
         {1002, {60}, 5000, kBig - 9000},
+        {1011, {}},
+        {1011, {}, 3 * kChunkBytes, 4 * kChunkBytes - 1},
+        {1011, {}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
+        {1011, {}, 5 * kChunkBytes + 10, kBig - 2 * kChunkBytes - 7},
         {1005, {}, 3 * kChunkBytes, kSpanBytes + 2 * kChunkBytes - 1},
         {1007, {}, 100, kBig - 2},
         {1001, {}, -1, -1, true},
