@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_audio.h"
 #include "pc/host.h"
+#include "pc/interrupts.h"
 
 namespace {
 
@@ -13,6 +15,18 @@ size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+// The card tells the host of a start or a stop with the machine lock held, which the device's
+// callback thread takes too: a test does as the card does.
+void locked_start(host::SdlAudio& audio) {
+    std::lock_guard<std::recursive_mutex> held(pc::machine_lock());
+    audio.started(10000, 0);
+}
+
+void locked_stop(host::SdlAudio& audio) {
+    std::lock_guard<std::recursive_mutex> held(pc::machine_lock());
+    audio.stopped();
 }
 
 // Without any audio device the card records silence, and the console says so once.
@@ -50,17 +64,17 @@ TEST(SdlAudio, TheOutputRestsWhileTheCardIsStill) {
         audio.rest();
         EXPECT_FALSE(audio.pulls());
         EXPECT_TRUE(audio.has_output());
-        audio.started(10000, 0);
+        locked_start(audio);
         EXPECT_TRUE(audio.pulls());
         audio.rest();
         EXPECT_TRUE(audio.pulls()) << "closed while the card plays";
-        audio.stopped();
+        locked_stop(audio);
         audio.rest();
         EXPECT_FALSE(audio.pulls()) << "open after a halt";
         // A start right after a halt, before any rest: a fresh device in place of the old.
-        audio.started(10000, 0);
-        audio.stopped();
-        audio.started(10000, 0);
+        locked_start(audio);
+        locked_stop(audio);
+        locked_start(audio);
         EXPECT_TRUE(audio.pulls());
     }
     pc::set_host(nullptr);
