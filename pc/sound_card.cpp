@@ -20,11 +20,28 @@ void SoundCard::start_clock(uint32_t clock_hz, uint32_t divisor, int direction) 
     told_rate_ = 0;
     const bool told = told_.rate && told_.clock_hz == clock_hz && told_.divisor == divisor;
     running_ = true;
+    clock_direction_ = direction;
     clock_hz_ = told ? told_.rate : clock_hz;
     divisor_ = told ? 1 : divisor ? divisor : 1;
     start_us_ = pull_seen_us_ = now_us();
     done_ = stalled_done_ = 0;
     audio().started(rate(), direction);
+}
+
+uint32_t SoundCard::rate_for(uint32_t clock_hz, uint32_t divisor) const {
+    if (told_rate_) return told_rate_;
+    if (told_.rate && told_.clock_hz == clock_hz && told_.divisor == divisor) return told_.rate;
+    return clock_hz / (divisor ? divisor : 1);
+}
+
+void SoundCard::start_block_clock(uint32_t clock_hz, uint32_t divisor, int direction) {
+    if (running_ && direction == clock_direction_ && rate_for(clock_hz, divisor) == rate()) {
+        if (told_rate_) told_ = {told_rate_, clock_hz, divisor};
+        told_rate_ = 0;
+        return;
+    }
+    stop_clock();
+    start_clock(clock_hz, divisor, direction);
 }
 
 void SoundCard::stop_clock() {

@@ -30,6 +30,10 @@ public:
 
 protected:
     void start_clock(uint32_t clock_hz, uint32_t divisor, int direction);
+    // A block's start while the clock may still run: a clock already at this setting's rate
+    // and direction goes on (a block re-armed in its grace plays seamlessly); one at another
+    // starts afresh, as a new time constant or rate takes effect at the block's start.
+    void start_block_clock(uint32_t clock_hz, uint32_t divisor, int direction);
     void stop_clock();
     bool running() const { return running_; }
     // One byte time; returns what the speaker plays.
@@ -39,7 +43,11 @@ protected:
     bool record_byte(uint8_t byte, bool* terminal);
 
 private:
+    // The rate a start on this setting runs at: the told one where it goes with the setting.
+    uint32_t rate_for(uint32_t clock_hz, uint32_t divisor) const;
+
     bool running_ = false;
+    int clock_direction_ = 0;
     uint64_t clock_hz_ = 1, divisor_ = 1;
     uint32_t told_rate_ = 0;  // told for the next start
     // The last rate told and the divider setting it came with.

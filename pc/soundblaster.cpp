@@ -77,7 +77,7 @@ void SoundBlaster::start_block(int direction, uint32_t length) {
     direction_ = direction;
     // Byte times already run past the last block's end belong to this one.
     block_left_ = rearm && overrun_ < length ? length - overrun_ : rearm ? 1 : length;
-    if (!running()) start_clock(1000000, 256u - time_constant_, direction);
+    start_block_clock(1000000, 256u - time_constant_, direction);
     state_ = State::Block;
 }
 

@@ -93,6 +93,34 @@ TEST(SoundBlasterCard, ARestartAfterTheGraceKeepsTheToldRate) {
     EXPECT_EQ(pc::card_rate(), 20000u);
 }
 
+// A start at another rate while the last block's grace still runs the card (a stop that came
+// late, under load) plays at the new rate; a block re-armed on the same setting goes on at it.
+TEST(SoundBlasterCard, ANewRateInTheGraceTakesEffectAtTheBlocksStart) {
+    SoundRig rig(pc::CardKind::SoundBlaster);
+    program_dma_channel1(0x59, 0x3FFF);
+    pc::tell_card_rate(10000);
+    dsp(0x40);
+    dsp(156);  // 10,000 bytes a second
+    dsp(0x14);
+    dsp(99);
+    dsp(0);  // 100 bytes
+    rig.run_ms(20);
+    ASSERT_EQ(pc::card_rate(), 10000u) << "the grace has run out already";
+    pc::tell_card_rate(8000);
+    dsp(0x40);
+    dsp(131);  // 8,000 bytes a second
+    dsp(0x14);
+    dsp(99);
+    dsp(0);
+    EXPECT_EQ(pc::card_rate(), 8000u);
+    rig.run_ms(20);
+    ASSERT_NE(pc::card_rate(), 0u);
+    dsp(0x14);
+    dsp(99);
+    dsp(0);
+    EXPECT_EQ(pc::card_rate(), 8000u);
+}
+
 // A device that is meant to pull the card but does not (a sound server's stream that starts
 // late) leaves it to the clock after a while; one that pulls keeps the card to itself.
 TEST(SoundBlasterCard, AStalledDeviceHandsTheCardBackToTheClock) {
