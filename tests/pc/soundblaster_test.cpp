@@ -66,30 +66,34 @@ TEST(SoundBlasterCard, BlockAtTheTimeConstantsRateThenAnInterrupt) {
     EXPECT_EQ(pc::card_rate(), 0u);
 }
 
+void timeconstant(uint8_t value) {
+    dsp(0x40);
+    dsp(value);
+}
+
+// A playing block of 100 bytes.
+void playblock() {
+    dsp(0x14);
+    dsp(99);
+    dsp(0);
+}
+
 // The rate the driver told goes with its time constant: a block started again after the card
 // ran out of its grace plays at it, not at the time constant's rounding.
 TEST(SoundBlasterCard, ARestartAfterTheGraceKeepsTheToldRate) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     program_dma_channel1(0x59, 0x3FFF);
     pc::tell_card_rate(9900);
-    dsp(0x40);
-    dsp(156);  // 10,000 bytes a second
-    dsp(0x14);
-    dsp(99);
-    dsp(0);  // 100 bytes
+    timeconstant(156);  // 10,000 bytes a second
+    playblock();
     EXPECT_EQ(pc::card_rate(), 9900u);
     rig.run_ms(1000);
     ASSERT_EQ(pc::card_rate(), 0u);
-    dsp(0x14);
-    dsp(99);
-    dsp(0);
+    playblock();
     EXPECT_EQ(pc::card_rate(), 9900u);
-    dsp(0x40);
-    dsp(206);  // another time constant, told nothing: its own rate
+    timeconstant(206);  // another time constant, told nothing: its own rate
     dsp(0xD0);
-    dsp(0x14);
-    dsp(99);
-    dsp(0);
+    playblock();
     EXPECT_EQ(pc::card_rate(), 20000u);
 }
 
@@ -99,25 +103,17 @@ TEST(SoundBlasterCard, ANewRateInTheGraceTakesEffectAtTheBlocksStart) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     program_dma_channel1(0x59, 0x3FFF);
     pc::tell_card_rate(10000);
-    dsp(0x40);
-    dsp(156);  // 10,000 bytes a second
-    dsp(0x14);
-    dsp(99);
-    dsp(0);  // 100 bytes
+    timeconstant(156);  // 10,000 bytes a second
+    playblock();
     rig.run_ms(20);
     ASSERT_EQ(pc::card_rate(), 10000u) << "the grace has run out already";
     pc::tell_card_rate(8000);
-    dsp(0x40);
-    dsp(131);  // 8,000 bytes a second
-    dsp(0x14);
-    dsp(99);
-    dsp(0);
+    timeconstant(131);  // 8,000 bytes a second
+    playblock();
     EXPECT_EQ(pc::card_rate(), 8000u);
     rig.run_ms(20);
     ASSERT_NE(pc::card_rate(), 0u);
-    dsp(0x14);
-    dsp(99);
-    dsp(0);
+    playblock();
     EXPECT_EQ(pc::card_rate(), 8000u);
 }
 
