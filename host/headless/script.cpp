@@ -47,6 +47,19 @@ uint8_t ascii_scan(int c) {
     return 0;
 }
 
+// The control-key moves' own scan codes and their plain keys' make codes.
+struct ControlMove {
+    int scan, make;
+};
+constexpr ControlMove kControlMoves[] = {
+    {0x73, 0x4B},  // Ctrl+Left
+    {0x74, 0x4D},  // Ctrl+Right
+    {0x75, 0x4F},  // Ctrl+End
+    {0x76, 0x51},  // Ctrl+PgDn
+    {0x77, 0x47},  // Ctrl+Home
+    {0x84, 0x49},  // Ctrl+PgUp
+};
+
 }  // namespace
 
 KeyStroke keystroke(int code) {
@@ -58,18 +71,9 @@ KeyStroke keystroke(int code) {
             make = 0x3B + (scan - 0x54) % 10;  // Shift/Ctrl/Alt+F1..F10
         else if (scan >= 0x78 && scan <= 0x83)
             make = 0x02 + (scan - 0x78);  // Alt+1..=
-        else if (scan == 0x73)
-            make = 0x4B;  // Ctrl+Left
-        else if (scan == 0x74)
-            make = 0x4D;  // Ctrl+Right
-        else if (scan == 0x75)
-            make = 0x4F;  // Ctrl+End
-        else if (scan == 0x76)
-            make = 0x51;  // Ctrl+PgDn
-        else if (scan == 0x77)
-            make = 0x47;  // Ctrl+Home
-        else if (scan == 0x84)
-            make = 0x49;  // Ctrl+PgUp
+        else
+            for (const ControlMove& key : kControlMoves)
+                if (key.scan == scan) make = key.make;
         return {uint8_t(make < 0x80 ? make : 0), uint16_t(scan << 8)};
     }
     uint8_t scan = 0;
