@@ -21,8 +21,9 @@ constexpr long kFormLengthAt = 4;
 // costs no more than a few reads.
 constexpr size_t kMostChunks = 1024;
 
-// AIFF's COMM: numChannels, numSampleFrames, ...; SSND: offset and blockSize before the data.
-constexpr long kCommBytes = 18, kCommFramesAt = 2, kSsndHead = 8;
+// AIFF's COMM: numChannels, numSampleFrames, sampleSize, sampleRate; SSND: offset and blockSize
+// before the data.
+constexpr long kCommBytes = 18, kCommFramesAt = 2, kCommRateAt = 8, kSsndHead = 8;
 
 // 8SVX's Voice8Header: oneShotHiSamples, repeatHiSamples, samplesPerHiCycle, samplesPerSec,
 // ctOctave, sCompression, volume.
@@ -217,4 +218,11 @@ SvxFile readsvx(int handle) {
     int64_t oneshot = get32(v + kVhdrOneShotAt), repeat = get32(v + kVhdrRepeatAt);
     if (repeat > 0 && oneshot + repeat - 1 <= INT32_MAX) svx.loop = {int32_t(oneshot), int32_t(oneshot + repeat - 1)};
     return svx;
+}
+
+long aiffrateat(int handle) {
+    const Form form = readform(handle);
+    const Chunk* comm = form.find("COMM");
+    if ((form.type != "AIFF" && form.type != "AIFC") || !comm || comm->size < kCommBytes) return -1;
+    return comm->data + kCommRateAt;
 }

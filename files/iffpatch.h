@@ -2,8 +2,8 @@
 // The IFF formats (AIFF, 8SVX) as libsndfile leaves them, completed: it writes neither AIFF's
 // markers nor 8SVX's loop, counts the pad byte after odd AIFF data as one more frame, leaves out
 // the pad byte after an odd 8SVX body, and gives 8SVX the volume
-// 0xFF of 0x10000. Patched into a file libsndfile has just written and closed; and 8SVX read
-// from its chunks.
+// 0xFF of 0x10000. Patched into a file libsndfile has just written and closed; 8SVX read from
+// its chunks, and where AIFF keeps its rate.
 #include <cstdint>
 
 // A loop over the bytes first..last (both inside it); none when last < first.
@@ -38,3 +38,7 @@ struct SvxFile {
 // odd length before the body (a NAME of five letters), takes the pad byte after an odd body
 // for one more frame, and gives no loop.
 SvxFile readsvx(int handle);
+
+// Where the 80-bit rate of the AIFF or AIFF-C file open as handle lies (in its COMM chunk);
+// -1 when the file has none.
+long aiffrateat(int handle);
