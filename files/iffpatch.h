@@ -21,8 +21,9 @@ struct FileLoop {
 // as they are. False when the file could not be read or written as needed.
 bool completeiff(int handle, int type, const FileLoop& loop, int32_t frames);
 
-// An 8SVX file as read: where its body's signed bytes lie and how many the file holds, and
-// what VHDR gives, the rate and the loop (the repeat part after the one-shot part).
+// An 8SVX file as read: where its body's signed bytes lie and how many the file holds (of an
+// instrument of several octaves, the first and highest one's), and what VHDR gives, the rate
+// and the loop (the repeat part after the one-shot part).
 struct SvxFile {
     bool plain = false;  // an uncompressed 8SVX with its VHDR and BODY: the rest holds
     long body = 0;
