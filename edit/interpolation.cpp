@@ -31,7 +31,7 @@ using Block = uint8_t[kBlock];
 // at least a byte per output and B one, from behind A. Each block goes into a block of its own
 // that the compiler keeps in registers or vector lanes (each lane a loop, as the effect walks
 // keep them).
-void forwardblocks(const BlockRun& r, WalkPoint& w) {
+WalkPoint forwardblocks(const BlockRun r, WalkPoint w) {
     const uint32_t step = uint32_t(r.whole) << 16 | r.fraction;
     const int64_t blockstep = int64_t(kBlock) * step;
     // Every second byte (Halve): the even bytes of the block's source, as vector code takes them.
@@ -57,13 +57,14 @@ void forwardblocks(const BlockRun& r, WalkPoint& w) {
         w.f = next & (kWhole - 1);
         w.ib += kBlock;
     }
+    return w;
 }
 
 // The backward walk's whole blocks, from a state where prev is the byte above ia: a block goes
 // while all it reads lies in A's window and B writes only above every byte A reads from then
 // on (B's byte at ib more than a block above A's at ia). So none of these writes is ever read
 // back, and the kept bytes need not hold them.
-void backwardblocks(const BlockRun& r, WalkPoint& w) {
+WalkPoint backwardblocks(const BlockRun r, WalkPoint w) {
     const uint32_t blockstep = uint32_t(kBlock) * r.fraction;
     // Half steps from a whole byte (Double): each source byte, then its mean with the one
     // below, from the block's lowest source byte up, as vector code takes them.
@@ -91,6 +92,7 @@ void backwardblocks(const BlockRun& r, WalkPoint& w) {
         w.f = next & (kWhole - 1);
         w.ib -= kBlock;
     }
+    return w;
 }
 
 }  // namespace
@@ -160,8 +162,8 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
     if (ia <= lasta && ib <= lastb && whole >= 1 && whole < kBlockStepMost) {
         const BlockRun run{src, dst, lasta, lastb, 0, whole, fraction, averaging};
         WalkPoint w{ia, ib, f};
-        if (vectors) forwardvectorblocks(run, w);
-        forwardblocks(run, w);
+        if (vectors) w = forwardvectorblocks(run, w);
+        w = forwardblocks(run, w);
         if (w.ia != ia) prev = src[w.ia - 1];
         ia = w.ia, ib = w.ib, f = w.f;
     }
@@ -205,8 +207,8 @@ void backwardinterpolation(EffectState& e, Window& a, Window& b) {
     if (ia >= lowa && ib >= lowb) {
         const BlockRun run{a.p, dst, lowa, lowb, bpos - a.pos, 0, fraction, false};
         WalkPoint w{ia, ib, f};
-        if (vectors) backwardvectorblocks(run, w);
-        backwardblocks(run, w);
+        if (vectors) w = backwardvectorblocks(run, w);
+        w = backwardblocks(run, w);
         if (w.ib != ib) {
             prev = a.p[w.ia + 1];
             e.keptlow = std::min(e.keptlow, bpos + w.ib + 1);

@@ -38,5 +38,6 @@ struct WalkPoint {
 bool vectorblocksrun();
 // The blocks the vector code takes: forward, steps from 1 up to kBlockStepMost but every
 // second byte from a whole one (Halve's, as fast in plain code); backward, every step.
-void forwardvectorblocks(const BlockRun& r, WalkPoint& w);
-void backwardvectorblocks(const BlockRun& r, WalkPoint& w);
+// Each returns where the walk stands after its blocks.
+WalkPoint forwardvectorblocks(const BlockRun& r, WalkPoint w);
+WalkPoint backwardvectorblocks(const BlockRun& r, WalkPoint w);

@@ -1,4 +1,4 @@
-// The interpolating walks' blocks in code, for CPUs that have it (checked at run time, so
+// The interpolating walks' blocks in AVX2 code, for CPUs that have it (checked at run time, so
 // the program still runs on those without). A block's outputs come in groups of eight, each
 // group's source bytes within 16 that one byte shuffle picks from; the weights go in 16-bit
 // lanes and the arithmetic stays exactly mixed()'s. Steps of more than two bytes gather their
@@ -40,8 +40,8 @@ __m128i loaded16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<con
 // byte left zero.
 __m256i control(__m256i index) { return _mm256_or_si256(index, _mm256_set1_epi16(int16_t(0x8000))); }
 
-// The whole bytes each output lies past its block's point, from its pattern and the carry of
-// the block's fraction f (f + rest wraps below f).
+// Each output's weight, and the whole bytes it lies past its block's point: its pattern's and
+// the carry of the block's fraction f (where f + rest wraps below f).
 struct Weighed {
     __m256i weight, whole;
 };
@@ -95,7 +95,7 @@ void stepped(WalkPoint& w, uint32_t blockstep, int32_t dir) {
 }
 
 // Steps from 1 up to 2: a group of 8 outputs spans at most 15 source bytes and the one above.
-void forwardshuffled(const BlockRun& r, WalkPoint& w) {
+WalkPoint forwardshuffled(const BlockRun r, WalkPoint w) {
     const uint32_t step = uint32_t(r.whole) << 16 | r.fraction;
     const Pattern pattern(step, false);
     const __m256i rest0 = loaded(pattern.rest), rest1 = loaded(pattern.rest + 16);
@@ -123,10 +123,11 @@ void forwardshuffled(const BlockRun& r, WalkPoint& w) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
         stepped(w, uint32_t(kBlock) * step, 1);
     }
+    return w;
 }
 
 // Steps of more than 2: each output's two bytes gathered as the low half of 32 bits.
-void forwardgathered(const BlockRun& r, WalkPoint& w) {
+WalkPoint forwardgathered(const BlockRun r, WalkPoint w) {
     const uint32_t step = uint32_t(r.whole) << 16 | r.fraction;
     __m256i offset[kBlock / kGroup];
     for (int32_t g = 0; g < kBlock / kGroup; ++g) {
@@ -157,13 +158,14 @@ void forwardgathered(const BlockRun& r, WalkPoint& w) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), bytes);
         stepped(w, uint32_t(kBlock) * step, 1);
     }
+    return w;
 }
 
 // B's slot k (from its lowest byte up) is output 31 - k, whose point lies hi = (f + (31 - k) x
 // fraction) div 65536 bytes below the byte above ia: base byte ia + 1 - hi, other the one
 // below. A group's 8 points span at most 7 bytes, so its window ends on the base byte of its
 // highest slot, the group's last lane.
-void backwardshuffled(const BlockRun& r, WalkPoint& w) {
+WalkPoint backwardshuffled(const BlockRun r, WalkPoint w) {
     const Pattern pattern(r.fraction, true);
     const __m256i rest0 = loaded(pattern.rest), rest1 = loaded(pattern.rest + 16);
     const __m256i above0 = loaded(pattern.above), above1 = loaded(pattern.above + 16);
@@ -189,11 +191,12 @@ void backwardshuffled(const BlockRun& r, WalkPoint& w) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.dst + w.ib - (kBlock - 1)), out);
         stepped(w, uint32_t(kBlock) * r.fraction, -1);
     }
+    return w;
 }
 
 // Half steps from a whole byte (Double): each source byte, then its mean with the one below,
 // 16 source bytes and the one above to 32 outputs.
-void backwarddoubled(const BlockRun& r, WalkPoint& w) {
+WalkPoint backwarddoubled(const BlockRun r, WalkPoint w) {
     while (w.ib - (kBlock - 1) >= r.endb && w.ia - (kBlock / 2 - 1) >= r.enda && r.lead + w.ib - w.ia > kBlock) {
         const uint8_t* const from = r.src + w.ia - (kBlock / 2 - 1);
         const __m128i below = loaded16(from), above = loaded16(from + 1);
@@ -204,32 +207,34 @@ void backwarddoubled(const BlockRun& r, WalkPoint& w) {
         w.ia -= kBlock / 2;
         w.ib -= kBlock;
     }
+    return w;
 }
 
 }  // namespace
 
-void forwardvectorblocks(const BlockRun& r, WalkPoint& w) {
-    if (r.whole == 1)
-        forwardshuffled(r, w);
-    else if (!(r.whole == 2 && r.fraction == 0 && w.f == 0))
-        forwardgathered(r, w);
+WalkPoint forwardvectorblocks(const BlockRun& r, WalkPoint w) {
+    if (r.whole == 1) return forwardshuffled(r, w);
+    if (r.whole == 2 && r.fraction == 0 && w.f == 0) return w;
+    return forwardgathered(r, w);
 }
 
-void backwardvectorblocks(const BlockRun& r, WalkPoint& w) {
-    if (r.fraction == kWhole / 2 && w.f == 0)
-        backwarddoubled(r, w);
-    else
-        backwardshuffled(r, w);
+WalkPoint backwardvectorblocks(const BlockRun& r, WalkPoint w) {
+    if (r.fraction == kWhole / 2 && w.f == 0) return backwarddoubled(r, w);
+    return backwardshuffled(r, w);
 }
 
 #pragma GCC pop_options
 
-bool vectorblocksrun() { return __builtin_cpu_supports("avx2"); }
+// A static initialiser asks, perhaps before the run-time library has looked at the CPU.
+bool vectorblocksrun() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 
 #else
 
 bool vectorblocksrun() { return false; }
-void forwardvectorblocks(const BlockRun&, WalkPoint&) {}
-void backwardvectorblocks(const BlockRun&, WalkPoint&) {}
+WalkPoint forwardvectorblocks(const BlockRun&, WalkPoint w) { return w; }
+WalkPoint backwardvectorblocks(const BlockRun&, WalkPoint w) { return w; }
 
 #endif
