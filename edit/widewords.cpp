@@ -1,5 +1,7 @@
 #include "edit/widewords.h"
 
+// Only x86 has these words; elsewhere the walks' own loops serve.
+#if defined(__x86_64__)
 #include <immintrin.h>
 
 namespace {
@@ -7,6 +9,8 @@ namespace {
 constexpr int32_t kMapWord = 64;         // bytes a word maps
 constexpr int32_t kDifferenceWord = 32;  // bytes a word filters, in 16 bits each
 
+// The program is built for the base instruction set: only these functions use the words, and
+// they run only once widewords() has found them.
 #define WIDE_WORDS __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // The table's four quarters in four words; each byte picks from the low two or the high two
@@ -28,7 +32,8 @@ WIDE_WORDS __m512i widened(const uint8_t* at) {
 }
 
 // in - weight x in[-1] + in[-2] + 128 (weight - 1), the centred form's sum, stays within
-// -510..638 in 16 bits; below 0 it is 0, and the narrowing saturates above 255.
+// -510..638 in 16 bits; below 0 it is 0, and the narrowing saturates above 255 (in its masked
+// form: GCC 12's own header for the plain one warns of an uninitialised value).
 WIDE_WORDS int32_t differencewords(const uint8_t* in, uint8_t* out, int32_t n, int weight) {
     const __m512i bias = _mm512_set1_epi16(int16_t(128 * (weight - 1))), w = _mm512_set1_epi16(int16_t(weight));
     const __m512i zero = _mm512_setzero_si512();
@@ -43,11 +48,24 @@ WIDE_WORDS int32_t differencewords(const uint8_t* in, uint8_t* out, int32_t n, i
     return i;
 }
 
+bool cpuhaswords() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi");
+}
+
 }  // namespace
+#else
+namespace {
+
+bool cpuhaswords() { return false; }
+int32_t lookupwords(const uint8_t*, uint8_t*, int32_t, const uint8_t (&)[256]) { return 0; }
+int32_t differencewords(const uint8_t*, uint8_t*, int32_t n, int) { return n; }
+
+}  // namespace
+#endif
 
 bool widewords() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
+    static const bool has = cpuhaswords();
     return has;
 }
 
