@@ -212,17 +212,20 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
         return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;
     }
     const SoundFormat* format = soundformat(path);
-    if (svx.plain || (format && israwformat(*format))) {
+    const bool told = svx.plain || (format && israwformat(*format));
+    if (told) {
         info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_S8;
         info.channels = 1;
         info.samplerate = std::max<int>(kLowestRate, store.SampleTable[s].Header.Rate());  // libsndfile wants one
     }
+    // A rate field libsndfile refuses or alters is the header's as it stands (read before
+    // libsndfile takes the handle's place): a file refused for it is read with a rate libsndfile
+    // takes shown in its place; the header's rate loads at the nearest a sample holds, as any
+    // file's rate does.
+    const HeaderRate field = told ? HeaderRate{} : headerrate(handle);
     SndFile file = sndopen(h, SFM_READ, &info);
-    // A WAV or AU whose rate libsndfile refuses is read with a rate it takes shown in place of
-    // the header's, which then loads at the nearest a sample holds, as any file's rate does.
-    const HeaderRate refused = file ? HeaderRate{} : refusedrate(handle);
-    if (refused.at >= 0) {
-        showtaken(h, refused);
+    if (!file && field.at >= 0) {
+        showtaken(h, field);
         std::memset(&info, 0, sizeof info);
         file = sndopen(h, SFM_READ, &info);
     }
@@ -234,7 +237,7 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     if (!placed || !sndtrusted(handle, info, path) || info.channels < 1) return AudioLoad::NotAudio;
     if (svx.plain) info.frames = svx.frames;
     int64_t rate = svx.plain ? svx.rate : info.samplerate;
-    if (refused.at >= 0) rate = refused.rate;
+    if (field.at >= 0) rate = field.rate;
     slot.Header.setRate(readrate(rate, path));
     bool complete = storedasis(info)       ? readasis(sf, info, s, path)
                     : integersubtype(info) ? readframes<int>(sf, info, s, path)
