@@ -98,4 +98,4 @@ void finishview(EffectState& e) { viewall(e); }
 const EffectUnit kResample{kCmdResample, resamplesetup, forwardinterpolation, finishview};
 const EffectUnit kHalve{kCmdHalve, halvesetup, forwardinterpolation, finishview};
 const EffectUnit kDouble{kCmdDouble, doublesetup, backwardinterpolation, finishview};
-const EffectUnit kReverse{kCmdReverse, mirrorstreams, swapends, nullptr, Writes::FromMirror};
+const EffectUnit kReverse{kCmdReverse, mirrorstreams, swapends, nullptr, Writes::Mirrored};

@@ -114,7 +114,8 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
 
 // A change that writes every byte of its runs (from its own bytes, or from their mirror) gives
 // its new chunks no bytes first: where they lie apart in memory, each still ends with the bytes
-// it should have, at the area's ends and in its middle too.
+// it should have, at the area's ends and in its middle too, and where one of two mirrored runs
+// comes out shorter than the other (a whole chunk at the top, the bottom's first chunk cut).
 TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {1002, {150}},
@@ -123,6 +124,7 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {1011, {}, 3 * kChunkBytes, 4 * kChunkBytes - 1},
         {1011, {}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
         {1011, {}, 5 * kChunkBytes + 10, kBig - 2 * kChunkBytes - 7},
+        {1011, {}, kChunkBytes + 5, 5 * kChunkBytes - 1},
         {1005, {}, 3 * kChunkBytes, kSpanBytes + 2 * kChunkBytes - 1},
         {1007, {}, 100, kBig - 2},
         {1001, {}, -1, -1, true},
