@@ -94,6 +94,15 @@ void stepped(WalkPoint& w, uint32_t blockstep, int32_t dir) {
     w.ib += dir * kBlock;
 }
 
+// A forward block's outputs written at B's index (where the walk averages, each the mean of
+// itself and the byte there), and the point 32 steps on.
+void forwardstored(const BlockRun& r, WalkPoint& w, __m256i out, uint32_t step) {
+    uint8_t* const to = r.dst + w.ib;
+    if (r.averaging) out = meandown(out, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
+    stepped(w, uint32_t(kBlock) * step, 1);
+}
+
 // Steps from 1 up to 2: a group of 8 outputs spans at most 15 source bytes and the one above.
 WalkPoint forwardshuffled(const BlockRun r, WalkPoint w) {
     const uint32_t step = uint32_t(r.whole) << 16 | r.fraction;
@@ -117,11 +126,7 @@ WalkPoint forwardshuffled(const BlockRun r, WalkPoint w) {
                                           from + ((w.f + (group + 1) * kGroup * step) >> 16));
             return mixedlanes(_mm256_shuffle_epi8(bytes, base), _mm256_shuffle_epi8(bytes, other), o.weight);
         };
-        __m256i out = packed(half(rest0, above0, 0), half(rest1, above1, 2));
-        uint8_t* const to = r.dst + w.ib;
-        if (r.averaging) out = meandown(out, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
-        stepped(w, uint32_t(kBlock) * step, 1);
+        forwardstored(r, w, packed(half(rest0, above0, 0), half(rest1, above1, 2)), step);
     }
     return w;
 }
@@ -152,11 +157,7 @@ WalkPoint forwardgathered(const BlockRun r, WalkPoint w) {
         }
         const __m256i words = _mm256_packus_epi16(_mm256_packs_epi32(out[0], out[1]),
                                                   _mm256_packs_epi32(out[2], out[3]));
-        __m256i bytes = _mm256_permutevar8x32_epi32(words, order);
-        uint8_t* const to = r.dst + w.ib;
-        if (r.averaging) bytes = meandown(bytes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), bytes);
-        stepped(w, uint32_t(kBlock) * step, 1);
+        forwardstored(r, w, _mm256_permutevar8x32_epi32(words, order), step);
     }
     return w;
 }

@@ -46,15 +46,15 @@ struct Pieces {
     }
 };
 
-// The bytes the forward walk leaves in buf: A from 0 to lasta, B from 0 to lastb, in place.
-Bytes forwardwalk(const Bytes& buf, int32_t lasta, int32_t lastb, Step s, bool averaging, int32_t piece) {
+// The bytes the walk op leaves in buf, from A's position and B's, a window each, while both lie
+// in their streams: forward up to lasta and lastb, backward (both -1) down to the buffer's start.
+Bytes walked(const Bytes& buf, int32_t piece, EffectState& e, Operation op, int32_t apos, int32_t bpos, int32_t lasta,
+             int32_t lastb) {
     Pieces pieces(buf, piece);
-    EffectState e{};
-    interpolationstart(e, s.whole, s.fraction, averaging);
-    int32_t apos = 0, bpos = 0;
-    while (apos <= lasta && bpos <= lastb) {
+    auto within = [&] { return lasta >= 0 ? apos <= lasta && bpos <= lastb : apos >= 0 && bpos >= 0; };
+    while (within()) {
         Window a = pieces.window(apos, lasta), b = pieces.window(bpos, lastb);
-        forwardinterpolation(e, a, b);
+        op(e, a, b);
         if (a.advance == 0 && b.advance == 0) {
             ADD_FAILURE() << "stood still at " << apos;
             break;
@@ -65,23 +65,18 @@ Bytes forwardwalk(const Bytes& buf, int32_t lasta, int32_t lastb, Step s, bool a
     return pieces.joined();
 }
 
-// The bytes the backward walk leaves in buf: A from firsta down, B from firstb down, in place.
+// The forward walk in place: A from 0 to lasta, B from 0 to lastb.
+Bytes forwardwalk(const Bytes& buf, int32_t lasta, int32_t lastb, Step s, bool averaging, int32_t piece) {
+    EffectState e{};
+    interpolationstart(e, s.whole, s.fraction, averaging);
+    return walked(buf, piece, e, forwardinterpolation, 0, 0, lasta, lastb);
+}
+
+// The backward walk in place: A from firsta down, B from firstb down.
 Bytes backwardwalk(const Bytes& buf, int32_t firsta, int32_t firstb, uint32_t fraction, int32_t piece) {
-    Pieces pieces(buf, piece);
     EffectState e{};
     interpolationstart(e, 0, fraction, false);
-    int32_t apos = firsta, bpos = firstb;
-    while (apos >= 0 && bpos >= 0) {
-        Window a = pieces.window(apos, -1), b = pieces.window(bpos, -1);
-        backwardinterpolation(e, a, b);
-        if (a.advance == 0 && b.advance == 0) {
-            ADD_FAILURE() << "stood still at " << apos;
-            break;
-        }
-        apos += a.advance;
-        bpos += b.advance;
-    }
-    return pieces.joined();
+    return walked(buf, piece, e, backwardinterpolation, firsta, firstb, -1, -1);
 }
 
 // The pieces runs are cut at: a chunk, an odd length, and one shorter than a block.
