@@ -48,8 +48,6 @@ const char* const kQuickHelp =
     "9.    Press SAVE AREA and enter filename\n\n"
     "Ctrl+Z undoes the last change to a sample, Ctrl+Y redoes it.\n";
 
-constexpr int16_t kFirstVarsCommand = 22, kSampleRateCommand = 27;
-
 void flip(int16_t& value) { value = int16_t(value ^ 1); }
 
 // Returns 0 when the prompt was left empty.
@@ -164,8 +162,8 @@ int appcommand(int16_t id, int16_t type) {
 int dispatch(int16_t id, int16_t type) {
     if (id == -1) return 0;
     // The Vars panel's arrows and SET VALUE, and SampleRate, may change the sample's rate.
-    const bool rate = id >= kFirstVarsCommand && id <= kSampleRateCommand;
-    if (rate) changebegin(app.WindowSample[app.ActiveWindow], 0, 0, buttonname(kSampleRateCommand));
+    const bool rate = id >= kCmdVarsDownMore && id <= kCmdSampleRate;
+    if (rate) changebegin(app.WindowSample[app.ActiveWindow], 0, 0, buttonname(kCmdSampleRate));
     int done = appcommand(id, type);
     if (rate) changeend();
     if (done == 0) return 0;
