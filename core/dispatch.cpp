@@ -53,7 +53,7 @@ void flip(int16_t& value) { value = int16_t(value ^ 1); }
 // Returns 0 when the prompt was left empty.
 int samplerate() {
     // A recording stops first; playing goes on under the prompt.
-    if (engine.recording && stopsound()) return 0;
+    if (engine.recording && stopsound() == Stopped::Abandon) return 0;
     const char* text = askstring("Enter samplerate:");
     if (!*text) return 0;
     int32_t rate = decimalvalue(text);
@@ -109,7 +109,7 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdSetValue: varsadjust(kVarsAsk); return 1;
     case kCmdSampleRate: return samplerate();
     case kCmdUndo:
-    case kCmdRedo: return stopsound() ? 0 : historystep(id);
+    case kCmdRedo: return stopsound() == Stopped::Abandon ? 0 : historystep(id);
     case kCmdEmphasis:
         flip(switches.emphasis);
         requestwindows(kRedrawAll);
