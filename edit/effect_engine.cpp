@@ -67,22 +67,60 @@ bool fillwindow(int inchannel, int channel, const Stream& s, int32_t most, Windo
     return w.p != nullptr;
 }
 
-// The window at the stream's position, cut at its last position. A stream filled from
-// stream B's bytes is cut to B's run, b, taken first, so that the run fills all it gets; its
-// own bytes are read only where they lie in place (no channel is left for them), else it is
-// written in place.
-bool window(int channel, const Stream& s, Window& w, const Window* b = nullptr) {
+// How far on from its position a stream may go (down, for one walking down).
+int32_t reach(const Stream& s) { return s.dir > 0 ? s.last - s.pos : s.pos - s.last; }
+
+// The window of a stream written in place or only read, at most most bytes on.
+bool window(int channel, const Stream& s, int32_t most, Window& w) {
     w.pos = s.pos;
     w.advance = 0;
-    if (s.fills && !s.readonly && s.dir > 0) {
-        if (!b) return fillwindow(channel, kFillChannel, s, s.last - s.pos, w);
-        if (fillwindow(kInPlaceOnly, channel, s, std::min(s.last - s.pos, -b->back), w)) return true;
-    }
     w.p = chunkspan(channel, s.sample, s.pos, s.last, &w.back, &w.forward, s.readonly ? Access::Read : Access::Write);
-    if (s.dir > 0 && s.last - s.pos < w.forward) w.forward = s.last - s.pos;
-    if (s.dir < 0 && s.last - s.pos > w.back) w.back = s.last - s.pos;
+    if (s.dir > 0 && most < w.forward) w.forward = most;
+    if (s.dir < 0 && -most > w.back) w.back = -most;
     w.in = w.p;
     return w.p != nullptr;
+}
+
+// Whether the stream's run is filled: a stream the operation only reads is not, nor yet one
+// walking down.
+bool filled(const Stream& s) { return s.fills && !s.readonly && s.dir > 0; }
+
+// A filled stream's window: its bytes read through inchannel, the run written through channel.
+// With kInPlaceOnly they are read only where they lie in place (no channel is left for them),
+// else the stream is written in place.
+bool filledwindow(int inchannel, int channel, const Stream& s, int32_t most, Window& w) {
+    if (!filled(s)) return window(channel, s, most, w);
+    w.pos = s.pos;
+    w.advance = 0;
+    if (fillwindow(inchannel, channel, s, most, w)) return true;
+    return inchannel == kInPlaceOnly && window(channel, s, most, w);
+}
+
+// How far stream B, ahead of A in the same sample, may run: as far as A's run where that does
+// not reach B (or B is where A is, and A reads B's bytes before they are written), else as far
+// as B goes, A's bytes from B's position on being those the run writes first.
+int32_t aheadmost(const Stream& b, const Window& a) {
+    const int32_t d = b.pos - a.pos;
+    return d > 0 && a.forward >= d - 1 ? reach(b) : std::min(reach(b), a.forward);
+}
+
+// The run's windows. Stream A filled from its mirror is cut to B's run, taken first, so that the
+// run fills all it gets; its bytes are read only where they lie in place (no channel is left).
+// Stream B ahead of A is cut to what A's run gives it; it reads its bytes through channel 2 and
+// is written through channel 3. A second stream past its last position gets none: it has
+// nothing left to give, and the run is one of 0.
+bool windows(const EffectState& e, bool bdone, Window& a, Window& b) {
+    if (!e.B.dir)
+        return filled(e.A) ? filledwindow(1, kFillChannel, e.A, reach(e.A), a) : window(1, e.A, reach(e.A), a);
+    if (e.A.fills) {
+        // Not reached when B's run cannot be had, as no run would fill what it gets.
+        if (!bdone && !window(2, e.B, reach(e.B), b)) return false;
+        return filledwindow(kInPlaceOnly, 1, e.A, std::min(reach(e.A), -b.back), a);
+    }
+    const bool aok = window(1, e.A, reach(e.A), a);
+    if (bdone) return aok;
+    if (e.B.fills) return aok && filledwindow(2, 3, e.B, aheadmost(e.B, a), b);
+    return window(2, e.B, reach(e.B), b) && aok;
 }
 
 // After a stop, the sample keeps no Size beyond the chunks it can have.
@@ -109,6 +147,7 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
     startpass(e);
     if (unit.setup && unit.setup(e) == Setup::Stop) return Pass::Ended;
     e.A.fills = e.B.dir ? unit.writes == Writes::FromMirror : unit.writes == Writes::Whole;
+    e.B.fills = e.B.dir && unit.writes == Writes::Ahead;
     e.prev = 128;
     e.stall = 0;
     if (toosmall(e)) {
@@ -128,14 +167,8 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
             return Pass::Stopped;
         }
         Window a{}, b{};
-        // A second stream past its last position has nothing left to give: a run of 0. Stream
-        // A filled from B's bytes is not reached when B's run cannot be had, as no run would
-        // fill what it gets.
-        const bool bdone = e.B.dir && passed(e.B), bfirst = e.A.fills && e.B.dir;
-        bool ok = bfirst && !bdone ? window(2, e.B, b) : true;
-        ok = ok && window(1, e.A, a, bfirst ? &b : nullptr);
-        if (!bfirst && e.B.dir && !bdone) ok = window(2, e.B, b) && ok;
-        if (!ok) return onlypastend(e) ? Pass::Done : Pass::NoMemory;
+        const bool bdone = e.B.dir && passed(e.B);
+        if (!windows(e, bdone, a, b)) return onlypastend(e) ? Pass::Done : Pass::NoMemory;
         if (!bdone) {
             e.operation(e, a, b);
             e.operated = true;

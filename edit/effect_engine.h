@@ -34,12 +34,14 @@ using Operation = void (*)(EffectState&, Window& a, Window& b);
 
 enum class Setup { Go, Stop };
 
-// How the operation writes stream A: in place; whole, when it is the only stream: every byte
-// of each run written from the bytes read through Window::in, none read back (eachbyte,
-// filterbytes); or from its mirror, with stream B: every byte of A's run written from those
-// read through A's in and B's run, which B writes in place (eachmirror). A chunk an undo step
-// holds then gets a new one without a copy first.
-enum class Writes { InPlace, Whole, FromMirror };
+// How the operation writes its streams: in place; whole, when stream A is the only one: every
+// byte of each run written from the bytes read through Window::in, none read back (eachbyte,
+// filterbytes); from its mirror, with stream B: every byte of A's run written from those read
+// through A's in and B's run, which B writes in place (eachmirror); or ahead, stream B a
+// distance ahead of A in the same sample, which A only reads: every byte of B's run written
+// from those read through B's in and A's run, A reading back what B has written (eachahead).
+// A chunk an undo step holds then gets a new one without a copy first.
+enum class Writes { InPlace, Whole, FromMirror, Ahead };
 
 struct EffectUnit {
     int16_t id;

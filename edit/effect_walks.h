@@ -128,23 +128,33 @@ History filterbytes(Window& a, History h, F f) {
     return next;
 }
 
-// Replaces every byte y of stream B's run with f(x, y), x the byte of stream A's run at the
-// same index, both forward, as far as both runs reach. B may lie a few bytes ahead of A in
-// the same chunk, where it writes bytes that A reads later: then it goes byte by byte.
+// Replaces every byte y of stream B's run with f(x, y), forward, x the byte d bytes before it:
+// B lies d bytes ahead of A in the same sample, and A reads back what B writes. B's bytes are
+// read through in and written through p, the same bytes or apart. x is A's own for the first d
+// bytes, and past them the byte the run wrote d bytes back (with d of 0, A's own: B's byte
+// before it is written); the engine cuts B's run to what A's gives, and the run is B's whole.
+// Where d is under a block, a block would read bytes it writes: those go byte by byte.
 template <typename F>
-void eachpair(Window& a, Window& b, F f) {
+void eachahead(Window& a, Window& b, F f) {
     const uint8_t* const from = a.p;
+    const uint8_t* const in = b.in;
     uint8_t* const to = b.p;
-    const int32_t n = (a.forward < b.forward ? a.forward : b.forward) + 1;
-    const uintptr_t ahead = uintptr_t(to) - uintptr_t(from);
+    const int32_t n = b.forward + 1;
+    const int32_t d = b.pos - a.pos;
+    const int32_t own = d == 0 || d > n ? n : d;
     int32_t i = 0;
-    if (ahead == 0 || ahead >= uintptr_t(kLanes))
-        for (; i + kLanes <= n; i += kLanes) {
-            uint8_t in[kLanes];
-            std::memcpy(in, from + i, kLanes);
-            eachlane([&](int32_t j) { to[i + j] = f(in[j], to[i + j]); });
+    auto blocks = [&](const uint8_t* x0, int32_t until) {
+        for (; i + kLanes <= until; i += kLanes) {
+            uint8_t x[kLanes], y[kLanes];
+            std::memcpy(x, x0 + i, kLanes);
+            std::memcpy(y, in + i, kLanes);
+            eachlane([&](int32_t j) { to[i + j] = f(x[j], y[j]); });
         }
-    for (; i < n; ++i) to[i] = f(from[i], to[i]);
+    };
+    blocks(from, own);
+    for (; i < own; ++i) to[i] = f(from[i], in[i]);
+    if (own < n && d >= kLanes) blocks(to - d, n);
+    for (; i < n; ++i) to[i] = f(to[i - d], in[i]);
     a.advance = b.advance = n;
 }
 

@@ -65,7 +65,9 @@ bool faultin(int32_t from, int32_t to) {
     const size_t bytes = size_t(to - from) * kChunkBytes;
     if (::mprotect(memoryslot(from), bytes, PROT_READ | PROT_WRITE) != 0) return false;
     // Where the kernel cannot fault ahead, the pages come as they are first touched.
+    if (Vm.SmallPages) ::madvise(memoryslot(from), bytes, MADV_NOHUGEPAGE);
     ::madvise(memoryslot(from), bytes, MADV_POPULATE_WRITE);
+    if (Vm.SmallPages) ::madvise(memoryslot(from), bytes, MADV_HUGEPAGE);
     pc::xms_took(int64_t(bytes));
     return true;
 }

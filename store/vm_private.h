@@ -29,6 +29,7 @@ struct VmState {
     NumberPool MemorySlots{0};
     int32_t MemoryResident = 0;        // the slots below this have been faulted in
     int32_t MemoryShare = 0;           // the slots the store may fault in
+    bool SmallPages = false;           // a load is faulting memory in (store/memory.cpp)
     uint64_t ShareAskedUs = 0;         // when the machine's free memory was last read
     uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
     uint64_t DiskAskedUs = 0;          // when the disk's free space was last asked

@@ -139,4 +139,45 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     }
 }
 
+// Echo reads back what its own second stream has just written, d bytes on: differences below,
+// at and above a chunk and a span group, a range from and to the middle of chunks, no growth
+// and growth past the old end, a few echoes and as many as the maximum size holds, magnitudes
+// that cut off and none. The swap file, memory and memory whose free slots lie apart give what
+// EMS gives, and the undo step takes the sample back and forth.
+TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
+    const int32_t kEnd = kBig - 1;
+    const Case cases[] = {
+        {kCmdEcho, {1, 50, 4096}, 0, kEnd - 4096},
+        {kCmdEcho, {1, 60, 4096}},
+        {kCmdEcho, {2, 130, 7}, 3, kEnd - 100},
+        {kCmdEcho, {1, 250, 16}, 17, kEnd - 16},
+        {kCmdEcho, {3, 70, kChunkBytes}, kChunkBytes, 3 * kChunkBytes - 1},
+        {kCmdEcho, {1, 50, kChunkBytes - 1}, 5, kEnd},
+        {kCmdEcho, {2, 90, kChunkBytes + 1}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
+        {kCmdEcho, {1, 40, kSpanBytes}},
+        {kCmdEcho, {1, 40, kSpanBytes + 5000}, 100, kSpanBytes + 300},
+        {kCmdEcho, {2, 0, 20000}, 7, kEnd - 20000},
+        {kCmdEcho, {2, 50, 0}, 1000, kSpanBytes + 33},
+        {kCmdEcho, {0, 90, 3000, kBig + 70000}},
+        {kCmdEcho, {0, 80, kSpanBytes - 1, 3 * kSpanBytes}, 12345, kSpanBytes},
+        {kCmdEcho, {0, 60, 5000, kEnd}, 0, kEnd / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers[2]);
+        SCOPED_TRACE(c.area_start);
+        scatter = false;
+        const Bytes onems = after(c, Place::Ems);
+        EXPECT_NE(firstdiff(onems, input(c)), -1);
+        for (bool apart : {false, true})
+            for (Place where : {Place::Swap, Place::Memory}) {
+                if (apart && where == Place::Swap) continue;
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : apart ? "memory apart" : "memory");
+                scatter = apart;
+                const Bytes out = after(c, where);
+                EXPECT_EQ(out.size(), onems.size());
+                EXPECT_EQ(firstdiff(out, onems), -1);
+            }
+    }
+}
+
 }  // namespace
