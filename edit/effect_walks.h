@@ -57,26 +57,24 @@ struct ByteRange {
     uint8_t low = 255, high = 0;
 };
 
-// The lowest and highest byte of stream A's run, which it leaves as they are.
+// The lowest and highest byte of stream A's run, which it leaves as they are. The lanes are
+// a vector the compiler keeps in a register: arrays of lanes went through memory each block,
+// a wait on the last block's store that cost more than reading the bytes.
 inline ByteRange byterange(Window& a) {
+    constexpr int32_t kBlock = kLanes;
+    using Block = uint8_t __attribute__((vector_size(kBlock)));
     const uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
-    uint8_t low[kLanes], high[kLanes];
-    std::memset(low, 255, sizeof low);
-    std::memset(high, 0, sizeof high);
+    Block low = ~Block{}, high = Block{};
     int32_t i = 0;
-    // The block goes through a copy: stores to the lanes could otherwise alias the run's bytes,
-    // and the loop would not be vectorised.
-    for (; i + kLanes <= n; i += kLanes) {
-        uint8_t in[kLanes];
-        std::memcpy(in, p + i, kLanes);
-        eachlane([&](int32_t j) {
-            low[j] = in[j] < low[j] ? in[j] : low[j];
-            high[j] = in[j] > high[j] ? in[j] : high[j];
-        });
+    for (; i + kBlock <= n; i += kBlock) {
+        Block in;
+        std::memcpy(&in, p + i, kBlock);
+        low = in < low ? in : low;
+        high = in > high ? in : high;
     }
     ByteRange r;
-    for (int32_t j = 0; j < kLanes; ++j) {
+    for (int32_t j = 0; j < kBlock; ++j) {
         if (low[j] < r.low) r.low = low[j];
         if (high[j] > r.high) r.high = high[j];
     }
@@ -97,9 +95,10 @@ struct History {
 // bytes before it; returns the history for the next run. The input is read through in and
 // the output written through p, the same bytes or apart. The run goes from its end down, so
 // that the bytes before each block are still the input when the block reads them; the first
-// two, which read the history, are stored last.
-template <typename F>
-History filterbytes(Window& a, History h, F f) {
+// two, which read the history, are stored last. top(in, p, n) may write the run's top bytes
+// first, as f would, from the end down, and returns the lowest index it wrote (at least 2).
+template <typename F, typename Top>
+History filterbytes(Window& a, History h, F f, Top top) {
     const uint8_t* const in = a.in;
     uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
@@ -112,7 +111,7 @@ History filterbytes(Window& a, History h, F f) {
     }
     const uint8_t second = f(in[1], in[0], h.x1);
     const History next{in[n - 1], in[n - 2]};
-    int32_t i = n;
+    int32_t i = top(in, p, n);
     for (; i - kLanes >= 2; i -= kLanes) {
         uint8_t x[kLanes], x1[kLanes], x2[kLanes], y[kLanes];
         const uint8_t* const at = in + i - kLanes;
@@ -126,6 +125,11 @@ History filterbytes(Window& a, History h, F f) {
     p[0] = first;
     p[1] = second;
     return next;
+}
+
+template <typename F>
+History filterbytes(Window& a, History h, F f) {
+    return filterbytes(a, h, f, [](const uint8_t*, uint8_t*, int32_t n) { return n; });
 }
 
 // Replaces every byte y of stream B's run with f(x, y), forward, x the byte d bytes before it:

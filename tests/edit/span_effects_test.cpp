@@ -125,7 +125,10 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {1011, {}, 5 * kChunkBytes + 10, kBig - 2 * kChunkBytes - 7},
         {1005, {}, 3 * kChunkBytes, kSpanBytes + 2 * kChunkBytes - 1},
         {1007, {}, 100, kBig - 2},
+        {1006, {}, 5 * kChunkBytes + 10, kBig - 7},
+        {1004, {}, 7, kBig - 2 * kChunkBytes - 3},
         {1001, {}, -1, -1, true},
+        {1001, {}, kChunkBytes + 1, kSpanBytes + 70, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
