@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit/stepbytes.h"
 #include "gfx/keyboard.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
@@ -57,6 +58,12 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
     return true;
 }
 
+bool movedownruns(int s, int32_t from, int32_t to, int32_t n, const Progress& p) {
+    if ((from - to) % kChunkBytes != 0 || n == 0) return copyruns(s, 2, from, s, 1, to, n, p);
+    if (!step("Processing...\n%i%% done", percentof(p, 0, n), p.abort)) return false;
+    return chunksdown(s, to, (from - to) / kChunkBytes) || outofmemory(p.nomemory);
+}
+
 bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
     for (int32_t done = 0; done < n;) {
         if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
@@ -70,11 +77,12 @@ bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
     return true;
 }
 
-bool moveupruns(int s, int32_t p, int32_t size, int32_t n) {
+bool moveupruns(int s, int32_t p, int32_t size, int32_t n, const ChunkChain& room) {
     // end: one past the highest source byte not yet moved.
     for (int32_t end = size; end > p;) {
         int percent = int(int64_t(size - end + 1) * 50 / (int64_t(size) - p + 1));
         if (!step("Processing,..\n%i%% done", percent, kAbortedCorruptedS)) return false;
+        if (room.capacity() == n) return chunksup(s, p, room.chunks) || outofmemory();
         int32_t run = std::min({before(end), before(end + n), end - p});
         int32_t left;
         uint8_t* src = chunkaccess(2, s, end - run, &left);

@@ -1,6 +1,7 @@
 #include "edit/historystep.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "edit/effect_engine.h"
 #include "edit/stepbytes.h"
@@ -47,6 +48,35 @@ bool exchange(Step& st, int32_t n) {
            transfer(Transfer::Exchange, s, tail, st.bytes, from + (tail - st.first), st.first + n - tail);
 }
 
+// The step's chain holds a sample position in the same place of a chunk: the chain's chunk
+// number for the sample's chunk k.
+size_t chainindex(const Step& st, int32_t k) { return size_t(k - st.first / kChunkBytes); }
+int32_t chunkafter(int32_t at) { return (at + kChunkBytes - 1) / kChunkBytes; }
+int32_t tochunkend(int32_t at) { return (kChunkBytes - at % kChunkBytes) % kChunkBytes; }
+int32_t chainat(const Step& st, int32_t at) { return chainstart(st) + (at - st.first); }
+
+// Gives back the step's count whole chunks from sample position at on: its chunks go into the
+// sample, whose bytes from at on move up by them; the bytes from at to its chunk's end are copied.
+bool givechunks(Step& st, int32_t at, int32_t count) {
+    const auto first = st.bytes.chunks.begin() + long(chainindex(st, chunkafter(at)));
+    return chunksup(st.sample, at, std::vector<ChunkNumber>(first, first + count)) &&
+           transfer(Transfer::Give, st.sample, at, st.bytes, chainat(st, at), tochunkend(at));
+}
+
+// Keeps the sample's count whole chunks from position at on in the step, which takes the chunks
+// themselves; the bytes after them move down to at. The bytes from at to its chunk's end are
+// copied (the chain has room for them).
+bool keepchunks(Step& st, int32_t at, int32_t count) {
+    if (!transfer(Transfer::Keep, st.sample, at, st.bytes, chainat(st, at), tochunkend(at))) return false;
+    const std::vector<int32_t>& chunks = store.SampleTable[st.sample].Chunks;
+    const auto first = chunks.begin() + chunkafter(at);
+    for (auto c = first; c != first + count; ++c) {
+        ++store.ChunkTable[size_t(*c)].Holders;
+        st.bytes.chunks.push_back(*c);
+    }
+    return chunksdown(st.sample, at, count);
+}
+
 }  // namespace
 
 SampleState stateof(int s) {
@@ -61,22 +91,29 @@ bool applystep(Step& st) {
     // The range as it stands now: the bytes after it are the same in both states, moved.
     const int32_t present = st.length - grown, common = std::min(present, st.length), from = chainstart(st);
     const int32_t after = st.first + present, tail = size - after;
+    // A size that changes by whole chunks moves the bytes after the range, and those kept or
+    // given back, with their chunks (a sample keeps one chunk, though, even when empty).
+    const int32_t rest = st.first + common;
+    const bool inchunks = grown % kChunkBytes == 0 && grown != 0 && (grown > 0 || tail > 0 || rest > 0);
     // Room on both sides first, so that running out leaves everything as it was.
     int32_t remaining;
-    if (!chainreserve(st.bytes, chainend(st, present))) {
+    if (!chainreserve(st.bytes, chainend(st, inchunks ? common + tochunkend(rest) : present))) {
         msgbox("%s", kOutOfMemoryUndo);
         return false;
     }
-    if (grown > 0 && !chunkaccess(1, s, st.other.Size - 1, &remaining, Access::Write)) {
+    if (!inchunks && grown > 0 && !chunkaccess(1, s, st.other.Size - 1, &remaining, Access::Write)) {
         chaintrim(st.bytes, chainend(st, st.length));
         msgbox("%s", kOutOfMemoryUndo);
         return false;
     }
     // Trading the range's whole chunks takes no time; the bytes kept or given back and the
     // tail that moves are copied.
-    ShownWork shown{0, (grown < 0 ? present : st.length) - common + (grown != 0 ? tail : 0)};
+    ShownWork shown{0, inchunks ? 0 : (grown < 0 ? present : st.length) - common + (grown != 0 ? tail : 0)};
     bool moved = exchange(st, common);
-    if (grown < 0) {
+    if (inchunks) {
+        moved = moved &&
+                (grown > 0 ? givechunks(st, rest, grown / kChunkBytes) : keepchunks(st, rest, -grown / kChunkBytes));
+    } else if (grown < 0) {
         moved = moved &&
                 transfer(Transfer::Keep, s, st.first + common, st.bytes, from + common, present - common, &shown) &&
                 shift(s, after, after + grown, tail, &shown);

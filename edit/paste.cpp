@@ -16,10 +16,12 @@ namespace {
 constexpr long kAskAbove = 100000;
 // The chunks for the grown sample are taken before anything changes, so that running out
 // of memory leaves the sample as it was (which the message says) and never with a Size its
-// chunks do not reach.
-bool reserve(int sample, int32_t size, long n) {
+// chunks do not reach. Bytes that move up by whole chunks get them as room, where they go in.
+bool reserve(int sample, int32_t size, long n, ChunkChain* room) {
     int32_t remaining;
-    if (n <= kMaxSampleBytes - size && chunkaccess(1, sample, size + int32_t(n) - 1, &remaining, Access::Write))
+    if (n <= kMaxSampleBytes - size &&
+        (room ? chainreserve(*room, int32_t(n))
+              : chunkaccess(1, sample, size + int32_t(n) - 1, &remaining, Access::Write) != nullptr))
         return true;
     showprogress("%s", kOutOfMemoryUnchanged);
     return false;
@@ -50,7 +52,9 @@ bool pastebytes(int16_t id) {
     SampleSlot& s = store.SampleTable[sample];
     const int32_t size = s.Size;
     const int32_t p = s.Pos < 0 ? 0 : s.Pos > size ? size : s.Pos;
-    if (!reserve(sample, size, n)) return false;
+    ChunkChain room;
+    const bool inchunks = n % kChunkBytes == 0 && p < size;
+    if (!reserve(sample, size, n, inchunks ? &room : nullptr)) return false;
     const int32_t count = int32_t(n);
     s.Header.setLoopStart(shifted(s.Header.LoopStart(), p, count));
     s.Header.setLoopEnd(shifted(s.Header.LoopEnd(), p, count));
@@ -58,7 +62,9 @@ bool pastebytes(int16_t id) {
     smpmodified(sample);
     s.AreaStart = p;
     s.AreaEnd = p + count - 1;
-    if (p < size && !moveupruns(sample, p, size, count)) return false;
+    const bool moved = p >= size || moveupruns(sample, p, size, count, room);
+    chaintrim(room, 0);  // the sample holds what went in
+    if (!moved) return false;
     redrawwhole(sample);
     bool done = id == kCmdPasteZero
                     ? fillruns(sample, p, count, Progress{50, 50, kAbortedCorruptedS})

@@ -72,3 +72,19 @@ bool shift(int sample, int32_t from, int32_t to, int32_t n, ShownWork* shown) {
     }
     return true;
 }
+
+bool chunksup(int sample, int32_t at, const std::vector<ChunkNumber>& in) {
+    const int32_t offset = at % kChunkBytes, count = int32_t(in.size());
+    const size_t k = size_t(at / kChunkBytes) + (offset > 0 ? 1 : 0);
+    chunkinsert(sample, k, in);
+    if (offset == 0 || shift(sample, at, at + count * kChunkBytes, kChunkBytes - offset)) return true;
+    chunkremove(sample, k, in.size());
+    return false;
+}
+
+bool chunksdown(int sample, int32_t at, int32_t count) {
+    const int32_t offset = at % kChunkBytes;
+    if (offset > 0 && !shift(sample, at + count * kChunkBytes, at, kChunkBytes - offset)) return false;
+    chunkremove(sample, size_t(at / kChunkBytes) + (offset > 0 ? 1 : 0), size_t(count));
+    return true;
+}

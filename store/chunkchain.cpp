@@ -10,12 +10,25 @@ namespace {
 
 size_t chunksfor(int32_t n) { return n <= 0 ? 0 : size_t((n - 1) / kChunkBytes + 1); }
 
+// The links and places of the sample's chunks from its k-th on, once the list changed there.
+void relink(SampleSlot& s, size_t k) {
+    for (size_t i = k; i < s.Chunks.size(); ++i) {
+        chunk& e = store.ChunkTable[size_t(s.Chunks[i])];
+        e.Index = int32_t(i);
+        e.Next = i + 1 < s.Chunks.size() ? s.Chunks[i + 1] : -1;
+    }
+    if (k > 0) store.ChunkTable[size_t(s.Chunks[k - 1])].Next = k < s.Chunks.size() ? s.Chunks[k] : -1;
+    s.FChunk = s.Chunks.empty() ? -1 : s.Chunks.front();
+}
+
 }  // namespace
 
 int64_t chainspan(int32_t n) { return int64_t(chunksfor(n)) * kChunkBytes; }
 
 bool chainreserve(ChunkChain& chain, int32_t n) {
     const size_t had = chain.chunks.size();
+    if (chunksfor(n) <= had) return true;
+    swapreserve(int32_t(chunksfor(n) - had));  // the swap file grows once, not a chunk at a time
     while (chain.chunks.size() < chunksfor(n)) {
         ChunkNumber c = chunkalloc();
         if (c < 0) {
@@ -24,6 +37,7 @@ bool chainreserve(ChunkChain& chain, int32_t n) {
         }
         chain.chunks.push_back(c);
     }
+    swapshrink();  // what the reservation held beyond the chunks made
     return true;
 }
 
@@ -78,4 +92,24 @@ bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, siz
     }
     s.FChunk = s.Chunks.front();
     return true;
+}
+
+void chunkinsert(int sample, size_t k, const std::vector<ChunkNumber>& in) {
+    SampleSlot& s = store.SampleTable[sample];
+    for (ChunkNumber c : in) ++store.ChunkTable[size_t(c)].Holders;
+    s.Chunks.insert(s.Chunks.begin() + long(k), in.begin(), in.end());
+    relink(s, k);
+}
+
+void chunkremove(int sample, size_t k, size_t count) {
+    SampleSlot& s = store.SampleTable[sample];
+    const auto first = s.Chunks.begin() + long(k), last = first + long(count);
+    for (auto i = first; i != last; ++i) {
+        // A chunk the history still holds is a chain's, which links none.
+        store.ChunkTable[size_t(*i)].Next = -1;
+        chunkrelease(*i);
+    }
+    s.Chunks.erase(first, last);
+    relink(s, k);
+    swapshrink();
 }
