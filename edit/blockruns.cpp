@@ -59,9 +59,14 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
 }
 
 bool movedownruns(int s, int32_t from, int32_t to, int32_t n, const Progress& p) {
-    if ((from - to) % kChunkBytes != 0 || n == 0) return copyruns(s, 2, from, s, 1, to, n, p);
-    if (!step("Processing...\n%i%% done", percentof(p, 0, n), p.abort)) return false;
-    return chunksdown(s, to, (from - to) / kChunkBytes) || outofmemory(p.nomemory);
+    // The whole chunks of the distance go with their chunks; the rest is moved in place.
+    const int32_t chunks = (from - to) / kChunkBytes;
+    if (chunks > 0 && n > 0) {
+        if (!step("Processing...\n%i%% done", percentof(p, 0, n), p.abort)) return false;
+        if (!chunksdown(s, to, chunks)) return outofmemory(p.nomemory);
+        from -= chunks * kChunkBytes;
+    }
+    return from == to || copyruns(s, 2, from, s, 1, to, n, p);
 }
 
 bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
@@ -77,12 +82,12 @@ bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
     return true;
 }
 
-bool moveupruns(int s, int32_t p, int32_t size, int32_t n, const ChunkChain& room) {
+bool moveupruns(int s, int32_t p, int32_t size, int32_t n) {
     // end: one past the highest source byte not yet moved.
     for (int32_t end = size; end > p;) {
         int percent = int(int64_t(size - end + 1) * 50 / (int64_t(size) - p + 1));
         if (!step("Processing,..\n%i%% done", percent, kAbortedCorruptedS)) return false;
-        if (room.capacity() == n) return chunksup(s, p, room.chunks) || outofmemory();
+        if (n == 0) return true;  // moved with their chunks already
         int32_t run = std::min({before(end), before(end + n), end - p});
         int32_t left;
         uint8_t* src = chunkaccess(2, s, end - run, &left);

@@ -4,8 +4,6 @@
 // ESC (with its abort message) or when the written sample gets no memory.
 #include <cstdint>
 
-#include "store/chunkchain.h"
-
 // ESC's words. A loop that leaves bytes neither old nor new behind (a shift half done, the gap
 // it opened half filled) may have corrupted the sample; one that stops between runs of a
 // change made in place leaves those runs done and the rest as it was; one that only reads
@@ -34,9 +32,9 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
 // Fills n bytes of sample s from position at with silence, on channel 1.
 bool fillruns(int s, int32_t at, int32_t n, const Progress& p);
 // Moves the bytes p .. size - 1 of sample s up by n, from the end backwards, every run ending
-// on a chunk boundary of both the source and the destination; where room holds n bytes of
-// whole chunks, those go in at p instead and only the rest of p's chunk is copied.
-bool moveupruns(int s, int32_t p, int32_t size, int32_t n, const ChunkChain& room);
-// Moves the sample's last n bytes, from position from on, down to position to (the list then
-// ends at them): by whole chunks, where they move by whole chunks and there are bytes to move.
+// on a chunk boundary of both the source and the destination (by none: the status box only).
+bool moveupruns(int s, int32_t p, int32_t size, int32_t n);
+// Moves the sample's last n bytes, from position from on, down to position to (its chunks then
+// end with them): the whole chunks of the distance by taking chunks out of its list, the rest
+// in place.
 bool movedownruns(int s, int32_t from, int32_t to, int32_t n, const Progress& p);

@@ -73,12 +73,12 @@ bool shift(int sample, int32_t from, int32_t to, int32_t n, ShownWork* shown) {
     return true;
 }
 
-bool chunksup(int sample, int32_t at, const std::vector<ChunkNumber>& in) {
-    const int32_t offset = at % kChunkBytes, count = int32_t(in.size());
+bool chunksup(int sample, int32_t at, ChunkChain& in) {
+    const int32_t offset = at % kChunkBytes, count = int32_t(in.chunks.size());
     const size_t k = size_t(at / kChunkBytes) + (offset > 0 ? 1 : 0);
     chunkinsert(sample, k, in);
     if (offset == 0 || shift(sample, at, at + count * kChunkBytes, kChunkBytes - offset)) return true;
-    chunkremove(sample, k, in.size());
+    chunkremove(sample, k, size_t(count));
     return false;
 }
 

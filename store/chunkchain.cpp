@@ -65,6 +65,10 @@ uint8_t* chainaccess(int channel, ChunkChain& chain, int32_t position, bool writ
 
 bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain) {
     chaintrim(chain, 0);
+    return chainappend(sample, first, n, chain);
+}
+
+bool chainappend(int sample, int32_t first, int32_t n, ChunkChain& chain) {
     if (n <= 0) return true;
     const int32_t last = first + n - 1;
     if (chunkat(sample, last, false) < 0) return false;
@@ -74,6 +78,13 @@ bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain) {
         chain.chunks.push_back(chunks[k]);
     }
     return true;
+}
+
+ChunkChain chainpart(const ChunkChain& chain, size_t first, size_t count) {
+    ChunkChain part;
+    part.chunks.assign(chain.chunks.begin() + long(first), chain.chunks.begin() + long(first + count));
+    for (ChunkNumber c : part.chunks) ++store.ChunkTable[size_t(c)].Holders;
+    return part;
 }
 
 bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at) {
@@ -94,10 +105,10 @@ bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, siz
     return true;
 }
 
-void chunkinsert(int sample, size_t k, const std::vector<ChunkNumber>& in) {
+void chunkinsert(int sample, size_t k, ChunkChain& in) {
     SampleSlot& s = store.SampleTable[sample];
-    for (ChunkNumber c : in) ++store.ChunkTable[size_t(c)].Holders;
-    s.Chunks.insert(s.Chunks.begin() + long(k), in.begin(), in.end());
+    s.Chunks.insert(s.Chunks.begin() + long(k), in.chunks.begin(), in.chunks.end());
+    in.chunks.clear();
     relink(s, k);
 }
 

@@ -31,8 +31,14 @@ bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain);
 // chunks from index at, one for one: each side then holds the other's bytes, and no byte
 // moved. False (and nothing traded) when the sample's chain does not reach that far.
 bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at);
-// Puts the chunks in into the sample's list before its chunk k (k at most its length), each
-// then held by the sample too / takes count chunks out of the list from its chunk k on, each
-// given up by the sample: every byte after them moves by whole chunks, and none is copied.
-void chunkinsert(int sample, size_t k, const std::vector<ChunkNumber>& in);
+// A chain of count of chain's chunks from index first on, which the two then share.
+ChunkChain chainpart(const ChunkChain& chain, size_t first, size_t count);
+// The chain takes on, after its own chunks, the sample's chunks that hold its n bytes from
+// first on, as they are, sharing them with it; false when the sample's chunks can not reach
+// that far.
+bool chainappend(int sample, int32_t first, int32_t n, ChunkChain& chain);
+// The sample's list takes in's chunks over, before its chunk k (k at most its length), and in
+// is left empty / count chunks leave the list from its chunk k on, the sample giving them up:
+// every byte after them moves by whole chunks, and none is copied.
+void chunkinsert(int sample, size_t k, ChunkChain& in);
 void chunkremove(int sample, size_t k, size_t count);

@@ -38,6 +38,11 @@ const Script kScripts[] = {
     {"AcrossASpanGroup", {cut(10 * C + 5, 70 * C + 4), paste(13 * C), kUndo, kRedo, paste(3), kUndo, kUndo, kRedo}},
     {"ToTheEndThenTwiceAtTheStart", {cut(3 * C, kBig - 1), paste(0), paste(0), kUndo, kRedo, kUndo, kUndo, kUndo}},
     {"IntoAnotherSample", {cut(C, 3 * C - 1), use(2), paste(C + 1), paste(0), kUndo, kUndo, kRedo, use(1), kUndo}},
+    {"ChunksAndMoreOffTheEdges",
+     {cut(3 * C + 11, 70 * C + 100), paste(5), kUndo, kUndo, kRedo, kRedo, paste(kAtEnd), kUndo}},
+    // The rest beyond the whole chunks is longer than the way from the area's start to its chunk's end.
+    {"ChunksAndMoreNearAnEdge",
+     {cut(2 * C - 10, 5 * C + 4989), paste(C - 100), kUndo, kRedo, paste(3), kUndo, kUndo, kUndo, kRedo}},
     {"NotWholeChunks", {cut(777, 2 * C + 781), paste(2 * C), kUndo, kRedo, paste(5 * C + 9), kUndo, kUndo, kRedo}},
     {"LeadingChunk", {cut(0, C - 1), paste(kAtEnd), kUndo, kRedo, cut(C, 2 * C - 1), paste(C), kUndo, kRedo}},
     // 123 bytes off leave whole chunks: pastes at the end then begin a chunk of their own.
