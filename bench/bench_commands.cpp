@@ -9,8 +9,13 @@
 // cpu_ms and x_warm_cpu are the same on the thread's own clock: where other work keeps the
 // machine's cores busy, the wall clock takes in the waits for one, which these leave out. The
 // undo of a Reverse (of the whole sample, or of its first 4 KiB) trades the step's chunks for
-// the sample's and copies no byte: it truly does less than the memcpy. The undo of a Cut or a
-// Halve gives bytes back and moves the rest, as much as a memcpy of the sample.
+// the sample's and copies no byte: it truly does less than the memcpy. The undo of a Halve
+// gives bytes back and moves the rest, as much as a memcpy of the sample. A Cut or Paste moves
+// the bytes after its area by the area's whole chunks with the chunks, and by the rest in place:
+// of the first half (whole chunks) only the half into or out of the clipboard is copied, and
+// the undo and redo copy nothing (truly less again); the OffEdges rows (the half but a byte at
+// each end) also move the other half by a few bytes, and their undo gives the bytes that share
+// a chunk with others back.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <time.h>

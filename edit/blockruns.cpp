@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit/bytemove.h"
 #include "edit/stepbytes.h"
 #include "gfx/keyboard.h"
 #include "model/dialogs.h"
@@ -52,7 +53,7 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
         uint8_t* d = chunkaccess(dstch, dst, to + done, &left_dst, Access::Write);
         if (!s || !d) return outofmemory(p.nomemory);
         int32_t run = std::min({left_src, left_dst, n - done});
-        std::memmove(d, s, size_t(run));
+        movebytes(d, s, size_t(run));
         done += run;
     }
     return true;
@@ -93,7 +94,7 @@ bool moveupruns(int s, int32_t p, int32_t size, int32_t n) {
         uint8_t* src = chunkaccess(2, s, end - run, &left);
         uint8_t* dst = chunkaccess(1, s, end - run + n, &left, Access::Write);
         if (!src || !dst) return outofmemory();
-        std::memmove(dst, src, size_t(run));
+        movebytes(dst, src, size_t(run));
         end -= run;
     }
     return true;

@@ -19,11 +19,12 @@ constexpr long kAskAbove = 100000;
 // The chunks for the grown sample are taken before anything changes, so that running out
 // of memory leaves the sample as it was (which the message says) and never with a Size its
 // chunks do not reach. The bytes after p move up by the whole chunks of n at once, with new
-// chunks put in at p (whole: their bytes); the rest of n grows the sample at its end.
+// chunks put in at p (whole: their bytes), which the paste then writes whole; the rest of n
+// grows the sample at its end.
 bool reserve(int sample, int32_t size, long n, int32_t p, int32_t whole) {
     int32_t remaining;
     ChunkChain room;
-    bool taken = n <= kMaxSampleBytes - size && chainreserve(room, whole) &&
+    bool taken = n <= kMaxSampleBytes - size && chainreserve(room, whole, true) &&
                  (n == whole || chunkaccess(1, sample, size + int32_t(n - whole) - 1, &remaining, Access::Write));
     taken = taken && (whole == 0 || chunksup(sample, p, room));
     if (taken) return true;

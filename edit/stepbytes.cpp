@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit/bytemove.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -67,7 +68,7 @@ bool shift(int sample, int32_t from, int32_t to, int32_t n, ShownWork* shown) {
         uint8_t* d = chunkaccess(kSampleChannel, sample, target, &remaining, Access::Write);
         if (!s || !d) return false;
         show(shown, run);
-        std::memmove(d, s, size_t(run));
+        movebytes(d, s, size_t(run));
         done += run;
     }
     return true;

@@ -25,12 +25,12 @@ void relink(SampleSlot& s, size_t k) {
 
 int64_t chainspan(int32_t n) { return int64_t(chunksfor(n)) * kChunkBytes; }
 
-bool chainreserve(ChunkChain& chain, int32_t n) {
+bool chainreserve(ChunkChain& chain, int32_t n, bool blank) {
     const size_t had = chain.chunks.size();
     if (chunksfor(n) <= had) return true;
     swapreserve(int32_t(chunksfor(n) - had));  // the swap file grows once, not a chunk at a time
     while (chain.chunks.size() < chunksfor(n)) {
-        ChunkNumber c = chunkalloc();
+        ChunkNumber c = blank ? chunkblank() : chunkalloc();
         if (c < 0) {
             chaintrim(chain, int32_t(had) * kChunkBytes);
             return false;

@@ -17,7 +17,9 @@ struct ChunkChain {
 // The bytes of the chunks that n bytes of a chain take.
 int64_t chainspan(int32_t n);
 // Grows the chain to hold at least n bytes; when the store runs out it stays as it was (false).
-bool chainreserve(ChunkChain& chain, int32_t n);
+// Blank: new chunks whose every byte the caller writes before any is read, not filled with
+// silence first where that is a pass of its own.
+bool chainreserve(ChunkChain& chain, int32_t n, bool blank = false);
 // Gives back the chunks past the first n bytes (0: all of them).
 void chaintrim(ChunkChain& chain, int32_t n);
 // Byte position of the chain through channel 1..3 and the bytes left in its chunk; null past

@@ -43,6 +43,8 @@ const Script kScripts[] = {
     // The rest beyond the whole chunks is longer than the way from the area's start to its chunk's end.
     {"ChunksAndMoreNearAnEdge",
      {cut(2 * C - 10, 5 * C + 4989), paste(C - 100), kUndo, kRedo, paste(3), kUndo, kUndo, kUndo, kRedo}},
+    // Two bytes short of whole chunks: the bytes after the area move just under a page.
+    {"TwoShortOfAChunk", {cut(1, 2 * C - 2), paste(1), kUndo, kUndo, kRedo, kRedo}},
     {"NotWholeChunks", {cut(777, 2 * C + 781), paste(2 * C), kUndo, kRedo, paste(5 * C + 9), kUndo, kUndo, kRedo}},
     {"LeadingChunk", {cut(0, C - 1), paste(kAtEnd), kUndo, kRedo, cut(C, 2 * C - 1), paste(C), kUndo, kRedo}},
     // 123 bytes off leave whole chunks: pastes at the end then begin a chunk of their own.
