@@ -106,12 +106,6 @@ Timed timed(F f) {
     return Timed{wall, cpuseconds() - cpu};
 }
 
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const size_t n = times.size();
-    return n == 0 ? 0 : n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-}
-
 // The median of runs memcpys of bytes bytes, cold and warm.
 Memcpy memcpyseconds(int64_t bytes, int runs) {
     Fresh from{size_t(bytes)};

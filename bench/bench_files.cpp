@@ -1,15 +1,17 @@
 // Loading and saving samples of 15 MiB to 1 GiB as plain files (and 16 MiB packed), each beside
-// the plain operation it is measured against: a read of the file for a load, a write of the
-// bytes for a save, cp and a sync of the copy for a load followed by a save (which syncs), and
-// SoX making an 8-bit WAV of a 16-bit one (and a sync) for a WAV loaded and saved. The x_
-// counters are the ratios.
+// the plain operation it is measured against: a read of the file into a warm buffer for a load
+// (the load also pays for the sample's fresh memory), a write of the bytes and a sync for a
+// save (which syncs), cp and a sync of the copy for a load followed by a save, and SoX making
+// an 8-bit WAV of a 16-bit one (and a sync) for a WAV loaded and saved. Each runs a fixed
+// number of rounds, both sides timed once in each on the wall clock: median_ms and the plain
+// side's median are given with x_, the one over the other. A fixed count, for a first round
+// that pays for memory the machine hands out slowly would otherwise be the only one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "bench/bench_baseline.h"
 #include "bench/bench_plain_io.h"
 #include "bench/bench_store_rig.h"
 #include "files/samplefiles.h"
@@ -60,22 +62,39 @@ int load(benchmark::State& state, const std::string& file, int64_t bytes) {
     return loaded.sample;
 }
 
-// plain: the wall-clock seconds of the plain operation over all iterations.
-void report(benchmark::State& state, int64_t bytes, const char* against, double plain) {
+constexpr int kRounds = 5;
+
+// The seconds of each round's work through the program and of its plain operation.
+struct Sides {
+    std::vector<double> program, plain;
+
+    // One round: the program's work, timed as the round's own.
+    template <typename F>
+    void time(benchmark::State& state, F work) {
+        program.push_back(seconds(work));
+        state.SetIterationTime(program.back());
+    }
+};
+
+// The medians of both sides, against naming the plain operation.
+void report(benchmark::State& state, int64_t bytes, const std::string& against, const Sides& sides) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
-    besideplain(state, against, plain / double(std::max<int64_t>(1, state.iterations())));
+    const double mine = median(sides.program), theirs = median(sides.plain);
+    state.counters["median_ms"] = mine * 1e3;
+    state.counters[against + "_ms"] = theirs * 1e3;
+    state.counters["x_" + against] = mine / theirs;
 }
 
 // Loads of the file beside plain reads of it.
 void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
-    double plain = 0;
+    Sides sides;
     for (auto _ : state) {
         int s = -1;
-        state.SetIterationTime(seconds([&] { s = load(state, file, bytes); }));
+        sides.time(state, [&] { s = load(state, file, bytes); });
         if (s >= 0) smpremove(s);
-        plain += plainread(file);
+        sides.plain.push_back(plainread(file));
     }
-    report(state, bytes, "x_read", plain);
+    report(state, bytes, "read", sides);
 }
 
 // Saves of a sample of bytes bytes beside plain writes of what the file gets.
@@ -85,17 +104,17 @@ void saves(benchmark::State& state, int64_t bytes, bool packed) {
     smpsetfile(s, f.path("saved.smp"));
     switches.saveheader = 0;
     switches.savepacked = packed;
-    double plain = 0;
+    Sides sides;
     for (auto _ : state) {
-        state.SetIterationTime(seconds([&] {
+        sides.time(state, [&] {
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
-        }));
+        });
         std::remove(f.path("saved.smp").c_str());
-        plain += plainwrite(f.path("written.smp"), packed ? bytes / 2 : bytes);
+        sides.plain.push_back(plainwrite(f.path("written.smp"), packed ? bytes / 2 : bytes));
     }
     switches.savepacked = 0;
     smpremove(s);
-    report(state, bytes, "x_write", plain);
+    report(state, bytes, "write", sides);
 }
 
 void BM_Load(benchmark::State& state) {
@@ -114,18 +133,24 @@ void BM_LoadSave(benchmark::State& state) {
     Files& f = files();
     std::string file = f.plain(bytes);
     switches.saveheader = 0;
-    double plain = 0;
+    Sides sides;
+    std::vector<double> loading, saving;
     for (auto _ : state) {
-        plain += cp(file, f.path("copy.smp"));
-        state.SetIterationTime(seconds([&] {
-            int s = load(state, file, bytes);
+        sides.plain.push_back(cp(file, f.path("copy.smp")));
+        int s = -1;
+        sides.time(state, [&] {
+            loading.push_back(seconds([&] { s = load(state, file, bytes); }));
             smpsetfile(s, f.path("saved.smp"));
-            if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
-            smpremove(s);
-        }));
+            saving.push_back(seconds([&] {
+                if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
+            }));
+        });
+        smpremove(s);  // a command of its own
         std::remove(f.path("saved.smp").c_str());
     }
-    report(state, bytes, "x_cp", plain);
+    report(state, bytes, "cp", sides);
+    state.counters["load_ms"] = median(loading) * 1e3;
+    state.counters["save_ms"] = median(saving) * 1e3;
 }
 
 // What SoX does with a 16-bit WAV, through the program: loaded as bytes, saved as an 8-bit WAV.
@@ -134,24 +159,24 @@ void BM_WavLoadSave(benchmark::State& state) {
     Files& f = files();
     const std::string file = f.path("in.wav"), saved = f.path("saved.wav");
     writewav16(file, frames);
-    double plain = 0;
+    Sides sides;
     for (auto _ : state) {
-        state.SetIterationTime(seconds([&] {
+        sides.time(state, [&] {
             int s = load(state, file, frames);
             smpsetfile(s, saved);
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
             smpremove(s);
-        }));
+        });
         std::remove(saved.c_str());
         // Without dither, as the program rounds.
-        plain += seconds([&] {
+        sides.plain.push_back(seconds([&] {
             runcommand({"sox", file.c_str(), "-b", "8", "-D", saved.c_str()});
             syncfile(saved);
-        });
+        }));
         std::remove(saved.c_str());
     }
     std::remove(file.c_str());
-    report(state, frames, "x_sox", plain);
+    report(state, frames, "sox", sides);
 }
 
 // Packed files decode and encode every sample: beside the plain read and write of 16 MiB.
@@ -159,11 +184,15 @@ constexpr int64_t kPackedBytes = 16 * kMiB;
 void BM_LoadPacked(benchmark::State& state) { loads(state, files().packed(kPackedBytes), kPackedBytes); }
 void BM_SavePacked(benchmark::State& state) { saves(state, kPackedBytes, true); }
 
-BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WavLoadSave)->Arg(15)->Arg(150)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->Arg(16)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPacked)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SavePacked)->UseManualTime()->Unit(benchmark::kMillisecond);
+void rounds(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+}
+
+BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->Arg(1024)->Apply(rounds);
+BENCHMARK(BM_WavLoadSave)->Arg(15)->Arg(150)->Apply(rounds);
+BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->Apply(rounds);
+BENCHMARK(BM_Save)->Arg(16)->Arg(256)->Arg(1024)->Apply(rounds);
+BENCHMARK(BM_LoadPacked)->Apply(rounds);
+BENCHMARK(BM_SavePacked)->Apply(rounds);
 
 }  // namespace

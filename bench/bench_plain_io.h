@@ -1,11 +1,13 @@
 #pragma once
 // The plain operations the file and view benchmarks measure themselves against: a read of a
-// file, a write of as many bytes, and cp, each timed in seconds; and the files they use.
+// file, a write of as many bytes, and cp, each timed in seconds; the files they use; and the
+// median both sides of a comparison are given as.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,14 @@ double seconds(F f) {
     auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// On a shared machine a mean takes in whatever else ran meanwhile, and a best-of takes in none
+// of it: both sides of a comparison are medians of as many runs.
+inline double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n == 0 ? 0 : n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
 // Waits until the file's bytes are on the disk, as a save does before it is done.
@@ -56,13 +66,14 @@ inline double plainread(const std::string& path) {
     });
 }
 
-// Writes bytes bytes to a new file a MiB at a time, then removes it.
+// Writes bytes bytes to a new file a MiB at a time and syncs it, as a save does, then removes it.
 inline double plainwrite(const std::string& path, int64_t bytes) {
     std::vector<uint8_t> block(kMiB, 128);
     double s = seconds([&] {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         for (int64_t at = 0; at < bytes; at += kMiB)
             if (::write(fd, block.data(), size_t(std::min<int64_t>(kMiB, bytes - at))) < 0) std::abort();
+        if (::fsync(fd) != 0) std::abort();
         ::close(fd);
     });
     ::unlink(path.c_str());

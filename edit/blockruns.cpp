@@ -14,6 +14,7 @@ const char* const kAbortedCorruptedS = "Operation aborted.\nSample may be partia
 const char* const kAborted = "Operation aborted.";
 const char* const kAbortedUnchanged = "Operation aborted.\nThe sample is unchanged.";
 const char* const kOutOfMemoryAbort = "Out of memory!\nOperation aborted.\nSample may be partially corrupted!";
+const char* const kOutOfMemoryAborted = "Out of memory!\nOperation aborted.";
 const char* const kOutOfMemoryUnchanged = "Out of memory!\nOperation aborted.\nThe sample is unchanged.";
 
 namespace {
@@ -36,6 +37,9 @@ bool outofmemory(const char* text = kOutOfMemoryAbort) {
     showprogress("%s", text);
     return false;
 }
+bool outofmemory(const Progress& p, int32_t done) {
+    return outofmemory(done == 0 && p.untouched ? kOutOfMemoryUnchanged : p.nomemory);
+}
 
 // The bytes before position at within its chunk; a chunk's first byte has the whole chunk.
 int32_t before(int32_t at) {
@@ -51,7 +55,7 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
         int32_t left_src, left_dst;
         uint8_t* s = chunkaccess(srcch, src, from + done, &left_src);
         uint8_t* d = chunkaccess(dstch, dst, to + done, &left_dst, Access::Write);
-        if (!s || !d) return outofmemory(p.nomemory);
+        if (!s || !d) return outofmemory(p, done);
         int32_t run = std::min({left_src, left_dst, n - done});
         movebytes(d, s, size_t(run));
         done += run;
@@ -75,7 +79,7 @@ bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
         if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
         int32_t left;
         uint8_t* d = chunkaccess(1, s, at + done, &left, Access::Write);
-        if (!d) return outofmemory(p.nomemory);
+        if (!d) return outofmemory(p, done);
         int32_t run = std::min(left, n - done);
         std::memset(d, kSilence, size_t(run));
         done += run;

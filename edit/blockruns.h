@@ -13,9 +13,11 @@ extern const char* const kAbortedCorruptedS;  // "...corrupted", the shift and f
 extern const char* const kAborted;
 extern const char* const kAbortedUnchanged;
 
-// The status box's words when the written sample gets no memory: it may be partially changed,
-// or (the edited sample being only read, or nothing having changed yet) it is as it was.
+// The status box's words when the written sample gets no memory, as ESC's: it may be partially
+// corrupted; a change made in place keeps the runs done and the rest as it was; or (the edited
+// sample being only read, or nothing having changed yet) it is as it was.
 extern const char* const kOutOfMemoryAbort;
+extern const char* const kOutOfMemoryAborted;
 extern const char* const kOutOfMemoryUnchanged;
 
 // The status box percentage of a forward loop: base + (done + 1) x span / total.
@@ -23,6 +25,8 @@ struct Progress {
     int32_t base, span;
     const char* abort;
     const char* nomemory = kOutOfMemoryAbort;
+    // Nothing changed the sample before the loop: no memory for its first run leaves it as it was.
+    bool untouched = false;
 };
 
 // Copies n bytes from position from of sample src (read on channel srcch) to position to of

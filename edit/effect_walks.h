@@ -57,26 +57,24 @@ struct ByteRange {
     uint8_t low = 255, high = 0;
 };
 
-// The lowest and highest byte of stream A's run, which it leaves as they are.
+// The lowest and highest byte of stream A's run, which it leaves as they are. The lanes are
+// a vector the compiler keeps in a register: arrays of lanes went through memory each block,
+// a wait on the last block's store that cost more than reading the bytes.
 inline ByteRange byterange(Window& a) {
+    constexpr int32_t kBlock = kLanes;
+    using Block = uint8_t __attribute__((vector_size(kBlock)));
     const uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
-    uint8_t low[kLanes], high[kLanes];
-    std::memset(low, 255, sizeof low);
-    std::memset(high, 0, sizeof high);
+    Block low = ~Block{}, high = Block{};
     int32_t i = 0;
-    // The block goes through a copy: stores to the lanes could otherwise alias the run's bytes,
-    // and the loop would not be vectorised.
-    for (; i + kLanes <= n; i += kLanes) {
-        uint8_t in[kLanes];
-        std::memcpy(in, p + i, kLanes);
-        eachlane([&](int32_t j) {
-            low[j] = in[j] < low[j] ? in[j] : low[j];
-            high[j] = in[j] > high[j] ? in[j] : high[j];
-        });
+    for (; i + kBlock <= n; i += kBlock) {
+        Block in;
+        std::memcpy(&in, p + i, kBlock);
+        low = in < low ? in : low;
+        high = in > high ? in : high;
     }
     ByteRange r;
-    for (int32_t j = 0; j < kLanes; ++j) {
+    for (int32_t j = 0; j < kBlock; ++j) {
         if (low[j] < r.low) r.low = low[j];
         if (high[j] > r.high) r.high = high[j];
     }
@@ -97,9 +95,10 @@ struct History {
 // bytes before it; returns the history for the next run. The input is read through in and
 // the output written through p, the same bytes or apart. The run goes from its end down, so
 // that the bytes before each block are still the input when the block reads them; the first
-// two, which read the history, are stored last.
-template <typename F>
-History filterbytes(Window& a, History h, F f) {
+// two, which read the history, are stored last. top(in, p, n) may write the run's top bytes
+// first, as f would, from the end down, and returns the lowest index it wrote (at least 2).
+template <typename F, typename Top>
+History filterbytes(Window& a, History h, F f, Top top) {
     const uint8_t* const in = a.in;
     uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
@@ -112,7 +111,7 @@ History filterbytes(Window& a, History h, F f) {
     }
     const uint8_t second = f(in[1], in[0], h.x1);
     const History next{in[n - 1], in[n - 2]};
-    int32_t i = n;
+    int32_t i = top(in, p, n);
     for (; i - kLanes >= 2; i -= kLanes) {
         uint8_t x[kLanes], x1[kLanes], x2[kLanes], y[kLanes];
         const uint8_t* const at = in + i - kLanes;
@@ -128,23 +127,38 @@ History filterbytes(Window& a, History h, F f) {
     return next;
 }
 
-// Replaces every byte y of stream B's run with f(x, y), x the byte of stream A's run at the
-// same index, both forward, as far as both runs reach. B may lie a few bytes ahead of A in
-// the same chunk, where it writes bytes that A reads later: then it goes byte by byte.
 template <typename F>
-void eachpair(Window& a, Window& b, F f) {
+History filterbytes(Window& a, History h, F f) {
+    return filterbytes(a, h, f, [](const uint8_t*, uint8_t*, int32_t n) { return n; });
+}
+
+// Replaces every byte y of stream B's run with f(x, y), forward, x the byte d bytes before it:
+// B lies d bytes ahead of A in the same sample, and A reads back what B writes. B's bytes are
+// read through in and written through p, the same bytes or apart. x is A's own for the first d
+// bytes, and past them the byte the run wrote d bytes back (with d of 0, A's own: B's byte
+// before it is written); the engine cuts B's run to what A's gives, and the run is B's whole.
+// Where d is under a block, a block would read bytes it writes: those go byte by byte.
+template <typename F>
+void eachahead(Window& a, Window& b, F f) {
     const uint8_t* const from = a.p;
+    const uint8_t* const in = b.in;
     uint8_t* const to = b.p;
-    const int32_t n = (a.forward < b.forward ? a.forward : b.forward) + 1;
-    const uintptr_t ahead = uintptr_t(to) - uintptr_t(from);
+    const int32_t n = b.forward + 1;
+    const int32_t d = b.pos - a.pos;
+    const int32_t own = d == 0 || d > n ? n : d;
     int32_t i = 0;
-    if (ahead == 0 || ahead >= uintptr_t(kLanes))
-        for (; i + kLanes <= n; i += kLanes) {
-            uint8_t in[kLanes];
-            std::memcpy(in, from + i, kLanes);
-            eachlane([&](int32_t j) { to[i + j] = f(in[j], to[i + j]); });
+    auto blocks = [&](const uint8_t* x0, int32_t until) {
+        for (; i + kLanes <= until; i += kLanes) {
+            uint8_t x[kLanes], y[kLanes];
+            std::memcpy(x, x0 + i, kLanes);
+            std::memcpy(y, in + i, kLanes);
+            eachlane([&](int32_t j) { to[i + j] = f(x[j], y[j]); });
         }
-    for (; i < n; ++i) to[i] = f(from[i], to[i]);
+    };
+    blocks(from, own);
+    for (; i < own; ++i) to[i] = f(from[i], in[i]);
+    if (own < n && d >= kLanes) blocks(to - d, n);
+    for (; i < n; ++i) to[i] = f(to[i - d], in[i]);
     a.advance = b.advance = n;
 }
 
@@ -161,27 +175,30 @@ inline void reversedblock(uint8_t* to, const uint8_t* from) {
 
 // f(x, y) on each byte x of stream A's run and its mirror y in stream B's, walking down, as far
 // as both runs reach. The pairs never cross, so two mirrored blocks share at most the middle
-// byte, which then pairs with itself. A's bytes are read through in and written through p.
+// byte, which then pairs with itself. Each stream's bytes are read through its in and written
+// through its p.
 template <typename F>
 void eachmirror(Window& a, Window& b, F f) {
     const uint8_t* const in = a.in;
+    const uint8_t* const hin = b.in;
     uint8_t* const lo = a.p;
     uint8_t* const hi = b.p;
     const int32_t n = (a.forward < -b.back ? a.forward : -b.back) + 1;
     int32_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         uint8_t x[kLanes], y[kLanes];
-        uint8_t* const top = hi - i - (kLanes - 1);
+        const int32_t top = -i - (kLanes - 1);
         std::memcpy(x, in + i, kLanes);
-        reversedblock(y, top);
+        reversedblock(y, hin + top);
         eachlane([&](int32_t j) { f(x[j], y[j]); });
         std::memcpy(lo + i, x, kLanes);
-        reversedblock(top, y);
+        reversedblock(hi + top, y);
     }
     for (; i < n; ++i) {
-        uint8_t x = in[i];
-        f(x, hi[-i]);
+        uint8_t x = in[i], y = hin[-i];
+        f(x, y);
         lo[i] = x;
+        hi[-i] = y;
     }
     a.advance = n;
     b.advance = -n;

@@ -16,12 +16,13 @@ struct EchoState {
     int16_t magnitude = 0;
 };
 
-// B runs d bytes ahead of A in the same sample and reads back what it wrote d bytes later:
-// every echo carries its own echo.
+// B runs d bytes ahead of A in the same sample and A reads back what B wrote d bytes before:
+// every echo carries its own echo. B writes every byte of its run, so the chunks an undo step
+// holds are not copied first.
 // 16 bits hold the centred byte times a magnitude of at most 250.
 void echo(EffectState& e, Window& a, Window& b) {
     const int16_t magnitude = e.own<EchoState>().magnitude;
-    eachpair(a, b, [magnitude](uint8_t x, uint8_t y) {
+    eachahead(a, b, [magnitude](uint8_t x, uint8_t y) {
         int16_t v = int16_t(int16_t(x - 128) * magnitude);
         return clampbyte(int16_t(v / 100) + y);
     });
@@ -51,7 +52,7 @@ Setup echosetup(EffectState& e) {
         last = n * d + e.start + e.length;
     }
     e.own<EchoState>().magnitude = int16_t(magnitude);
-    e.A = Stream{e.sample, e.start, e.start, last - d, 1};
+    e.A = Stream{e.sample, e.start, e.start, last - d, 1, true};
     e.B = Stream{e.sample, e.start + d, e.start + d, last, 1};
     if (toosmall(e)) return Setup::Go;
     // The growth takes chunks as B reaches them; the engine cuts Size back to what it holds
@@ -72,5 +73,5 @@ Setup blastsetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kEcho{kCmdEcho, echosetup, echo, nullptr};
+const EffectUnit kEcho{kCmdEcho, echosetup, echo, nullptr, Writes::Ahead};
 const EffectUnit kBlastEcho{kCmdBlastEcho, blastsetup, forwardinterpolation, nullptr};

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "edit/effect_units.h"
+#include "edit/widewords.h"
 #include "model/commands.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct FilterState {
 };
 
 void signflip(EffectState&, Window& a, Window&) {
-    eachbyte(a, [](uint8_t x) { return uint8_t(x + 128); });
+    mapeach(a, [](uint8_t x) { return uint8_t(x + 128); });
 }
 
 // y = v - weight x v1 + v2 + 128 over the centred input bytes, v1 and v2 the two before v
@@ -25,9 +26,12 @@ void differences(EffectState& e, Window& a, int weight) {
     const int16_t w = int16_t(weight);
     FilterState& s = e.own<FilterState>();
     History h{uint8_t(s.p1 + 128), uint8_t(s.p2 + 128)};
-    h = filterbytes(a, h, [w](uint8_t x, uint8_t x1, uint8_t x2) {
-        return clampbyte(int16_t(int16_t(x) - w * int16_t(x1 - 128) + int16_t(x2 - 128)));
-    });
+    h = filterbytes(
+        a, h,
+        [w](uint8_t x, uint8_t x1, uint8_t x2) {
+            return clampbyte(int16_t(int16_t(x) - w * int16_t(x1 - 128) + int16_t(x2 - 128)));
+        },
+        [weight](const uint8_t* in, uint8_t* p, int32_t n) { return differencebytes(in, p, n, weight); });
     s.p1 = int16_t(h.x1 - 128);
     s.p2 = int16_t(h.x2 - 128);
 }

@@ -1,5 +1,6 @@
 // Volume effects: Set volume, Slide vol., Smooth ends, MaximizeVol.
 #include "edit/effect_units.h"
+#include "edit/widewords.h"
 #include "model/commands.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ uint8_t scaled(uint8_t x, int percent) {
 
 void setvolume(EffectState& e, Window& a, Window&) {
     const int percent = e.own<VolumeState>().percent;
-    eachbyte(a, [percent](uint8_t x) { return scaled(x, percent); });
+    mapeach(a, [percent](uint8_t x) { return scaled(x, percent); });
 }
 
 // The volume's integer part (rounded down) applies; the volume moves by step per byte.

@@ -17,10 +17,11 @@ namespace {
 constexpr int kInternalMixVolume = 50;
 
 // Mixes the clipboard into the sample at Pos, in runs of what both chunks still hold, at the
-// volumes given in percent.
+// volumes given in percent. The bytes mixed past the sample's end are stored but lie outside
+// it: with no memory for them the sample is mixed all the same.
 int mixrun(int sample, int paste, int own) {
     const int32_t n = store.SampleTable[kClipboard].Size;
-    const int32_t at = store.SampleTable[sample].Pos;
+    const int32_t at = store.SampleTable[sample].Pos, size = store.SampleTable[sample].Size;
     for (int32_t done = 0; done < n;) {
         showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
         if (escapestop()) {
@@ -30,8 +31,10 @@ int mixrun(int sample, int paste, int own) {
         int32_t left_c, left_s;
         uint8_t* c = chunkaccess(1, kClipboard, done, &left_c);
         uint8_t* s = chunkaccess(2, sample, at + done, &left_s, Access::Write);
+        if (!s && at + done >= size) break;
         if (!s) {
-            showprogress("Out of memory!\nOperation aborted.\nSample may be partially corrupted!");
+            // The runs done are mixed, the rest as it was.
+            showprogress("%s", done == 0 ? kOutOfMemoryUnchanged : kOutOfMemoryAborted);
             return -1;
         }
         int32_t run = std::min({left_c, left_s, n - done});

@@ -83,7 +83,7 @@ bool zeroarea() {
     int32_t a, e;
     if (!areabytes(store.SampleTable[sample], &a, &e)) return true;
     smpmodified(sample);
-    if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAborted})) return false;
+    if (!fillruns(sample, a, e - a + 1, Progress{50, 50, kAborted, kOutOfMemoryAborted, true})) return false;
     redrawwhole(sample);
     closeprogress();
     return true;

@@ -133,6 +133,25 @@ bool fillframes(int s, const char* path, int64_t fileframes, const BlockFiller& 
     return complete;
 }
 
+// 8-bit mono data that the container holds as it is: its bytes are the sample's, read straight
+// into it (libsndfile finds the data and stops at its end), a signed byte with its top bit
+// turned over. The other containers of such data (FLAC above all) code it.
+bool storedasis(const SF_INFO& info) {
+    const int type = info.format & SF_FORMAT_TYPEMASK, subtype = info.format & SF_FORMAT_SUBMASK;
+    const bool plain = type == SF_FORMAT_WAV || type == SF_FORMAT_AIFF || type == SF_FORMAT_AU || type == SF_FORMAT_RAW;
+    return plain && info.channels == 1 && (subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_S8);
+}
+
+bool readasis(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
+    const bool flip = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_S8;
+    return fillframes(s, path, info.frames, [&](uint8_t* to, int32_t count) {
+        const int32_t got = int32_t(std::max<sf_count_t>(0, sf_read_raw(sf, to, count)));
+        if (flip)
+            for (int32_t i = 0; i < got; ++i) to[i] ^= kSilence;
+        return got;
+    });
+}
+
 template <typename Value>
 bool readframes(SNDFILE* sf, const SF_INFO& info, int s, const char* path) {
     std::vector<Value> buffer(size_t(kFramesPerRead * info.channels));
@@ -193,17 +212,20 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
         return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;
     }
     const SoundFormat* format = soundformat(path);
-    if (svx.plain || (format && israwformat(*format))) {
+    const bool told = svx.plain || (format && israwformat(*format));
+    if (told) {
         info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_S8;
         info.channels = 1;
         info.samplerate = std::max<int>(kLowestRate, store.SampleTable[s].Header.Rate());  // libsndfile wants one
     }
+    // A rate field libsndfile refuses or alters is the header's as it stands (read before
+    // libsndfile takes the handle's place): a file refused for it is read with a rate libsndfile
+    // takes shown in its place; the header's rate loads at the nearest a sample holds, as any
+    // file's rate does.
+    const HeaderRate field = told ? HeaderRate{} : headerrate(handle);
     SndFile file = sndopen(h, SFM_READ, &info);
-    // A WAV or AU whose rate libsndfile refuses is read with a rate it takes shown in place of
-    // the header's, which then loads at the nearest a sample holds, as any file's rate does.
-    const HeaderRate refused = file ? HeaderRate{} : refusedrate(handle);
-    if (refused.at >= 0) {
-        showtaken(h, refused);
+    if (!file && field.at >= 0) {
+        showtaken(h, field);
         std::memset(&info, 0, sizeof info);
         file = sndopen(h, SFM_READ, &info);
     }
@@ -215,9 +237,11 @@ AudioLoad loadaudio(int handle, int s, const char* path) {
     if (!placed || !sndtrusted(handle, info, path) || info.channels < 1) return AudioLoad::NotAudio;
     if (svx.plain) info.frames = svx.frames;
     int64_t rate = svx.plain ? svx.rate : info.samplerate;
-    if (refused.at >= 0) rate = refused.rate;
+    if (field.at >= 0) rate = field.rate;
     slot.Header.setRate(readrate(rate, path));
-    bool complete = integersubtype(info) ? readframes<int>(sf, info, s, path) : readframes<double>(sf, info, s, path);
+    bool complete = storedasis(info)       ? readasis(sf, info, s, path)
+                    : integersubtype(info) ? readframes<int>(sf, info, s, path)
+                                           : readframes<double>(sf, info, s, path);
     takeloop(svx.plain ? svx.loop : instrumentloop(sf), slot);
     return complete ? AudioLoad::Complete : AudioLoad::OutOfMemory;
 }

@@ -21,14 +21,16 @@ constexpr long kFormLengthAt = 4;
 // costs no more than a few reads.
 constexpr size_t kMostChunks = 1024;
 
-// AIFF's COMM: numChannels, numSampleFrames, ...; SSND: offset and blockSize before the data.
-constexpr long kCommBytes = 18, kCommFramesAt = 2, kSsndHead = 8;
+// AIFF's COMM: numChannels, numSampleFrames, sampleSize, sampleRate; SSND: offset and blockSize
+// before the data.
+constexpr long kCommBytes = 18, kCommFramesAt = 2, kCommRateAt = 8, kSsndHead = 8;
 
 // 8SVX's Voice8Header: oneShotHiSamples, repeatHiSamples, samplesPerHiCycle, samplesPerSec,
 // ctOctave, sCompression, volume.
 constexpr long kVhdrBytes = 20;
 constexpr uint32_t kStereoChannels = 6;  // CHAN: left (2) and right (4)
-constexpr int kVhdrOneShotAt = 0, kVhdrRepeatAt = 4, kVhdrRateAt = 12, kVhdrCompressionAt = 15, kVhdrVolumeAt = 16;
+constexpr int kVhdrOneShotAt = 0, kVhdrRepeatAt = 4, kVhdrRateAt = 12, kVhdrOctavesAt = 14, kVhdrCompressionAt = 15,
+              kVhdrVolumeAt = 16;
 constexpr uint8_t kNoCompression = 0;
 constexpr uint32_t kUnityVolume = 0x10000;  // Fixed 1.0, full volume
 
@@ -215,6 +217,16 @@ SvxFile readsvx(int handle) {
     }
     svx.rate = uint16_t(v[kVhdrRateAt] << 8 | v[kVhdrRateAt + 1]);
     int64_t oneshot = get32(v + kVhdrOneShotAt), repeat = get32(v + kVhdrRepeatAt);
+    // An instrument of several octaves holds each at twice the length of the one before, the
+    // highest first: that one is the sound at the file's rate, and the header's parts are its.
+    if (v[kVhdrOctavesAt] > 1 && oneshot + repeat > 0) svx.frames = std::min(svx.frames, oneshot + repeat);
     if (repeat > 0 && oneshot + repeat - 1 <= INT32_MAX) svx.loop = {int32_t(oneshot), int32_t(oneshot + repeat - 1)};
     return svx;
+}
+
+long aiffrateat(int handle) {
+    const Form form = readform(handle);
+    const Chunk* comm = form.find("COMM");
+    if ((form.type != "AIFF" && form.type != "AIFC") || !comm || comm->size < kCommBytes) return -1;
+    return comm->data + kCommRateAt;
 }

@@ -2,8 +2,8 @@
 // The IFF formats (AIFF, 8SVX) as libsndfile leaves them, completed: it writes neither AIFF's
 // markers nor 8SVX's loop, counts the pad byte after odd AIFF data as one more frame, leaves out
 // the pad byte after an odd 8SVX body, and gives 8SVX the volume
-// 0xFF of 0x10000. Patched into a file libsndfile has just written and closed; and 8SVX read
-// from its chunks.
+// 0xFF of 0x10000. Patched into a file libsndfile has just written and closed; 8SVX read from
+// its chunks, and where AIFF keeps its rate.
 #include <cstdint>
 
 // A loop over the bytes first..last (both inside it); none when last < first.
@@ -21,8 +21,9 @@ struct FileLoop {
 // as they are. False when the file could not be read or written as needed.
 bool completeiff(int handle, int type, const FileLoop& loop, int32_t frames);
 
-// An 8SVX file as read: where its body's signed bytes lie and how many the file holds, and
-// what VHDR gives, the rate and the loop (the repeat part after the one-shot part).
+// An 8SVX file as read: where its body's signed bytes lie and how many the file holds (of an
+// instrument of several octaves, the first and highest one's), and what VHDR gives, the rate
+// and the loop (the repeat part after the one-shot part).
 struct SvxFile {
     bool plain = false;  // an uncompressed 8SVX with its VHDR and BODY: the rest holds
     long body = 0;
@@ -38,3 +39,7 @@ struct SvxFile {
 // odd length before the body (a NAME of five letters), takes the pad byte after an odd body
 // for one more frame, and gives no loop.
 SvxFile readsvx(int handle);
+
+// Where the 80-bit rate of the AIFF or AIFF-C file open as handle lies (in its COMM chunk);
+// -1 when the file has none.
+long aiffrateat(int handle);

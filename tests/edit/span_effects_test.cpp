@@ -112,9 +112,10 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
     }
 }
 
-// A change that writes every byte of its runs (from its own bytes, or from their mirror) gives
-// its new chunks no bytes first: where they lie apart in memory, each still ends with the bytes
-// it should have, at the area's ends and in its middle too.
+// A change that writes every byte of its runs (from its own bytes, from their mirror, or
+// behind the bytes it reads) gives its new chunks no bytes first: where they lie apart in memory, each still ends with
+// the bytes it should have, at the area's ends and in its middle too, and where one of two mirrored runs comes out
+// shorter than the other (a whole chunk at the top, the bottom's first chunk cut).
 TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {1002, {150}},
@@ -123,9 +124,16 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {1011, {}, 3 * kChunkBytes, 4 * kChunkBytes - 1},
         {1011, {}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
         {1011, {}, 5 * kChunkBytes + 10, kBig - 2 * kChunkBytes - 7},
+        {1011, {}, kChunkBytes + 5, 5 * kChunkBytes - 1},
+        {kCmdHalve, {}},
+        {kCmdResample, {7000}},
+        {kCmdResample, {11000}},
         {1005, {}, 3 * kChunkBytes, kSpanBytes + 2 * kChunkBytes - 1},
         {1007, {}, 100, kBig - 2},
+        {1006, {}, 5 * kChunkBytes + 10, kBig - 7},
+        {1004, {}, 7, kBig - 2 * kChunkBytes - 3},
         {1001, {}, -1, -1, true},
+        {1001, {}, kChunkBytes + 1, kSpanBytes + 70, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -136,6 +144,72 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         const Bytes out = after(c, Place::Memory);
         EXPECT_EQ(out.size(), onems.size());
         EXPECT_EQ(firstdiff(out, onems), -1);
+    }
+}
+
+// Echo reads back what its own second stream has just written, d bytes on: differences below,
+// at and above a chunk and a span group, a range from and to the middle of chunks, no growth
+// and growth past the old end, a few echoes and as many as the maximum size holds, magnitudes
+// that cut off and none. The swap file, memory and memory whose free slots lie apart give what
+// EMS gives, and the undo step takes the sample back and forth.
+TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
+    const int32_t kEnd = kBig - 1;
+    const Case cases[] = {
+        {kCmdEcho, {1, 50, 4096}, 0, kEnd - 4096},
+        {kCmdEcho, {1, 60, 4096}},
+        {kCmdEcho, {2, 130, 7}, 3, kEnd - 100},
+        {kCmdEcho, {1, 250, 16}, 17, kEnd - 16},
+        {kCmdEcho, {3, 70, kChunkBytes}, kChunkBytes, 3 * kChunkBytes - 1},
+        {kCmdEcho, {1, 50, kChunkBytes - 1}, 5, kEnd},
+        {kCmdEcho, {2, 90, kChunkBytes + 1}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
+        {kCmdEcho, {1, 40, kSpanBytes}},
+        {kCmdEcho, {1, 40, kSpanBytes + 5000}, 100, kSpanBytes + 300},
+        {kCmdEcho, {2, 0, 20000}, 7, kEnd - 20000},
+        {kCmdEcho, {2, 50, 0}, 1000, kSpanBytes + 33},
+        {kCmdEcho, {0, 90, 3000, kBig + 70000}},
+        {kCmdEcho, {0, 80, kSpanBytes - 1, 3 * kSpanBytes}, 12345, kSpanBytes},
+        {kCmdEcho, {0, 60, 5000, kEnd}, 0, kEnd / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers[2]);
+        SCOPED_TRACE(c.area_start);
+        scatter = false;
+        const Bytes onems = after(c, Place::Ems);
+        EXPECT_NE(firstdiff(onems, input(c)), -1);
+        for (bool apart : {false, true})
+            for (Place where : {Place::Swap, Place::Memory}) {
+                if (apart && where == Place::Swap) continue;
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : apart ? "memory apart" : "memory");
+                scatter = apart;
+                const Bytes out = after(c, where);
+                EXPECT_EQ(out.size(), onems.size());
+                EXPECT_EQ(firstdiff(out, onems), -1);
+            }
+    }
+}
+
+// A change stopped by Esc after its first run has written the start of its output, and every
+// byte it has not reached is as it was: none is left with what a new chunk held before.
+TEST_F(SpanEffectsTest, AStoppedChangeLeavesWhatItHasNotReachedAsItWas) {
+    for (const Case& c : {Case{kCmdHalve, {}}, Case{kCmdResample, {9000}}}) {
+        SCOPED_TRACE(c.id);
+        const Bytes done = after(c, Place::Ems);
+        TearDown();
+        place = Place::Memory;
+        SetUp();
+        const Bytes b = input(c);
+        const int s = load(b);
+        dialogs.numbers.assign(c.numbers.begin(), c.numbers.end());
+        dialogs.escapeat = 2;
+        EXPECT_EQ(editcommand(c.id), 0);
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation aborted.\nSample may be partially corrupted"});
+        const Bytes out = bytesof(s);
+        ASSERT_EQ(out.size(), done.size());
+        const long reached = firstdiff(out, done);
+        ASSERT_GT(reached, 0);
+        EXPECT_EQ(firstdiff(Bytes(out.begin() + reached, out.end()),
+                            Bytes(b.begin() + reached, b.begin() + long(out.size()))),
+                  -1);
     }
 }
 

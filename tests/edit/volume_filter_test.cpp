@@ -295,6 +295,26 @@ TEST_F(EngineTest, MaximizeUsesTwiceForPeak64) {
     EXPECT_EQ(out[25000], 128 - 20);
 }
 
+// The peak counts wherever it lies, above or below the centre: inside a run's blocks, at a
+// run's start and among the bytes after its last block, in either window of the range.
+TEST_F(EngineTest, MaximizeFindsThePeakOnEitherSideAnywhere) {
+    constexpr int32_t kSize = 39992;  // the range's last run ends 9 bytes after a block of 16
+    for (int32_t at : {0, 5, 100, 16383, 16384 + 7, 32767, kSize - 3, kSize - 1}) {
+        for (int peak : {64, -64}) {
+            SCOPED_TRACE(at);
+            SCOPED_TRACE(peak);
+            Bytes b(size_t(kSize), 128);
+            for (size_t i = 0; i < b.size(); i += 2) b[i] = 128 + 10, b[i + 1] = 128 - 10;
+            b[size_t(at)] = uint8_t(128 + peak);
+            int s = load(b);
+            run(kCmdMaximizeVolume);
+            const Bytes out = bytesof(s);
+            const size_t other = at == 1 ? 2 : 1;
+            EXPECT_EQ(out[other], 128 - 20) << "at twice the volume";
+        }
+    }
+}
+
 TEST_F(EngineTest, MaximizeOnSilenceLeavesItAlone) {
     int s = load(Bytes(20000, 128));
     run(kCmdMaximizeVolume);

@@ -173,11 +173,11 @@ iff::Bytes inst(uint16_t mode) {
     for (uint16_t v : {mode, uint16_t(7), uint16_t(9), uint16_t(0), uint16_t(0), uint16_t(0)}) iff::put16(b, v);
     return iff::chunk("INST", b);
 }
-iff::Bytes vhdr(uint32_t oneshot, uint32_t repeat, uint32_t rate = kRate) {
+iff::Bytes vhdr(uint32_t oneshot, uint32_t repeat, uint32_t rate = kRate, uint8_t octaves = 1) {
     iff::Bytes b;
     iff::put32(b, oneshot), iff::put32(b, repeat), iff::put32(b, 0);
     iff::put16(b, rate);
-    b.push_back(1), b.push_back(0);
+    b.push_back(octaves), b.push_back(0);
     iff::put32(b, 0x10000);
     return iff::chunk("VHDR", b);
 }
@@ -252,6 +252,49 @@ TEST_F(LoopFilesTest, AStereoSvxMixesItsTwoHalves) {
         EXPECT_TRUE(h.LoopSet());
         EXPECT_EQ(h.LoopStart(), 100);
         EXPECT_EQ(h.LoopEnd(), 899);
+        smpremove(s);
+    }
+}
+
+// An instrument of several octaves holds each twice as long as the one before, the highest
+// first: the sample is that one, at the file's rate, with the header's loop; the rest of the
+// body is left out. Stereo, each channel's half holds its octaves.
+TEST_F(LoopFilesTest, ASvxOfSeveralOctavesLoadsItsHighest) {
+    constexpr uint32_t kOneShot = 100, kRepeat = 200, kHighest = kOneShot + kRepeat;
+    const Bytes highest = ramp(kHighest);
+    Bytes octaves = signedbytes(highest);  // the lower two: louder, so that any of them shows
+    for (uint32_t n : {2 * kHighest, 4 * kHighest}) octaves.insert(octaves.end(), n, 0x7F);
+    Bytes stereo = octaves;
+    stereo.insert(stereo.end(), octaves.begin(), octaves.end());
+    auto svx = [](std::vector<iff::Bytes> chunks) { return iff::form("8SVX", std::move(chunks)); };
+    const iff::Bytes body = iff::chunk("BODY", octaves), head = vhdr(kOneShot, kRepeat, kRate, 3);
+    struct Case {
+        const char* name;
+        iff::Bytes file;
+        Bytes loaded;
+        bool loop;
+    } cases[] = {
+        {"three.8svx", svx({head, body}), highest, true},
+        {"stereo.8svx", svx({head, iff::chunk("CHAN", {0, 0, 0, 6}), iff::chunk("BODY", stereo)}), highest, true},
+        // Shorter than its highest octave: what it holds.
+        {"cut.8svx", svx({head, iff::chunk("BODY", Bytes(octaves.begin(), octaves.begin() + 150))}),
+         Bytes(highest.begin(), highest.begin() + 150), false},
+        // No parts to measure the octaves by: the whole body, as one octave.
+        {"noparts.8svx", svx({vhdr(0, 0, kRate, 3), body}), signedbytes(octaves), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.name, c.file);
+        auto [loaded, s] = loadsample(path(c.name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        EXPECT_EQ(bytesof(s), c.loaded);
+        const SampleHeader& h = store.SampleTable[s].Header;
+        EXPECT_EQ(h.Rate(), kRate);
+        EXPECT_EQ(h.LoopSet(), c.loop);
+        if (c.loop) {
+            EXPECT_EQ(h.LoopStart(), int32_t(kOneShot));
+            EXPECT_EQ(h.LoopEnd(), int32_t(kHighest - 1));
+        }
         smpremove(s);
     }
 }

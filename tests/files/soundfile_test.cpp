@@ -3,8 +3,10 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 
 #include "files/audioreader.h"
@@ -346,6 +348,74 @@ TEST_F(SoundFileTest, AWavOrAuRateLibsndfileRefusesLoadsAtTheNearest) {
             EXPECT_EQ(store.SampleTable[s].Header.Rate(), r.loaded);
             EXPECT_EQ(bytesof(s), loaded) << "the sound, not the header";
             smpremove(s);
+        }
+    }
+}
+
+// An AIFF's rate is an 80-bit float, which libsndfile reads as 1 Hz below 1 Hz, refuses below
+// 0 and caps from 2^30 Hz up: the file's own rate in whole Hz loads at the nearest a sample
+// holds, with the message any file's rate outside them gives; the sound is the file's.
+TEST_F(SoundFileTest, AnAiffRateLoadsAsTheFieldHoldsIt) {
+    struct Extended {
+        bool negative;
+        int power;  // of two, of the mantissa's top bit
+        uint64_t mantissa;
+    };
+    auto whole = [](int64_t n) {
+        return Extended{false, 63 - std::countl_zero(uint64_t(n)), uint64_t(n) << std::countl_zero(uint64_t(n))};
+    };
+    auto setrate = [](Bytes& b, size_t at, const Extended& e) {
+        const int exponent = e.power + 16383;
+        b[at] = uint8_t((e.negative ? 0x80 : 0) | exponent >> 8);
+        b[at + 1] = uint8_t(exponent);
+        for (size_t i = 0; i < 8; ++i) b[at + 2 + i] = uint8_t(e.mantissa >> (56 - 8 * i));
+    };
+    makesound(path("plain.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1, 8000, everybyte(500));
+    const Bytes plain = contents("plain.aiff");
+    // A chunk before COMM.
+    Bytes named = Bytes(plain.begin(), plain.begin() + 12);
+    for (uint8_t b : Bytes{'N', 'A', 'M', 'E', 0, 0, 0, 4, 'k', 'i', 'c', 'k'}) named.push_back(b);
+    named.insert(named.end(), plain.begin() + 12, plain.end());
+    const uint32_t form = uint32_t(named.size() - 8);
+    for (size_t i = 0; i < 4; ++i) named[4 + i] = uint8_t(form >> (24 - 8 * i));
+    const Extended zero{false, -16383, 0}, half{false, -1, uint64_t(1) << 63};
+    const Extended fraction{false, 14, 0xADDD1745D1745D17u};  // 22254.54...
+    struct Rate {
+        const char* what;
+        Extended rate;
+        int32_t loaded;
+        const char* said;  // the rate the message gives; null: no message
+    } rates[] = {
+        {"zero", zero, 1, "0"},
+        {"half a Hz", half, 1, "0"},
+        {"negative", Extended{true, 12, uint64_t(8000) << 51}, 1, "-8000"},
+        {"negative zero", Extended{true, -16383, 0}, 1, "0"},
+        {"the fraction libsndfile drops too", fraction, 22254, nullptr},
+        {"2^30", whole(int64_t(1) << 30), 1 << 30, nullptr},
+        {"2^31", whole(int64_t(1) << 31), INT32_MAX, "2147483648"},
+        {"2^100", Extended{false, 100, uint64_t(1) << 63}, INT32_MAX, "9223372036854775807"},
+    };
+    for (auto [name, file, rateat] : {std::tuple{"plain", plain, size_t(28)}, std::tuple{"named", named, size_t(40)}}) {
+        put("good.aiff", file);
+        auto [outcome, ok] = loadsample(path("good.aiff").c_str());
+        ASSERT_EQ(outcome, Load::Loaded) << name;
+        ASSERT_EQ(store.SampleTable[ok].Header.Rate(), 8000) << name << ": the rate field is where the table says";
+        const Bytes loaded = bytesof(ok);
+        EXPECT_EQ(loaded.size(), 500u);
+        smpremove(ok);
+        for (const Rate& r : rates) {
+            SCOPED_TRACE(std::string(name) + ", " + r.what);
+            setrate(file, rateat, r.rate);
+            put("odd.aiff", file);
+            LoadResult odd;
+            const std::string said = messages([&] { odd = loadsample(path("odd.aiff").c_str()); });
+            ASSERT_EQ(odd.outcome, Load::Loaded);
+            EXPECT_EQ(said, r.said ? path("odd.aiff") + " gives a rate of " + r.said + " Hz:\nloaded at " +
+                                         std::to_string(r.loaded) + " Hz.\n"
+                                   : "");
+            EXPECT_EQ(store.SampleTable[odd.sample].Header.Rate(), r.loaded);
+            EXPECT_EQ(bytesof(odd.sample), loaded) << "the sound, not the header";
+            smpremove(odd.sample);
         }
     }
 }
