@@ -13,8 +13,8 @@
 
 namespace {
 
-// The vector blocks, where the CPU runs them and no test has turned them off.
-bool vectors = vectorblocksrun();
+// The code the blocks run: the CPU's widest unless a test asked for less.
+BlockCode code = cpublockcode();
 
 // The source byte at window index i: kept if the backward walk has overwritten it.
 uint8_t source(const EffectState& e, const Window& a, int32_t i) {
@@ -97,9 +97,9 @@ WalkPoint backwardblocks(const BlockRun r, WalkPoint w) {
 
 }  // namespace
 
-bool interpolationvectors(bool wanted) {
-    vectors = wanted && vectorblocksrun();
-    return vectors;
+BlockCode interpolationcode(BlockCode most) {
+    code = std::min(most, cpublockcode());
+    return code;
 }
 
 void interpolationstart(EffectState& e, int32_t integer, uint32_t fraction, bool averaging) {
@@ -162,7 +162,7 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
     if (ia <= lasta && ib <= lastb && whole >= 1 && whole < kBlockStepMost) {
         const BlockRun run{src, dst, lasta, lastb, 0, whole, fraction, averaging};
         WalkPoint w{ia, ib, f};
-        if (vectors) w = forwardvectorblocks(run, w);
+        if (code != BlockCode::Plain) w = forwardvectorblocks(run, w, code);
         w = forwardblocks(run, w);
         if (w.ia != ia) prev = src[w.ia - 1];
         ia = w.ia, ib = w.ib, f = w.f;
@@ -207,7 +207,7 @@ void backwardinterpolation(EffectState& e, Window& a, Window& b) {
     if (ia >= lowa && ib >= lowb) {
         const BlockRun run{a.p, dst, lowa, lowb, bpos - a.pos, 0, fraction, false};
         WalkPoint w{ia, ib, f};
-        if (vectors) w = backwardvectorblocks(run, w);
+        if (code != BlockCode::Plain) w = backwardvectorblocks(run, w, code);
         w = backwardblocks(run, w);
         if (w.ib != ib) {
             prev = a.p[w.ia + 1];

@@ -5,6 +5,8 @@
 // and the blocks its wider reads cannot reach.
 #include <cstdint>
 
+#include "edit/interpolation.h"
+
 constexpr uint32_t kWhole = 65536;
 constexpr int32_t kBlock = 32;
 // Steps up to this many source bytes go in blocks, whose 32-bit positions then cannot wrap.
@@ -34,10 +36,10 @@ struct WalkPoint {
     uint32_t f;
 };
 
-// Whether the vector blocks run on this CPU.
-bool vectorblocksrun();
-// The blocks the vector code takes: forward, steps from 1 up to kBlockStepMost but every
-// second byte from a whole one (Halve's, as fast in plain code); backward, every step.
-// Each returns where the walk stands after its blocks.
-WalkPoint forwardvectorblocks(const BlockRun& r, WalkPoint w);
-WalkPoint backwardvectorblocks(const BlockRun& r, WalkPoint w);
+// The widest vector code this CPU runs (Plain: none).
+BlockCode cpublockcode();
+// The blocks vector code takes: forward, steps from 1 up to kBlockStepMost but every second
+// byte from a whole one (Halve's, as fast in plain code); backward, every step. Each returns
+// where the walk stands after its blocks.
+WalkPoint forwardvectorblocks(const BlockRun& r, WalkPoint w, BlockCode code);
+WalkPoint backwardvectorblocks(const BlockRun& r, WalkPoint w, BlockCode code);

@@ -1,15 +1,16 @@
-// The interpolating walks' blocks in AVX2 code, for CPUs that have it (checked at run time, so
-// the program still runs on those without). A block's outputs come in groups of eight, each
-// group's source bytes within 16 that one byte shuffle picks from; the weights go in 16-bit
-// lanes and the arithmetic stays exactly mixed()'s. Steps of more than two bytes gather their
-// bytes instead, eight outputs at a time.
+// The interpolating walks' blocks in AVX2 and AVX-512 code, for CPUs that have it (checked at
+// run time, so the program still runs on those without). In AVX2 a block's outputs come in
+// groups of eight, each group's source bytes within 16 that one byte shuffle picks from; in
+// AVX-512 all 32 come from 64 bytes that one permute picks from. The weights go in 16-bit lanes
+// and the arithmetic stays exactly mixed()'s. Steps of more than two bytes gather their bytes
+// instead, eight outputs at a time.
 #include "edit/interpolation_blocks.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
-// Everything down to the check of the CPU is AVX2 code, which runs only once the check has
-// passed.
+// The kernels are AVX2 and AVX-512 code, which run only where the check of the CPU has passed;
+// the calls into them from the check on are plain code.
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -213,29 +214,109 @@ WalkPoint backwarddoubled(const BlockRun r, WalkPoint w) {
 
 }  // namespace
 
-WalkPoint forwardvectorblocks(const BlockRun& r, WalkPoint w) {
-    if (r.whole == 1) return forwardshuffled(r, w);
+#pragma GCC pop_options
+
+// AVX-512 with its byte permutes: a block's 32 outputs in one register of 16-bit lanes, all
+// their bytes picked from 64 at once.
+#pragma GCC push_options
+#pragma GCC target("avx512bw,avx512vbmi")
+
+namespace {
+
+constexpr int32_t kWide = 64;                        // the bytes one permute picks from
+constexpr __mmask64 kLowBytes = 0x5555555555555555;  // each 16-bit lane's low byte
+
+// Per output of a block: the weight's part of the pattern, as above, and the index among the
+// block's 64 bytes of its byte where the block's fraction carries nothing.
+struct WidePattern {
+    alignas(64) uint16_t rest[kBlock];
+    alignas(64) uint16_t index[kBlock];
+};
+
+__m512i wideloaded(const uint16_t* p) { return _mm512_load_si512(p); }
+
+// mixed(base, other, w) for each lane's two bytes among bytes, as 32 bytes.
+__m256i widemixed(__m512i bytes, __m512i base, __m512i other, __m512i w) {
+    const __m512i b = _mm512_maskz_permutexvar_epi8(kLowBytes, base, bytes);
+    const __m512i d = _mm512_sub_epi16(_mm512_maskz_permutexvar_epi8(kLowBytes, other, bytes), b);
+    const __m512i product = _mm512_mulhi_epi16(d, w);
+    // Narrowed under a full mask: GCC 12 takes the unmasked form's unset result for a read of
+    // an uninitialised value.
+    return _mm512_maskz_cvtepi16_epi8(
+        ~__mmask32(0), _mm512_add_epi16(b, _mm512_mask_add_epi16(product, _mm512_movepi16_mask(w), product, d)));
+}
+
+// Steps from 1 up to 2: the block's 32 points span at most 63 bytes and the one above.
+WalkPoint forwardpermuted(const BlockRun r, WalkPoint w) {
+    const uint32_t step = uint32_t(r.whole) << 16 | r.fraction;
+    WidePattern pattern;
+    for (int32_t k = 0; k < kBlock; ++k) {
+        const uint32_t at = uint32_t(k) * step;
+        pattern.rest[k] = uint16_t(at & (kWhole - 1));
+        pattern.index[k] = uint16_t(at >> 16);
+    }
+    const __m512i rest = wideloaded(pattern.rest), index = wideloaded(pattern.index), one = _mm512_set1_epi16(1);
+    while (forwardfits(r, w, step, 0, kWide - 2)) {
+        const __m512i fraction = _mm512_set1_epi16(int16_t(w.f));
+        const __m512i weight = _mm512_add_epi16(fraction, rest);
+        const __mmask32 carry = _mm512_cmplt_epu16_mask(weight, fraction);
+        const __m512i base = _mm512_mask_add_epi16(index, carry, index, one);
+        const __m512i bytes = _mm512_loadu_si512(r.src + w.ia - 1);
+        forwardstored(r, w, widemixed(bytes, base, _mm512_add_epi16(base, one), weight), step);
+    }
+    return w;
+}
+
+// Backward, B's slot k as above: the block's 64 bytes end on the byte above ia, and slot k's
+// other byte lies its hi below the top but one.
+WalkPoint backwardpermuted(const BlockRun r, WalkPoint w) {
+    WidePattern pattern;
+    for (int32_t k = 0; k < kBlock; ++k) {
+        const uint32_t at = uint32_t(kBlock - 1 - k) * r.fraction;
+        pattern.rest[k] = uint16_t(at & (kWhole - 1));
+        pattern.index[k] = uint16_t(kWide - 2 - int32_t(at >> 16));
+    }
+    const __m512i rest = wideloaded(pattern.rest), index = wideloaded(pattern.index), one = _mm512_set1_epi16(1);
+    while (w.ib - (kBlock - 1) >= r.endb && w.ia - (kWide - 2) >= r.enda && r.lead + w.ib - w.ia > kBlock) {
+        const __m512i fraction = _mm512_set1_epi16(int16_t(w.f));
+        const __m512i weight = _mm512_add_epi16(fraction, rest);
+        const __mmask32 carry = _mm512_cmplt_epu16_mask(weight, fraction);
+        const __m512i other = _mm512_mask_sub_epi16(index, carry, index, one);
+        const __m512i bytes = _mm512_loadu_si512(r.src + w.ia - (kWide - 2));
+        const __m256i out = widemixed(bytes, _mm512_add_epi16(other, one), other, weight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.dst + w.ib - (kBlock - 1)), out);
+        stepped(w, uint32_t(kBlock) * r.fraction, -1);
+    }
+    return w;
+}
+
+}  // namespace
+
+#pragma GCC pop_options
+
+// The blocks of the widest code first, then those of AVX2 where its narrower reads still reach.
+WalkPoint forwardvectorblocks(const BlockRun& r, WalkPoint w, BlockCode code) {
+    if (r.whole == 1) return forwardshuffled(r, code == BlockCode::Avx512 ? forwardpermuted(r, w) : w);
     if (r.whole == 2 && r.fraction == 0 && w.f == 0) return w;
     return forwardgathered(r, w);
 }
 
-WalkPoint backwardvectorblocks(const BlockRun& r, WalkPoint w) {
+WalkPoint backwardvectorblocks(const BlockRun& r, WalkPoint w, BlockCode code) {
     if (r.fraction == kWhole / 2 && w.f == 0) return backwarddoubled(r, w);
-    return backwardshuffled(r, w);
+    return backwardshuffled(r, code == BlockCode::Avx512 ? backwardpermuted(r, w) : w);
 }
 
-#pragma GCC pop_options
-
 // A static initialiser asks, perhaps before the run-time library has looked at the CPU.
-bool vectorblocksrun() {
+BlockCode cpublockcode() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) return BlockCode::Avx512;
+    return __builtin_cpu_supports("avx2") ? BlockCode::Avx2 : BlockCode::Plain;
 }
 
 #else
 
-bool vectorblocksrun() { return false; }
-WalkPoint forwardvectorblocks(const BlockRun&, WalkPoint w) { return w; }
-WalkPoint backwardvectorblocks(const BlockRun&, WalkPoint w) { return w; }
+BlockCode cpublockcode() { return BlockCode::Plain; }
+WalkPoint forwardvectorblocks(const BlockRun&, WalkPoint w, BlockCode) { return w; }
+WalkPoint backwardvectorblocks(const BlockRun&, WalkPoint w, BlockCode) { return w; }
 
 #endif

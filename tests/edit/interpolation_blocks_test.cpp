@@ -83,12 +83,12 @@ Bytes backwardwalk(const Bytes& buf, int32_t firsta, int32_t firstb, uint32_t fr
 constexpr int32_t kPieces[] = {16384, 1001, 37};
 constexpr int64_t kMostGrown = 4 << 20;
 
-class InterpolationBlocksTest : public ::testing::TestWithParam<bool> {
+class InterpolationBlocksTest : public ::testing::TestWithParam<BlockCode> {
 protected:
     void SetUp() override {
-        if (interpolationvectors(GetParam()) != GetParam()) GTEST_SKIP() << "this CPU has no vector blocks";
+        if (interpolationcode(GetParam()) != GetParam()) GTEST_SKIP() << "this CPU does not run that code";
     }
-    void TearDown() override { interpolationvectors(true); }
+    void TearDown() override { interpolationcode(BlockCode::Avx512); }
 };
 
 TEST_P(InterpolationBlocksTest, ForwardAtManySteps) {
@@ -135,8 +135,8 @@ TEST_P(InterpolationBlocksTest, BackwardAtManyFractions) {
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Code, InterpolationBlocksTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& p) {
-    return std::string(p.param ? "Vector" : "Plain");
-});
+INSTANTIATE_TEST_SUITE_P(Code, InterpolationBlocksTest,
+                         ::testing::Values(BlockCode::Plain, BlockCode::Avx2, BlockCode::Avx512),
+                         [](const ::testing::TestParamInfo<BlockCode>& p) { return blockcodename(p.param); });
 
 }  // namespace

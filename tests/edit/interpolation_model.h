@@ -3,7 +3,10 @@
 // write dst, byte by byte. Output byte n lies n steps into the source, between the byte at or
 // below that point and the one above it.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "edit/interpolation.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -42,4 +45,9 @@ inline void backwardmodel(const Bytes& src, Bytes& dst, int32_t first_a, int32_t
         f += fraction;
         if (f >= 65536) f -= 65536, prev = src[size_t(pa--)];
     }
+}
+
+// The code the walks' blocks run, as test names say it.
+inline std::string blockcodename(BlockCode c) {
+    return c == BlockCode::Plain ? "Plain" : c == BlockCode::Avx2 ? "Avx2" : "Avx512";
 }

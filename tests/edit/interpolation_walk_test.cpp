@@ -68,19 +68,19 @@ Expected model(const Case& c, const Bytes& b) {
     }
 }
 
-// Where the chunks lie, and whether the walks' blocks run in vector code or plain.
-using Setting = std::tuple<Place, bool>;
+// Where the chunks lie, and the code the walks' blocks run.
+using Setting = std::tuple<Place, BlockCode>;
 
 class InterpolationWalkTest : public PlacedEffectsTest, public ::testing::WithParamInterface<Setting> {
 protected:
     InterpolationWalkTest() { place = std::get<0>(GetParam()); }
     void SetUp() override {
         PlacedEffectsTest::SetUp();
-        const bool vectors = std::get<1>(GetParam());
-        if (interpolationvectors(vectors) != vectors) GTEST_SKIP() << "this CPU has no vector blocks";
+        const BlockCode code = std::get<1>(GetParam());
+        if (interpolationcode(code) != code) GTEST_SKIP() << "this CPU does not run that code";
     }
     void TearDown() override {
-        interpolationvectors(true);
+        interpolationcode(BlockCode::Avx512);
         PlacedEffectsTest::TearDown();
     }
 
@@ -161,12 +161,12 @@ std::string settingname(const ::testing::TestParamInfo<Setting>& p) {
     return std::string(place == Place::Ems    ? "Ems"
                        : place == Place::Swap ? "Swap"
                                               : "Memory") +
-           (std::get<1>(p.param) ? "Vector" : "Plain");
+           blockcodename(std::get<1>(p.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, InterpolationWalkTest,
                          ::testing::Combine(::testing::Values(Place::Ems, Place::Swap, Place::Memory),
-                                            ::testing::Bool()),
+                                            ::testing::Values(BlockCode::Plain, BlockCode::Avx2, BlockCode::Avx512)),
                          settingname);
 
 }  // namespace
