@@ -129,10 +129,11 @@ void BM_LoadIntoFaulted(benchmark::State& state) {
     Files& f = files();
     const std::string file = f.plain(bytes), above = f.path("above.smp");
     writewave(above, kMiB);
-    const int first = load(state, file, bytes), kept = load(state, above, kMiB);
-    smpremove(first);
+    const int first = load(state, file, bytes);
+    load(state, above, kMiB);
+    smpremove(first);  // the later samples move down a slot: the one above is now first
     loads(state, file, bytes);
-    smpremove(kept);
+    smpremove(first);
     std::remove(above.c_str());
 }
 
