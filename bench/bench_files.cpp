@@ -134,17 +134,23 @@ void BM_LoadSave(benchmark::State& state) {
     std::string file = f.plain(bytes);
     switches.saveheader = 0;
     Sides sides;
+    std::vector<double> loading, saving;
     for (auto _ : state) {
         sides.plain.push_back(cp(file, f.path("copy.smp")));
+        int s = -1;
         sides.time(state, [&] {
-            int s = load(state, file, bytes);
+            loading.push_back(seconds([&] { s = load(state, file, bytes); }));
             smpsetfile(s, f.path("saved.smp"));
-            if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
-            smpremove(s);
+            saving.push_back(seconds([&] {
+                if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
+            }));
         });
+        smpremove(s);  // a command of its own
         std::remove(f.path("saved.smp").c_str());
     }
     report(state, bytes, "cp", sides);
+    state.counters["load_ms"] = median(loading) * 1e3;
+    state.counters["save_ms"] = median(saving) * 1e3;
 }
 
 // What SoX does with a 16-bit WAV, through the program: loaded as bytes, saved as an 8-bit WAV.

@@ -54,17 +54,28 @@ int percent(const EffectState& e) {
 // The channel a filled stream's writing span takes: stream B's, which is not in use then.
 constexpr int kFillChannel = 2;
 
-// A filled stream's run, at most most bytes on from its position: its bytes reached for
-// reading through inchannel, then the span they are written to, no longer than what was read,
-// so that every chunk it gets without its bytes is filled.
+// A filled stream's run, at most most bytes on from its position (down, for one walking down):
+// its bytes reached for reading through inchannel, then the span they are written to, no
+// longer than what was read, so that every chunk it gets without its bytes is filled.
 bool fillwindow(int inchannel, int channel, const Stream& s, int32_t most, Window& w) {
     int32_t back, forward;
     w.in = chunkspan(inchannel, s.sample, s.pos, s.last, &back, &forward, Access::Read);
     if (!w.in) return false;
-    if (most < forward) forward = most;
-    w.p = chunkspan(channel, s.sample, s.pos, s.pos + forward, &w.back, &w.forward, Access::Fill);
-    if (forward < w.forward) w.forward = forward;
+    const int32_t run = std::min(most, s.dir > 0 ? forward : -back);
+    w.p = chunkspan(channel, s.sample, s.pos, s.pos + s.dir * run, &w.back, &w.forward, Access::Fill);
+    if (s.dir > 0)
+        w.forward = std::min(w.forward, run);
+    else
+        w.back = std::max(w.back, -run);
     return w.p != nullptr;
+}
+
+// The bytes of a filled run past those the operation wrote (advance of them) get their old
+// bytes: no new chunk keeps bytes it was never given.
+void keeprest(const Window& w, int dir) {
+    if (w.in == w.p) return;
+    const int32_t from = dir > 0 ? w.advance : w.back, until = dir > 0 ? w.forward : w.advance;
+    if (from <= until) std::memmove(w.p + from, w.in + from, size_t(until - from + 1));
 }
 
 // How far on from its position a stream may go (down, for one walking down).
@@ -81,9 +92,8 @@ bool window(int channel, const Stream& s, int32_t most, Window& w) {
     return w.p != nullptr;
 }
 
-// Whether the stream's run is filled: a stream the operation only reads is not, nor yet one
-// walking down.
-bool filled(const Stream& s) { return s.fills && !s.readonly && s.dir > 0; }
+// Whether the stream's run is filled: a stream the operation only reads is not.
+bool filled(const Stream& s) { return s.fills && !s.readonly; }
 
 // A filled stream's window: its bytes read through inchannel, the run written through channel.
 // With kInPlaceOnly they are read only where they lie in place (no channel is left for them),
@@ -104,22 +114,36 @@ int32_t aheadmost(const Stream& b, const Window& a) {
     return d > 0 && a.forward >= d - 1 ? reach(b) : std::min(reach(b), a.forward);
 }
 
-// The run's windows. Stream A filled from its mirror is cut to B's run, taken first, so that the
-// run fills all it gets; its bytes are read only where they lie in place (no channel is left).
-// Stream B ahead of A is cut to what A's run gives it; it reads its bytes through channel 2 and
-// is written through channel 3. A second stream past its last position gets none: it has
-// nothing left to give, and the run is one of 0.
-bool windows(const EffectState& e, bool bdone, Window& a, Window& b) {
+// How far stream B, written behind A from A's bytes a step apart, may run: a little less than
+// the outputs A's run gives, so that the run writes all of it and little is left to keep.
+int32_t behindmost(const EffectState& e, const Window& a) {
+    const int64_t step = int64_t(e.stepint) * 65536 + e.stepfrac;
+    const int64_t outputs = step > 0 ? int64_t(a.forward - 1) * 65536 / step - 1 : reach(e.B);
+    return int32_t(std::clamp<int64_t>(outputs, 0, reach(e.B)));
+}
+
+// The run's windows. Mirrored streams both fill where their bytes lie in place (no channel is
+// left to read them through otherwise): B first, cut to what A's bytes in place give, then A cut
+// to B's run. Stream B ahead of or behind A is cut to what A's run gives it; it reads its bytes
+// through channel 2 and is written through channel 3. A second stream past its last position
+// gets none: it has nothing left to give, and the run is one of 0.
+bool windows(const EffectState& e, Writes writes, bool bdone, Window& a, Window& b) {
     if (!e.B.dir)
         return filled(e.A) ? filledwindow(1, kFillChannel, e.A, reach(e.A), a) : window(1, e.A, reach(e.A), a);
     if (e.A.fills) {
-        // Not reached when B's run cannot be had, as no run would fill what it gets.
-        if (!bdone && !window(2, e.B, reach(e.B), b)) return false;
-        return filledwindow(kInPlaceOnly, 1, e.A, std::min(reach(e.A), -b.back), a);
+        int32_t most = std::min(reach(e.A), reach(e.B)), back, forward;
+        if (chunkspan(kInPlaceOnly, e.A.sample, e.A.pos, e.A.last, &back, &forward, Access::Read))
+            most = std::min(most, forward);
+        // A is not reached when B's run cannot be had, as no run would fill what it gets.
+        if (!bdone && !filledwindow(kInPlaceOnly, 2, e.B, most, b)) return false;
+        if (filledwindow(kInPlaceOnly, 1, e.A, std::min(reach(e.A), -b.back), a)) return true;
+        keeprest(b, e.B.dir);
+        return false;
     }
     const bool aok = window(1, e.A, reach(e.A), a);
     if (bdone) return aok;
-    if (e.B.fills) return aok && filledwindow(2, 3, e.B, aheadmost(e.B, a), b);
+    if (e.B.fills)
+        return aok && filledwindow(2, 3, e.B, writes == Writes::Ahead ? aheadmost(e.B, a) : behindmost(e, a), b);
     return window(2, e.B, reach(e.B), b) && aok;
 }
 
@@ -146,8 +170,9 @@ bool onlypastend(const EffectState& e) {
 Pass runpass(const EffectUnit& unit, EffectState& e) {
     startpass(e);
     if (unit.setup && unit.setup(e) == Setup::Stop) return Pass::Ended;
-    e.A.fills = e.B.dir ? unit.writes == Writes::FromMirror : unit.writes == Writes::Whole;
-    e.B.fills = e.B.dir && unit.writes == Writes::Ahead;
+    e.A.fills = e.B.dir ? unit.writes == Writes::Mirrored : unit.writes == Writes::Whole;
+    e.B.fills = e.B.dir && (unit.writes == Writes::Ahead || unit.writes == Writes::Mirrored ||
+                            (unit.writes == Writes::Behind && e.B.dir > 0));
     e.prev = 128;
     e.stall = 0;
     if (toosmall(e)) {
@@ -168,11 +193,13 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
         }
         Window a{}, b{};
         const bool bdone = e.B.dir && passed(e.B);
-        if (!windows(e, bdone, a, b)) return onlypastend(e) ? Pass::Done : Pass::NoMemory;
+        if (!windows(e, unit.writes, bdone, a, b)) return onlypastend(e) ? Pass::Done : Pass::NoMemory;
         if (!bdone) {
             e.operation(e, a, b);
             e.operated = true;
         }
+        keeprest(a, e.A.dir);
+        keeprest(b, e.B.dir);
         e.A.pos += a.advance;
         e.B.pos += b.advance;
         // Runs in a row where a stream stood still end the pass: a stream at its last position

@@ -36,12 +36,14 @@ enum class Setup { Go, Stop };
 
 // How the operation writes its streams: in place; whole, when stream A is the only one: every
 // byte of each run written from the bytes read through Window::in, none read back (eachbyte,
-// filterbytes); from its mirror, with stream B: every byte of A's run written from those read
-// through A's in and B's run, which B writes in place (eachmirror); or ahead, stream B a
+// filterbytes); mirrored, with stream B walking down towards A: every byte of both runs
+// written from those read through both streams' in (eachmirror); or ahead, stream B a
 // distance ahead of A in the same sample, which A only reads: every byte of B's run written
-// from those read through B's in and A's run, A reading back what B has written (eachahead).
-// A chunk an undo step holds then gets a new one without a copy first.
-enum class Writes { InPlace, Whole, FromMirror, Ahead };
+// from those read through B's in and A's run, A reading back what B has written (eachahead);
+// or behind, stream B walking forward behind A and written from A's bytes alone, never read
+// (forwardinterpolation without averaging). A chunk an undo step holds then gets a new one
+// without a copy first; what a run leaves of a stream's window keeps its old bytes.
+enum class Writes { InPlace, Whole, Mirrored, Ahead, Behind };
 
 struct EffectUnit {
     int16_t id;

@@ -175,27 +175,30 @@ inline void reversedblock(uint8_t* to, const uint8_t* from) {
 
 // f(x, y) on each byte x of stream A's run and its mirror y in stream B's, walking down, as far
 // as both runs reach. The pairs never cross, so two mirrored blocks share at most the middle
-// byte, which then pairs with itself. A's bytes are read through in and written through p.
+// byte, which then pairs with itself. Each stream's bytes are read through its in and written
+// through its p.
 template <typename F>
 void eachmirror(Window& a, Window& b, F f) {
     const uint8_t* const in = a.in;
+    const uint8_t* const hin = b.in;
     uint8_t* const lo = a.p;
     uint8_t* const hi = b.p;
     const int32_t n = (a.forward < -b.back ? a.forward : -b.back) + 1;
     int32_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         uint8_t x[kLanes], y[kLanes];
-        uint8_t* const top = hi - i - (kLanes - 1);
+        const int32_t top = -i - (kLanes - 1);
         std::memcpy(x, in + i, kLanes);
-        reversedblock(y, top);
+        reversedblock(y, hin + top);
         eachlane([&](int32_t j) { f(x[j], y[j]); });
         std::memcpy(lo + i, x, kLanes);
-        reversedblock(top, y);
+        reversedblock(hi + top, y);
     }
     for (; i < n; ++i) {
-        uint8_t x = in[i];
-        f(x, hi[-i]);
+        uint8_t x = in[i], y = hin[-i];
+        f(x, y);
         lo[i] = x;
+        hi[-i] = y;
     }
     a.advance = n;
     b.advance = -n;

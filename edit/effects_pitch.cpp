@@ -95,7 +95,7 @@ void finishview(EffectState& e) { viewall(e); }
 
 }  // namespace
 
-const EffectUnit kResample{kCmdResample, resamplesetup, forwardinterpolation, finishview};
-const EffectUnit kHalve{kCmdHalve, halvesetup, forwardinterpolation, finishview};
+const EffectUnit kResample{kCmdResample, resamplesetup, forwardinterpolation, finishview, Writes::Behind};
+const EffectUnit kHalve{kCmdHalve, halvesetup, forwardinterpolation, finishview, Writes::Behind};
 const EffectUnit kDouble{kCmdDouble, doublesetup, backwardinterpolation, finishview};
-const EffectUnit kReverse{kCmdReverse, mirrorstreams, swapends, nullptr, Writes::FromMirror};
+const EffectUnit kReverse{kCmdReverse, mirrorstreams, swapends, nullptr, Writes::Mirrored};

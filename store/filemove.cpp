@@ -88,7 +88,7 @@ void copiedin(int sample, int32_t position, int64_t got) {
     }
 }
 
-// Memory faulted in while a load fills it comes in small pages (store/memory.cpp says why).
+// Memory faulted in while a load fills it comes in small pages (store/faultahead.cpp says why).
 struct LoadPages {
     LoadPages() { Vm.SmallPages = true; }
     ~LoadPages() { Vm.SmallPages = false; }

@@ -2,8 +2,9 @@
 // file (unlike the DOS program, which kept no sample byte in its own memory): a walk then
 // reaches them with no page of a file behind it. The store reserves address space for as much
 // as it could ever take, none of it usable until it is faulted in, hands out its 16,384-byte
-// slots lowest first, and lets the kernel fault them in a large page at a time; the pages above
-// the highest slot in use go back to the kernel, the freed ones below it are reused.
+// slots lowest first, and lets the kernel fault them in a large page at a time (a load's in
+// small ones: store/faultahead.cpp); the pages above the highest slot in use go back to the
+// kernel, the freed ones below it are reused.
 // The slots are faulted in ahead of use, a block of large pages in one call: a fault a page
 // as the bytes are first written costs several times the copy that writes them.
 //
@@ -23,11 +24,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
-// Linux 5.14 and later; older kernels refuse it, and their pages come at the first touch.
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 #include "pc/clock.h"
 #include "pc/xms.h"
@@ -64,10 +60,7 @@ int32_t sharefor(int64_t free) {
 bool faultin(int32_t from, int32_t to) {
     const size_t bytes = size_t(to - from) * kChunkBytes;
     if (::mprotect(memoryslot(from), bytes, PROT_READ | PROT_WRITE) != 0) return false;
-    // Where the kernel cannot fault ahead, the pages come as they are first touched.
-    if (Vm.SmallPages) ::madvise(memoryslot(from), bytes, MADV_NOHUGEPAGE);
-    ::madvise(memoryslot(from), bytes, MADV_POPULATE_WRITE);
-    if (Vm.SmallPages) ::madvise(memoryslot(from), bytes, MADV_HUGEPAGE);
+    faultahead(memoryslot(from), bytes, Vm.SmallPages);
     pc::xms_took(int64_t(bytes));
     return true;
 }

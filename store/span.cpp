@@ -71,47 +71,41 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
     // spans after its first. For writing, the chunks on the walk's way through the group are
     // made the sample's own first, in their order, so that the copies of those an undo step
     // holds too lie next to each other as the chunks do; off the way the span takes only those
-    // already own. Reading takes the chunks as they are. Filling makes the chunks on the way
-    // own as the span reaches them instead, so that each one made without its bytes is one the
-    // span holds (the caller fills it), or else gets them.
+    // already own. Reading takes the chunks as they are. Filling makes those the way holds
+    // whole new without their bytes instead (was: the one each replaced), and each the span
+    // does not reach then gets them.
     const std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
     const size_t k = size_t(position / kChunkBytes), walked = size_t(std::max(last, int32_t(0)) / kChunkBytes);
     const size_t first = k / kSpanChunks * kSpanChunks, end = std::min(first + kSpanChunks, chunks.size());
     const size_t wayfirst = std::max(first, std::min(k, walked)), waylast = std::min(end - 1, std::max(k, walked));
+    const int64_t low_at = std::min(position, last), high_at = std::max(position, last);
+    auto whole = [&](size_t i) {
+        return int64_t(i) * kChunkBytes >= low_at && (int64_t(i) + 1) * kChunkBytes - 1 <= high_at;
+    };
+    int32_t was[kSpanChunks];
+    std::fill(std::begin(was), std::end(was), -1);
     if (write) {
         int32_t copies = 0;
         for (size_t i = wayfirst; i <= waylast; ++i) copies += store.ChunkTable[size_t(chunks[i])].Holders > 1;
         swapreserve(copies);  // where the copies go to the swap file, its room in one call
-        for (size_t i = wayfirst; i <= waylast && !fill && samplechunkown(sample, i) >= 0;) ++i;
+        for (size_t i = wayfirst; i <= waylast; ++i)
+            if ((fill && whole(i) ? samplechunkfresh(sample, i, &was[i - first]) : samplechunkown(sample, i)) < 0)
+                break;
     }
-    auto whole = [&](size_t i) {
-        return int64_t(i) * kChunkBytes >= position && (int64_t(i) + 1) * kChunkBytes - 1 <= int64_t(last);
-    };
-    auto own = [&](size_t i, int32_t* was) {
-        *was = -1;
-        return fill && whole(i) ? samplechunkfresh(sample, i, was) : samplechunkown(sample, i);
-    };
-    int32_t was;
-    const int32_t c = write ? own(k, &was) : chunks[k];
+    const int32_t c = write ? samplechunkown(sample, k) : chunks[k];
     uint8_t* at = c >= 0 ? inplace(c, roomy) : nullptr;
-    if (!at) {
-        if (write) swapshrink();
-        return onechunk(channel, sample, position, write, back, forward);
-    }
     auto reach = [&](size_t i) {
         return write && store.ChunkTable[size_t(chunks[i])].Holders > 1 ? nullptr : inplace(chunks[i], roomy);
     };
     size_t low = k, high = k;
-    for (uint8_t* p = at; low > first && reach(low - 1) == p - kChunkBytes; --low) p -= kChunkBytes;
-    for (uint8_t* p = at; high + 1 < end; ++high, p += kChunkBytes) {
-        const size_t i = high + 1;
-        if (fill && i <= waylast && own(i, &was) >= 0 && inplace(chunks[i], roomy) != p + kChunkBytes) {
-            if (was >= 0) samplechunkrefill(sample, i, was);
-            break;
-        }
-        if (reach(i) != p + kChunkBytes) break;
+    if (at) {
+        for (uint8_t* p = at; low > first && reach(low - 1) == p - kChunkBytes; --low) p -= kChunkBytes;
+        for (uint8_t* p = at; high + 1 < end && reach(high + 1) == p + kChunkBytes; ++high) p += kChunkBytes;
     }
+    for (size_t i = wayfirst; i <= waylast; ++i)
+        if (was[i - first] >= 0 && (!at || i < low || i > high)) samplechunkrefill(sample, i, was[i - first]);
     if (write) swapshrink();
+    if (!at) return onechunk(channel, sample, position, write, back, forward);
     const int32_t offset = position % kChunkBytes;
     *back = -offset - int32_t(k - low) * kChunkBytes;
     *forward = int32_t(high + 1 - k) * kChunkBytes - offset - 1;

@@ -29,7 +29,7 @@ struct VmState {
     NumberPool MemorySlots{0};
     int32_t MemoryResident = 0;        // the slots below this have been faulted in
     int32_t MemoryShare = 0;           // the slots the store may fault in
-    bool SmallPages = false;           // a load is faulting memory in (store/memory.cpp)
+    bool SmallPages = false;           // a load is faulting memory in (store/faultahead.cpp)
     uint64_t ShareAskedUs = 0;         // when the machine's free memory was last read
     uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
     uint64_t DiskAskedUs = 0;          // when the disk's free space was last asked
@@ -54,6 +54,8 @@ struct BlankGrowth {
 };
 BlankGrowth growblank(int sample, int32_t position, int32_t n);
 void blankfilled(const BlankGrowth& g, int32_t end);
+// Memory just made usable faulted in, in small pages where small is set (a load's).
+void faultahead(uint8_t* at, size_t bytes, bool small);
 // A new chunk of silence; a swap chunk gets a cache buffer only when cached is set.
 int32_t chunknew(bool cached);
 // A new chunk whose bytes the caller fills whole at once: not filled with silence first where

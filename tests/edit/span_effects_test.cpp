@@ -112,9 +112,10 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
     }
 }
 
-// A change that writes every byte of its runs (from its own bytes, or from their mirror) gives
-// its new chunks no bytes first: where they lie apart in memory, each still ends with the bytes
-// it should have, at the area's ends and in its middle too.
+// A change that writes every byte of its runs (from its own bytes, from their mirror, or
+// behind the bytes it reads) gives its new chunks no bytes first: where they lie apart in memory, each still ends with
+// the bytes it should have, at the area's ends and in its middle too, and where one of two mirrored runs comes out
+// shorter than the other (a whole chunk at the top, the bottom's first chunk cut).
 TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {1002, {150}},
@@ -123,6 +124,10 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {1011, {}, 3 * kChunkBytes, 4 * kChunkBytes - 1},
         {1011, {}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
         {1011, {}, 5 * kChunkBytes + 10, kBig - 2 * kChunkBytes - 7},
+        {1011, {}, kChunkBytes + 5, 5 * kChunkBytes - 1},
+        {kCmdHalve, {}},
+        {kCmdResample, {7000}},
+        {kCmdResample, {11000}},
         {1005, {}, 3 * kChunkBytes, kSpanBytes + 2 * kChunkBytes - 1},
         {1007, {}, 100, kBig - 2},
         {1006, {}, 5 * kChunkBytes + 10, kBig - 7},
@@ -180,6 +185,31 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
                 EXPECT_EQ(out.size(), onems.size());
                 EXPECT_EQ(firstdiff(out, onems), -1);
             }
+    }
+}
+
+// A change stopped by Esc after its first run has written the start of its output, and every
+// byte it has not reached is as it was: none is left with what a new chunk held before.
+TEST_F(SpanEffectsTest, AStoppedChangeLeavesWhatItHasNotReachedAsItWas) {
+    for (const Case& c : {Case{kCmdHalve, {}}, Case{kCmdResample, {9000}}}) {
+        SCOPED_TRACE(c.id);
+        const Bytes done = after(c, Place::Ems);
+        TearDown();
+        place = Place::Memory;
+        SetUp();
+        const Bytes b = input(c);
+        const int s = load(b);
+        dialogs.numbers.assign(c.numbers.begin(), c.numbers.end());
+        dialogs.escapeat = 2;
+        EXPECT_EQ(editcommand(c.id), 0);
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation aborted.\nSample may be partially corrupted"});
+        const Bytes out = bytesof(s);
+        ASSERT_EQ(out.size(), done.size());
+        const long reached = firstdiff(out, done);
+        ASSERT_GT(reached, 0);
+        EXPECT_EQ(firstdiff(Bytes(out.begin() + reached, out.end()),
+                            Bytes(b.begin() + reached, b.begin() + long(out.size()))),
+                  -1);
     }
 }
 
