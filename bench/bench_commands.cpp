@@ -9,8 +9,13 @@
 // cpu_ms and x_warm_cpu are the same on the thread's own clock: where other work keeps the
 // machine's cores busy, the wall clock takes in the waits for one, which these leave out. The
 // undo of a Reverse (of the whole sample, or of its first 4 KiB) trades the step's chunks for
-// the sample's and copies no byte: it truly does less than the memcpy. The undo of a Cut or a
-// Halve gives bytes back and moves the rest, as much as a memcpy of the sample.
+// the sample's and copies no byte: it truly does less than the memcpy. The undo of a Halve
+// gives bytes back and moves the rest, as much as a memcpy of the sample. A Cut or Paste moves
+// the bytes after its area by the area's whole chunks with the chunks, and by the rest in place:
+// of the first half (whole chunks) only the half into or out of the clipboard is copied, and
+// the undo and redo copy nothing (truly less again); the OffEdges rows (the half but a byte at
+// each end) also move the other half by a few bytes, and their undo gives the bytes that share
+// a chunk with others back.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <time.h>
@@ -185,13 +190,16 @@ Program& program() {
 struct Command {
     int16_t id;
     std::vector<int32_t> numbers;
-    enum Area { Whole, FirstHalf, EchoArea, Head } area = Whole;
+    // OffEdges: the first half but its first and last bytes, so that neither end lies on a
+    // chunk's edge and the bytes after it move by less than whole chunks.
+    enum Area { Whole, FirstHalf, OffEdges, EchoArea, Head } area = Whole;
     int16_t before = -1;  // a command run first, untimed (the Reverse an undo undoes)
 };
 
 void mark(int s, Command::Area area) {
     SampleSlot& slot = store.SampleTable[s];
     if (area == Command::FirstHalf) slot.AreaStart = 0, slot.AreaEnd = slot.Size / 2 - 1;
+    if (area == Command::OffEdges) slot.AreaStart = 1, slot.AreaEnd = slot.Size / 2 - 2;
     if (area == Command::EchoArea) slot.AreaStart = 0, slot.AreaEnd = slot.Size - 1 - 4096;
     if (area == Command::Head) slot.AreaStart = 0, slot.AreaEnd = 4095;
 }
@@ -204,14 +212,16 @@ void run(int16_t id, const std::vector<int32_t>& numbers) {
 // Sets the command up on a fresh store and runs it; its seconds.
 Timed once(Program& p, const Command& c, int64_t bytes, long long memory) {
     const int s = p.restart(bytes, memory);
-    if (c.id == kCmdPaste) {
-        mark(s, Command::FirstHalf);
+    // A Paste pastes the area, copied first, at the area's start.
+    if (c.id == kCmdPaste || c.before == kCmdPaste) {
+        mark(s, c.area);
         run(kCmdCopy, {});
+        store.SampleTable[s].Pos = store.SampleTable[s].AreaStart;
         store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = -1;
-        store.SampleTable[s].Pos = 0;
+    } else {
+        // The area serves the command run first where there is one (the Cut an undo undoes).
+        mark(s, c.area);
     }
-    // The area serves the command run first where there is one (the Cut an undo undoes).
-    mark(s, c.area);
     if (c.before >= 0) run(c.before, {});
     return timed([&] { run(c.id, c.numbers); });
 }
@@ -286,13 +296,23 @@ BENCHMARK_CAPTURE(BM_Command, Double, Command{kCmdDouble, {}})->Apply(largest_do
 BENCHMARK_CAPTURE(BM_Command, ResampleUp, Command{kCmdResample, {16000}})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Cut, Command{kCmdCut, {}, Command::FirstHalf})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Cut, Command{kCmdCut, {}, Command::FirstHalf})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, CutOffEdges, Command{kCmdCut, {}, Command::OffEdges})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, CutOffEdges, Command{kCmdCut, {}, Command::OffEdges})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}, Command::FirstHalf})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}, Command::FirstHalf})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, PasteOffEdges, Command{kCmdPaste, {}, Command::OffEdges})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, PasteOffEdges, Command{kCmdPaste, {}, Command::OffEdges})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, 1011})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, 1011})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoReverseHead, Command{kCmdUndo, {}, Command::Head, 1011})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoReverseHead, Command{kCmdUndo, {}, Command::Head, 1011})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoCut, Command{kCmdUndo, {}, Command::FirstHalf, kCmdCut})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoCut, Command{kCmdUndo, {}, Command::FirstHalf, kCmdCut})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoCutOffEdges, Command{kCmdUndo, {}, Command::OffEdges, kCmdCut})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoCutOffEdges, Command{kCmdUndo, {}, Command::OffEdges, kCmdCut})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoPaste, Command{kCmdUndo, {}, Command::FirstHalf, kCmdPaste})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoPaste, Command{kCmdUndo, {}, Command::FirstHalf, kCmdPaste})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoPasteOffEdges, Command{kCmdUndo, {}, Command::OffEdges, kCmdPaste})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoPasteOffEdges, Command{kCmdUndo, {}, Command::OffEdges, kCmdPaste})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(large);

@@ -153,20 +153,24 @@ void BM_LoadSave(benchmark::State& state) {
     state.counters["save_ms"] = median(saving) * 1e3;
 }
 
-// What SoX does with a 16-bit WAV, through the program: loaded as bytes, saved as an 8-bit WAV.
+// What SoX does with a WAV of 16 or 8 bits, through the program: loaded as bytes, saved as an
+// 8-bit WAV; and cp of it beside (an 8-bit WAV's load and save moves the same bytes as cp).
 void BM_WavLoadSave(benchmark::State& state) {
     const int64_t frames = state.range(0) * kMiB;
     Files& f = files();
     const std::string file = f.path("in.wav"), saved = f.path("saved.wav");
-    writewav16(file, frames);
+    writewav(file, frames, int(state.range(1)));
     Sides sides;
+    std::vector<double> cps;
     for (auto _ : state) {
+        cps.push_back(cp(file, f.path("copy.wav")));
+        int s = -1;
         sides.time(state, [&] {
-            int s = load(state, file, frames);
+            s = load(state, file, frames);
             smpsetfile(s, saved);
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
-            smpremove(s);
         });
+        smpremove(s);
         std::remove(saved.c_str());
         // Without dither, as the program rounds.
         sides.plain.push_back(seconds([&] {
@@ -177,6 +181,8 @@ void BM_WavLoadSave(benchmark::State& state) {
     }
     std::remove(file.c_str());
     report(state, frames, "sox", sides);
+    state.counters["cp_ms"] = median(cps) * 1e3;
+    state.counters["x_cp"] = median(sides.program) / median(cps);
 }
 
 // Packed files decode and encode every sample: beside the plain read and write of 16 MiB.
@@ -189,7 +195,7 @@ void rounds(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->Arg(1024)->Apply(rounds);
-BENCHMARK(BM_WavLoadSave)->Arg(15)->Arg(150)->Apply(rounds);
+BENCHMARK(BM_WavLoadSave)->ArgNames({"MiB", "bits"})->ArgsProduct({{15, 150}, {16, 8}})->Apply(rounds);
 BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->Apply(rounds);
 BENCHMARK(BM_Save)->Arg(16)->Arg(256)->Arg(1024)->Apply(rounds);
 BENCHMARK(BM_LoadPacked)->Apply(rounds);

@@ -101,26 +101,32 @@ inline double cp(const std::string& from, const std::string& to) {
     return s;
 }
 
-// A WAV file of bytes frames of 16-bit mono at 22,050 Hz, a wave around silence.
-inline void writewav16(const std::string& path, int64_t frames) {
+// A WAV file of frames frames of mono at 22,050 Hz, a wave around silence, in 16 or 8 bits.
+inline void writewav(const std::string& path, int64_t frames, int bits) {
     auto le = [](std::vector<uint8_t>& b, uint32_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
     };
-    const uint32_t data = uint32_t(frames * 2), rate = 22050;
+    const uint32_t width = uint32_t(bits / 8), data = uint32_t(frames) * width, rate = 22050;
     std::vector<uint8_t> head;
     for (char c : std::string("RIFF")) head.push_back(uint8_t(c));
     le(head, 36 + data, 4);
     for (char c : std::string("WAVEfmt ")) head.push_back(uint8_t(c));
-    le(head, 16, 4), le(head, 1, 2), le(head, 1, 2), le(head, rate, 4), le(head, rate * 2, 4), le(head, 2, 2),
-        le(head, 16, 2);
+    le(head, 16, 4), le(head, 1, 2), le(head, 1, 2), le(head, rate, 4), le(head, rate * width, 4), le(head, width, 2),
+        le(head, uint32_t(bits), 2);
     for (char c : std::string("data")) head.push_back(uint8_t(c));
     le(head, data, 4);
-    std::vector<int16_t> block(size_t(kMiB / 2));
-    for (size_t i = 0; i < block.size(); ++i) block[i] = int16_t((int(i % 64) - 32) * 900);
+    std::vector<uint8_t> block;
+    for (size_t i = 0; block.size() < size_t(kMiB); ++i) {
+        const int wave = int(i % 64) - 32;
+        if (bits == 8)
+            block.push_back(uint8_t(128 + wave));
+        else
+            le(block, uint32_t(uint16_t(wave * 900)), 2);
+    }
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || ::write(fd, head.data(), head.size()) != ssize_t(head.size())) std::abort();
-    for (int64_t at = 0; at < frames; at += int64_t(block.size())) {
-        size_t n = size_t(std::min<int64_t>(int64_t(block.size()), frames - at)) * 2;
+    for (int64_t at = 0; at < int64_t(data); at += int64_t(block.size())) {
+        size_t n = size_t(std::min<int64_t>(int64_t(block.size()), int64_t(data) - at));
         if (::write(fd, block.data(), n) != ssize_t(n)) std::abort();
     }
     ::close(fd);

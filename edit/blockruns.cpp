@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit/bytemove.h"
+#include "edit/stepbytes.h"
 #include "gfx/keyboard.h"
 #include "model/dialogs.h"
 #include "store/vm.h"
@@ -55,10 +57,21 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
         uint8_t* d = chunkaccess(dstch, dst, to + done, &left_dst, Access::Write);
         if (!s || !d) return outofmemory(p, done);
         int32_t run = std::min({left_src, left_dst, n - done});
-        std::memmove(d, s, size_t(run));
+        movebytes(d, s, size_t(run));
         done += run;
     }
     return true;
+}
+
+bool movedownruns(int s, int32_t from, int32_t to, int32_t n, const Progress& p) {
+    // The whole chunks of the distance go with their chunks; the rest is moved in place.
+    const int32_t chunks = (from - to) / kChunkBytes;
+    if (chunks > 0 && n > 0) {
+        if (!step("Processing...\n%i%% done", percentof(p, 0, n), p.abort)) return false;
+        if (!chunksdown(s, to, chunks)) return outofmemory(p.nomemory);
+        from -= chunks * kChunkBytes;
+    }
+    return from == to || copyruns(s, 2, from, s, 1, to, n, p);
 }
 
 bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
@@ -79,12 +92,13 @@ bool moveupruns(int s, int32_t p, int32_t size, int32_t n) {
     for (int32_t end = size; end > p;) {
         int percent = int(int64_t(size - end + 1) * 50 / (int64_t(size) - p + 1));
         if (!step("Processing,..\n%i%% done", percent, kAbortedCorruptedS)) return false;
+        if (n == 0) return true;  // moved with their chunks already
         int32_t run = std::min({before(end), before(end + n), end - p});
         int32_t left;
         uint8_t* src = chunkaccess(2, s, end - run, &left);
         uint8_t* dst = chunkaccess(1, s, end - run + n, &left, Access::Write);
         if (!src || !dst) return outofmemory();
-        std::memmove(dst, src, size_t(run));
+        movebytes(dst, src, size_t(run));
         end -= run;
     }
     return true;

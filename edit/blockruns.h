@@ -36,5 +36,9 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
 // Fills n bytes of sample s from position at with silence, on channel 1.
 bool fillruns(int s, int32_t at, int32_t n, const Progress& p);
 // Moves the bytes p .. size - 1 of sample s up by n, from the end backwards, every run ending
-// on a chunk boundary of both the source and the destination.
+// on a chunk boundary of both the source and the destination (by none: the status box only).
 bool moveupruns(int s, int32_t p, int32_t size, int32_t n);
+// Moves the sample's last n bytes, from position from on, down to position to (its chunks then
+// end with them): the whole chunks of the distance by taking chunks out of its list, the rest
+// in place.
+bool movedownruns(int s, int32_t from, int32_t to, int32_t n, const Progress& p);

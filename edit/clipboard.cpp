@@ -33,7 +33,7 @@ bool removebytes(int sample) {
     smpmodified(sample);
     s.Pos = a;
     s.AreaStart = -1;
-    return copyruns(sample, 2, e + 1, sample, 1, a, oldsize - (e + 1), Progress{50, 50, kAbortedCorruptedS});
+    return movedownruns(sample, e + 1, a, oldsize - (e + 1), Progress{50, 50, kAbortedCorruptedS});
 }
 
 }  // namespace

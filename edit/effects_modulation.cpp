@@ -111,4 +111,4 @@ Setup robotizesetup(EffectState& e) {
 const EffectUnit kReverb{kCmdReverb, reverbsetup, reverb, nullptr};
 const EffectUnit kFlanging{kCmdFlanging, flangingsetup, flanging, nullptr};
 const EffectUnit kRobotize{kCmdRobotize, robotizesetup, robotize, nullptr};
-const EffectUnit kCrossFade{kCmdCrossFade, mirrorstreams, crossfade, nullptr};
+const EffectUnit kCrossFade{kCmdCrossFade, mirrorstreams, crossfade, nullptr, Writes::Mirrored};

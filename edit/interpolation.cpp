@@ -9,20 +9,12 @@
 #include <cstring>
 
 #include "edit/effect_walks.h"
+#include "edit/interpolation_blocks.h"
 
 namespace {
 
-constexpr uint32_t kWhole = 65536;
-// Outputs per block: a block reads all its source bytes before it writes any output, into a
-// block of its own that the compiler keeps in registers or vector lanes (each lane a loop, as
-// the effect walks keep them).
-constexpr int32_t kBlock = 32;
-// Steps up to this many source bytes go in blocks, whose 32-bit positions then cannot wrap.
-constexpr int32_t kBlockStepMost = 1024;
-
-// (prev x (65536 - f) + x x f) / 65536 rounded down, with one product: the sum is prev x 65536
-// plus (x - prev) x f.
-uint8_t mixed(int32_t prev, int32_t x, uint32_t f) { return uint8_t(prev + (((x - prev) * int32_t(f)) >> 16)); }
+// The vector blocks, where the CPU runs them and no test has turned them off.
+bool vectors = vectorblocksrun();
 
 // The source byte at window index i: kept if the backward walk has overwritten it.
 uint8_t source(const EffectState& e, const Window& a, int32_t i) {
@@ -36,72 +28,79 @@ using Block = uint8_t[kBlock];
 // The forward walk's whole blocks, from the state after the run's first output (prev is then
 // the byte before ia): a block goes while all it reads lies before the window's last byte and
 // B's window has room for it. B's writes never reach a byte a later block reads, since A moves
-// at least a byte per output and B one, from behind A.
-void forwardblocks(const uint8_t* src, uint8_t* dst, int32_t lasta, int32_t lastb, int32_t whole, uint32_t fraction,
-                   bool averaging, int32_t& ia, int32_t& ib, uint32_t& f) {
-    const uint32_t step = uint32_t(whole) << 16 | fraction;
+// at least a byte per output and B one, from behind A. Each block goes into a block of its own
+// that the compiler keeps in registers or vector lanes (each lane a loop, as the effect walks
+// keep them).
+WalkPoint forwardblocks(const BlockRun r, WalkPoint w) {
+    const uint32_t step = uint32_t(r.whole) << 16 | r.fraction;
     const int64_t blockstep = int64_t(kBlock) * step;
     // Every second byte (Halve): the even bytes of the block's source, as vector code takes them.
-    const bool halving = whole == 2 && fraction == 0 && f == 0;
+    const bool halving = r.whole == 2 && r.fraction == 0 && w.f == 0;
     Block out;
-    while (ib + kBlock - 1 <= lastb && ia + ((f + blockstep) >> 16) - 1 <= lasta) {
-        const uint8_t* const from = src + ia - 1;
+    while (w.ib + kBlock - 1 <= r.endb && w.ia + ((w.f + blockstep) >> 16) - 1 <= r.enda) {
+        const uint8_t* const from = r.src + w.ia - 1;
         if (halving) {
             uint8_t in[2 * kBlock];
             std::memcpy(in, from, sizeof in);
             eachlane<kBlock>([&](int32_t j) { out[j] = in[2 * j]; });
         } else {
             eachlane<kBlock>([&](int32_t j) {
-                const uint32_t at = f + uint32_t(j) * step, i = at >> 16;
+                const uint32_t at = w.f + uint32_t(j) * step, i = at >> 16;
                 out[j] = mixed(from[i], from[i + 1], at & (kWhole - 1));
             });
         }
-        if (averaging) eachlane<kBlock>([&](int32_t j) { out[j] = uint8_t((out[j] + dst[ib + j]) >> 1); });
-        std::memcpy(dst + ib, out, kBlock);
-        const uint32_t next = f + uint32_t(blockstep);
-        ia += int32_t(next >> 16);
-        f = next & (kWhole - 1);
-        ib += kBlock;
+        uint8_t* const to = r.dst + w.ib;
+        if (r.averaging) eachlane<kBlock>([&](int32_t j) { out[j] = uint8_t((out[j] + to[j]) >> 1); });
+        std::memcpy(to, out, kBlock);
+        const uint32_t next = w.f + uint32_t(blockstep);
+        w.ia += int32_t(next >> 16);
+        w.f = next & (kWhole - 1);
+        w.ib += kBlock;
     }
+    return w;
 }
 
 // The backward walk's whole blocks, from a state where prev is the byte above ia: a block goes
 // while all it reads lies in A's window and B writes only above every byte A reads from then
-// on (ahead: how far B's byte at ib lies above A's at ia). So none of these writes is ever read
+// on (B's byte at ib more than a block above A's at ia). So none of these writes is ever read
 // back, and the kept bytes need not hold them.
-void backwardblocks(const uint8_t* src, uint8_t* dst, int32_t lowa, int32_t lowb, int32_t ahead, uint32_t fraction,
-                    int32_t& ia, int32_t& ib, uint32_t& f) {
-    const uint32_t blockstep = uint32_t(kBlock) * fraction;
+WalkPoint backwardblocks(const BlockRun r, WalkPoint w) {
+    const uint32_t blockstep = uint32_t(kBlock) * r.fraction;
     // Half steps from a whole byte (Double): each source byte, then its mean with the one
     // below, from the block's lowest source byte up, as vector code takes them.
-    const bool doubling = fraction == kWhole / 2 && f == 0;
+    const bool doubling = r.fraction == kWhole / 2 && w.f == 0;
     Block out;  // from B's lowest byte up
-    while (ib - (kBlock - 1) >= lowb && ia - int32_t((f + blockstep - fraction) >> 16) >= lowa && ahead > kBlock) {
+    while (w.ib - (kBlock - 1) >= r.endb && w.ia - int32_t((w.f + blockstep - r.fraction) >> 16) >= r.enda &&
+           r.lead + w.ib - w.ia > kBlock) {
         if (doubling) {
             uint8_t in[kBlock / 2 + 1];
-            std::memcpy(in, src + ia - kBlock / 2 + 1, sizeof in);
+            std::memcpy(in, r.src + w.ia - kBlock / 2 + 1, sizeof in);
             eachlane<kBlock / 2>([&](int32_t q) {
                 out[2 * q] = uint8_t((in[q] + in[q + 1]) >> 1);
                 out[2 * q + 1] = in[q + 1];
             });
         } else {
             eachlane<kBlock>([&](int32_t j) {
-                const uint32_t at = f + uint32_t(j) * fraction;
-                const int32_t i = ia - int32_t(at >> 16);
-                out[kBlock - 1 - j] = mixed(src[i + 1], src[i], at & (kWhole - 1));
+                const uint32_t at = w.f + uint32_t(j) * r.fraction;
+                const int32_t i = w.ia - int32_t(at >> 16);
+                out[kBlock - 1 - j] = mixed(r.src[i + 1], r.src[i], at & (kWhole - 1));
             });
         }
-        std::memcpy(dst + ib - (kBlock - 1), out, kBlock);
-        const uint32_t next = f + blockstep;
-        const int32_t moved = int32_t(next >> 16);
-        ia -= moved;
-        ahead -= kBlock - moved;
-        f = next & (kWhole - 1);
-        ib -= kBlock;
+        std::memcpy(r.dst + w.ib - (kBlock - 1), out, kBlock);
+        const uint32_t next = w.f + blockstep;
+        w.ia -= int32_t(next >> 16);
+        w.f = next & (kWhole - 1);
+        w.ib -= kBlock;
     }
+    return w;
 }
 
 }  // namespace
+
+bool interpolationvectors(bool wanted) {
+    vectors = wanted && vectorblocksrun();
+    return vectors;
+}
 
 void interpolationstart(EffectState& e, int32_t integer, uint32_t fraction, bool averaging) {
     e.f = 0;
@@ -161,9 +160,12 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
     // byte before ia in this window, as the blocks read it.
     if (ia <= lasta && ib <= lastb) output();
     if (ia <= lasta && ib <= lastb && whole >= 1 && whole < kBlockStepMost) {
-        const int32_t from = ia;
-        forwardblocks(src, dst, lasta, lastb, whole, fraction, averaging, ia, ib, f);
-        if (ia != from) prev = src[ia - 1];
+        const BlockRun run{src, dst, lasta, lastb, 0, whole, fraction, averaging};
+        WalkPoint w{ia, ib, f};
+        if (vectors) w = forwardvectorblocks(run, w);
+        w = forwardblocks(run, w);
+        if (w.ia != ia) prev = src[w.ia - 1];
+        ia = w.ia, ib = w.ib, f = w.f;
     }
     while (ia <= lasta && ib <= lastb) output();
     e.f = f;
@@ -203,13 +205,16 @@ void backwardinterpolation(EffectState& e, Window& a, Window& b) {
     };
     while (!moved && ia >= lowa && ib >= lowb) output();
     if (ia >= lowa && ib >= lowb) {
-        const int32_t from = ib;
-        backwardblocks(a.p, dst, lowa, lowb, bpos + ib - (a.pos + ia), fraction, ia, ib, f);
-        if (ib != from) {
-            prev = a.p[ia + 1];
-            e.keptlow = std::min(e.keptlow, bpos + ib + 1);
-            e.kepthigh = std::max(e.kepthigh, bpos + from);
+        const BlockRun run{a.p, dst, lowa, lowb, bpos - a.pos, 0, fraction, false};
+        WalkPoint w{ia, ib, f};
+        if (vectors) w = backwardvectorblocks(run, w);
+        w = backwardblocks(run, w);
+        if (w.ib != ib) {
+            prev = a.p[w.ia + 1];
+            e.keptlow = std::min(e.keptlow, bpos + w.ib + 1);
+            e.kepthigh = std::max(e.kepthigh, bpos + ib);
         }
+        ia = w.ia, ib = w.ib, f = w.f;
     }
     while (ia >= lowa && ib >= lowb) output();
     e.f = f;

@@ -1,9 +1,11 @@
 // PASTE and PASTE ZERO insert bytes at Pos, ZERO silences the area, SAVE AREA writes it out.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "edit/blockruns.h"
 #include "edit/clipboard.h"
+#include "edit/stepbytes.h"
 #include "files/samplefiles.h"
 #include "model/app.h"
 #include "model/commands.h"
@@ -16,11 +18,17 @@ namespace {
 constexpr long kAskAbove = 100000;
 // The chunks for the grown sample are taken before anything changes, so that running out
 // of memory leaves the sample as it was (which the message says) and never with a Size its
-// chunks do not reach.
-bool reserve(int sample, int32_t size, long n) {
+// chunks do not reach. The bytes after p move up by the whole chunks of n at once, with new
+// chunks put in at p (whole: their bytes), which the paste then writes whole; the rest of n
+// grows the sample at its end.
+bool reserve(int sample, int32_t size, long n, int32_t p, int32_t whole) {
     int32_t remaining;
-    if (n <= kMaxSampleBytes - size && chunkaccess(1, sample, size + int32_t(n) - 1, &remaining, Access::Write))
-        return true;
+    ChunkChain room;
+    bool taken = n <= kMaxSampleBytes - size && chainreserve(room, whole, true) &&
+                 (n == whole || chunkaccess(1, sample, size + int32_t(n - whole) - 1, &remaining, Access::Write));
+    taken = taken && (whole == 0 || chunksup(sample, p, room));
+    if (taken) return true;
+    chaintrim(room, 0);
     showprogress("%s", kOutOfMemoryUnchanged);
     return false;
 }
@@ -50,7 +58,8 @@ bool pastebytes(int16_t id) {
     SampleSlot& s = store.SampleTable[sample];
     const int32_t size = s.Size;
     const int32_t p = s.Pos < 0 ? 0 : s.Pos > size ? size : s.Pos;
-    if (!reserve(sample, size, n)) return false;
+    const int32_t whole = p < size ? int32_t(std::min<long>(n, kMaxSampleBytes) / kChunkBytes * kChunkBytes) : 0;
+    if (!reserve(sample, size, n, p, whole)) return false;
     const int32_t count = int32_t(n);
     s.Header.setLoopStart(shifted(s.Header.LoopStart(), p, count));
     s.Header.setLoopEnd(shifted(s.Header.LoopEnd(), p, count));
@@ -58,7 +67,7 @@ bool pastebytes(int16_t id) {
     smpmodified(sample);
     s.AreaStart = p;
     s.AreaEnd = p + count - 1;
-    if (p < size && !moveupruns(sample, p, size, count)) return false;
+    if (p < size && !moveupruns(sample, p + whole, size + whole, count - whole)) return false;
     redrawwhole(sample);
     bool done = id == kCmdPasteZero
                     ? fillruns(sample, p, count, Progress{50, 50, kAbortedCorruptedS})

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit/bytemove.h"
 #include "model/dialogs.h"
 #include "store/samples.h"
 #include "store/vm.h"
@@ -67,8 +68,24 @@ bool shift(int sample, int32_t from, int32_t to, int32_t n, ShownWork* shown) {
         uint8_t* d = chunkaccess(kSampleChannel, sample, target, &remaining, Access::Write);
         if (!s || !d) return false;
         show(shown, run);
-        std::memmove(d, s, size_t(run));
+        movebytes(d, s, size_t(run));
         done += run;
     }
+    return true;
+}
+
+bool chunksup(int sample, int32_t at, ChunkChain& in) {
+    const int32_t offset = at % kChunkBytes, count = int32_t(in.chunks.size());
+    const size_t k = size_t(at / kChunkBytes) + (offset > 0 ? 1 : 0);
+    chunkinsert(sample, k, in);
+    if (offset == 0 || shift(sample, at, at + count * kChunkBytes, kChunkBytes - offset)) return true;
+    chunkremove(sample, k, size_t(count));
+    return false;
+}
+
+bool chunksdown(int sample, int32_t at, int32_t count) {
+    const int32_t offset = at % kChunkBytes;
+    if (offset > 0 && !shift(sample, at + count * kChunkBytes, at, kChunkBytes - offset)) return false;
+    chunkremove(sample, size_t(at / kChunkBytes) + (offset > 0 ? 1 : 0), size_t(count));
     return true;
 }

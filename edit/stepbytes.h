@@ -27,3 +27,13 @@ bool transfer(Transfer how, int sample, int32_t at, ChunkChain& chain, int32_t f
 
 // Moves n bytes of the sample from position from to position to, either way.
 bool shift(int sample, int32_t from, int32_t to, int32_t n, ShownWork* shown = nullptr);
+
+// Moves every byte of the sample from position at on up by in's whole chunks, copying at most
+// one chunk: the list takes in's chunks over after at's chunk (in its place, where at begins
+// one), and the rest of at's chunk is copied up into the last of them. The bytes from at on to
+// the first moved one are then in's, but for those that share at's chunk. False, with the list
+// as it was (and in's chunks given up), when the store failed.
+bool chunksup(int sample, int32_t at, ChunkChain& in);
+// The other way: every byte from at + count chunks on moves down to at. The rest of at's chunk
+// is copied down first, then the count chunks after at's (from it, where at begins one) go.
+bool chunksdown(int sample, int32_t at, int32_t count);

@@ -55,26 +55,54 @@ SampleHeader buildheader(const SaveJob& job) {
     return h;
 }
 
+// A saved file's pages on their way to the disk as the save goes. Each block written starts on
+// its way at once, so that the sync before the rename finds little left to wait for; the
+// pages written back a window ago leave the page cache, whose pages the next blocks then
+// reuse. A large file's save so takes no more fresh memory than the window (on a virtual
+// machine whose host takes back free memory, fresh memory costs several times the copy into
+// it), and leaves the other files' pages cached.
+class Writeback {
+public:
+    explicit Writeback(int handle) : handle_(handle), dropped_(::lseek(handle, 0, SEEK_CUR)) {}
+    // The file has been given another block.
+    void written() {
+        const off_t end = ::lseek(handle_, 0, SEEK_CUR);
+        ::sync_file_range(handle_, dropped_, 0, SYNC_FILE_RANGE_WRITE);
+        if (end - dropped_ <= kWindow) return;
+        const off_t upto = end - kWindow;
+        ::sync_file_range(handle_, dropped_, upto - dropped_,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        ::posix_fadvise(handle_, dropped_, upto - dropped_, POSIX_FADV_DONTNEED);
+        dropped_ = upto;
+    }
+
+private:
+    static constexpr off_t kWindow = off_t(32) << 20;
+    int handle_;
+    off_t dropped_;  // the pages before this have left the cache
+};
+
 // Walks the job's bytes a block at a time out of the store, showing progress; each block
-// goes to put, which returns false to stop.
+// goes to put, which returns false to stop, on its way to the file open as handle.
 template <typename Put>
-Saved eachblock(const SaveJob& job, const char* progress, Put put) {
+Saved eachblock(int handle, const SaveJob& job, const char* progress, Put put) {
     Transfer t{job.sample, job.start, job.length, progress, job.shown.c_str()};
+    Writeback writeback(handle);
     std::vector<uint8_t> block(kTransferBytes);
     for (int32_t position = 0; position < job.length;) {
         int32_t piece = std::min(kTransferBytes, job.length - position);
         if (transferout(t, position, block.data(), piece) < piece) return Saved::Unreachable;
         if (!put(block.data(), piece)) return Saved::NotWritten;
+        writeback.written();
         position += piece;
     }
     return Saved::Written;
 }
 
-// The bytes go from the store to the file with one copy, and each block written starts on its
-// way to the disk, so that the sync before the rename finds little left to wait for.
+// The bytes go from the store to the file with one copy.
 Saved writeplain(int handle, const SaveJob& job) {
     Transfer t{job.sample, job.start, job.length, "Saving: %s\n%i%% done", job.shown.c_str()};
-    off_t written = ::lseek(handle, 0, SEEK_CUR);
+    Writeback writeback(handle);
     for (int32_t position = 0; position < job.length;) {
         const int32_t piece = std::min(kTransferBytes, job.length - position);
         const int32_t moved = transferwrite(t, position, handle, piece);
@@ -83,8 +111,7 @@ Saved writeplain(int handle, const SaveJob& job) {
             return Saved::NotWritten;
         }
         if (moved < piece) return Saved::Unreachable;
-        ::sync_file_range(handle, written, piece, SYNC_FILE_RANGE_WRITE);
-        written += piece;
+        writeback.written();
         position += piece;
     }
     return Saved::Written;
@@ -100,7 +127,7 @@ Saved writepacked(int handle, const SaveJob& job) {
     uint8_t* out = buffer.data();
     int16_t running = kDeltaStart;
     int count = 0;
-    Saved o = eachblock(job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+    Saved o = eachblock(handle, job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
         for (int32_t i = 0; i < piece; ++i) {
             uint8_t code = deltaencode(running, p[i]);
             if (count % 2 == 0)
@@ -170,7 +197,7 @@ Saved writesound(int handle, const SaveJob& job, const SoundFormat& format) {
     const bool flip = subtype == SF_FORMAT_PCM_S8;
     std::vector<short> values;
     std::vector<uint8_t> flipped;
-    Saved o = eachblock(job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
+    Saved o = eachblock(handle, job, "Saving: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
         bool written;
         if (raw && flip) {
             flipped.resize(size_t(piece));

@@ -10,20 +10,34 @@ namespace {
 
 size_t chunksfor(int32_t n) { return n <= 0 ? 0 : size_t((n - 1) / kChunkBytes + 1); }
 
+// The links and places of the sample's chunks from its k-th on, once the list changed there.
+void relink(SampleSlot& s, size_t k) {
+    for (size_t i = k; i < s.Chunks.size(); ++i) {
+        chunk& e = store.ChunkTable[size_t(s.Chunks[i])];
+        e.Index = int32_t(i);
+        e.Next = i + 1 < s.Chunks.size() ? s.Chunks[i + 1] : -1;
+    }
+    if (k > 0) store.ChunkTable[size_t(s.Chunks[k - 1])].Next = k < s.Chunks.size() ? s.Chunks[k] : -1;
+    s.FChunk = s.Chunks.empty() ? -1 : s.Chunks.front();
+}
+
 }  // namespace
 
 int64_t chainspan(int32_t n) { return int64_t(chunksfor(n)) * kChunkBytes; }
 
-bool chainreserve(ChunkChain& chain, int32_t n) {
+bool chainreserve(ChunkChain& chain, int32_t n, bool blank) {
     const size_t had = chain.chunks.size();
+    if (chunksfor(n) <= had) return true;
+    swapreserve(int32_t(chunksfor(n) - had));  // the swap file grows once, not a chunk at a time
     while (chain.chunks.size() < chunksfor(n)) {
-        ChunkNumber c = chunkalloc();
+        ChunkNumber c = blank ? chunkblank() : chunkalloc();
         if (c < 0) {
             chaintrim(chain, int32_t(had) * kChunkBytes);
             return false;
         }
         chain.chunks.push_back(c);
     }
+    swapshrink();  // what the reservation held beyond the chunks made
     return true;
 }
 
@@ -51,6 +65,10 @@ uint8_t* chainaccess(int channel, ChunkChain& chain, int32_t position, bool writ
 
 bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain) {
     chaintrim(chain, 0);
+    return chainappend(sample, first, n, chain);
+}
+
+bool chainappend(int sample, int32_t first, int32_t n, ChunkChain& chain) {
     if (n <= 0) return true;
     const int32_t last = first + n - 1;
     if (chunkat(sample, last, false) < 0) return false;
@@ -60,6 +78,13 @@ bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain) {
         chain.chunks.push_back(chunks[k]);
     }
     return true;
+}
+
+ChunkChain chainpart(const ChunkChain& chain, size_t first, size_t count) {
+    ChunkChain part;
+    part.chunks.assign(chain.chunks.begin() + long(first), chain.chunks.begin() + long(first + count));
+    for (ChunkNumber c : part.chunks) ++store.ChunkTable[size_t(c)].Holders;
+    return part;
 }
 
 bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at) {
@@ -78,4 +103,24 @@ bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, siz
     }
     s.FChunk = s.Chunks.front();
     return true;
+}
+
+void chunkinsert(int sample, size_t k, ChunkChain& in) {
+    SampleSlot& s = store.SampleTable[sample];
+    s.Chunks.insert(s.Chunks.begin() + long(k), in.chunks.begin(), in.chunks.end());
+    in.chunks.clear();
+    relink(s, k);
+}
+
+void chunkremove(int sample, size_t k, size_t count) {
+    SampleSlot& s = store.SampleTable[sample];
+    const auto first = s.Chunks.begin() + long(k), last = first + long(count);
+    for (auto i = first; i != last; ++i) {
+        // A chunk the history still holds is a chain's, which links none.
+        store.ChunkTable[size_t(*i)].Next = -1;
+        chunkrelease(*i);
+    }
+    s.Chunks.erase(first, last);
+    relink(s, k);
+    swapshrink();
 }

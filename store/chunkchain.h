@@ -17,7 +17,9 @@ struct ChunkChain {
 // The bytes of the chunks that n bytes of a chain take.
 int64_t chainspan(int32_t n);
 // Grows the chain to hold at least n bytes; when the store runs out it stays as it was (false).
-bool chainreserve(ChunkChain& chain, int32_t n);
+// Blank: new chunks whose every byte the caller writes before any is read, not filled with
+// silence first where that is a pass of its own.
+bool chainreserve(ChunkChain& chain, int32_t n, bool blank = false);
 // Gives back the chunks past the first n bytes (0: all of them).
 void chaintrim(ChunkChain& chain, int32_t n);
 // Byte position of the chain through channel 1..3 and the bytes left in its chunk; null past
@@ -31,3 +33,14 @@ bool chainshare(int sample, int32_t first, int32_t n, ChunkChain& chain);
 // chunks from index at, one for one: each side then holds the other's bytes, and no byte
 // moved. False (and nothing traded) when the sample's chain does not reach that far.
 bool chaintrade(int sample, int32_t first, int32_t count, ChunkChain& chain, size_t at);
+// A chain of count of chain's chunks from index first on, which the two then share.
+ChunkChain chainpart(const ChunkChain& chain, size_t first, size_t count);
+// The chain takes on, after its own chunks, the sample's chunks that hold its n bytes from
+// first on, as they are, sharing them with it; false when the sample's chunks can not reach
+// that far.
+bool chainappend(int sample, int32_t first, int32_t n, ChunkChain& chain);
+// The sample's list takes in's chunks over, before its chunk k (k at most its length), and in
+// is left empty / count chunks leave the list from its chunk k on, the sample giving them up:
+// every byte after them moves by whole chunks, and none is copied.
+void chunkinsert(int sample, size_t k, ChunkChain& in);
+void chunkremove(int sample, size_t k, size_t count);

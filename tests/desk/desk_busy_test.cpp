@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cctype>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -16,8 +17,8 @@
 
 namespace {
 
-// At 11025 Hz to 99999 Hz the sample grows ninefold, to most of a GiB: a second or more of
-// work even at the walk's speed, far more than the shots below take.
+// At 11025 Hz to 99999 Hz the sample grows ninefold, to most of a GiB: under a second of work
+// at the walk's speed, a few of the shots below.
 constexpr size_t kBytes = size_t(96) << 20;
 // Only a failure detector: a window that never shows what is awaited.
 constexpr int kPolls = 500;
@@ -39,13 +40,17 @@ struct Window {
         }
         return false;
     }
-    // The status box's "NN% done" line, wherever the box stands; empty without one.
-    std::string done() const {
+    // The status box's "NN% done", wherever the box stands; -1 without one.
+    int percent() const {
         for (int row = 0; row < 100; ++row) {
             std::string line = testsupport::image_text(seen, 0, row, 80);
-            if (size_t at = line.find("% done"); at != std::string::npos) return line.substr(0, at);
+            size_t at = line.find("% done");
+            if (at == std::string::npos) continue;
+            size_t from = at;
+            while (from > 0 && std::isdigit(static_cast<unsigned char>(line[from - 1]))) --from;
+            return from == at ? -1 : std::stoi(line.substr(from, at - from));
         }
-        return "";
+        return -1;
     }
 };
 
@@ -81,12 +86,12 @@ protected:
     std::vector<std::string> before;  // the folder's files before the program started
 };
 
+// Esc goes at the first sight of the box past 0 %: the walk is fast enough that a few shots
+// more can outlast the effect.
 TEST_F(DeskBusy, TheProgressBoxMovesOnAndEscStopsTheEffect) {
-    const std::string first = window.done();
-    std::string later = first;
-    while (later == first && window.look()) later = window.done();
-    EXPECT_NE(later, "") << "the effect ended before the box was seen moving on from " << first;
-    EXPECT_NE(later, first);
+    int shown = window.percent();
+    while (shown == 0 && window.look()) shown = window.percent();
+    EXPECT_GT(shown, 0) << "the effect ended before the box was seen moving on from 0 %";
 
     ASSERT_TRUE(desk.keys({"Escape"}));
     EXPECT_TRUE(window.await("Operation aborted.")) << desk.program_output();

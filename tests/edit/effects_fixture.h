@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "edit/effect_engine.h"  // clampbyte
 #include "edit/effects.h"
 #include "model/app.h"
 #include "pc/keyboard.h"
@@ -35,7 +36,6 @@ inline long firstdiff(const Bytes& a, const Bytes& b) {
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
     return long(i);
 }
-inline int clampbyte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 class EffectsTest : public StoreTest {
 protected:

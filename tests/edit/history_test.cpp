@@ -45,10 +45,11 @@ TEST_P(HistoryTest, CutAndPasteStepBackAndForth) {
 }
 
 // A step that gives bytes back and moves the rest copies them a run at a time, each run after
-// the status box (which runs the pump while a step of hundreds of MiB is applied).
+// the status box (which runs the pump while a step of hundreds of MiB is applied). Less than a
+// chunk: the bytes are copied, not moved with their chunks.
 TEST_P(HistoryTest, AStepThatCopiesBytesShowsItsProgress) {
     const Bytes b = noise(kLong);
-    const int s = load(b, 100, 40000);
+    const int s = load(b, 100, 5000);
     ASSERT_EQ(edit(kCmdCut), 0);
     const Bytes cut = bytesof(s);
     for (int16_t id : {kCmdUndo, kCmdRedo}) {

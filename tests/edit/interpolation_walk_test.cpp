@@ -6,9 +6,11 @@
 // where a chunk holds it: a later walk over the whole sample reads it.
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "edit/editing.h"
 #include "edit/history.h"
+#include "edit/interpolation.h"
 #include "effects_fixture.h"
 #include "interpolation_model.h"
 #include "model/commands.h"
@@ -66,9 +68,21 @@ Expected model(const Case& c, const Bytes& b) {
     }
 }
 
-class InterpolationWalkTest : public PlacedEffectsTest, public ::testing::WithParamInterface<Place> {
+// Where the chunks lie, and whether the walks' blocks run in vector code or plain.
+using Setting = std::tuple<Place, bool>;
+
+class InterpolationWalkTest : public PlacedEffectsTest, public ::testing::WithParamInterface<Setting> {
 protected:
-    InterpolationWalkTest() { place = GetParam(); }
+    InterpolationWalkTest() { place = std::get<0>(GetParam()); }
+    void SetUp() override {
+        PlacedEffectsTest::SetUp();
+        const bool vectors = std::get<1>(GetParam());
+        if (interpolationvectors(vectors) != vectors) GTEST_SKIP() << "this CPU has no vector blocks";
+    }
+    void TearDown() override {
+        interpolationvectors(true);
+        PlacedEffectsTest::TearDown();
+    }
 
     // The sample's bytes and the one past its end when its last chunk holds it.
     Bytes held(int s) {
@@ -142,11 +156,17 @@ TEST_P(InterpolationWalkTest, BlastEchoOverAreas) {
     for (Area a : areas) check({kCmdBlastEcho, kBig, 11025, {}, a.start, a.end});
 }
 
-std::string placename(const ::testing::TestParamInfo<Place>& p) {
-    return p.param == Place::Ems ? "Ems" : p.param == Place::Swap ? "Swap" : "Memory";
+std::string settingname(const ::testing::TestParamInfo<Setting>& p) {
+    const Place place = std::get<0>(p.param);
+    return std::string(place == Place::Ems    ? "Ems"
+                       : place == Place::Swap ? "Swap"
+                                              : "Memory") +
+           (std::get<1>(p.param) ? "Vector" : "Plain");
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, InterpolationWalkTest, ::testing::Values(Place::Ems, Place::Swap, Place::Memory),
-                         placename);
+INSTANTIATE_TEST_SUITE_P(Places, InterpolationWalkTest,
+                         ::testing::Combine(::testing::Values(Place::Ems, Place::Swap, Place::Memory),
+                                            ::testing::Bool()),
+                         settingname);
 
 }  // namespace

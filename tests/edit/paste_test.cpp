@@ -132,6 +132,19 @@ TEST_F(PasteCommandTest, OutOfMemoryLeavesTheSampleAsItWas) {
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
 }
 
+// Chunks or more: the bytes after Pos would move with new chunks, which are not to be had.
+TEST_F(PasteCommandTest, OutOfMemoryForChunksLeavesTheSampleAsItWas) {
+    const Bytes b = noise(kLong);
+    const int s = load(b);
+    store.SampleTable[s].Pos = 100;
+    clip(noise(3 * 16384 + 7));
+    pc::dos_set_free_bytes(0);
+    ASSERT_EQ(edit(kCmdPaste), 0);
+    EXPECT_EQ(dialogs.progress.back(), "Out of memory!\nOperation aborted.\nThe sample is unchanged.");
+    EXPECT_EQ(store.SampleTable[s].Size, kLong);
+    EXPECT_EQ(firstdiff(bytesof(s), b), -1);
+}
+
 TEST_F(PasteCommandTest, EscapeDuringTheMoveKeepsTheNewSize) {
     int s = load(noise(kLong));
     clip(noise(10));

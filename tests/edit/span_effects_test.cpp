@@ -97,6 +97,8 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
         {1016, {}},
         {1017, {}},
         {1025, {4}},
+        {kCmdCrossFade, {}},
+        {kCmdCrossFade, {}, 3, kSpanBytes + 2 * kChunkBytes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -125,6 +127,7 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {1011, {}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
         {1011, {}, 5 * kChunkBytes + 10, kBig - 2 * kChunkBytes - 7},
         {1011, {}, kChunkBytes + 5, 5 * kChunkBytes - 1},
+        {kCmdCrossFade, {}, kChunkBytes + 5, 5 * kChunkBytes - 1},
         {kCmdHalve, {}},
         {kCmdResample, {7000}},
         {kCmdResample, {11000}},
