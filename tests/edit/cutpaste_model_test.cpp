@@ -77,6 +77,11 @@ protected:
         }
         EXPECT_EQ(firstdiff(bytesof(kClipboard), m.clip), -1);
         expectchunks(kClipboard);
+        // The clipboard's last chunk holds silence past its bytes, as a grown chunk does.
+        const int32_t size = store.SampleTable[kClipboard].Size;
+        if (size % C != 0) {
+            EXPECT_EQ(byteat(kClipboard, size), 128);
+        }
     }
 
     // The chunk list as a trimmed sample has it: as many as its bytes need, each linked to the
