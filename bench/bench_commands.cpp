@@ -273,22 +273,22 @@ void largest_doubled(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Command, Reverse, Command{1011, {}})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, Reverse, Command{1011, {}})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, SetVolume, Command{1002, {150}})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, SetVolume, Command{1002, {150}})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, MaximizeVol, Command{1001, {}})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, MaximizeVol, Command{1001, {}})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, LoPass, Command{1005, {}})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, LoPass, Command{1005, {}})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, HiPass, Command{1007, {}})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, HiPass, Command{1007, {}})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, AmigaPc, Command{1004, {}})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, AmigaPc, Command{1004, {}})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, Echo, Command{1012, {1, 50, 4096}, Command::EchoArea})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, Echo, Command{1012, {1, 50, 4096}, Command::EchoArea})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, Resample, Command{1015, {8000}})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, Resample, Command{1015, {8000}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Reverse, Command{kCmdReverse, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Reverse, Command{kCmdReverse, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, SetVolume, Command{kCmdSetVolume, {150}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, SetVolume, Command{kCmdSetVolume, {150}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MaximizeVol, Command{kCmdMaximizeVolume, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MaximizeVol, Command{kCmdMaximizeVolume, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, LoPass, Command{kCmdLowPass, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, LoPass, Command{kCmdLowPass, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, HiPass, Command{kCmdHighPass, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, HiPass, Command{kCmdHighPass, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, AmigaPc, Command{kCmdAmigaPc, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, AmigaPc, Command{kCmdAmigaPc, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Echo, Command{kCmdEcho, {1, 50, 4096}, Command::EchoArea})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Echo, Command{kCmdEcho, {1, 50, 4096}, Command::EchoArea})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Resample, Command{kCmdResample, {8000}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Resample, Command{kCmdResample, {8000}})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, Halve, Command{kCmdHalve, {}})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Halve, Command{kCmdHalve, {}})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, Double, Command{kCmdDouble, {}})->Apply(small);
@@ -302,10 +302,10 @@ BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}, Command::FirstHalf})
 BENCHMARK_CAPTURE(BM_Command, Paste, Command{kCmdPaste, {}, Command::FirstHalf})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, PasteOffEdges, Command{kCmdPaste, {}, Command::OffEdges})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, PasteOffEdges, Command{kCmdPaste, {}, Command::OffEdges})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, 1011})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, 1011})->Apply(large);
-BENCHMARK_CAPTURE(BM_Command, UndoReverseHead, Command{kCmdUndo, {}, Command::Head, 1011})->Apply(small);
-BENCHMARK_CAPTURE(BM_Command, UndoReverseHead, Command{kCmdUndo, {}, Command::Head, 1011})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, kCmdReverse})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoReverse, Command{kCmdUndo, {}, Command::Whole, kCmdReverse})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, UndoReverseHead, Command{kCmdUndo, {}, Command::Head, kCmdReverse})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, UndoReverseHead, Command{kCmdUndo, {}, Command::Head, kCmdReverse})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoCut, Command{kCmdUndo, {}, Command::FirstHalf, kCmdCut})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoCut, Command{kCmdUndo, {}, Command::FirstHalf, kCmdCut})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoCutOffEdges, Command{kCmdUndo, {}, Command::OffEdges, kCmdCut})->Apply(small);

@@ -48,14 +48,12 @@ const char* const kQuickHelp =
     "9.    Press SAVE AREA and enter filename\n\n"
     "Ctrl+Z undoes the last change to a sample, Ctrl+Y redoes it.\n";
 
-constexpr int16_t kFirstVarsCommand = 22, kSampleRateCommand = 27;
-
 void flip(int16_t& value) { value = int16_t(value ^ 1); }
 
 // Returns 0 when the prompt was left empty.
 int samplerate() {
     // A recording stops first; playing goes on under the prompt.
-    if (engine.recording && stopsound()) return 0;
+    if (engine.recording && stopsound() == Stopped::Abandon) return 0;
     const char* text = askstring("Enter samplerate:");
     if (!*text) return 0;
     int32_t rate = decimalvalue(text);
@@ -111,7 +109,7 @@ int appcommand(int16_t id, int16_t type) {
     case kCmdSetValue: varsadjust(kVarsAsk); return 1;
     case kCmdSampleRate: return samplerate();
     case kCmdUndo:
-    case kCmdRedo: return stopsound() ? 0 : historystep(id);
+    case kCmdRedo: return stopsound() == Stopped::Abandon ? 0 : historystep(id);
     case kCmdEmphasis:
         flip(switches.emphasis);
         requestwindows(kRedrawAll);
@@ -164,8 +162,8 @@ int appcommand(int16_t id, int16_t type) {
 int dispatch(int16_t id, int16_t type) {
     if (id == -1) return 0;
     // The Vars panel's arrows and SET VALUE, and SampleRate, may change the sample's rate.
-    const bool rate = id >= kFirstVarsCommand && id <= kSampleRateCommand;
-    if (rate) changebegin(app.WindowSample[app.ActiveWindow], 0, 0, buttonname(kSampleRateCommand));
+    const bool rate = id >= kCmdVarsDownMore && id <= kCmdSampleRate;
+    if (rate) changebegin(app.WindowSample[app.ActiveWindow], 0, 0, buttonname(kCmdSampleRate));
     int done = appcommand(id, type);
     if (rate) changeend();
     if (done == 0) return 0;

@@ -68,7 +68,7 @@ void stopforload() {
 // messages give the file as shown. Whether a sample was made; the reader has selected it.
 bool loadnamed(const std::string& path, const std::string& shown, CommandId place) {
     bool made = false;
-    if (diskenter(path.c_str()) == 0) {
+    if (diskenter(path.c_str()) == Entered::Directory) {
         app.ListFocus = 0;
     } else {
         LoadResult r = loadsample(path.c_str(), shown.c_str());
@@ -131,7 +131,7 @@ int savecommand(int16_t id) {
         app.ListFocus = 0;
         app.MemorySelection = app.WindowSample[app.ActiveWindow];
     }
-    if (stopsound()) return 0;
+    if (stopsound() == Stopped::Abandon) return 0;
     if (app.ListFocus != 0) {
         msgbox("You must select a file\nfrom the memory box to\nsave it!");
         return 1;
@@ -153,7 +153,7 @@ int savecommand(int16_t id) {
 void placecommand() {
     if (app.ListFocus == 1) {
         std::string entry = diskselected();
-        if (diskenter(entry.c_str()) == 0) {
+        if (diskenter(entry.c_str()) == Entered::Directory) {
             msgbox("Cannot load a directory!\n");
             return;
         }
@@ -228,9 +228,9 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     std::string text = askstring(prompt, subject.c_str(), boxword(box));
     if (text.empty()) return 1;
     // The name becomes the file's name as it was typed, so it must be one the file system takes.
-    int rule = smpname(text.c_str());
-    if (noname_check && rule != 0) return 1;
-    if (rule == 1) {
+    const NameRule rule = smpname(text.c_str());
+    if (noname_check && rule != NameRule::Usable) return 1;
+    if (rule == NameRule::Illegal) {
         msgbox("Illegal filename.");
         return 1;
     }

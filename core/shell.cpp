@@ -25,7 +25,7 @@ void restorescreen() {
 }  // namespace
 
 int dosshell() {
-    if (stopsound()) return 0;
+    if (stopsound() == Stopped::Abandon) return 0;
     if (!pc::dos_is_terminal()) {
         msgbox("No terminal to run the shell in:\nstart the program from a terminal.");
         return 1;

@@ -117,11 +117,11 @@ int startsound(int argc, char** argv) {
             "(/A###).\n");
     }
     debugline("\nTesting zsoundon/off: ");
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     debugline("1");
     zsoundoff();
     debugline("2");
-    zsoundon(1);
+    zsoundon(Direction::Record);
     debugline("3");
     zsoundoff();
     debugline("4");

@@ -63,7 +63,7 @@ void zexit() {
     card().shutdown();
 }
 
-void zsoundon(int16_t direction) {
+void zsoundon(Direction direction) {
     if (zstate.zsndena || !zstate.zintson) return;
     zstate.zsndena = 1;
     card().start(uint8_t(direction));

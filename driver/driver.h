@@ -11,9 +11,10 @@
 enum class CardStart { Ready, NoAnswer, NoInterrupt };
 CardStart zinit(int16_t card, uint16_t port, int16_t irq);
 void zexit();
-// Direction 0 plays the ring, 1 records into it, at zrate. Both do nothing unless zinit ran
-// (testing mode has no card to touch).
-void zsoundon(int16_t direction);
+// What a transfer does with the ring, at zrate: the card plays it, or records into it. Both
+// do nothing unless zinit ran (testing mode has no card to touch).
+enum class Direction : uint8_t { Playback, Record };
+void zsoundon(Direction direction);
 void zsoundoff();
 // Refreshes zdmapos, zfree and zdebug.
 void zupdate();

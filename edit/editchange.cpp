@@ -13,9 +13,6 @@
 
 namespace {
 
-// Echo writes past its area and may lengthen the sample.
-constexpr int16_t kEchoCommand = 1012;
-
 struct Range {
     int32_t first = 0, last = 0;  // last one past the final byte
 };
@@ -30,7 +27,7 @@ Range area(const SampleSlot& s) {
 Range effectrange(int16_t id, const SampleSlot& s) {
     if (s.AreaStart == -1) return Range{0, kToEnd};
     Range r{std::min(s.AreaStart, s.AreaEnd), std::max(s.AreaStart, s.AreaEnd) + 1};
-    if (id == kEchoCommand) r.last = kToEnd;
+    if (id == kCmdEcho) r.last = kToEnd;  // Echo writes past its area and may lengthen the sample
     return r;
 }
 

@@ -17,7 +17,7 @@ struct FilterState {
 };
 
 void signflip(EffectState&, Window& a, Window&) {
-    mapeach(a, [](uint8_t x) { return uint8_t(x + 128); });
+    eachbyte(a, [](uint8_t x) { return uint8_t(x + 128); });
 }
 
 // y = v - weight x v1 + v2 + 128 over the centred input bytes, v1 and v2 the two before v
@@ -42,7 +42,9 @@ void highpass(EffectState& e, Window& a, Window&) { differences(e, a, 2); }
 void lowpass(EffectState& e, Window& a, Window&) {
     FilterState& s = e.own<FilterState>();
     History h{uint8_t(s.prev)};
-    h = filterbytes(a, h, [](uint8_t x, uint8_t x1, uint8_t) { return uint8_t((x + x1) / 2); });
+    h = filterbytes(
+        a, h, [](uint8_t x, uint8_t x1, uint8_t) { return uint8_t((x + x1) / 2); },
+        [](const uint8_t* in, uint8_t* p, int32_t n) { return meanbytes(in, p, n); });
     s.prev = h.x1;
 }
 

@@ -99,7 +99,7 @@ bool writearea() {
         return false;
     }
     std::string name = askstring("Save area as:    ");
-    if (smpname(name.c_str()) == 1) {
+    if (smpname(name.c_str()) == NameRule::Illegal) {
         msgbox("Illegal filename.");
         return false;
     }

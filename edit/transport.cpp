@@ -164,7 +164,7 @@ int transportcommand(int16_t id, int16_t) {
         msgbox("Can't modify an empty sample.");
         return 0;
     }
-    if (engine.sndactive && !leavessoundalone(id) && stopsound()) return 0;
+    if (engine.sndactive && !leavessoundalone(id) && stopsound() == Stopped::Abandon) return 0;
     if (areacommand(id) >= 0) return 0;
     if (run(id, window, store.SampleTable[app.WindowSample[window]]) < 0) return -1;
     vmtrimcurrent();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int32_t kMapWord = 64;         // bytes a word maps
+constexpr int32_t kMapWord = 64;         // bytes a word maps or averages
 constexpr int32_t kDifferenceWord = 32;  // bytes a word filters, in 16 bits each
 
 // The program is built for the base instruction set: only these functions use the words, and
@@ -48,6 +48,18 @@ WIDE_WORDS int32_t differencewords(const uint8_t* in, uint8_t* out, int32_t n, i
     return i;
 }
 
+// The mean rounded down is the rounded-up mean of the byte instructions less the lost half.
+WIDE_WORDS int32_t meanwords(const uint8_t* in, uint8_t* out, int32_t n) {
+    const __m512i one = _mm512_set1_epi8(1);
+    int32_t i = n;
+    for (; i - kMapWord >= 2; i -= kMapWord) {
+        const __m512i x = _mm512_loadu_si512(in + i - kMapWord), x1 = _mm512_loadu_si512(in + i - kMapWord - 1);
+        const __m512i half = _mm512_and_si512(_mm512_xor_si512(x, x1), one);
+        _mm512_storeu_si512(out + i - kMapWord, _mm512_sub_epi8(_mm512_avg_epu8(x, x1), half));
+    }
+    return i;
+}
+
 bool cpuhaswords() {
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512vbmi");
@@ -60,6 +72,7 @@ namespace {
 bool cpuhaswords() { return false; }
 int32_t lookupwords(const uint8_t*, uint8_t*, int32_t, const uint8_t (&)[256]) { return 0; }
 int32_t differencewords(const uint8_t*, uint8_t*, int32_t n, int) { return n; }
+int32_t meanwords(const uint8_t*, uint8_t*, int32_t n) { return n; }
 
 }  // namespace
 #endif
@@ -77,3 +90,5 @@ void lookupbytes(const uint8_t* in, uint8_t* out, int32_t n, const uint8_t (&map
 int32_t differencebytes(const uint8_t* in, uint8_t* out, int32_t n, int weight) {
     return widewords() ? differencewords(in, out, n, weight) : n;
 }
+
+int32_t meanbytes(const uint8_t* in, uint8_t* out, int32_t n) { return widewords() ? meanwords(in, out, n) : n; }

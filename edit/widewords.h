@@ -1,6 +1,6 @@
 #pragma once
 // Byte loops in the CPU's 512-bit words, where it has them (AVX-512 with its byte
-// permutations): a word maps 64 bytes through a table, or filters 32, in a few instructions,
+// permutations): a word maps 64 bytes through a table, or filters 32 or 64, in a few instructions,
 // where the plain vector code of the walks takes a few dozen for 16. Elsewhere these do
 // nothing and the walks' own loops serve. Every byte comes out as the walks give it.
 #include <cstdint>
@@ -19,6 +19,9 @@ void lookupbytes(const uint8_t* in, uint8_t* out, int32_t n, const uint8_t (&map
 // same the bytes a word reads are still the input; weight 1 or 2. Returns the lowest index
 // it wrote (n where it wrote nothing): the rest is the caller's.
 int32_t differencebytes(const uint8_t* in, uint8_t* out, int32_t n, int weight);
+
+// out[i] = (in[i] + in[i-1]) / 2, rounded down, as differencebytes goes (words of 64).
+int32_t meanbytes(const uint8_t* in, uint8_t* out, int32_t n);
 
 // eachbyte for an f of the byte alone: through a table of f where the CPU has the words.
 template <typename F>

@@ -86,13 +86,13 @@ std::string typedpath(const std::string& text) {
     return home.empty() ? text : home + text.substr(1);
 }
 
-int diskenter(const char* name) {
+Entered diskenter(const char* name) {
     std::string_view n = name;
     if (!n.empty() && n[0] == kDirectoryMark) n.remove_prefix(1);
-    if (n.empty()) return 1;
+    if (n.empty()) return Entered::File;
     std::string target = n == kHomeDrive ? homedirectory() : std::string(n);
-    if (target.empty() || pc::dos_chdir(target) != 0) return 1;
+    if (target.empty() || pc::dos_chdir(target) != 0) return Entered::File;
     diskscan();
     selectdisk(int16_t(disk.DiskCount - 1), int16_t(disk.DiskCount - 16 < 0 ? 0 : disk.DiskCount - 16));
-    return 0;
+    return Entered::Directory;
 }

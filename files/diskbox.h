@@ -17,8 +17,9 @@ extern DiskList disk;
 
 // Fills the entries from the current directory, selects the first and asks for both boxes.
 void diskscan();
-// A picked entry or a typed name: 0 when it was a directory or drive and the program moved
-// into it (the box then shows its last entries, the last one selected), 1 when it is a file.
-int diskenter(const char* name);
+// A picked entry or a typed name: a directory or drive the program moved into (the box then
+// shows its last entries, the last one selected), or a file.
+enum class Entered { Directory, File };
+Entered diskenter(const char* name);
 // A path as the user typed it: a leading "~/" is the home folder, the disk box's "~".
 std::string typedpath(const std::string& text);

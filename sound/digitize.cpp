@@ -26,7 +26,7 @@ bool inputstart() {
     soundstop(1);
     zsetrate(uint16_t(app.Samplerate), kUnsteppedRate);
     soundstop(1);
-    zsoundon(1);
+    zsoundon(Direction::Record);
     return true;
 }
 

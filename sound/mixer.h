@@ -3,6 +3,8 @@
 // list, works out the audible position, and stops by itself after a silent tail.
 #include <cstdint>
 
+#include "driver/driver.h"
+
 // Engine state.
 
 // The marker queue, entry 0 the head: kind (low 7 bits: 0 empty, 1 start..end, 2 wrapping;
@@ -36,8 +38,10 @@ void playrange();
 // the ring is filled before the card starts again, so nothing but the stop itself is missed.
 void playrestart();
 void soundstop(int16_t finish);
-// Before a command that must not run while the card works: 0 to go on, 1 to abandon.
-int stopsound();
+// Before a command that must not run while the card works: the command goes on, or is
+// abandoned (the user would not have the recording stopped).
+enum class Stopped { GoOn, Abandon };
+Stopped stopsound();
 // The end of every command: a playback that stopsound paused goes on, once.
 void soundresume();
 // STOP and HALT: the sound stops and a pause is forgotten.
@@ -61,6 +65,7 @@ void mixpump();
 // Shows, once, the message of a feed that stopped the sound; the main loop calls it outside
 // the pump.
 void mixreport();
-int16_t soundmode();
+// The direction the card starts in: recording while the digitizer runs, else playing.
+Direction soundmode();
 // The engine's line at cell (46, 58) in the status attribute; left alone while a dialog is open.
 void statusline(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -33,7 +33,7 @@ bool smsetup() {
 
 }  // namespace
 
-int16_t soundmode() { return soundengine.recording ? 1 : 0; }
+Direction soundmode() { return soundengine.recording ? Direction::Record : Direction::Playback; }
 
 bool playsetup(int16_t slot, int32_t pause, bool fromcursor) {
     if (soundengine.smplaying) {
@@ -153,7 +153,7 @@ bool startplaying(int16_t window, bool leadin, bool fromcursor) {
     // soon the device pulls them, are the sound and never a lap of stale ring.
     mixpump();
     if (!soundengine.sndactive) return true;
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     zupdate();
     scopetitle();
     return true;
@@ -168,20 +168,20 @@ uint16_t leadinbytes(uint16_t rate) {
     return bytes > kRestartLeadIn ? bytes : kRestartLeadIn;
 }
 
-int stopsound() {
-    if (soundengine.analyzing) return 0;
+Stopped stopsound() {
+    if (soundengine.analyzing) return Stopped::GoOn;
     if (soundengine.recording) {
-        if (!askyesno("Digitizing must be stopped before continuing, do so?")) return 1;
+        if (!askyesno("Digitizing must be stopped before continuing, do so?")) return Stopped::Abandon;
         runbuttonsreset();
         soundstop(1);
-        return 0;
+        return Stopped::GoOn;
     }
     if (soundengine.sndactive) {
         soundengine.soundpaused = 1;
         soundengine.sndactive = 0;
         zsoundoff();
     }
-    return 0;
+    return Stopped::GoOn;
 }
 
 void playrange() {

@@ -215,15 +215,15 @@ void smpsetpos(int w, int32_t p) {
     if (moves) redrawcursor(int16_t(w));
 }
 
-int smpname(const char* text) {
+NameRule smpname(const char* text) {
     std::string_view name = text;
-    if (name.empty() || name.size() > kNameBytes || name == "." || name == "..") return 1;
+    if (name.empty() || name.size() > kNameBytes || name == "." || name == "..") return NameRule::Illegal;
     for (char ch : name) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '/' || c < 32 || c == 127) return 1;
+        if (c == '/' || c < 32 || c == 127) return NameRule::Illegal;
     }
-    if (nameinuse(text)) return 2;
-    return 0;
+    if (nameinuse(text)) return NameRule::InUse;
+    return NameRule::Usable;
 }
 
 void smpmodified(int s) {

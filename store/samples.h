@@ -116,11 +116,12 @@ void smpsetname(int s, const std::string& name);
 void smpsetsize(int s, int32_t size);
 // Every slot free, the clipboard's too; the null record past them is left as it is.
 void smpfreeall();
-// A sample's name as a file name: 0 when it may be used, 1 when it breaks the file system's
-// rules (1..255 bytes, no "/", no control characters, neither "." nor ".."), 2 when a sample in
-// memory has it already (names differ in case as files do).
+// A sample's name as a file name: usable; illegal, breaking the file system's rules (1..255
+// bytes, no "/", no control characters, neither "." nor ".."); or in use, a sample in memory
+// having it already (names differ in case as files do).
 constexpr size_t kNameBytes = 255;
-int smpname(const char* text);
+enum class NameRule { Usable, Illegal, InUse };
+NameRule smpname(const char* text);
 // Every command that changes a sample's bytes, length, loop or rate calls this; the
 // clipboard is scratch space and never counts as unsaved work.
 void smpmodified(int s);

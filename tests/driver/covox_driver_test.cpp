@@ -27,7 +27,7 @@ TEST(CovoxDriver, DivisorFromTheRate) {
         ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
         zstate.zrate = c.rate;
         PortSpy spy(0x220, 0x10);
-        zsoundon(0);
+        zsoundon(Direction::Playback);
         EXPECT_EQ(spy.at(0x22B), std::vector<uint8_t>{0xB6});
         std::vector<uint8_t> counter{uint8_t(c.divisor), uint8_t(c.divisor >> 8)};
         EXPECT_EQ(spy.at(0x22A), counter) << c.rate;
@@ -43,7 +43,7 @@ TEST(CovoxDriver, RecordingSetsDirectionBeforeTheDmaMode) {
     PortSpy card(0x220, 0x10);
     PortSpy dma(0x0B, 1);
     std::vector<int> order;
-    zsoundon(1);
+    zsoundon(Direction::Record);
     EXPECT_EQ(card.at(0x22D), std::vector<uint8_t>{1});
     EXPECT_EQ(dma.at(0x0B), std::vector<uint8_t>{0x55});
     // The direction is the very first thing written, before the handler and the controller.
@@ -55,7 +55,7 @@ TEST(CovoxDriver, RecordsAndPlaysAtItsRate) {
     SoundRig rig(pc::CardKind::Covox);
     ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zstate.zrate = 25000;  // 7,100,000 / 284 = 25,000 exactly
-    zsoundon(1);
+    zsoundon(Direction::Record);
     rig.run_ms(100);
     zsoundoff();
     EXPECT_EQ(rig.sink.tap.size(), 2500u);
@@ -71,7 +71,7 @@ TEST(CovoxDriver, HandlerAcknowledgesAtEachLap) {
     ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zstate.zrate = 25000;
     PortSpy spy(0x220, 0x10);
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     rig.run_ms(1000);  // 25,000 bytes: one lap of the ring
     EXPECT_EQ(spy.at(0x22C).size(), 1u);
 }

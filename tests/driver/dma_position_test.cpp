@@ -20,7 +20,7 @@ TEST(DmaPosition, PositionIsTheCountFromTheTop) {
     } cases[] = {{0x3FFF, 0}, {0, 16383}, {0x3FFE, 1}, {0x2000, 0x1FFF}};
     SoundRig rig(pc::CardKind::Covox);
     ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     for (const Case& c : cases) {
         set_count(c.count);
         zstate.zwritepos = 100;
@@ -33,7 +33,7 @@ TEST(DmaPosition, PositionIsTheCountFromTheTop) {
 TEST(DmaPosition, ZdebugKeepsTheLastLargeFree) {
     SoundRig rig(pc::CardKind::Covox);
     ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     zstate.zwritepos = 0;
     set_count(0x3FFF - 2000);
     zupdate();
@@ -51,7 +51,7 @@ TEST(DmaPosition, UpdateLeavesPositionsWithoutBufferOrWhileStopped) {
     zstate.zfree = 88;
     zupdate();  // stopped
     EXPECT_EQ(zstate.zdmapos, 77);
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     uint8_t* ring = zstate.zbuffer;
     zstate.zbuffer = nullptr;
     zupdate();  // no buffer
@@ -64,7 +64,7 @@ TEST(DmaPosition, PlayingMovesThePositionAroundTheRing) {
     SoundRig rig(pc::CardKind::Covox);
     ASSERT_EQ(zinit(4, 0x220, 7), CardStart::Ready);
     zstate.zrate = 10000;  // divisor 710: exactly 10,000 bytes a second
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     rig.run_ms(1000);
     zupdate();
     EXPECT_EQ(rig.sink.tap.size(), 10000u);

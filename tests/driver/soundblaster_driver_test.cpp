@@ -43,7 +43,7 @@ TEST(SoundBlasterDriver, FirstBlockIsSeventeenBytesThenFullRings) {
     PortSpy spy(0x220, 0x10);
     zstate.zrate = 23000;
     size_t base = rig.sink.tap.size();
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     rig.run_until_tap(base + 17 + 2 * 16385 + 100);
     std::vector<uint32_t> lengths = block_lengths(spy.at(kDspWrite));
     // The start, and the handler's re-arm at the end of each of the three blocks.
@@ -51,7 +51,7 @@ TEST(SoundBlasterDriver, FirstBlockIsSeventeenBytesThenFullRings) {
     zsoundoff();
     // After a stop and a new start the first block is short again.
     spy.writes.clear();
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     lengths = block_lengths(spy.at(kDspWrite));
     ASSERT_EQ(lengths.size(), 1u);
     EXPECT_EQ(lengths[0], 17u);
@@ -61,7 +61,7 @@ TEST(SoundBlasterDriver, BlockEndsFallOnTheBlockLengths) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     zstate.zrate = 23000;
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     size_t base = rig.sink.tap.size();
     PortSpy spy(0x220, 0x10);
     // Every re-arm of the handler comes once its block is done, not before: here the re-arm
@@ -74,11 +74,14 @@ TEST(SoundBlasterDriver, BlockEndsFallOnTheBlockLengths) {
 
 TEST(SoundBlasterDriver, SpeakerFollowsDirectionAndPassThrough) {
     struct Case {
-        int16_t direction;
+        Direction direction;
         uint8_t passthru;
         uint8_t speaker;
         uint8_t block;
-    } cases[] = {{0, 0, 0xD1, 0x14}, {0, 1, 0xD1, 0x14}, {1, 0, 0xD3, 0x24}, {1, 1, 0xD1, 0x24}};
+    } cases[] = {{Direction::Playback, 0, 0xD1, 0x14},
+                 {Direction::Playback, 1, 0xD1, 0x14},
+                 {Direction::Record, 0, 0xD3, 0x24},
+                 {Direction::Record, 1, 0xD1, 0x24}};
     for (const Case& c : cases) {
         SoundRig rig(pc::CardKind::SoundBlaster);
         ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
@@ -87,7 +90,7 @@ TEST(SoundBlasterDriver, SpeakerFollowsDirectionAndPassThrough) {
         PortSpy spy(0x220, 0x10);
         zsoundon(c.direction);
         std::vector<uint8_t> expected{c.speaker, 0x40, 180, c.block, 0x10, 0x00};
-        EXPECT_EQ(spy.at(kDspWrite), expected) << "direction " << c.direction << " passthru " << int(c.passthru);
+        EXPECT_EQ(spy.at(kDspWrite), expected) << "direction " << int(c.direction) << " passthru " << int(c.passthru);
     }
 }
 
@@ -97,7 +100,7 @@ TEST(SoundBlasterDriver, RecordingPutsTheInputIntoTheRing) {
     zstate.zrate = 10000;
     rig.sink.next_input = 0;
     size_t base = rig.sink.tap.size();
-    zsoundon(1);
+    zsoundon(Direction::Record);
     rig.run_ms(50);
     zsoundoff();
     ASSERT_GE(rig.sink.tap.size() - base, 400u);
@@ -136,8 +139,8 @@ TEST(SoundBlasterDriver, StartTwiceProgramsTheCardOnce) {
     ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     PortSpy spy(0x220, 0x10);
     PortSpy dma(0x0B, 1);
-    zsoundon(0);
-    zsoundon(0);
+    zsoundon(Direction::Playback);
+    zsoundon(Direction::Playback);
     EXPECT_EQ(block_lengths(spy.at(kDspWrite)).size(), 1u);
     EXPECT_EQ(dma.at(0x0B).size(), 1u);
     zsoundoff();
@@ -153,7 +156,7 @@ TEST(SoundBlasterDriver, HandlerOnlyWhileRunningAndExitRestoresEverything) {
     uint8_t mask = pc::inp(0x21);
     ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
     EXPECT_NE(pc::getvect(8), timer);  // the tick counter
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     EXPECT_NE(pc::getvect(15), line7);
     EXPECT_EQ(pc::inp(0x21) & 0x80, 0);
     zexit();
@@ -177,7 +180,7 @@ TEST(SoundBlasterDriver, TimerHookCountsTicks) {
 TEST(SoundBlasterDriver, TestingModeTouchesNoHardware) {
     SoundRig rig(pc::CardKind::None);
     PortSpy spy(0x00, 0x300);
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     zupdate();
     zsoundoff();
     zexit();

@@ -24,15 +24,15 @@ constexpr uint16_t kRates[] = {8000, 11025, 22050};
 class ToldRate : public ::testing::TestWithParam<Card> {};
 
 TEST_P(ToldRate, TheCardMovesBytesAtTheRateAskedFor) {
-    for (int direction = 0; direction < 2; ++direction)
+    for (Direction direction : {Direction::Playback, Direction::Record})
         for (uint16_t rate : kRates) {
             SoundRig rig(GetParam().kind);
             ASSERT_EQ(zinit(GetParam().number, 0x220, 7), CardStart::Ready);
             zstate.zrate = rate;
             size_t before = rig.sink.tap.size();
-            zsoundon(int16_t(direction));
+            zsoundon(direction);
             ASSERT_FALSE(rig.sink.starts.empty());
-            EXPECT_EQ(rig.sink.starts.back(), std::make_pair(uint32_t(rate), direction));
+            EXPECT_EQ(rig.sink.starts.back(), std::make_pair(uint32_t(rate), int(direction)));
             rig.run_ms(1000);
             // A second of bytes, give or take the last idle step's.
             EXPECT_NEAR(double(rig.sink.tap.size() - before), rate, rate / 1000.0 + 1) << rate << " Hz";

@@ -11,16 +11,34 @@
 
 namespace {
 
-using AbortTest = EditTest;
-
 constexpr int32_t kAreaStart = 100;  // the area, and MIX's position, start inside the first chunk
 // The first run stops at the first chunk's end; ESC waits at the second progress box.
 constexpr int32_t kFirstRunEnd = kChunkBytes;
 
+// ZERO's area and MIX's position start at kAreaStart of the sample b; MIX mixes the clipboard
+// pasted at full volumes.
+class AbortTest : public EditTest {
+protected:
+    const Bytes b = noise(kLong), pasted = noise(kLong - kAreaStart, 3);
+    void SetUp() override {
+        EditTest::SetUp();
+        switches.mixvolpaste = switches.mixvolsample = 100;
+        clip(pasted);
+    }
+    // b with the bytes from kAreaStart up to end as command id, run whole, leaves them.
+    Bytes doneupto(int16_t id, int32_t end) const {
+        Bytes want = b;
+        for (int32_t at = kAreaStart; at < end; ++at) {
+            uint8_t& byte = want[size_t(at)];
+            byte = id == kCmdZero ? 128 : uint8_t(clampbyte(byte + pasted[size_t(at - kAreaStart)] - 128));
+        }
+        return want;
+    }
+};
+
 TEST_F(AbortTest, ACopyLeavesTheSampleUnchanged) {
     for (int16_t id : {kCmdCopy, kCmdCut, kCmdDuplicate}) {
         SCOPED_TRACE(id);
-        const Bytes b = noise(kLong);
         const int s = load(b, kAreaStart, kLong - 1);
         dialogs.reset();
         dialogs.escapeat = 2;
@@ -33,28 +51,15 @@ TEST_F(AbortTest, ACopyLeavesTheSampleUnchanged) {
 
 // ZERO and MIX change the bytes where they lie: the first run is done, the rest as it was.
 TEST_F(AbortTest, ZeroAndMixKeepTheRunsDoneAndTheRestAsItWas) {
-    const Bytes b = noise(kLong), pasted = noise(kLong - kAreaStart, 3);
-    switches.mixvolpaste = switches.mixvolsample = 100;
-    clip(pasted);
-    const int whole = load(b);
-    store.SampleTable[whole].Pos = kAreaStart;
-    ASSERT_EQ(edit(kCmdMix), 0);
-    const Bytes mixed = bytesof(whole);
-    struct Case {
-        int16_t id;
-        Bytes done;  // the bytes the whole command gives from kAreaStart on
-    } cases[] = {{kCmdZero, Bytes(kLong, 128)}, {kCmdMix, mixed}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+    for (int16_t id : {kCmdZero, kCmdMix}) {
+        SCOPED_TRACE(id);
         const int s = load(b, kAreaStart, kLong - 1);
         store.SampleTable[s].Pos = kAreaStart;
         dialogs.reset();
         dialogs.escapeat = 2;
-        ASSERT_EQ(edit(c.id, {}, {1}), 0);
+        ASSERT_EQ(edit(id, {}, {1}), 0);
         EXPECT_EQ(dialogs.messages, Strings{"Operation aborted."});
-        Bytes want = b;
-        for (int32_t at = kAreaStart; at < kFirstRunEnd; ++at) want[size_t(at)] = c.done[size_t(at)];
-        EXPECT_EQ(firstdiff(bytesof(s), want), -1);
+        EXPECT_EQ(firstdiff(bytesof(s), doneupto(id, kFirstRunEnd)), -1);
     }
 }
 
@@ -62,14 +67,6 @@ TEST_F(AbortTest, ZeroAndMixKeepTheRunsDoneAndTheRestAsItWas) {
 // chunk they write needs a copy first: with room for none the sample is as it was, with room
 // for one the first run is done and the rest as it was.
 TEST_F(AbortTest, ZeroAndMixOutOfMemorySayWhatTheyLeave) {
-    const Bytes b = noise(kLong), pasted = noise(kLong - kAreaStart, 3);
-    switches.mixvolpaste = switches.mixvolsample = 100;
-    clip(pasted);
-    const int whole = load(b);
-    store.SampleTable[whole].Pos = kAreaStart;
-    ASSERT_EQ(edit(kCmdMix), 0);
-    const Bytes mixed = bytesof(whole);
-    smpremove(whole);
     struct Case {
         int16_t id;
         long long free;  // the disk's free bytes once the change is open
@@ -98,10 +95,7 @@ TEST_F(AbortTest, ZeroAndMixOutOfMemorySayWhatTheyLeave) {
             EXPECT_EQ(mix(kCmdMix), -1);
         changeend();
         EXPECT_EQ(dialogs.progress.back(), c.words);
-        Bytes want = b;
-        const Bytes& done = c.id == kCmdZero ? Bytes(kLong, 128) : mixed;
-        for (int32_t at = kAreaStart; at < c.doneto; ++at) want[size_t(at)] = done[size_t(at)];
-        EXPECT_EQ(firstdiff(bytesof(s), want), -1);
+        EXPECT_EQ(firstdiff(bytesof(s), doneupto(c.id, c.doneto)), -1);
         smpremove(s);
     }
 }
@@ -109,12 +103,9 @@ TEST_F(AbortTest, ZeroAndMixOutOfMemorySayWhatTheyLeave) {
 // The bytes MIX stores past the sample's end lie outside it: with no memory for them the
 // sample is mixed all the same, and the command ends as it does with room.
 TEST_F(AbortTest, MixWithNoRoomPastTheEndMixesTheWholeSample) {
-    const Bytes b = noise(kLong), pasted = noise(3 * kChunkBytes, 3);
-    switches.mixvolpaste = switches.mixvolsample = 100;
-    clip(pasted);
-    const int32_t at = kLong - 100;
     const int s = load(b);
-    store.SampleTable[s].Pos = at;
+    store.SampleTable[s].Pos = kAreaStart;
+    clip(noise(2 * kLong, 3));  // as pasted, and on past the end into chunks the store cannot make
     pc::dos_set_free_bytes(0);
     vmfreespace();
     EXPECT_EQ(mix(kCmdMix), 0);
@@ -122,10 +113,7 @@ TEST_F(AbortTest, MixWithNoRoomPastTheEndMixesTheWholeSample) {
         EXPECT_EQ(shown.find("Out of memory"), std::string::npos) << shown;
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.closes, 1);
-    Bytes want = b;
-    for (int32_t i = at; i < kLong; ++i)
-        want[size_t(i)] = uint8_t(clampbyte(want[size_t(i)] + pasted[size_t(i - at)] - 128));
-    EXPECT_EQ(firstdiff(bytesof(s), want), -1);
+    EXPECT_EQ(firstdiff(bytesof(s), doneupto(kCmdMix, kLong)), -1);
     EXPECT_EQ(store.SampleTable[s].Size, kLong);
 }
 

@@ -41,8 +41,9 @@ TEST(WideWords, LookupGivesEveryByteItsMapEntry) {
     }
 }
 
-TEST(WideWords, DifferencesAreTheFiltersSums) {
-    for (int weight : {1, 2}) {
+// The filters' words against their models; weight 0 stands for the mean.
+TEST(WideWords, FiltersGiveTheirSums) {
+    for (int weight : {0, 1, 2}) {
         for (int32_t n : kLengths) {
             for (bool inplace : {false, true}) {
                 SCOPED_TRACE(weight);
@@ -50,19 +51,23 @@ TEST(WideWords, DifferencesAreTheFiltersSums) {
                 SCOPED_TRACE(inplace ? "in place" : "apart");
                 const Bytes in = noise(size_t(n), uint32_t(n + weight));
                 Bytes out(size_t(n), kUntouched), bytes = in;
-                const int32_t low = differencebytes(bytes.data(), inplace ? bytes.data() : out.data(), n, weight);
+                uint8_t* const to = inplace ? bytes.data() : out.data();
+                const int32_t low = weight ? differencebytes(bytes.data(), to, n, weight)
+                                           : meanbytes(bytes.data(), to, n);
+                const int32_t word = weight ? 32 : 64;
                 const Bytes& got = inplace ? bytes : out;
                 ASSERT_LE(low, n);
                 if (low < n) {
                     ASSERT_GE(low, 2);
                 }
                 if (widewords() && n >= 2) {
-                    EXPECT_LT(low - 2, 32) << "words go down as far as one fits above index 2";
+                    EXPECT_LT(low - 2, word) << "words go down as far as one fits above index 2";
                 }
-                for (int32_t i = 0; i < n; ++i) {
+                for (int32_t i = 0; i < low; ++i) ASSERT_EQ(got[size_t(i)], inplace ? in[size_t(i)] : kUntouched) << i;
+                for (int32_t i = low; i < n; ++i) {
                     const size_t k = size_t(i);
-                    const int want = i < low ? (inplace ? in[k] : kUntouched)
-                                             : clamped(in[k] - weight * (in[k - 1] - 128) + (in[k - 2] - 128));
+                    const int want = weight ? clamped(in[k] - weight * (in[k - 1] - 128) + (in[k - 2] - 128))
+                                            : (in[k] + in[k - 1]) / 2;
                     ASSERT_EQ(got[k], want) << i << " of " << low << ".." << n;
                 }
             }

@@ -103,14 +103,14 @@ TEST_F(DiskBox, EnteringADirectoryScansItAndSelectsTheLastEntry) {
     for (int i = 0; i < 20; ++i) files.write("sub/s" + std::to_string(10 + i) + ".smp", "");
     diskscan();
     ASSERT_EQ(disk.DiskEntries[0], kMark + "sub");
-    EXPECT_EQ(diskenter(disk.DiskEntries[0].c_str()), 0);
+    EXPECT_EQ(diskenter(disk.DiskEntries[0].c_str()), Entered::Directory);
     EXPECT_EQ(pc::dos_getcwd(), files.path() + "/sub/");
     int count = 20 + 1 + int(drives().size());
     EXPECT_EQ(disk.DiskCount, count);
     EXPECT_EQ(app.DiskSelection, count - 1);
     EXPECT_EQ(app.DiskTop, count - 16);
     EXPECT_EQ(disk.DiskEntries[20], kMark + "..");
-    EXPECT_EQ(diskenter((kMark + "..").c_str()), 0);
+    EXPECT_EQ(diskenter((kMark + "..").c_str()), Entered::Directory);
     EXPECT_EQ(pc::dos_getcwd(), files.path() + "/");
     EXPECT_EQ(app.DiskTop, 0) << "few entries: the box starts at the top";
     EXPECT_EQ(app.DiskSelection, disk.DiskCount - 1);
@@ -119,16 +119,20 @@ TEST_F(DiskBox, EnteringADirectoryScansItAndSelectsTheLastEntry) {
 TEST_F(DiskBox, TypedNames) {
     mkdir("sub");
     files.write("kick.smp", "x");
+    constexpr Entered kFile = Entered::File, kMoved = Entered::Directory;
     struct {
         std::string name;
-        int result;
+        Entered result;
         std::string where;
     } cases[] = {
-        {"kick.smp", 1, files.path() + "/"},    // a file
-        {"nofile.smp", 1, files.path() + "/"},  // nothing: treated as a file, so LOAD reports it
-        {"", 1, files.path() + "/"},           {"C:", 1, files.path() + "/"},       // no drive letters here
-        {"c:", 1, files.path() + "/"},         {"sub", 0, files.path() + "/sub/"},  // typed directory names move too
-        {"..", 0, files.path() + "/"},         {files.path() + "/sub", 0, files.path() + "/sub/"},
+        {"kick.smp", kFile, files.path() + "/"},    // a file
+        {"nofile.smp", kFile, files.path() + "/"},  // nothing: treated as a file, so LOAD reports it
+        {"", kFile, files.path() + "/"},
+        {"C:", kFile, files.path() + "/"},  // no drive letters here
+        {"c:", kFile, files.path() + "/"},
+        {"sub", kMoved, files.path() + "/sub/"},  // typed directory names move too
+        {"..", kMoved, files.path() + "/"},
+        {files.path() + "/sub", kMoved, files.path() + "/sub/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(diskenter(c.name.c_str()), c.result) << c.name;
@@ -137,12 +141,12 @@ TEST_F(DiskBox, TypedNames) {
 }
 
 TEST_F(DiskBox, DriveEntriesGoToTheRootAndHome) {
-    EXPECT_EQ(diskenter((kMark + "/").c_str()), 0);
+    EXPECT_EQ(diskenter((kMark + "/").c_str()), Entered::Directory);
     EXPECT_EQ(pc::dos_getcwd(), "/");
     EXPECT_EQ(disk.DiskEntries[disk.DiskCount - int(drives().size())], kMark + "/")
         << "the root lists no \"..\" above it";
     if (drives().size() > 1) {
-        EXPECT_EQ(diskenter("~"), 0);
+        EXPECT_EQ(diskenter("~"), Entered::Directory);
         std::string homedir = pc::dos_homedir();
         EXPECT_EQ(pc::dos_getcwd(), homedir.back() == '/' ? homedir : homedir + "/");
     }

@@ -372,9 +372,9 @@ TEST_F(SoundFileTest, AnAiffRateLoadsAsTheFieldHoldsIt) {
     };
     makesound(path("plain.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1, 8000, everybyte(500));
     const Bytes plain = contents("plain.aiff");
-    // A chunk before COMM.
+    // A chunk of odd length and its pad byte before COMM.
     Bytes named = Bytes(plain.begin(), plain.begin() + 12);
-    for (uint8_t b : Bytes{'N', 'A', 'M', 'E', 0, 0, 0, 4, 'k', 'i', 'c', 'k'}) named.push_back(b);
+    for (uint8_t b : Bytes{'N', 'A', 'M', 'E', 0, 0, 0, 5, 'k', 'i', 'c', 'k', 's', 0}) named.push_back(b);
     named.insert(named.end(), plain.begin() + 12, plain.end());
     const uint32_t form = uint32_t(named.size() - 8);
     for (size_t i = 0; i < 4; ++i) named[4 + i] = uint8_t(form >> (24 - 8 * i));
@@ -395,7 +395,7 @@ TEST_F(SoundFileTest, AnAiffRateLoadsAsTheFieldHoldsIt) {
         {"2^31", whole(int64_t(1) << 31), INT32_MAX, "2147483648"},
         {"2^100", Extended{false, 100, uint64_t(1) << 63}, INT32_MAX, "9223372036854775807"},
     };
-    for (auto [name, file, rateat] : {std::tuple{"plain", plain, size_t(28)}, std::tuple{"named", named, size_t(40)}}) {
+    for (auto [name, file, rateat] : {std::tuple{"plain", plain, size_t(28)}, std::tuple{"named", named, size_t(42)}}) {
         put("good.aiff", file);
         auto [outcome, ok] = loadsample(path("good.aiff").c_str());
         ASSERT_EQ(outcome, Load::Loaded) << name;

@@ -50,7 +50,7 @@ protected:
 TEST_F(HeadlessAudioTest, TapHoldsEveryByteTheCardTook) {
     ASSERT_TRUE(audio.open_tap(dir.file("tap.raw")));
     for (int i = 0; i < kDmaBufferBytes; ++i) zstate.zbuffer[i] = uint8_t(i * 3);
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     rig.run_ms(2000);  // 20,000 bytes: once round the ring and on
     zsoundoff();
     audio.close();
@@ -63,7 +63,7 @@ TEST_F(HeadlessAudioTest, SpeakerWavIsSixteenBitAt44100) {
     ASSERT_TRUE(audio.open_out(dir.file("out.wav")));
     for (int i = 0; i < kDmaBufferBytes; ++i) zstate.zbuffer[i] = i % 20 < 10 ? 0xC0 : 0x40;
     rig.run_ms(500);  // half a second of silence before the sound
-    zsoundon(0);
+    zsoundon(Direction::Playback);
     rig.run_ms(1000);
     zsoundoff();
     audio.close();
@@ -121,7 +121,7 @@ TEST_F(HeadlessAudioTest, InputWavIsTheRecordedSignalThenSilence) {
     for (int i = 0; i < 3000; ++i) ramp += char(i % 200);
     dir.write("in.wav", wav8(ramp, 10000));
     ASSERT_TRUE(audio.open_in(dir.file("in.wav")));
-    zsoundon(1);
+    zsoundon(Direction::Record);
     rig.run_ms(500);
     zsoundoff();
     for (int i = 0; i < 3000; ++i) ASSERT_NEAR(zstate.zbuffer[i], i % 200, 2) << i;
@@ -146,7 +146,7 @@ TEST(HeadlessAudioRun, SameRunGivesTheSameTap) {
         ASSERT_EQ(zinit(3, 0x220, 7), CardStart::Ready);
         for (int i = 0; i < kDmaBufferBytes; ++i) zstate.zbuffer[i] = uint8_t(i);
         zstate.zrate = 22050;
-        zsoundon(0);
+        zsoundon(Direction::Playback);
         rig.run_ms(3000);
         zexit();
         audio.close();

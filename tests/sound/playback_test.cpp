@@ -274,9 +274,9 @@ TEST(Playback, AudiblePositionStartsClampedAtTheStart) {
 
 TEST(Playback, SoundModeFollowsRecording) {
     soundengine.recording = 1;
-    EXPECT_EQ(soundmode(), 1);
+    EXPECT_EQ(soundmode(), Direction::Record);
     soundengine.recording = 0;
-    EXPECT_EQ(soundmode(), 0);
+    EXPECT_EQ(soundmode(), Direction::Playback);
 }
 
 TEST(Playback, RestartGoesOnFromTheAudiblePositionAndKeepsTheStopPosition) {

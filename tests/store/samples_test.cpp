@@ -185,19 +185,20 @@ TEST_F(SamplesTest, NamedRefusesAUsedNameInItsCase) {
 
 TEST_F(SamplesTest, NameRules) {
     store.SampleTable[kClipboard].Name = "TAKEN.SMP";
+    constexpr NameRule kUsable = NameRule::Usable, kIllegal = NameRule::Illegal;
     struct Case {
         const char* text;
-        int result;
+        NameRule result;
     } cases[] = {
-        {"ABCDEFGH.IJK", 0},    {"A", 0},     {"A.", 0},      {".SMP", 0},
-        {"ratecheck.wav", 0},   {"A.B.C", 0}, {"MY FILE", 0}, {"A\\B", 0},
-        {"caf\xc3\xa9.wav", 0}, {"", 1},      {".", 1},       {"..", 1},
-        {"sub/a.smp", 1},       {"A\tB", 1},  {"A\x7f", 1},   {"TAKEN.SMP", 2},
-        {"taken.smp", 0},
+        {"ABCDEFGH.IJK", kUsable},    {"A", kUsable},     {"A.", kUsable},      {".SMP", kUsable},
+        {"ratecheck.wav", kUsable},   {"A.B.C", kUsable}, {"MY FILE", kUsable}, {"A\\B", kUsable},
+        {"caf\xc3\xa9.wav", kUsable}, {"", kIllegal},     {".", kIllegal},      {"..", kIllegal},
+        {"sub/a.smp", kIllegal},      {"A\tB", kIllegal}, {"A\x7f", kIllegal},  {"TAKEN.SMP", NameRule::InUse},
+        {"taken.smp", kUsable},
     };
     for (const Case& c : cases) EXPECT_EQ(smpname(c.text), c.result) << c.text;
-    EXPECT_EQ(smpname(std::string(255, 'x').c_str()), 0);
-    EXPECT_EQ(smpname(std::string(256, 'x').c_str()), 1);
+    EXPECT_EQ(smpname(std::string(255, 'x').c_str()), kUsable);
+    EXPECT_EQ(smpname(std::string(256, 'x').c_str()), kIllegal);
 }
 
 // The position is taken whether or not the marker changes column: once it stayed behind
