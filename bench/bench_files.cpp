@@ -122,6 +122,21 @@ void BM_Load(benchmark::State& state) {
     loads(state, files().plain(bytes), bytes);
 }
 
+// Loads into memory the store faulted in before: the slots of a sample removed below one that
+// stays. What a load costs without its page faults, beside the same plain read.
+void BM_LoadIntoFaulted(benchmark::State& state) {
+    const int64_t bytes = state.range(0) * kMiB;
+    Files& f = files();
+    const std::string file = f.plain(bytes), above = f.path("above.smp");
+    writewave(above, kMiB);
+    const int first = load(state, file, bytes);
+    load(state, above, kMiB);
+    smpremove(first);  // the later samples move down a slot: the one above is now first
+    loads(state, file, bytes);
+    smpremove(first);
+    std::remove(above.c_str());
+}
+
 void BM_Save(benchmark::State& state) { saves(state, state.range(0) * kMiB, false); }
 
 // What cp does, through the program: the file loaded, then saved under another name. cp goes
@@ -197,6 +212,7 @@ void rounds(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_LoadSave)->Arg(15)->Arg(150)->Arg(1024)->Apply(rounds);
 BENCHMARK(BM_WavLoadSave)->ArgNames({"MiB", "bits"})->ArgsProduct({{15, 150}, {16, 8}})->Apply(rounds);
 BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->Apply(rounds);
+BENCHMARK(BM_LoadIntoFaulted)->Arg(256)->Arg(1024)->Apply(rounds);
 BENCHMARK(BM_Save)->Arg(16)->Arg(256)->Arg(1024)->Apply(rounds);
 BENCHMARK(BM_LoadPacked)->Apply(rounds);
 BENCHMARK(BM_SavePacked)->Apply(rounds);

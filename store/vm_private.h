@@ -55,7 +55,8 @@ struct BlankGrowth {
 };
 BlankGrowth growblank(int sample, int32_t position, int32_t n);
 void blankfilled(const BlankGrowth& g, int32_t end);
-// Memory just made usable faulted in, in small pages where small is set (a load's).
+// Memory just made usable faulted in; where small is set (a load's), in small pages unless
+// large ones come fast (store/faultahead.cpp).
 void faultahead(uint8_t* at, size_t bytes, bool small);
 // A new chunk of silence; a swap chunk gets a cache buffer only when cached is set.
 int32_t chunknew(bool cached);
