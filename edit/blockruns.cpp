@@ -53,8 +53,10 @@ bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, 
     for (int32_t done = 0; done < n;) {
         if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
         int32_t left_src, left_dst;
+        // A chunk of another sample that the runs write whole needs no bytes first.
+        const bool whole = src != dst && (to + done) % kChunkBytes == 0 && n - done >= kChunkBytes;
         uint8_t* s = chunkaccess(srcch, src, from + done, &left_src);
-        uint8_t* d = chunkaccess(dstch, dst, to + done, &left_dst, Access::Write);
+        uint8_t* d = chunkaccess(dstch, dst, to + done, &left_dst, whole ? Access::Fill : Access::Write);
         if (!s || !d) return outofmemory(p, done);
         int32_t run = std::min({left_src, left_dst, n - done});
         movebytes(d, s, size_t(run));

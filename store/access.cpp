@@ -12,9 +12,12 @@ namespace {
 
 uint8_t* reach(int channel, int sample, int32_t position, Access access) {
     if (!channelunlock(channel)) return nullptr;
-    const bool write = access == Access::Write;
-    int32_t c = chunkat(sample, position, true);
-    if (c >= 0 && write) c = samplechunkown(sample, size_t(position / kChunkBytes));
+    const bool fill = access == Access::Fill && position % kChunkBytes == 0, write = access != Access::Read;
+    const size_t k = size_t(position / kChunkBytes);
+    // Only the chunk filled comes without silence, where it is the next one grown.
+    const bool next = fill && sample >= 0 && sample <= kNoSample && k == store.SampleTable[sample].Chunks.size();
+    int32_t c = chunkat(sample, position, true, !next), was;
+    if (c >= 0 && write) c = fill ? samplechunkfresh(sample, k, &was) : samplechunkown(sample, k);
     if (c < 0) return nullptr;
     uint8_t* p = chunkpointer(channel, c, write);
     return p ? p + position % kChunkBytes : nullptr;

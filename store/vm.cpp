@@ -323,9 +323,9 @@ int32_t grownto(SampleSlot& s, size_t k, bool cached, bool filled) {
 
 }  // namespace
 
-int32_t chunkat(int sample, int32_t position, bool cached) {
+int32_t chunkat(int sample, int32_t position, bool cached, bool filled) {
     SampleSlot* s = position < 0 ? nullptr : grownsample(sample);
-    return s ? grownto(*s, size_t(position / kChunkBytes), cached, true) : -1;
+    return s ? grownto(*s, size_t(position / kChunkBytes), cached, filled) : -1;
 }
 
 BlankGrowth growblank(int sample, int32_t position, int32_t n) {

@@ -57,6 +57,9 @@ constexpr int64_t kMinSwapFree = 65535;
 // the span form) is writing every byte from position to last before any is read back there:
 // a chunk in that range that an undo step holds is replaced without its bytes, where the new
 // one lies in the span; the caller reads the old bytes through a span for reading taken first.
+// For the plain form, filling from a chunk's first byte is writing the whole chunk before any
+// of it is read back: a chunk grown for it comes without silence, one an undo step holds is
+// replaced without its bytes where the new one is in memory.
 enum class Access { Read, Write, Fill };
 
 // How starting the store went, and what start-up says when it failed.

@@ -40,9 +40,10 @@ struct VmState {
 extern VmState Vm;
 
 // The chunk holding the byte of sample at position, after the sample has grown to reach it
-// (new chunks, through the cache when cached is set); -1 when memory ran out or the request
-// names no sample in use.
-int32_t chunkat(int sample, int32_t position, bool cached);
+// (new chunks of silence, through the cache when cached is set; blank ones, unless filled, for
+// a caller that writes them whole); -1 when memory ran out or the request names no sample in
+// use.
+int32_t chunkat(int sample, int32_t position, bool cached, bool filled = true);
 // The sample grown, as chunkat grows it, to hold the n bytes from position on that the caller
 // is about to write: its new chunks in memory or EMS are not filled with silence first, a pass
 // the write would undo. Once the writing has stopped at end, blankfilled makes silence of what

@@ -66,17 +66,29 @@ protected:
     };
 
     int slotof(int which) const { return which == 1 ? first : second; }
+    // A sample's bytes read a block at a time: the byte-at-a-time reading is slow for samples
+    // past a span group after every step.
+    static Bytes blockof(int s) {
+        Bytes b(size_t(store.SampleTable[s].Size));
+        EXPECT_EQ(vmget(s, 0, b.data(), int32_t(b.size())), int32_t(b.size()));
+        return b;
+    }
 
     void expectlike(const Model& m, const char* when) {
         SCOPED_TRACE(when);
         for (const auto& [which, bytes] : m.states[m.at]) {
             const int s = slotof(which);
             EXPECT_EQ(store.SampleTable[s].Size, int32_t(bytes.size())) << "sample " << which;
-            EXPECT_EQ(firstdiff(bytesof(s), bytes), -1) << "sample " << which;
+            EXPECT_EQ(firstdiff(blockof(s), bytes), -1) << "sample " << which;
             expectchunks(s);
         }
-        EXPECT_EQ(firstdiff(bytesof(kClipboard), m.clip), -1);
+        EXPECT_EQ(firstdiff(blockof(kClipboard), m.clip), -1);
         expectchunks(kClipboard);
+        // The clipboard's last chunk holds silence past its bytes, as a grown chunk does.
+        const int32_t size = store.SampleTable[kClipboard].Size;
+        if (size % C != 0) {
+            EXPECT_EQ(byteat(kClipboard, size), 128);
+        }
     }
 
     // The chunk list as a trimmed sample has it: as many as its bytes need, each linked to the
