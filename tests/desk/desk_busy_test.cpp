@@ -17,9 +17,10 @@
 
 namespace {
 
-// At 11025 Hz to 99999 Hz the sample grows ninefold, to most of a GiB: under a second of work
-// at the walk's speed, a shot or two below.
-constexpr size_t kBytes = size_t(96) << 20;
+// At 11025 Hz to 99999 Hz the sample grows ninefold, to most of 2 GiB: at the walk's vector
+// speed the faulting-in of its new memory is most of the effect's time, and a shot under load
+// can take as long as a smaller sample's whole effect.
+constexpr size_t kBytes = size_t(200) << 20;
 // Only a failure detector: a window that never shows what is awaited.
 constexpr int kPolls = 500;
 
