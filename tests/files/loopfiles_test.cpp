@@ -41,6 +41,22 @@ protected:
         smpsetfile(s, path(name));
         return savesample(s);
     }
+    // Loads file as name: it must give these bytes at kRate with the loop first..last (none
+    // where last lies below first). The sample goes again after.
+    void expectloads(const std::string& name, const iff::Bytes& file, const Bytes& bytes, int32_t first, int32_t last) {
+        put(name, file);
+        auto [loaded, s] = loadsample(path(name).c_str());
+        ASSERT_EQ(loaded, Load::Loaded);
+        EXPECT_EQ(bytesof(s), bytes);
+        const SampleHeader& h = store.SampleTable[s].Header;
+        EXPECT_EQ(h.Rate(), kRate);
+        EXPECT_EQ(h.LoopSet(), last >= first);
+        if (last >= first) {
+            EXPECT_EQ(h.LoopStart(), first);
+            EXPECT_EQ(h.LoopEnd(), last);
+        }
+        smpremove(s);
+    }
 };
 
 // The AIFF's markers by id.
@@ -243,16 +259,7 @@ TEST_F(LoopFilesTest, AStereoSvxMixesItsTwoHalves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        put(c.name, c.file);
-        auto [loaded, s] = loadsample(path(c.name).c_str());
-        ASSERT_EQ(loaded, Load::Loaded);
-        EXPECT_EQ(bytesof(s), c.loaded);
-        const SampleHeader& h = store.SampleTable[s].Header;
-        EXPECT_EQ(h.Rate(), kRate);
-        EXPECT_TRUE(h.LoopSet());
-        EXPECT_EQ(h.LoopStart(), 100);
-        EXPECT_EQ(h.LoopEnd(), 899);
-        smpremove(s);
+        expectloads(c.name, c.file, c.loaded, 100, 899);
     }
 }
 
@@ -284,18 +291,7 @@ TEST_F(LoopFilesTest, ASvxOfSeveralOctavesLoadsItsHighest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        put(c.name, c.file);
-        auto [loaded, s] = loadsample(path(c.name).c_str());
-        ASSERT_EQ(loaded, Load::Loaded);
-        EXPECT_EQ(bytesof(s), c.loaded);
-        const SampleHeader& h = store.SampleTable[s].Header;
-        EXPECT_EQ(h.Rate(), kRate);
-        EXPECT_EQ(h.LoopSet(), c.loop);
-        if (c.loop) {
-            EXPECT_EQ(h.LoopStart(), int32_t(kOneShot));
-            EXPECT_EQ(h.LoopEnd(), int32_t(kHighest - 1));
-        }
-        smpremove(s);
+        expectloads(c.name, c.file, c.loaded, c.loop ? int32_t(kOneShot) : 0, c.loop ? int32_t(kHighest - 1) : -1);
     }
 }
 
