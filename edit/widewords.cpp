@@ -77,9 +77,18 @@ int32_t meanwords(const uint8_t*, uint8_t*, int32_t n) { return n; }
 }  // namespace
 #endif
 
+namespace {
+bool allowed = true;
+}
+
 bool widewords() {
     static const bool has = cpuhaswords();
-    return has;
+    return has && allowed;
+}
+
+bool allowwidewords(bool allow) {
+    allowed = allow;
+    return widewords();
 }
 
 void lookupbytes(const uint8_t* in, uint8_t* out, int32_t n, const uint8_t (&map)[256]) {

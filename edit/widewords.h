@@ -10,6 +10,10 @@
 // Whether the loops below have the CPU's words to work with.
 bool widewords();
 
+// Lets the loops use the CPU's words (true, the start) or not, so that a test can run the
+// walks' own loops on a CPU that has them; returns widewords().
+bool allowwidewords(bool allow);
+
 // out[i] = map[in[i]] for i below n; in and out are the same bytes or lie apart. Every byte,
 // in words where the CPU has them, else one by one.
 void lookupbytes(const uint8_t* in, uint8_t* out, int32_t n, const uint8_t (&map)[256]);

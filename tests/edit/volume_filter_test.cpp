@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "edit/history.h"
+#include "edit/widewords.h"
 #include "effects_fixture.h"
 #include "model/app.h"
 #include "model/commands.h"
@@ -137,10 +139,21 @@ Bytes testbytes() {
     return b;
 }
 
-class EffectModels : public EffectsTest, public testing::WithParamInterface<Case> {};
+// Each case with the CPU's words and with the walks' own loops, which other CPUs run.
+class EffectModels : public EffectsTest, public testing::WithParamInterface<std::tuple<Case, bool>> {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        allowwidewords(std::get<1>(GetParam()));
+    }
+    void TearDown() override {
+        allowwidewords(true);
+        EffectsTest::TearDown();
+    }
+    const Case& c = std::get<0>(GetParam());
+};
 
 TEST_P(EffectModels, AreaAcrossChunks) {
-    const Case& c = GetParam();
     Bytes b = testbytes();
     const int32_t s = 16000, e = 2 * 16384 + 900;
     int smp = load(b, s, e);
@@ -153,7 +166,6 @@ TEST_P(EffectModels, AreaAcrossChunks) {
 }
 
 TEST_P(EffectModels, WholeSampleReachesSize) {
-    const Case& c = GetParam();
     Bytes b = testbytes();
     int smp = load(b);
     run(c.id, c.numbers);
@@ -163,7 +175,6 @@ TEST_P(EffectModels, WholeSampleReachesSize) {
 }
 
 TEST_P(EffectModels, RandomAreas) {
-    const Case& c = GetParam();
     for (auto [s, e] : randomareas(11, 2)) {
         Bytes b = testbytes();
         int smp = load(b, s, e);
@@ -175,7 +186,6 @@ TEST_P(EffectModels, RandomAreas) {
 }
 
 TEST_P(EffectModels, SingleByteAreaRefused) {
-    const Case& c = GetParam();
     Bytes b = testbytes();
     int smp = load(b, 20000, 20000);
     run(c.id, c.numbers);
@@ -184,8 +194,10 @@ TEST_P(EffectModels, SingleByteAreaRefused) {
     EXPECT_EQ(dialogs.messages.back(), "Selected area too small.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, EffectModels, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Effects, EffectModels, testing::Combine(testing::ValuesIn(kCases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<Case, bool>>& i) {
+                             return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "" : "Plain");
+                         });
 
 class EngineTest : public EffectsTest {};
 
