@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kPeriod[13] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907, 856};
+constexpr int32_t kPeriod[13] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, kCmdHalve, 960, 907, 856};
 
 class ChordTest : public EffectsTest {
 protected:
@@ -33,7 +33,10 @@ TEST_F(ChordTest, MajorMinorCustom) {
         int16_t id;
         std::vector<int32_t> numbers;
         int second, third;
-    } cases[] = {{1021, {}, 4, 7}, {1022, {}, 3, 7}, {1024, {2, 12}, 2, 12}, {1024, {12, 5}, 12, 5}};
+    } cases[] = {{kCmdMakeMajor, {}, 4, 7},
+                 {kCmdMakeMinor, {}, 3, 7},
+                 {kCmdMakeCustom, {2, 12}, 2, 12},
+                 {kCmdMakeCustom, {12, 5}, 12, 5}};
     for (auto& c : cases) {
         Bytes b = noise(kLong, uint32_t(c.id + c.second));
         int s = load(b);

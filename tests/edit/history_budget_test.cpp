@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kMiB = 1 << 20;
 constexpr int64_t kDiskFree = 16 * kMiB;
-constexpr int16_t kReverse = 1011, kAmigaPc = 1004, kBoostHigh = 1006;
 const char* const kTooLarge = "This change is too large to keep:\nit can not be undone.";
 
 class HistoryBudgetTest : public EditTest {
@@ -30,10 +29,10 @@ protected:
 TEST_F(HistoryBudgetTest, TheOldestStepGoesWhenTheBudgetIsFull) {
     // Steps of 1.5 MiB against a budget of a quarter of 14.5 MiB: two fit, three do not.
     const int s = load(noise(3 * kMiB / 2));
-    ASSERT_EQ(edit(kReverse), 0);
+    ASSERT_EQ(edit(kCmdReverse), 0);
     const Bytes first = bytesof(s);
-    ASSERT_EQ(edit(kAmigaPc), 0);
-    ASSERT_EQ(edit(kBoostHigh), 0);
+    ASSERT_EQ(edit(kCmdAmigaPc), 0);
+    ASSERT_EQ(edit(kCmdBoostHigh), 0);
     EXPECT_TRUE(dialogs.messages.empty());
     undo();
     undo();
@@ -58,7 +57,7 @@ TEST_F(HistoryBudgetTest, AChangeLargerThanTheBudgetRunsButCanNotBeUndone) {
     redo();
     // Run, it says it can not be undone, and the ZERO before it goes too.
     store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = -1;
-    ASSERT_EQ(edit(kReverse), 0);
+    ASSERT_EQ(edit(kCmdReverse), 0);
     EXPECT_EQ(dialogs.messages, Strings{kTooLarge});
     const Bytes reversed = bytesof(s);
     EXPECT_EQ(firstdiff(reversed, Bytes(zeroed.rbegin(), zeroed.rend())), -1);

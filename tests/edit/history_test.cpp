@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int16_t kReverse = 1011, kSetVolume = 1002;
-
 enum class Place { SwapFile, Ems, Memory };
 
 // On the swap file, in EMS, where a sample's two places map into two frame pages, and in memory.
@@ -77,7 +75,7 @@ TEST_P(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {
     const Bytes b = noise(4 * kSpanChunks * kChunkBytes);
     const int s = load(b);
     dialogs.escapeat = 2;
-    ASSERT_EQ(edit(kReverse), 0);
+    ASSERT_EQ(edit(kCmdReverse), 0);
     ASSERT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted"});
     ASSERT_NE(firstdiff(bytesof(s), b), -1) << "the effect changed some bytes";
     EXPECT_EQ(historystep(kCmdUndo), 1);
@@ -87,12 +85,12 @@ TEST_P(HistoryTest, AnEffectStoppedHalfWayIsUndoneWhole) {
 TEST_P(HistoryTest, DeclinedAndCancelledCommandsMakeNoStep) {
     const Bytes b = noise(kLong);
     const int s = load(b, 1000, 40000);
-    ASSERT_EQ(edit(kReverse), 0);
+    ASSERT_EQ(edit(kCmdReverse), 0);
     const Bytes reversed = bytesof(s);
     ASSERT_EQ(edit(kCmdZero, {}, {0}), 0);
     ASSERT_EQ(edit(kCmdRemoveArea, {}, {0}), 0);
     ASSERT_EQ(edit(kCmdPasteZero, {""}), 0);
-    ASSERT_EQ(edit(kSetVolume), 0);  // no number: the prompt is cancelled
+    ASSERT_EQ(edit(kCmdSetVolume), 0);  // no number: the prompt is cancelled
     ASSERT_EQ(firstdiff(bytesof(s), reversed), -1);
     // The one undo there is to make goes to the Reverse.
     EXPECT_EQ(historystep(kCmdUndo), 1);
@@ -125,7 +123,7 @@ TEST_P(HistoryTest, AnUndoWithoutRoomInTheStoreLeavesEverythingAsItWas) {
 TEST_P(HistoryTest, TheModifiedFlagSaysWhetherTheBytesDifferFromTheFile) {
     const int s = load(noise(kLong));
     const bool& modified = store.SampleTable[s].Modified;
-    ASSERT_EQ(edit(kReverse), 0);
+    ASSERT_EQ(edit(kCmdReverse), 0);
     ASSERT_TRUE(modified);
     historystep(kCmdUndo);
     EXPECT_FALSE(modified) << "back to the file's bytes";

@@ -61,7 +61,8 @@ TEST_F(PitchTest, ResampleHalvesTheSize) {
 
 TEST_F(PitchTest, EntireSampleNeeded) {
     Bytes b = noise(30000);
-    for (int16_t id : std::initializer_list<int16_t>{1015, 1016, 1017, 1021, 1022, 1024}) {
+    for (int16_t id : std::initializer_list<int16_t>{kCmdResample, kCmdHalve, kCmdDouble, kCmdMakeMajor, kCmdMakeMinor,
+                                                     kCmdMakeCustom}) {
         dialogs.reset();
         int s = load(b, 0, 29999);
         run(id, {11025, 0, 0});
@@ -210,13 +211,13 @@ TEST_F(PitchTest, RetimingScalesTheLoopPoints) {
         std::vector<int32_t> numbers;
         int32_t loopstart, loopend, newstart, newend;
     } cases[] = {
-        {1016, {}, 10000, 30001, 5000, 15000},        // Halve
-        {1017, {}, 10000, 30001, 20000, 60002},       // Double
-        {1015, {22050}, 10000, 30001, 20000, 60002},  // Resample up
-        {1015, {5512}, 10000, 30001, 4999, 14999},    // Resample down
+        {kCmdHalve, {}, 10000, 30001, 5000, 15000},           // Halve
+        {kCmdDouble, {}, 10000, 30001, 20000, 60002},         // Double
+        {kCmdResample, {22050}, 10000, 30001, 20000, 60002},  // Resample up
+        {kCmdResample, {5512}, 10000, 30001, 4999, 14999},    // Resample down
         // Points outside the sample come back inside it.
-        {1016, {}, -5000, 40000000, 0, 19999},
-        {1017, {}, INT32_MIN, INT32_MAX, 0, 79999},
+        {kCmdHalve, {}, -5000, 40000000, 0, 19999},
+        {kCmdDouble, {}, INT32_MIN, INT32_MAX, 0, 79999},
     };
     for (auto& c : cases) {
         dialogs.reset();
@@ -250,8 +251,8 @@ TEST_F(PitchTest, MirroredEffectsOfRandomAreas) {
         int16_t id;
         void (*model)(uint8_t& x, uint8_t& y);
     } cases[] = {
-        {1011, [](uint8_t& x, uint8_t& y) { std::swap(x, y); }},
-        {1018, [](uint8_t& x, uint8_t& y) { x = y = uint8_t((x + y) / 2); }},
+        {kCmdReverse, [](uint8_t& x, uint8_t& y) { std::swap(x, y); }},
+        {kCmdCrossFade, [](uint8_t& x, uint8_t& y) { x = y = uint8_t((x + y) / 2); }},
     };
     for (auto& c : cases)
         for (auto [start, end] : randomareas(uint32_t(c.id), 3)) {  // two bytes are refused

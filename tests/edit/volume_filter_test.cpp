@@ -37,13 +37,13 @@ struct Case {
 
 const Case kCases[] = {
     {"AmigaPc",
-     1004,
+     kCmdAmigaPc,
      {},
      [](Bytes& m, int32_t s, int32_t e) {
          for (size_t i = size_t(s); i <= size_t(e); ++i) m[i] = uint8_t((m[i] + 128) % 256);
      }},
     {"BoostHigh",
-     1006,
+     kCmdBoostHigh,
      {},
      [](Bytes& m, int32_t s, int32_t e) {
          int p1 = 0, p2 = 0;
@@ -54,7 +54,7 @@ const Case kCases[] = {
          }
      }},
     {"HighPass",
-     1007,
+     kCmdHighPass,
      {},
      [](Bytes& m, int32_t s, int32_t e) {
          int p1 = 0, p2 = 0;
@@ -65,7 +65,7 @@ const Case kCases[] = {
          }
      }},
     {"LowPass",
-     1005,
+     kCmdLowPass,
      {},
      [](Bytes& m, int32_t s, int32_t e) {
          int prev = 128;
@@ -75,17 +75,17 @@ const Case kCases[] = {
              prev = x;
          }
      }},
-    {"SetVolume", 1002, {173}, [](Bytes& m, int32_t s, int32_t e) { setvolume(m, s, e, 173); }},
+    {"SetVolume", kCmdSetVolume, {173}, [](Bytes& m, int32_t s, int32_t e) { setvolume(m, s, e, 173); }},
     {"SlideVolume",
-     1003,
+     kCmdSlideVolume,
      {20, 230},
      [](Bytes& m, int32_t s, int32_t e) { slide(m, s, e, 20 * 65536, (230 - 20) * 65536 / (e - s)); }},
     {"SlideDown",
-     1003,
+     kCmdSlideVolume,
      {250, 0},
      [](Bytes& m, int32_t s, int32_t e) { slide(m, s, e, 250 * 65536, -250 * 65536 / (e - s)); }},
     {"SmoothEnds",
-     1010,
+     kCmdSmoothEnds,
      {},
      [](Bytes& m, int32_t s, int32_t e) {
          slide(m, s, std::min(e, s + 100), 0, 65536);
@@ -93,16 +93,16 @@ const Case kCases[] = {
          slide(m, f, e, 100 * 65536, -65536);
      }},
     {"MaximizeVol",
-     1001,
+     kCmdMaximizeVolume,
      {},
      [](Bytes& m, int32_t s, int32_t e) {
          int hi = 0, lo = 0;
          for (size_t i = size_t(s); i <= size_t(e); ++i) hi = std::max(hi, m[i] - 128), lo = std::min(lo, m[i] - 128);
          setvolume(m, s, e, std::min(12800 / std::max(hi, -lo), 250));
      }},
-    {"MoveCenter", 1019, {-37}, [](Bytes& m, int32_t s, int32_t e) { movecenter(m, s, e, -37); }},
+    {"MoveCenter", kCmdMoveCenter, {-37}, [](Bytes& m, int32_t s, int32_t e) { movecenter(m, s, e, -37); }},
     {"AutoCenter",
-     1014,
+     kCmdAutoCenter,
      {},
      [](Bytes& m, int32_t s, int32_t e) {
          long long sum = 0;
@@ -111,7 +111,7 @@ const Case kCases[] = {
      },
      0},
     {"DigFix",
-     1013,
+     kCmdDigFix,
      {},
      [](Bytes& m, int32_t s, int32_t e) {
          int prev = 128, flag = 0;
@@ -219,7 +219,7 @@ TEST_F(EngineTest, SetVolumeEdges) {
 
 TEST_F(EngineTest, CancelledPromptChangesNothing) {
     Bytes b = noise(40000);
-    for (int16_t id : std::initializer_list<int16_t>{1002, 1003, 1019}) {
+    for (int16_t id : std::initializer_list<int16_t>{kCmdSetVolume, kCmdSlideVolume, kCmdMoveCenter}) {
         int s = load(b);
         run(id, {});
         EXPECT_EQ(bytesof(s), b);
