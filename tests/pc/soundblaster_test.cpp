@@ -78,14 +78,19 @@ void playblock() {
     dsp(0);
 }
 
+// A block started as the driver starts one: the rate it tells, then the time constant.
+void playblockat(uint32_t told, uint8_t constant) {
+    pc::tell_card_rate(told);
+    timeconstant(constant);
+    playblock();
+}
+
 // The rate the driver told goes with its time constant: a block started again after the card
 // ran out of its grace plays at it, not at the time constant's rounding.
 TEST(SoundBlasterCard, ARestartAfterTheGraceKeepsTheToldRate) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     program_dma_channel1(0x59, 0x3FFF);
-    pc::tell_card_rate(9900);
-    timeconstant(156);  // 10,000 bytes a second
-    playblock();
+    playblockat(9900, 156);  // 10,000 bytes a second
     EXPECT_EQ(pc::card_rate(), 9900u);
     rig.run_ms(1000);
     ASSERT_EQ(pc::card_rate(), 0u);
@@ -102,14 +107,10 @@ TEST(SoundBlasterCard, ARestartAfterTheGraceKeepsTheToldRate) {
 TEST(SoundBlasterCard, ANewRateInTheGraceTakesEffectAtTheBlocksStart) {
     SoundRig rig(pc::CardKind::SoundBlaster);
     program_dma_channel1(0x59, 0x3FFF);
-    pc::tell_card_rate(10000);
-    timeconstant(156);  // 10,000 bytes a second
-    playblock();
+    playblockat(10000, 156);  // 10,000 bytes a second
     rig.run_ms(20);
     ASSERT_EQ(pc::card_rate(), 10000u) << "the grace has run out already";
-    pc::tell_card_rate(8000);
-    timeconstant(131);  // 8,000 bytes a second
-    playblock();
+    playblockat(8000, 131);  // 8,000 bytes a second
     EXPECT_EQ(pc::card_rate(), 8000u);
     rig.run_ms(20);
     ASSERT_NE(pc::card_rate(), 0u);
