@@ -1,5 +1,6 @@
 // Filters and conversions: Amiga<->PC, Boost:hi, F:Hi-pass, F:Lo-pass, SB/digfix.
 #include <algorithm>
+#include <cstring>
 
 #include "edit/effect_units.h"
 #include "edit/widewords.h"
@@ -48,8 +49,19 @@ void lowpass(EffectState& e, Window& a, Window&) {
     s.prev = h.x1;
 }
 
+// Whether any of the kLanes bytes at p is 255: whether their complement has a zero byte.
+bool any255(const uint8_t* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    uint64_t words[kLanes / 8];
+    std::memcpy(words, p, sizeof words);
+    uint64_t hit = 0;
+    for (uint64_t x : words) hit |= (~x - kOnes) & x & kHighs;
+    return hit != 0;
+}
+
 // A 255 after a low byte is a low sample that wrapped around: the run of 255s, the byte
-// before it (stream B, one behind) and the byte after it become 0.
+// before it (stream B, one behind) and the byte after it become 0. Outside a run, a block
+// without a 255 changes nothing and leaves its last byte as the one before the next.
 void digfix(EffectState& e, Window& a, Window& b) {
     uint8_t* const here = a.p;
     uint8_t* const before = b.p;
@@ -58,6 +70,11 @@ void digfix(EffectState& e, Window& a, Window& b) {
     int prev = s.prev;
     bool inrun = s.inrun;
     for (int32_t i = 0; i < n; ++i) {
+        if (!inrun && i + kLanes <= n && !any255(here + i)) {
+            i += kLanes - 1;
+            prev = here[i];
+            continue;
+        }
         uint8_t x = here[i];
         if (x == 255 && prev < 128) {
             if (!inrun) {

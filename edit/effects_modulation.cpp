@@ -1,20 +1,24 @@
 // Reverb, Flanging, Robotize and CrossFade.
+#include <algorithm>
 #include <cstring>
 
 #include "edit/effect_units.h"
 #include "edit/programrand.h"
+#include "edit/ringtaps.h"
 #include "model/commands.h"
 
 namespace {
 
-// The 256-byte ring of Reverb and Flanging with its write point, the three taps (Reverb: the
-// slots ahead of the write point; Flanging: the read points' steps) and Flanging's read points.
+// Reverb's and Flanging's 256-byte ring as a line: the input bytes of the last 256 steps, oldest
+// first (128 at the pass's start), with the step count mod 256, where the ring's write slot would
+// be; the three taps (Reverb: the slots ahead of the write slot; Flanging: the read points' steps)
+// and Flanging's read points.
 struct RingState {
-    uint8_t work[256];
+    uint8_t history[kRingBytes];
     uint8_t ring = 0;
     int16_t tap[3] = {};
     uint16_t phase[3] = {};
-    RingState() { std::memset(work, kSilence, sizeof work); }
+    RingState() { std::memset(history, kSilence, sizeof history); }
 };
 
 // Of every period + 1 bytes, the first cut - 1 are silenced.
@@ -22,59 +26,71 @@ struct RobotizeState {
     int32_t counter = 0, cut = 0, period = 0;
 };
 
-// The byte goes into the 256-byte ring; three taps from the ring are added and the sum halved.
-// The ring is copied out for the run: stores into it and into the run could alias otherwise.
-template <typename Taps>
-void ringtaps(EffectState& e, Window& a, Taps taps) {
+// The run goes through a line of the last 256 input bytes followed by a block of the run's,
+// so that every tap is an index into it, whatever the ring held, and the run's stores cannot
+// reach the input the taps still read when the run is written in place. block(line, out, n,
+// ring) writes n bytes, each the halved sum of its input byte (line[kRingBytes + j]) and its
+// three taps.
+template <typename Block>
+void ringtaps(EffectState& e, Window& a, Block block) {
     RingState& r = e.own<RingState>();
-    uint8_t work[sizeof r.work];
-    std::memcpy(work, r.work, sizeof work);
+    RingLine line;
+    std::memcpy(line.bytes, r.history, kRingBytes);
     uint8_t ring = r.ring;
-    eachbyte(a, [&](uint8_t x) {
-        work[ring] = x;
-        int s = x + taps(work, ring);
-        ++ring;
-        return clampbyte(s / 2 - 128);
-    });
-    std::memcpy(r.work, work, sizeof work);
+    const int32_t n = a.forward + 1;
+    for (int32_t i = 0; i < n; i += kRingBlock) {
+        const int32_t m = std::min(kRingBlock, n - i);
+        std::memcpy(line.bytes + kRingBytes, a.in + i, size_t(m));
+        block(line, a.p + i, m, ring);
+        ring = uint8_t(ring + m);
+        std::memmove(line.bytes, line.bytes + m, kRingBytes);
+    }
+    std::memcpy(r.history, line.bytes, kRingBytes);
     r.ring = ring;
+    a.advance = n;
 }
 
-// Taps a fixed m, 2m and 3m slots ahead in the ring: 256 - k m bytes back.
+// Taps a fixed m, 2m and 3m slots ahead of the write slot in the ring: 256 - k m bytes back.
 void reverb(EffectState& e, Window& a, Window&) {
     const RingState& r = e.own<RingState>();
-    const uint8_t m1 = uint8_t(r.tap[0]), m2 = uint8_t(r.tap[1]), m3 = uint8_t(r.tap[2]);
-    ringtaps(e, a, [=](const uint8_t* work, uint8_t ring) {
-        return work[uint8_t(ring + m1)] + work[uint8_t(ring + m2)] + work[uint8_t(ring + m3)];
+    const int32_t t1 = r.tap[0], t2 = r.tap[1], t3 = r.tap[2];
+    ringtaps(e, a, [=](const RingLine& line, uint8_t* out, int32_t n, uint8_t) {
+        const uint8_t* const x = line.bytes;
+        for (int32_t j = 0; j < n; ++j) out[j] = ringsum(x[kRingBytes + j], x[j + t1], x[j + t2], x[j + t3]);
     });
 }
 
-// Taps whose read points move through the ring slower than the write point, so the delays sweep.
+// Taps whose read points move through the ring slower than the write slot, so the delays sweep.
 void flanging(EffectState& e, Window& a, Window&) {
     RingState& r = e.own<RingState>();
-    uint16_t p0 = r.phase[0], p1 = r.phase[1], p2 = r.phase[2];
-    const uint16_t d0 = uint16_t(r.tap[0]), d1 = uint16_t(r.tap[1]), d2 = uint16_t(r.tap[2]);
-    ringtaps(e, a, [&](const uint8_t* work, uint8_t) {
-        int s = work[p2 >> 8] + work[p0 >> 8] + work[p1 >> 8];
-        p0 = uint16_t(p0 + d0);
-        p1 = uint16_t(p1 + d1);
-        p2 = uint16_t(p2 + d2);
-        return s;
+    const uint16_t steps[3] = {uint16_t(r.tap[0]), uint16_t(r.tap[1]), uint16_t(r.tap[2])};
+    uint16_t phase[3] = {r.phase[0], r.phase[1], r.phase[2]};
+    ringtaps(e, a, [&](const RingLine& line, uint8_t* out, int32_t n, uint8_t ring) {
+        sweptbytes(line, out, n, ring, phase, steps);
     });
-    r.phase[0] = p0, r.phase[1] = p1, r.phase[2] = p2;
+    std::memcpy(r.phase, phase, sizeof phase);
 }
 
+// Silenced and kept stretches, each moved whole.
 void robotize(EffectState& e, Window& a, Window&) {
     RobotizeState& s = e.own<RobotizeState>();
     int32_t counter = s.counter;
     const int32_t cut = s.cut, period = s.period;
-    eachbyte(a, [&counter, cut, period](uint8_t x) {
-        ++counter;
-        if (counter < cut) return uint8_t(128);
+    const int32_t n = a.forward + 1;
+    for (int32_t i = 0; i < n;) {
+        // The counter after its increment runs up to cut - 1 silenced, then to period + 1 kept.
+        const bool silenced = counter + 1 < cut;
+        const int32_t k = std::min(n - i, (silenced ? cut - 1 : period + 1) - counter);
+        if (silenced)
+            std::memset(a.p + i, kSilence, size_t(k));
+        else if (a.in != a.p)
+            std::memcpy(a.p + i, a.in + i, size_t(k));
+        counter += k;
         if (counter > period) counter = 0;
-        return x;
-    });
+        i += k;
+    }
     s.counter = counter;
+    a.advance = n;
 }
 
 // Each byte and its mirror both take their mean.
@@ -108,7 +124,7 @@ Setup robotizesetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kReverb{kCmdReverb, reverbsetup, reverb, nullptr};
-const EffectUnit kFlanging{kCmdFlanging, flangingsetup, flanging, nullptr};
-const EffectUnit kRobotize{kCmdRobotize, robotizesetup, robotize, nullptr};
+const EffectUnit kReverb{kCmdReverb, reverbsetup, reverb, nullptr, Writes::Whole};
+const EffectUnit kFlanging{kCmdFlanging, flangingsetup, flanging, nullptr, Writes::Whole};
+const EffectUnit kRobotize{kCmdRobotize, robotizesetup, robotize, nullptr, Writes::Whole};
 const EffectUnit kCrossFade{kCmdCrossFade, mirrorstreams, crossfade, nullptr, Writes::Mirrored};

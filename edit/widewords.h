@@ -27,6 +27,11 @@ int32_t differencebytes(const uint8_t* in, uint8_t* out, int32_t n, int weight);
 // out[i] = (in[i] + in[i-1]) / 2, rounded down, as differencebytes goes (words of 64).
 int32_t meanbytes(const uint8_t* in, uint8_t* out, int32_t n);
 
+// Flanging's taps over a ring line (see sweptbytes) in words of 64 bytes, while a whole word
+// fits in n; returns how many bytes it wrote (0 without the words), the phases moved on past them.
+int32_t sweepwords(const uint8_t* line, uint8_t* out, int32_t n, uint8_t ring, uint16_t (&phase)[3],
+                   const uint16_t (&steps)[3]);
+
 // eachbyte for an f of the byte alone: through a table of f where the CPU has the words.
 template <typename F>
 void mapeach(Window& a, F f) {
