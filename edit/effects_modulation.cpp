@@ -9,16 +9,12 @@
 
 namespace {
 
-// Reverb's and Flanging's 256-byte ring as a line: the input bytes of the last 256 steps, oldest
-// first (128 at the pass's start), with the step count mod 256, where the ring's write slot would
-// be; the three taps (Reverb: the slots ahead of the write slot; Flanging: the read points' steps)
-// and Flanging's read points.
+// Reverb's and Flanging's ring, the three taps (Reverb: the slots ahead of the write slot;
+// Flanging: the read points' steps) and Flanging's read points.
 struct RingState {
-    uint8_t history[kRingBytes];
-    uint8_t ring = 0;
+    Ring ring;
     int16_t tap[3] = {};
     uint16_t phase[3] = {};
-    RingState() { std::memset(history, kSilence, sizeof history); }
 };
 
 // Of every period + 1 bytes, the first cut - 1 are silenced.
@@ -26,37 +22,12 @@ struct RobotizeState {
     int32_t counter = 0, cut = 0, period = 0;
 };
 
-// The run goes through a line of the last 256 input bytes followed by a block of the run's,
-// so that every tap is an index into it, whatever the ring held, and the run's stores cannot
-// reach the input the taps still read when the run is written in place. block(line, out, n,
-// ring) writes n bytes, each the halved sum of its input byte (line[kRingBytes + j]) and its
-// three taps.
-template <typename Block>
-void ringtaps(EffectState& e, Window& a, Block block) {
-    RingState& r = e.own<RingState>();
-    RingLine line;
-    std::memcpy(line.bytes, r.history, kRingBytes);
-    uint8_t ring = r.ring;
-    const int32_t n = a.forward + 1;
-    for (int32_t i = 0; i < n; i += kRingBlock) {
-        const int32_t m = std::min(kRingBlock, n - i);
-        std::memcpy(line.bytes + kRingBytes, a.in + i, size_t(m));
-        block(line, a.p + i, m, ring);
-        ring = uint8_t(ring + m);
-        std::memmove(line.bytes, line.bytes + m, kRingBytes);
-    }
-    std::memcpy(r.history, line.bytes, kRingBytes);
-    r.ring = ring;
-    a.advance = n;
-}
-
 // Taps a fixed m, 2m and 3m slots ahead of the write slot in the ring: 256 - k m bytes back.
 void reverb(EffectState& e, Window& a, Window&) {
-    const RingState& r = e.own<RingState>();
-    const int32_t t1 = r.tap[0], t2 = r.tap[1], t3 = r.tap[2];
-    ringtaps(e, a, [=](const RingLine& line, uint8_t* out, int32_t n, uint8_t) {
-        const uint8_t* const x = line.bytes;
-        for (int32_t j = 0; j < n; ++j) out[j] = ringsum(x[kRingBytes + j], x[j + t1], x[j + t2], x[j + t3]);
+    RingState& r = e.own<RingState>();
+    const int32_t back[3] = {kRingBytes - r.tap[0], kRingBytes - r.tap[1], kRingBytes - r.tap[2]};
+    ringrun(r.ring, a, [&](const uint8_t* x, uint8_t* out, int32_t first, int32_t last) {
+        reverbbytes(x, out, first, last, back);
     });
 }
 
@@ -64,11 +35,12 @@ void reverb(EffectState& e, Window& a, Window&) {
 void flanging(EffectState& e, Window& a, Window&) {
     RingState& r = e.own<RingState>();
     const uint16_t steps[3] = {uint16_t(r.tap[0]), uint16_t(r.tap[1]), uint16_t(r.tap[2])};
-    uint16_t phase[3] = {r.phase[0], r.phase[1], r.phase[2]};
-    ringtaps(e, a, [&](const RingLine& line, uint8_t* out, int32_t n, uint8_t ring) {
-        sweptbytes(line, out, n, ring, phase, steps);
+    const uint8_t at = r.ring.at;
+    ringrun(r.ring, a, [&](const uint8_t* x, uint8_t* out, int32_t first, int32_t last) {
+        sweptbytes(x, out, first, last, at, r.phase, steps);
     });
-    std::memcpy(r.phase, phase, sizeof phase);
+    const uint32_t n = uint32_t(a.advance);
+    for (int k = 0; k < 3; ++k) r.phase[k] = uint16_t(r.phase[k] + n * steps[k]);
 }
 
 // Silenced and kept stretches, each moved whole.

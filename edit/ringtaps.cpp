@@ -1,21 +1,39 @@
 #include "edit/ringtaps.h"
 
+#include "edit/effect_walks.h"
 #include "edit/widewords.h"
 
-void sweptbytes(const RingLine& line, uint8_t* out, int32_t n, uint8_t ring, uint16_t (&phase)[3],
-                const uint16_t (&steps)[3]) {
-    int32_t j = sweepwords(line.bytes, out, n, ring, phase, steps);
-    uint16_t p0 = phase[0], p1 = phase[1], p2 = phase[2];
-    const uint16_t d0 = steps[0], d1 = steps[1], d2 = steps[2];
-    const uint8_t* const x = line.bytes + kRingBytes;
-    for (; j < n; ++j) {
-        // The slot a read point is at was written delay steps ago, delay = write slot - slot.
-        const uint8_t at = uint8_t(ring + j);
-        auto tap = [&](uint16_t p) { return x[j - uint8_t(at - (p >> 8))]; };
-        out[j] = ringsum(x[j], tap(p0), tap(p1), tap(p2));
-        p0 = uint16_t(p0 + d0);
-        p1 = uint16_t(p1 + d1);
-        p2 = uint16_t(p2 + d2);
+void reverbbytes(const uint8_t* x, uint8_t* out, int32_t first, int32_t last, const int32_t (&back)[3]) {
+    int32_t j = reverbwords(x, out, first, last, back);
+    for (; (j - first) % kLanes != 0; --j)
+        out[j - 1] = ringsum(x[j - 1], x[j - 1 - back[0]], x[j - 1 - back[1]], x[j - 1 - back[2]]);
+    for (; j > first; j -= kLanes) {
+        const int32_t at = j - kLanes;
+        uint8_t v[kLanes], t1[kLanes], t2[kLanes], t3[kLanes], y[kLanes];
+        std::memcpy(v, x + at, kLanes);
+        std::memcpy(t1, x + at - back[0], kLanes);
+        std::memcpy(t2, x + at - back[1], kLanes);
+        std::memcpy(t3, x + at - back[2], kLanes);
+        eachlane([&](int32_t l) { y[l] = ringsum(v[l], t1[l], t2[l], t3[l]); });
+        std::memcpy(out + at, y, kLanes);
     }
-    phase[0] = p0, phase[1] = p1, phase[2] = p2;
+}
+
+void sweptbytes(const uint8_t* x, uint8_t* out, int32_t first, int32_t last, uint8_t at, const uint16_t (&phase)[3],
+                const uint16_t (&steps)[3]) {
+    const int32_t below = sweepwords(x, out, first, last, at, phase, steps);
+    if (below == first) return;
+    // The read points at the byte below those written, moving down.
+    const uint32_t top = uint32_t(below - 1);
+    uint16_t p0 = uint16_t(phase[0] + top * steps[0]), p1 = uint16_t(phase[1] + top * steps[1]),
+             p2 = uint16_t(phase[2] + top * steps[2]);
+    for (int32_t j = below - 1; j >= first; --j) {
+        // The slot a read point is at was written delay bytes ago, delay = write slot - slot.
+        const uint8_t slot = uint8_t(at + j);
+        auto tap = [&](uint16_t p) { return x[j - uint8_t(slot - (p >> 8))]; };
+        out[j] = ringsum(x[j], tap(p0), tap(p1), tap(p2));
+        p0 = uint16_t(p0 - steps[0]);
+        p1 = uint16_t(p1 - steps[1]);
+        p2 = uint16_t(p2 - steps[2]);
+    }
 }

@@ -147,15 +147,19 @@ protected:
     }
 };
 
+// With the CPU's words and with the plain loop.
 TEST_F(ModulationTest, Reverb) {
-    for (int mag : {1, 16}) {
-        Bytes b = noise(kLong, uint32_t(mag));
-        int s = load(b, 10, kLong - 1);
-        run(kCmdReverb, {mag});
-        Bytes m = b;
-        ringmodel(m, 10, kLong - 1, mag, 2 * mag, 3 * mag, false, nullptr);
-        EXPECT_EQ(firstdiff(bytesof(s), m), -1) << mag;
-    }
+    for (bool words : {true, false})
+        for (int mag : {1, 16, 7}) {
+            allowwidewords(words);
+            Bytes b = noise(kLong, uint32_t(mag));
+            int s = load(b, 10, kLong - 1);
+            run(kCmdReverb, {mag});
+            Bytes m = b;
+            ringmodel(m, 10, kLong - 1, mag, 2 * mag, 3 * mag, false, nullptr);
+            EXPECT_EQ(firstdiff(bytesof(s), m), -1) << mag << (words ? " words" : " plain");
+        }
+    allowwidewords(true);
     // Taps 240, 224 and 208 bytes back with magnitude 16.
     Bytes b(600, 128);
     b[0] = 138;
