@@ -15,6 +15,29 @@ namespace {
 
 // The internal mix's volumes, both in percent: an even blend, whatever the Vars panel says.
 constexpr int kInternalMixVolume = 50;
+// The Vars panel keeps the volumes within 0..999 percent.
+constexpr int kMostVolume = 999;
+
+// A volume in percent as its whole hundreds and the rest: a byte's swing v (-128..127) times
+// each part stays within 16 bits, so the loop below runs in the CPU's vector words, and
+// v x whole + v x part / 100 is v x volume / 100 truncated, as the plain sum gives it (both
+// parts take v's sign).
+struct Share {
+    int16_t whole = 0, part = 0;
+    explicit Share(int volume)
+        : whole(int16_t(std::clamp(volume, 0, kMostVolume) / 100)),
+          part(int16_t(std::clamp(volume, 0, kMostVolume) % 100)) {}
+    int16_t of(int16_t v) const { return int16_t(v * whole + int16_t(v * part) / 100); }
+};
+
+// Mixes n bytes of c into s; the sum of the shares stays within 16 bits before it is held to a
+// byte.
+void mixbytes(uint8_t* s, const uint8_t* c, int32_t n, Share own, Share paste) {
+    for (int32_t i = 0; i < n; ++i) {
+        const int16_t y = int16_t(own.of(int16_t(s[i] - 128)) + paste.of(int16_t(c[i] - 128)));
+        s[i] = uint8_t(std::clamp<int16_t>(y, -128, 127) + 128);
+    }
+}
 
 // Mixes the clipboard into the sample at Pos, in runs of what both chunks still hold, at the
 // volumes given in percent. The bytes mixed past the sample's end are stored but lie outside
@@ -38,10 +61,7 @@ int mixrun(int sample, int paste, int own) {
             return -1;
         }
         int32_t run = std::min({left_c, left_s, n - done});
-        for (int32_t i = 0; i < run; ++i) {
-            int y = (s[i] - 128) * own / 100 + (c[i] - 128) * paste / 100;
-            s[i] = uint8_t(std::clamp(y, -128, 127) + 128);
-        }
+        mixbytes(s, c, run, Share{own}, Share{paste});
         done += run;
     }
     return 0;
