@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "edit/blockruns.h"
-#include "gfx/keyboard.h"
 #include "model/app.h"
 #include "model/config.h"
 #include "model/dialogs.h"
@@ -45,12 +44,10 @@ void mixbytes(uint8_t* s, const uint8_t* c, int32_t n, Share own, Share paste) {
 int mixrun(int sample, int paste, int own) {
     const int32_t n = store.SampleTable[kClipboard].Size;
     const int32_t at = store.SampleTable[sample].Pos, size = store.SampleTable[sample].Size;
+    // Stopped, the runs done are mixed, the rest as it was.
+    Reports reports{"Processing...\n%i%% done", kAborted};
     for (int32_t done = 0; done < n;) {
-        showprogress("Processing...\n%i%% done", int(int64_t(done + 1) * 100 / n));
-        if (escapestop()) {
-            msgbox("%s", kAborted);  // the runs done are mixed, the rest as it was
-            return -1;
-        }
+        if (!reports.at(int(int64_t(done + 1) * 100 / n))) return -1;
         int32_t left_c, left_s;
         uint8_t* c = chunkaccess(1, kClipboard, done, &left_c);
         uint8_t* s = chunkaccess(2, sample, at + done, &left_s, Access::Write);
