@@ -25,6 +25,8 @@ Bytes input(const Case& c) {
     return b;
 }
 
+constexpr int32_t kChangedAt = 20 * kChunkBytes + 9;
+
 class SpanEffectsTest : public PlacedEffectsTest {
 protected:
     // Size and bytes of the sample after the effect, on a store started afresh at the place:
@@ -34,9 +36,12 @@ protected:
         TearDown();
         place = where;
         SetUp();
-        Bytes b = input(c);
+        const Bytes b = input(c);
         int s = sample(0);
-        EXPECT_EQ(vmput(s, 0, b.data(), kBig), kBig);
+        // One byte reaches the file changed later (below), in its chunk's cache buffer.
+        Bytes stale = b;
+        stale[size_t(kChangedAt)] ^= 0x5a;
+        EXPECT_EQ(vmput(s, 0, stale.data(), kBig), kBig);
         store.SampleTable[s].Size = kBig;
         store.SampleTable[s].AreaStart = c.area_start;
         store.SampleTable[s].AreaEnd = c.area_end;
@@ -45,6 +50,11 @@ protected:
         app.WindowSample[app.ActiveWindow] = int16_t(s);
         for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);
         if (scatter) scatterfree();
+        // A chunk changed in its cache buffer, not yet on the file: its copy takes the new byte.
+        int32_t remaining;
+        uint8_t* changed = chunkaccess(1, s, kChangedAt, &remaining, Access::Write);
+        EXPECT_NE(changed, nullptr);
+        if (changed) *changed = b[size_t(kChangedAt)];
         if (where == Place::Ems) {
             run(c.id, c.numbers);
             return bytesof(s);
@@ -115,9 +125,10 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
 }
 
 // A change that writes every byte of its runs (from its own bytes, from their mirror, or
-// behind the bytes it reads) gives its new chunks no bytes first: where they lie apart in memory, each still ends with
-// the bytes it should have, at the area's ends and in its middle too, and where one of two mirrored runs comes out
-// shorter than the other (a whole chunk at the top, the bottom's first chunk cut).
+// behind the bytes it reads) gives its new chunks no bytes first: where they lie apart in memory or in the swap file,
+// each still ends with the bytes it should have, at the area's ends and in its middle too, and where one of two
+// mirrored runs comes out shorter than the other (a whole chunk at the top, the bottom's first chunk cut); so do the
+// chunks a change grows the sample by.
 TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {kCmdSetVolume, {150}},
@@ -137,6 +148,9 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {kCmdAmigaPc, {}, 7, kBig - 2 * kChunkBytes - 3},
         {kCmdMaximizeVolume, {}, -1, -1, true},
         {kCmdMaximizeVolume, {}, kChunkBytes + 1, kSpanBytes + 70, true},
+        {kCmdDouble, {}},
+        {kCmdResample, {16000}},
+        {kCmdEcho, {0, 90, 3000, kBig + 70000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -144,9 +158,12 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         scatter = false;
         const Bytes onems = after(c, Place::Ems);
         scatter = true;
-        const Bytes out = after(c, Place::Memory);
-        EXPECT_EQ(out.size(), onems.size());
-        EXPECT_EQ(firstdiff(out, onems), -1);
+        for (Place where : {Place::Memory, Place::Swap}) {
+            SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+            const Bytes out = after(c, where);
+            EXPECT_EQ(out.size(), onems.size());
+            EXPECT_EQ(firstdiff(out, onems), -1);
+        }
     }
 }
 
@@ -181,8 +198,8 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
         EXPECT_NE(firstdiff(onems, input(c)), -1);
         for (bool apart : {false, true})
             for (Place where : {Place::Swap, Place::Memory}) {
-                if (apart && where == Place::Swap) continue;
-                SCOPED_TRACE(where == Place::Swap ? "swap file" : apart ? "memory apart" : "memory");
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+                SCOPED_TRACE(apart ? "free slots apart" : "free slots together");
                 scatter = apart;
                 const Bytes out = after(c, where);
                 EXPECT_EQ(out.size(), onems.size());
