@@ -46,8 +46,8 @@ void SlotWrites::write() {
                            swapmapped(pending_[end].from))))
             ++end;
         const uint8_t* bytes = silent ? silencebytes() : swapmapped(head.from);
-        const bool written =
-            swapwrite(int64_t(slotof(head.to)) * kChunkBytes, bytes, int64_t(end - first) * kChunkBytes);
+        const bool written = swapwrite(int64_t(slotof(head.to)) * kChunkBytes, bytes,
+                                       int64_t(end - first) * kChunkBytes);
         for (size_t i = first; i < end; ++i) {
             const Pending& p = pending_[i];
             if (written)

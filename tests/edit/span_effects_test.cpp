@@ -38,6 +38,7 @@ protected:
         SetUp();
         const Bytes b = input(c);
         int s = sample(0);
+        if (scatter == Scatter::Sample) scatterfree();
         // One byte reaches the file changed later (below), in its chunk's cache buffer.
         Bytes stale = b;
         stale[size_t(kChangedAt)] ^= 0x5a;
@@ -49,7 +50,7 @@ protected:
         smpview(s);
         app.WindowSample[app.ActiveWindow] = int16_t(s);
         for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);
-        if (scatter) scatterfree();
+        if (scatter == Scatter::NewChunks) scatterfree();
         // A chunk changed in its cache buffer, not yet on the file: its copy takes the new byte.
         int32_t remaining;
         uint8_t* changed = chunkaccess(1, s, kChangedAt, &remaining, Access::Write);
@@ -70,8 +71,9 @@ protected:
     }
 
     // Every other free slot after the sample's, up to a few dozen, with one in use between:
-    // the new chunks of a change then lie apart.
-    bool scatter = false;
+    // the new chunks of a change then lie apart; or the same before the sample is put, whose
+    // first chunks then lie apart, and the new chunks that copy them together.
+    enum class Scatter { None, NewChunks, Sample } scatter = Scatter::None;
     void scatterfree() {
         std::vector<int> helpers;
         for (int i = 0; i < kScattered; ++i) helpers.push_back(sample(2 * kChunkBytes, 9));
@@ -155,15 +157,17 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.area_start);
-        scatter = false;
+        scatter = Scatter::None;
         const Bytes onems = after(c, Place::Ems);
-        scatter = true;
-        for (Place where : {Place::Memory, Place::Swap}) {
-            SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
-            const Bytes out = after(c, where);
-            EXPECT_EQ(out.size(), onems.size());
-            EXPECT_EQ(firstdiff(out, onems), -1);
-        }
+        for (Scatter apart : {Scatter::NewChunks, Scatter::Sample})
+            for (Place where : {Place::Memory, Place::Swap}) {
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+                SCOPED_TRACE(apart == Scatter::Sample ? "the sample apart" : "the new chunks apart");
+                scatter = apart;
+                const Bytes out = after(c, where);
+                EXPECT_EQ(out.size(), onems.size());
+                EXPECT_EQ(firstdiff(out, onems), -1);
+            }
     }
 }
 
@@ -193,13 +197,13 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numbers[2]);
         SCOPED_TRACE(c.area_start);
-        scatter = false;
+        scatter = Scatter::None;
         const Bytes onems = after(c, Place::Ems);
         EXPECT_NE(firstdiff(onems, input(c)), -1);
-        for (bool apart : {false, true})
+        for (Scatter apart : {Scatter::None, Scatter::NewChunks, Scatter::Sample})
             for (Place where : {Place::Swap, Place::Memory}) {
                 SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
-                SCOPED_TRACE(apart ? "free slots apart" : "free slots together");
+                SCOPED_TRACE(int(apart));
                 scatter = apart;
                 const Bytes out = after(c, where);
                 EXPECT_EQ(out.size(), onems.size());
