@@ -61,6 +61,8 @@ enum class Copy { Made, None, Later };
 int32_t owned(int32_t c, bool fills, bool later, Copy* copy) {
     *copy = Copy::Made;
     if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
+    newchunkscoming();  // which may leave c to this holder alone
+    if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
     const int32_t own = chunkblank();
     if (own < 0) return -1;
     const chunk& e = store.ChunkTable[size_t(own)];

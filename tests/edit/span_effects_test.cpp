@@ -111,6 +111,9 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
         {kCmdReverb, {4}},
         {kCmdCrossFade, {}},
         {kCmdCrossFade, {}, 3, kSpanBytes + 2 * kChunkBytes},
+        {kCmdMakeMajor, {}},
+        {kCmdMakeCustom, {0, 12}},
+        {kCmdBlastEcho, {}, 100, kBig - 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -127,10 +130,11 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
 }
 
 // A change that writes every byte of its runs (from its own bytes, from their mirror, or
-// behind the bytes it reads) gives its new chunks no bytes first: where they lie apart in memory or in the swap file,
-// each still ends with the bytes it should have, at the area's ends and in its middle too, and where one of two
-// mirrored runs comes out shorter than the other (a whole chunk at the top, the bottom's first chunk cut); so do the
-// chunks a change grows the sample by.
+// from the bytes it resamples, behind them or ahead of them, averaged with its own or not)
+// gives its new chunks no bytes first: where they lie apart in memory or in the swap file, each
+// still ends with the bytes it should have, at the area's ends and in its middle too, and where
+// one of two mirrored runs comes out shorter than the other (a whole chunk at the top, the
+// bottom's first chunk cut). A sample that grows gets its new chunks the same way.
 TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {kCmdSetVolume, {150}},
@@ -153,10 +157,20 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {kCmdDouble, {}},
         {kCmdResample, {16000}},
         {kCmdEcho, {0, 90, 3000, kBig + 70000}},
+        {kCmdResample, {11026}},
+        {kCmdResample, {44100}},
+        {kCmdMakeMajor, {}},
+        {kCmdMakeMinor, {}},
+        {kCmdMakeCustom, {2, 9}},
+        {kCmdMakeCustom, {0, 0}},
+        {kCmdBlastEcho, {}},
+        {kCmdBlastEcho, {}, 100, kBig - 100},
+        {kCmdBlastEcho, {}, 2 * kChunkBytes + 1, kSpanBytes + kChunkBytes - 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.area_start);
+        SCOPED_TRACE(c.numbers.empty() ? 0 : c.numbers[0]);
         scatter = Scatter::None;
         const Bytes onems = after(c, Place::Ems);
         for (Scatter apart : {Scatter::NewChunks, Scatter::Sample})
@@ -174,8 +188,8 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
 // Echo reads back what its own second stream has just written, d bytes on: differences below,
 // at and above a chunk and a span group, a range from and to the middle of chunks, no growth
 // and growth past the old end, a few echoes and as many as the maximum size holds, magnitudes
-// that cut off and none. The swap file, memory and memory whose free slots lie apart give what
-// EMS gives, and the undo step takes the sample back and forth.
+// that cut off and none. The swap file and memory, with their free slots or the sample's chunks
+// apart or not, give what EMS gives, and the undo step takes the sample back and forth.
 TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
     const int32_t kEnd = kBig - 1;
     const Case cases[] = {
@@ -212,10 +226,13 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
     }
 }
 
-// A change stopped by Esc after its first run has written the start of its output, and every
-// byte it has not reached is as it was: none is left with what a new chunk held before.
+// A change stopped by Esc after its first run has written the start of its output (the end,
+// for one that grows the sample and writes down from its new end), and every byte it has not
+// reached is as it was, or silence where the sample grew: none is left with what a new chunk
+// held before.
 TEST_F(SpanEffectsTest, AStoppedChangeLeavesWhatItHasNotReachedAsItWas) {
-    for (const Case& c : {Case{kCmdHalve, {}}, Case{kCmdResample, {9000}}}) {
+    for (const Case& c :
+         {Case{kCmdHalve, {}}, Case{kCmdResample, {9000}}, Case{kCmdDouble, {}}, Case{kCmdResample, {16000}}}) {
         SCOPED_TRACE(c.id);
         const Bytes done = after(c, Place::Ems);
         TearDown();
@@ -229,10 +246,22 @@ TEST_F(SpanEffectsTest, AStoppedChangeLeavesWhatItHasNotReachedAsItWas) {
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation aborted.\nSample may be partially corrupted"});
         const Bytes out = bytesof(s);
         ASSERT_EQ(out.size(), done.size());
-        const long reached = firstdiff(out, done);
-        ASSERT_GT(reached, 0);
-        EXPECT_EQ(firstdiff(Bytes(out.begin() + reached, out.end()),
-                            Bytes(b.begin() + reached, b.begin() + long(out.size()))),
+        Bytes asitwas = b;
+        asitwas.resize(out.size(), kSilence);
+        if (out.size() <= b.size()) {
+            const long reached = firstdiff(out, done);
+            ASSERT_GT(reached, 0);
+            EXPECT_EQ(
+                firstdiff(Bytes(out.begin() + reached, out.end()), Bytes(asitwas.begin() + reached, asitwas.end())),
+                -1);
+            continue;
+        }
+        auto below = out.size();  // the written end: from here on as done
+        while (below > 0 && out[below - 1] == done[below - 1]) --below;
+        ASSERT_LT(below, out.size());
+        ASSERT_GT(below, 0);
+        EXPECT_EQ(firstdiff(Bytes(out.begin(), out.begin() + long(below)),
+                            Bytes(asitwas.begin(), asitwas.begin() + long(below))),
                   -1);
     }
 }
