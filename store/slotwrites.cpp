@@ -1,10 +1,16 @@
 // SlotWrites: the bytes of new swap chunks written a run of neighbouring slots at a time, from
 // the mapping of the chunks they copy (neighbours there too) or from silence.
+#include <sys/mman.h>
+
 #include <cstring>
 
 #include "store/state.h"
 #include "store/vm.h"
 #include "store/vm_private.h"
+
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
 
 namespace {
 
@@ -46,8 +52,11 @@ void SlotWrites::write() {
                            swapmapped(pending_[end].from))))
             ++end;
         const uint8_t* bytes = silent ? silencebytes() : swapmapped(head.from);
-        const bool written = swapwrite(int64_t(slotof(head.to)) * kChunkBytes, bytes,
-                                       int64_t(end - first) * kChunkBytes);
+        const int64_t count = int64_t(end - first) * kChunkBytes;
+        // The pages copied from mapped first: a write from pages not yet mapped copies nothing
+        // at its first try, clears what it was to fill, and tries again once they are.
+        if (!silent) ::madvise(const_cast<uint8_t*>(bytes), size_t(count), MADV_POPULATE_READ);
+        const bool written = swapwrite(int64_t(slotof(head.to)) * kChunkBytes, bytes, count);
         for (size_t i = first; i < end; ++i) {
             const Pending& p = pending_[i];
             if (written)
