@@ -231,8 +231,8 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
 
 // The modulation, centring, slide, DigFix and Boost:hi effects over the whole sample and over
 // areas from and to the middle of chunks, across a span group, shorter than a block: the swap
-// file, memory and memory whose free slots lie apart give what EMS gives, and the undo step
-// takes the sample back and forth.
+// file, memory, and memory whose new chunks or whose sample's chunks lie apart give what EMS
+// gives, and the undo step takes the sample back and forth.
 TEST_F(SpanEffectsTest, ModulationAndCentringGiveWhatEmsChunksGive) {
     const int32_t kEnd = kBig - 1;
     const Case cases[] = {
@@ -264,13 +264,14 @@ TEST_F(SpanEffectsTest, ModulationAndCentringGiveWhatEmsChunksGive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.area_start);
-        scatter = false;
+        scatter = Scatter::None;
         const Bytes onems = after(c, Place::Ems);
         EXPECT_NE(firstdiff(onems, input(c)), -1);
-        for (bool apart : {false, true})
+        for (Scatter apart : {Scatter::None, Scatter::NewChunks, Scatter::Sample})
             for (Place where : {Place::Swap, Place::Memory}) {
-                if (apart && where == Place::Swap) continue;
-                SCOPED_TRACE(where == Place::Swap ? "swap file" : apart ? "memory apart" : "memory");
+                if (apart != Scatter::None && where == Place::Swap) continue;
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+                SCOPED_TRACE(int(apart));
                 scatter = apart;
                 const Bytes out = after(c, where);
                 EXPECT_EQ(out.size(), onems.size());
