@@ -8,8 +8,10 @@
 // from the smaller free blocks the balloon never reports, cost the same warm or cold (0.8 ms a
 // MiB on one thread, 0.3 on four). The kernel says nothing of which it will hand out, so each
 // thread faults its part a large page at a time and times each; after one that came cold, the
-// rest of the part and everything faulted in for a second after go in small pages. A walk over
-// small pages measured no slower.
+// rest of the part and everything faulted in for a moment after go in small pages, until the
+// store gives pages back: those come fast again. A walk over small pages measured no slower.
+// (Small pages for a whole second after a cold one made the following runs of a command take
+// small pages where warm large ones were to be had: 150 MiB Reverse 100 ms against 22.)
 //
 // A fault of a page is the kernel's own work, and the kernel serves faults in separate parts of
 // the memory side by side: a block is shared among a few threads, each faulting in its own part
@@ -46,7 +48,7 @@ constexpr size_t kLargePage = size_t(2) << 20;
 // faults but not the waits for a core on a busy machine.
 constexpr auto kColdLargePage = std::chrono::microseconds(2000);
 // How long small pages are taken without trying a large one after one came cold.
-constexpr auto kColdLasts = std::chrono::seconds(1);
+constexpr auto kColdLasts = std::chrono::milliseconds(250);
 
 // When a large page last came cold, in the clock's ticks (0: never); every thread sets it.
 std::atomic<Clock::rep> coldseen{0};
@@ -130,6 +132,8 @@ void faultbeside(uint8_t* at, size_t bytes) {
 }
 
 bool faultbusy() { return !beside.done.load(std::memory_order_acquire); }
+
+void pagesfreed() { coldseen.store(0, std::memory_order_relaxed); }
 
 void faultwait() {
     if (beside.thread.joinable()) beside.thread.join();

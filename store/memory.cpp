@@ -84,6 +84,7 @@ void giveback(int32_t from, int32_t to) {
     faultwait();
     ::madvise(memoryslot(from), bytes, MADV_DONTNEED);
     ::mprotect(memoryslot(from), bytes, PROT_NONE);
+    pagesfreed();
     pc::xms_took(-int64_t(bytes));
 }
 
@@ -117,6 +118,7 @@ void memoryinit() {
 void memorydone() {
     faultwait();
     if (Vm.MemoryMap) ::munmap(Vm.MemoryMap, Vm.MemoryMapBytes);
+    pagesfreed();
     pc::xms_took(-int64_t(Vm.MemoryResident) * kChunkBytes);
     Vm.MemoryMap = nullptr;
     Vm.MemoryMapBytes = 0;

@@ -62,6 +62,9 @@ void blankfilled(const BlankGrowth& g, int32_t end);
 void faultahead(uint8_t* at, size_t bytes);
 void faultbeside(uint8_t* at, size_t bytes);
 bool faultbusy();
+// The store gave pages back to the kernel: large pages, which it hands out again first, come
+// fast, so faultahead tries them again at once.
+void pagesfreed();
 void faultwait();
 // A new chunk of silence; a swap chunk gets a cache buffer only when cached is set.
 int32_t chunknew(bool cached);
