@@ -61,11 +61,14 @@ void blankfilled(const BlankGrowth& g, int32_t end);
 // it faults the pages it touches itself, rather than have more threads wait for a core).
 void faultahead(uint8_t* at, size_t bytes);
 void faultbeside(uint8_t* at, size_t bytes);
+void faultwait();
 bool faultbusy();
 // The store gave pages back to the kernel: large pages, which it hands out again first, come
 // fast, so faultahead tries them again at once.
 void pagesfreed();
-void faultwait();
+// Runs what vmbeforenewchunks set, once. It may free chunks and take holders from any chunk,
+// so callers count holders only after it.
+void newchunkscoming();
 // A new chunk of silence; a swap chunk gets a cache buffer only when cached is set.
 int32_t chunknew(bool cached);
 // A new chunk whose bytes the caller fills whole at once: not filled with silence first where
