@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
 #include "files/iffpatch.h"
+#include "files/packcode.h"
 #include "files/rates.h"
 #include "files/samplefiles.h"
 #include "files/savefile.h"
@@ -117,7 +117,8 @@ Saved writeplain(int handle, const SaveJob& job) {
     return Saved::Written;
 }
 
-// Two codes a byte, low nibble first; a last odd code is not written.
+// Two codes a byte, low nibble first, written 8192 bytes at a time; a last odd code is not
+// written.
 Saved writepacked(int handle, const SaveJob& job) {
     PackBuffer buffer;
     if (!buffer.data()) {
@@ -125,20 +126,19 @@ Saved writepacked(int handle, const SaveJob& job) {
         return Saved::NotWritten;
     }
     uint8_t* out = buffer.data();
-    int16_t running = kDeltaStart;
-    int count = 0;
+    int16_t running = kPackStart;
+    int count = 0;  // the codes in the buffer
     Saved o = eachblock(handle, job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
-        for (int32_t i = 0; i < piece; ++i) {
-            uint8_t code = deltaencode(running, p[i]);
-            if (count % 2 == 0)
-                out[count / 2] = code;
-            else
-                out[count / 2] = uint8_t(out[count / 2] | code << 4);
-            if (++count > kPackBlockCodes) {
+        for (int32_t i = 0; i < piece;) {
+            if (count == kPackBlockCodes) {
                 if (!writeall(handle, out, kPackBlockBytes)) return false;
-                out[0] = out[kPackBlockBytes];
-                count = 1;
+                count = 0;
             }
+            // Only the last piece ends on an odd code, so a piece starts on a whole byte.
+            const int32_t n = std::min(piece - i, kPackBlockCodes - count);
+            packcodes(p + i, n, out + count / 2, running);
+            i += n;
+            count += n;
         }
         return true;
     });
