@@ -69,16 +69,15 @@ struct EffectState {
 
     // Interpolation: the source byte below the point (128 at the start of each pass), the
     // fraction accumulator, step parts, mode; prev still to take from stream A's first byte
-    // (the pass's first run); a pending prev to read from the next run's window; and the
-    // source bytes the backward walk has overwritten but may still read (positions
-    // keptlow..kepthigh, the last kKeepBytes of them).
+    // (the pass's first run, or a run after a step past a window); and the source bytes the
+    // backward walk has overwritten but may still read (positions keptlow..kepthigh, the
+    // last kKeepBytes of them).
     int16_t prev;
     uint32_t f;
     int32_t stepint;
     uint32_t stepfrac;
     bool averaging;
     bool seedpending;
-    bool prevpending;
     int32_t keptlow, kepthigh;
     uint8_t keep[kKeepBytes];
 

@@ -102,6 +102,7 @@ void closechange() {
     Pending& p = history.pending;
     if (!p.open) return;
     p.open = false;
+    vmbeforenewchunks(nullptr);
     if (!changed(p)) {
         chaintrim(p.step.bytes, 0);
         return;
@@ -133,9 +134,15 @@ void changebegin(int sample, int32_t first, int32_t last, const std::string& nam
     const int64_t need = chainspan(chainend(p.step, p.step.length));
     p.kept = need <= budget();
     if (p.kept) {
+        // The change drops the redo steps when it closes: over the budget they go before any
+        // older step.
+        if (held() + need > budget()) dropredo();
         fitbudget(need, history.steps.size());
         p.kept = chainshare(sample, first, p.step.length, p.step.bytes);
     }
+    // A change that takes chunks writes the sample, and then it drops the redo steps when it
+    // closes: they give their chunks back before it takes the first, so that it can have them.
+    if (history.steps.size() > history.done) vmbeforenewchunks(dropredo);
 }
 
 void changeend() {
@@ -172,6 +179,7 @@ void removesample(int s) {
     if (p.open && p.step.sample == s) {
         chaintrim(p.step.bytes, 0);
         p = Pending{};
+        vmbeforenewchunks(nullptr);
     } else if (p.open && p.step.sample > s) {
         --p.step.sample;
     }
@@ -184,6 +192,7 @@ void samplesaved(int s) {
 }
 
 void historyclear() {
+    vmbeforenewchunks(nullptr);
     chaintrim(history.pending.step.bytes, 0);
     while (!history.steps.empty()) dropfront();
     history = History{};

@@ -108,7 +108,6 @@ void interpolationstart(EffectState& e, int32_t integer, uint32_t fraction, bool
     e.stepfrac = fraction;
     e.averaging = averaging;
     e.seedpending = true;
-    e.prevpending = false;
     e.keptlow = INT32_MAX;
     e.kepthigh = -1;
 }
@@ -135,11 +134,11 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
         // prev is A's first byte, the next one is read against it.
         prev = src[0];
         ia = 1;
-    } else if (e.prevpending && a.back < 0) {
-        // The last run stepped past its window: prev is the byte before this window's first.
-        prev = src[-1];
     }
-    bool pending = false;
+    // A step that lands past the window ends the run with A on the byte it landed on, which
+    // the next run then starts from as from the pass's first: that byte may lie in no window
+    // this run or the next one reaches back to.
+    bool landedpast = false;
     auto output = [&] {
         uint8_t v = mixed(int32_t(prev), src[ia], f);
         f += fraction;
@@ -150,7 +149,7 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
             if (next - 1 <= lasta)
                 prev = src[next - 1];
             else
-                pending = true;
+                landedpast = true;
         }
         dst[ib] = averaging ? uint8_t((v + dst[ib]) / 2) : v;
         ++ib;
@@ -170,9 +169,8 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
     while (ia <= lasta && ib <= lastb) output();
     e.f = f;
     e.prev = int16_t(prev);
-    e.seedpending = false;
-    e.prevpending = pending;
-    a.advance = ia;
+    e.seedpending = landedpast;
+    a.advance = landedpast ? ia - 1 : ia;
     b.advance = ib;
 }
 

@@ -113,6 +113,7 @@ bool swapextend(int32_t slot) {
 }
 
 void swapreserve(int32_t count) {
+    newchunkscoming();  // before the free slots are counted
     int32_t beyond = count - Vm.Pages.free() - (memoryslots() - Vm.MemorySlots.inuse()) -
                      (Vm.Slots.top() - Vm.Slots.inuse());
     if (beyond <= 1) return;

@@ -63,6 +63,8 @@ namespace {
 int32_t owned(int32_t c, bool fills, bool* fresh) {
     *fresh = false;
     if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
+    newchunkscoming();  // which may leave c to this holder alone
+    if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
     const int32_t copy = chunkblank();
     if (copy < 0) return -1;
     *fresh = fills && store.ChunkTable[size_t(copy)].Where == kWhereMemory;

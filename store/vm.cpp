@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "model/app.h"
 #include "model/config.h"
@@ -229,9 +230,22 @@ int64_t vmkeptbytes() {
 
 namespace {
 
+void (*beforenewchunks)() = nullptr;
+
+}  // namespace
+
+void vmbeforenewchunks(void (*first)()) { beforenewchunks = first; }
+
+void newchunkscoming() {
+    if (auto first = std::exchange(beforenewchunks, nullptr)) first();
+}
+
+namespace {
+
 // A new chunk: in EMS first (with /E), then in memory, then on the swap file. Filled, it
 // reads as silence; a swap chunk gets a cache buffer only when cached is set.
 int32_t chunkmake(bool cached, bool filled) {
+    newchunkscoming();
     int32_t c = Vm.Entries.take();
     if (c < 0) return -1;
     if (size_t(c) == store.ChunkTable.size()) store.ChunkTable.emplace_back();

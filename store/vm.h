@@ -81,6 +81,10 @@ int64_t vmusable();
 int64_t vmkeptbytes();
 int32_t chunkalloc();
 int32_t chunkfree(int32_t c);
+// Runs first once, before the store next takes new chunks, and then forgets it (null: forgets
+// the one set): the undo history gives back the chunks of steps that a change taking chunks
+// is about to drop, so that the change can have them.
+void vmbeforenewchunks(void (*first)());
 
 // Plain form, for reading unless told to write: pointer and the bytes left in the chunk
 // (remaining), or null.

@@ -58,6 +58,9 @@ void blankfilled(const BlankGrowth& g, int32_t end);
 // Memory just made usable faulted in; where small is set (a load's), in small pages unless
 // large ones come fast (store/faultahead.cpp).
 void faultahead(uint8_t* at, size_t bytes, bool small);
+// Runs what vmbeforenewchunks set, once. It may free chunks and take holders from any chunk,
+// so callers count holders only after it.
+void newchunkscoming();
 // A new chunk of silence; a swap chunk gets a cache buffer only when cached is set.
 int32_t chunknew(bool cached);
 // A new chunk whose bytes the caller fills whole at once: not filled with silence first where

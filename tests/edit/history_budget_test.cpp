@@ -41,6 +41,44 @@ TEST_F(HistoryBudgetTest, TheOldestStepGoesWhenTheBudgetIsFull) {
     EXPECT_EQ(firstdiff(bytesof(s), first), -1) << "the first step was dropped";
 }
 
+// A new change drops the redo steps: when the budget is full they go before an older step.
+TEST_F(HistoryBudgetTest, AChangeAfterAnUndoDropsTheRedoBeforeAnOlderStep) {
+    const Bytes b = noise(3 * kMiB / 2);
+    const int s = load(b);
+    ASSERT_EQ(edit(kCmdReverse), 0);
+    ASSERT_EQ(edit(kCmdAmigaPc), 0);
+    undo();
+    ASSERT_EQ(edit(kCmdBoostHigh), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    const Bytes boosted = bytesof(s);
+    undo();
+    undo();
+    EXPECT_EQ(firstdiff(bytesof(s), b), -1) << "the Reverse's step was kept";
+    redo();
+    redo();
+    EXPECT_EQ(firstdiff(bytesof(s), boosted), -1);
+}
+
+// An effect stopped part way and undone leaves a redo step that shares the chunks it did not
+// reach with the sample. A ZERO too large to keep writes those in place once the redo step
+// has given them up (chunk by chunk, not through spans), and no chunk is left held by no one.
+TEST_F(HistoryBudgetTest, AChangeTooLargeToKeepAfterAnUndoLeavesNoChunkBehind) {
+    const Bytes b = noise(4 * kMiB);
+    const int s = load(b, 0, 2 * kMiB - 1);
+    dialogs.escapeat = 2;
+    ASSERT_EQ(edit(kCmdAmigaPc), 0);
+    ASSERT_NE(firstdiff(bytesof(s), b), -1) << "the effect changed some bytes";
+    undo();
+    ASSERT_EQ(firstdiff(bytesof(s), b), -1);
+    ASSERT_GT(vmkeptbytes(), 0);
+    dialogs.reset();
+    store.SampleTable[s].AreaEnd = store.SampleTable[s].Size - 1;
+    ASSERT_EQ(edit(kCmdZero, {}, {1}), 0);
+    EXPECT_EQ(dialogs.messages, Strings{kTooLarge});
+    EXPECT_EQ(bytesof(s), Bytes(b.size(), kSilence));
+    EXPECT_EQ(vmkeptbytes(), 0);
+}
+
 TEST_F(HistoryBudgetTest, AChangeLargerThanTheBudgetRunsButCanNotBeUndone) {
     // 4 MiB against a quarter of 12 MiB.
     const Bytes b = noise(4 * kMiB);

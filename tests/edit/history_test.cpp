@@ -8,6 +8,7 @@
 #include "edit/history.h"
 #include "edit_fixture.h"
 #include "model/commands.h"
+#include "pc/dos.h"
 #include "store/chunkchain.h"
 #include "store/state.h"
 
@@ -118,6 +119,51 @@ TEST_P(HistoryTest, AnUndoWithoutRoomInTheStoreLeavesEverythingAsItWas) {
     EXPECT_EQ(firstdiff(bytesof(s), b), -1);
     EXPECT_EQ(store.SampleTable[s].AreaStart, 100);
     EXPECT_EQ(store.SampleTable[s].AreaEnd, kLong - 100);
+}
+
+// The chunks the store can still take.
+int32_t room() {
+    ChunkChain probe;
+    while (chainreserve(probe, probe.capacity() + kChunkBytes, true)) {
+    }
+    const auto n = int32_t(probe.chunks.size());
+    chaintrim(probe, 0);
+    return n;
+}
+
+// After an undo the redo step holds the change's copies until a new change drops it. A PASTE
+// that needs more chunks than are free beside them, but no more than they give back, runs:
+// the redo step gives its chunks back before the PASTE takes its first. The budget (a quarter
+// of the free store and the history) keeps the redo step: the room is the store's.
+TEST_P(HistoryTest, AChangeAfterAnUndoHasTheRoomTheRedoHeld) {
+    constexpr int32_t kSampleChunks = 8, kFreeChunks = 3 * kSampleChunks, kClipChunks = kFreeChunks + 4;
+    // A small disk, so that the ballast below is quick to take on the swap file too.
+    pc::dos_set_free_bytes(int64_t(24) << 20);
+    const Bytes b = noise(kSampleChunks * kChunkBytes), c = noise(kClipChunks * kChunkBytes, 9);
+    const int s = load(b);
+    clip(c);
+    ASSERT_EQ(edit(kCmdReverse), 0);
+    EXPECT_EQ(historystep(kCmdUndo), 1);
+    // A sample of every chunk the store has left, then of all but kFreeChunks.
+    const int ballast = sample(0);
+    for (int32_t at = 0, remaining; chunkaccess(1, ballast, at, &remaining, Access::Write); at += kChunkBytes) {
+    }
+    while (room() < kFreeChunks) chunkfree(store.SampleTable[ballast].Chunks.back());
+    const int64_t figure = vmfreespace();
+    dialogs.reset();
+    store.SampleTable[s].Pos = 0;
+    ASSERT_EQ(edit(kCmdPaste), 0);
+    EXPECT_EQ(dialogs.progress.back().rfind("Processing...", 0), 0u) << dialogs.progress.back();
+    Bytes pasted = c;
+    pasted.insert(pasted.end(), b.begin(), b.end());
+    EXPECT_EQ(firstdiff(bytesof(s), pasted), -1);
+    // The Memory panel's figures: the redo's chunks back, the PASTE's taken.
+    EXPECT_EQ(vmfreespace(), figure + int64_t(kSampleChunks - kClipChunks) * kChunkBytes);
+    removesample(ballast);
+    EXPECT_EQ(historystep(kCmdUndo), 1);
+    EXPECT_EQ(firstdiff(bytesof(s), b), -1);
+    EXPECT_EQ(historystep(kCmdRedo), 1);
+    EXPECT_EQ(firstdiff(bytesof(s), pasted), -1);
 }
 
 TEST_P(HistoryTest, TheModifiedFlagSaysWhetherTheBytesDifferFromTheFile) {

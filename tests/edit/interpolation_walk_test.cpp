@@ -126,9 +126,12 @@ protected:
 
 TEST_P(InterpolationWalkTest, ResampleDown) {
     const int32_t sizes[] = {3, 101, kChunkBytes, 2 * kChunkBytes + 7, kBig};
-    // Fractional steps just above 1, between 1 and 2, exactly 2, between 2 and 8, and far apart.
-    const std::pair<int32_t, int32_t> rates[] = {{11025, 11000}, {11025, 8000}, {22050, 11025},
-                                                 {44100, 8000},  {48000, 7},    {99999, 100}};
+    // Fractional steps just above 1, between 1 and 2, exactly 2, between 2 and 8, and far apart;
+    // and a step of two chunks less a byte, which from a window's first chunk lands on the last
+    // byte of the chunk after next: the byte the next output starts from lies in no window the
+    // walk has had, and on EMS the next window starts just past it.
+    const std::pair<int32_t, int32_t> rates[] = {{11025, 11000}, {11025, 8000}, {22050, 11025}, {44100, 8000},
+                                                 {48000, 7},     {99999, 100},  {98301, 3}};
     for (int32_t size : sizes)
         for (auto [from, to] : rates)
             if (int64_t(to) * size / from > 0) check({kCmdResample, size, from, {to}});

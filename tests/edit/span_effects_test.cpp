@@ -99,6 +99,9 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
         {kCmdReverb, {4}},
         {kCmdCrossFade, {}},
         {kCmdCrossFade, {}, 3, kSpanBytes + 2 * kChunkBytes},
+        {kCmdMakeMajor, {}},
+        {kCmdMakeCustom, {0, 12}},
+        {kCmdBlastEcho, {}, 100, kBig - 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -115,9 +118,11 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
 }
 
 // A change that writes every byte of its runs (from its own bytes, from their mirror, or
-// behind the bytes it reads) gives its new chunks no bytes first: where they lie apart in memory, each still ends with
-// the bytes it should have, at the area's ends and in its middle too, and where one of two mirrored runs comes out
-// shorter than the other (a whole chunk at the top, the bottom's first chunk cut).
+// from the bytes it resamples, behind them or ahead of them, averaged with its own or not)
+// gives its new chunks no bytes first: where they lie apart in memory, each still ends with
+// the bytes it should have, at the area's ends and in its middle too, and where one of two
+// mirrored runs comes out shorter than the other (a whole chunk at the top, the bottom's
+// first chunk cut). A sample that grows gets its new chunks the same way.
 TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {kCmdSetVolume, {150}},
@@ -137,10 +142,22 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {kCmdAmigaPc, {}, 7, kBig - 2 * kChunkBytes - 3},
         {kCmdMaximizeVolume, {}, -1, -1, true},
         {kCmdMaximizeVolume, {}, kChunkBytes + 1, kSpanBytes + 70, true},
+        {kCmdDouble, {}},
+        {kCmdResample, {16000}},
+        {kCmdResample, {11026}},
+        {kCmdResample, {44100}},
+        {kCmdMakeMajor, {}},
+        {kCmdMakeMinor, {}},
+        {kCmdMakeCustom, {2, 9}},
+        {kCmdMakeCustom, {0, 0}},
+        {kCmdBlastEcho, {}},
+        {kCmdBlastEcho, {}, 100, kBig - 100},
+        {kCmdBlastEcho, {}, 2 * kChunkBytes + 1, kSpanBytes + kChunkBytes - 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.area_start);
+        SCOPED_TRACE(c.numbers.empty() ? 0 : c.numbers[0]);
         scatter = false;
         const Bytes onems = after(c, Place::Ems);
         scatter = true;
@@ -191,10 +208,13 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
     }
 }
 
-// A change stopped by Esc after its first run has written the start of its output, and every
-// byte it has not reached is as it was: none is left with what a new chunk held before.
+// A change stopped by Esc after its first run has written the start of its output (the end,
+// for one that grows the sample and writes down from its new end), and every byte it has not
+// reached is as it was, or silence where the sample grew: none is left with what a new chunk
+// held before.
 TEST_F(SpanEffectsTest, AStoppedChangeLeavesWhatItHasNotReachedAsItWas) {
-    for (const Case& c : {Case{kCmdHalve, {}}, Case{kCmdResample, {9000}}}) {
+    for (const Case& c :
+         {Case{kCmdHalve, {}}, Case{kCmdResample, {9000}}, Case{kCmdDouble, {}}, Case{kCmdResample, {16000}}}) {
         SCOPED_TRACE(c.id);
         const Bytes done = after(c, Place::Ems);
         TearDown();
@@ -208,10 +228,22 @@ TEST_F(SpanEffectsTest, AStoppedChangeLeavesWhatItHasNotReachedAsItWas) {
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation aborted.\nSample may be partially corrupted"});
         const Bytes out = bytesof(s);
         ASSERT_EQ(out.size(), done.size());
-        const long reached = firstdiff(out, done);
-        ASSERT_GT(reached, 0);
-        EXPECT_EQ(firstdiff(Bytes(out.begin() + reached, out.end()),
-                            Bytes(b.begin() + reached, b.begin() + long(out.size()))),
+        Bytes asitwas = b;
+        asitwas.resize(out.size(), kSilence);
+        if (out.size() <= b.size()) {
+            const long reached = firstdiff(out, done);
+            ASSERT_GT(reached, 0);
+            EXPECT_EQ(
+                firstdiff(Bytes(out.begin() + reached, out.end()), Bytes(asitwas.begin() + reached, asitwas.end())),
+                -1);
+            continue;
+        }
+        auto below = out.size();  // the written end: from here on as done
+        while (below > 0 && out[below - 1] == done[below - 1]) --below;
+        ASSERT_LT(below, out.size());
+        ASSERT_GT(below, 0);
+        EXPECT_EQ(firstdiff(Bytes(out.begin(), out.begin() + long(below)),
+                            Bytes(asitwas.begin(), asitwas.begin() + long(below))),
                   -1);
     }
 }
