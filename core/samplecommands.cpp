@@ -140,8 +140,9 @@ int savecommand(int16_t id) {
     if (!inuse(s)) return 1;
     SampleSlot& slot = store.SampleTable[s];
     if (id == kCmdSave) smpsetfile(s, slot.Name);
-    if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true)) return 1;
-    if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s))) return 1;
+    if (slot.Name.rfind("NoName", 0) == 0 && renamedialog("Rename NoName to:", 0, int16_t(s), true) == Renamed::Refused)
+        return 1;
+    if (s == kClipboard && renamedialog("Save ClipBoard as:", 0, int16_t(s)) == Renamed::Refused) return 1;
     Saved saved = savesample(s);
     if (saved == Saved::Written) samplesaved(s);
     savereport(saved, slot.FileName.c_str());
@@ -216,23 +217,23 @@ void renamecommand() {
     renamedialog("Rename %s (in %s) to:", app.ListFocus, -1);
 }
 
-int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_check) {
+Renamed renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_check) {
     if (box != 0 && box != 1) {
         msgbox("You must select a file\nfrom the memory or disk box\nto rename it!");
-        return 1;
+        return Renamed::Refused;
     }
     int16_t which = index == -1 ? (box == 0 ? app.MemorySelection : app.DiskSelection) : index;
-    if (box == 0 && (which < 0 || which >= kSlots)) return 1;
+    if (box == 0 && (which < 0 || which >= kSlots)) return Renamed::Refused;
     std::string subject = box == 0 ? store.SampleTable[which].Name
                                    : shown(which >= 0 && which < disk.DiskCount ? disk.DiskEntries[which] : "");
     std::string text = askstring(prompt, subject.c_str(), boxword(box));
-    if (text.empty()) return 1;
+    if (text.empty()) return Renamed::Refused;
     // The name becomes the file's name as it was typed, so it must be one the file system takes.
     const NameRule rule = smpname(text.c_str());
-    if (noname_check && rule != NameRule::Usable) return 1;
+    if (noname_check && rule != NameRule::Usable) return Renamed::Refused;
     if (rule == NameRule::Illegal) {
         msgbox("Illegal filename.");
-        return 1;
+        return Renamed::Refused;
     }
     if (box == 0) {
         smpsetname(which, text);
@@ -242,13 +243,13 @@ int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_che
     }
     requestlists(kListsAll);
     requestinfo(kInfoTitles);
-    return 0;
+    return Renamed::Applied;
 }
 
 void addnoname() {
     for (int s = 0; s < kSlots; ++s)
         if (store.SampleTable[s].Name.compare(0, 6, "NoName") == 0) {
-            if (renamedialog("Previous %s (in %s) must be renamed:", 0, int16_t(s))) return;
+            if (renamedialog("Previous %s (in %s) must be renamed:", 0, int16_t(s)) == Renamed::Refused) return;
             break;
         }
     int s = smpnew();

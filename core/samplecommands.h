@@ -14,6 +14,8 @@ void removecommand(int16_t type);
 void renamecommand();
 void addnoname();
 void markcommand();
-// 0 when the new name was applied (or a disk rename refused with its message), 1 when it
-// refused or the answer was empty. index -1 means the box's selection.
-int renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_check = false);
+// Applied also when a disk rename was refused with its message; Refused when the dialog
+// refused or the answer was empty, and then the caller ends.
+enum class Renamed { Applied, Refused };
+// index -1 means the box's selection.
+Renamed renamedialog(const char* prompt, int16_t box, int16_t index, bool noname_check = false);

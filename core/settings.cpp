@@ -43,7 +43,7 @@ void eachswitch(F f) {
 
 std::string settingsfolder() { return config.SettingsFolder.empty() ? config.Homedir : config.SettingsFolder; }
 
-int writesettings() {
+SettingsWrite writesettings() {
     uint8_t bytes[kFileBytes] = {kFormat & 0xFF, kFormat >> 8};
     int n = kSwitchesAt;
     eachswitch([&](int16_t& s) { bytes[n++] = uint8_t(s & 0xFF); });
@@ -57,23 +57,23 @@ int writesettings() {
     SaveStart start = savestart(path, &file);
     if (start == SaveStart::Loop) {
         saylinkloop(path);
-        return 1;
+        return SettingsWrite::Failed;
     }
-    if (start == SaveStart::NoRoom) return 1;
+    if (start == SaveStart::NoRoom) return SettingsWrite::Failed;
     if (start == SaveStart::Ready && pc::dos_write(file.handle, bytes, kFileBytes) == kFileBytes &&
         savefinish(file) == SaveEnd::Done)
-        return 0;
+        return SettingsWrite::Written;
     msgbox("File error while saving settings.");
-    return 1;
+    return SettingsWrite::Failed;
 }
 
-int readsettings() {
+SettingsRead readsettings() {
     // Only a regular file is read: a FIFO or a device put there must not hold the start-up.
     std::string path = settingspath();
     if (std::optional<Load> refused = readrefusal(path.c_str()); refused && *refused != Load::NotFound)
         loadreport(*refused, path.c_str());
     int handle = pc::dos_open(path, pc::OpenMode::Read);
-    if (handle < 0) return 1;
+    if (handle < 0) return SettingsRead::NoFile;
     uint8_t bytes[kFileBytes] = {};
     long got = pc::dos_read(handle, bytes, kFileBytes);
     pc::dos_close(handle);
@@ -94,5 +94,5 @@ int readsettings() {
     pointerhide();
     buttondraw(-1);
     pointershow();
-    return 0;
+    return SettingsRead::Read;
 }

@@ -5,8 +5,11 @@
 // Where the settings file lives (core/places.h), with its final slash.
 std::string settingsfolder();
 
-// Returns 0, or 1 when the file cannot be written ("File error while saving settings."); the
-// old file then stays as it was.
-int writesettings();
-// Returns 1 when there is no file to read (silently), else 0.
-int readsettings();
+// Failed when the file cannot be written ("File error while saving settings."); the old file
+// then stays as it was.
+enum class SettingsWrite { Written, Failed };
+SettingsWrite writesettings();
+// NoFile when there is no file to read (said only when something other than a file stands in
+// its place); Read also when it was refused with its message.
+enum class SettingsRead { Read, NoFile };
+SettingsRead readsettings();

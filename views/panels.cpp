@@ -184,7 +184,7 @@ void panelview(int16_t how) {
     }
 }
 
-int16_t varsadjust(int16_t kind) {
+Adjusted varsadjust(int16_t kind) {
     if (app.SelectedPanel == kPanelVars) {
         bool answered = true;
         switch (varsline()) {
@@ -203,9 +203,9 @@ int16_t varsadjust(int16_t kind) {
                 answered = false;
             break;
         }
-        if (!answered) return 0;
+        if (!answered) return Adjusted::Unanswered;
     }
     requestinfo(kInfoTitles);
     requestpanel(kPanelValues);
-    return 1;
+    return Adjusted::Done;
 }

@@ -11,9 +11,10 @@ void drawlayout();
 // how 255 also draws the panel frame (after a panel change); other values refresh the values.
 void panelview(int16_t how);
 // Changes the value of the Vars panel's selected line: kinds -4..-1 and 1..4 step it, kVarsAsk
-// asks for it. Returns 0 when the question was left empty, else 1.
+// asks for it: Unanswered when the question was left empty, and then nothing changed.
 constexpr int16_t kVarsAsk = 9;
-int16_t varsadjust(int16_t kind);
+enum class Adjusted { Done, Unanswered };
+Adjusted varsadjust(int16_t kind);
 // The chunk, sample or line the Debug, Debug2 and Vars panels show: back to the first, or a step.
 void panelfirst();
 void panelstep(int16_t by);

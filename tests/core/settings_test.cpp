@@ -54,8 +54,8 @@ TEST_F(SettingsTest, AShortFileLeavesTheSwitchesItDoesNotReach) {
         SCOPED_TRACE(length);
         startvalues();
         home.write("KORVANTE.SET", kTurned.substr(0, length));
-        ASSERT_EQ(readsettings(), 0);
-        ASSERT_EQ(writesettings(), 0);
+        ASSERT_EQ(readsettings(), SettingsRead::Read);
+        ASSERT_EQ(writesettings(), SettingsWrite::Written);
         EXPECT_EQ(settingsfile(), kTurned.substr(0, length) + kStart.substr(length));
     }
     EXPECT_TRUE(dialogs.messages.empty());
@@ -73,10 +73,10 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFile) {
     rlimit small = old;
     small.rlim_cur = kFewBytes;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    int result = writesettings();
+    const SettingsWrite result = writesettings();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldsignal);
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, SettingsWrite::Failed);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"File error while saving settings."});
     EXPECT_EQ(settingsfile(), kTurned);
     EXPECT_EQ(home.list(), std::vector<std::string>{"KORVANTE.SET"});
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, SavingKeepsLinksAndTheMode) {
         ::chmod(real.c_str(), 0600);
         c.place(real, home.file("KORVANTE.SET"));
         switches.loopplay = 0;
-        ASSERT_EQ(writesettings(), 0);
+        ASSERT_EQ(writesettings(), SettingsWrite::Written);
         switches.loopplay = 1;
         std::ifstream in(real, std::ios::binary);
         std::string written(std::istreambuf_iterator<char>(in), {});
@@ -121,7 +121,7 @@ TEST_F(SettingsTest, SavingKeepsLinksAndTheMode) {
 
 TEST_F(SettingsTest, ALinkLoopIsRefusedInItsOwnWords) {
     std::filesystem::create_symlink("KORVANTE.SET", home.file("KORVANTE.SET"));
-    EXPECT_EQ(writesettings(), 1);
+    EXPECT_EQ(writesettings(), SettingsWrite::Failed);
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"The links of " + home.file("KORVANTE.SET") + " lead round in a circle."});
     EXPECT_TRUE(std::filesystem::is_symlink(home.file("KORVANTE.SET")));

@@ -215,7 +215,7 @@ TEST_P(VarsAdjust, StepsAndLimits) {
     app.Samplerate = c.line == 0 ? c.before : 13000;
     switches.mixvolpaste = int16_t(c.line == 1 ? c.before : 100);
     switches.mixvolsample = int16_t(c.line == 2 ? c.before : 100);
-    EXPECT_EQ(varsadjust(c.kind), 1);
+    EXPECT_EQ(varsadjust(c.kind), Adjusted::Done);
     int32_t now = c.line == 0 ? app.Samplerate : c.line == 1 ? switches.mixvolpaste : switches.mixvolsample;
     EXPECT_EQ(now, c.after);
     if (c.line == 0) {
@@ -240,7 +240,7 @@ TEST_F(Panels, VarsAdjustOnAnotherPanelOnlyAsksForRedraws) {
     app.SelectedPanel = 1;
     view.panelindex = 0;
     app.Samplerate = 13000;
-    EXPECT_EQ(varsadjust(4), 1);
+    EXPECT_EQ(varsadjust(4), Adjusted::Done);
     EXPECT_EQ(app.Samplerate, 13000);
     EXPECT_EQ(app.InfoDirty, 1);
     EXPECT_EQ(app.PanelDirty, 1);
@@ -253,7 +253,7 @@ TEST_F(Panels, AnEmptyAnswerChangesNothing) {
         app.Samplerate = 13000;
         app.InfoDirty = app.PanelDirty = 0;
         pc::bios_stuffkey(0x011B);  // Esc leaves the question empty
-        EXPECT_EQ(varsadjust(9), 0);
+        EXPECT_EQ(varsadjust(kVarsAsk), Adjusted::Unanswered);
         EXPECT_EQ(app.Samplerate, 13000);
         EXPECT_EQ(switches.mixvolpaste, 100);
         EXPECT_EQ(switches.mixvolsample, 100);
