@@ -105,6 +105,8 @@ void closechange() {
     vmbeforenewchunks(nullptr);
     if (!changed(p)) {
         chaintrim(p.step.bytes, 0);
+        // ZERO and MIX mark the sample before they know whether a byte changes.
+        smpsetmodified(p.step.sample, p.step.other.Modified);
         return;
     }
     dropredo();

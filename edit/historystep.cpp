@@ -26,9 +26,7 @@ void restore(int s, const SampleState& state) {
     slot.AreaEnd = state.AreaEnd;
     slot.DispStart = state.DispStart;
     slot.Zoom = state.Zoom;
-    // The memory box shows the flag.
-    if (slot.Modified != state.Modified) requestlists(kListMemory);
-    slot.Modified = state.Modified;
+    smpsetmodified(s, state.Modified);
     slot.Header = state.Header;
 }
 

@@ -240,10 +240,12 @@ void smpfreeall() {
     for (int s = 0; s < kSlots; ++s) store.SampleTable[s].Zoom = 0;
 }
 
-void smpsaved(int s) {
-    if (s < 0 || s >= kSlots || !store.SampleTable[s].Modified) return;
-    store.SampleTable[s].Modified = false;
-    requestlists(kListMemory);
+void smpsaved(int s) { smpsetmodified(s, false); }
+
+void smpsetmodified(int s, bool modified) {
+    if (s < 0 || s >= kSlots || store.SampleTable[s].Modified == modified) return;
+    store.SampleTable[s].Modified = modified;
+    requestlists(kListMemory);  // which marks it
 }
 
 void setsamplerate(int s, int32_t rate) {

@@ -127,6 +127,9 @@ NameRule smpname(const char* text);
 void smpmodified(int s);
 // The sample now matches its file.
 void smpsaved(int s);
+// The flag as the undo history knows it: as it was before a change that changed nothing, or
+// in the state a step gives back.
+void smpsetmodified(int s, bool modified);
 // A sample's rate; a changed one is a modification. No-op for kNoSample.
 void setsamplerate(int s, int32_t rate);
 // The names of the modified samples, ", " between them; empty when none is.

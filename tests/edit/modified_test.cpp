@@ -51,6 +51,29 @@ INSTANTIATE_TEST_SUITE_P(Commands, ModifiedTest,
                                            ModifiedCase{"loop from the area", 52, {}, {}, {}, true}),
                          [](const auto& i) { return testsupport::name_from_text(i.param.name); });
 
+// ZERO over silence and MIX of silence at the sample's own volume write every byte as it was:
+// the sample is as unmodified as before, and it stays modified when it was.
+TEST_F(ModifiedTest, AZeroOrMixThatChangesNoByteLeavesTheFlagAsItWas) {
+    Bytes b = noise(3000);
+    std::fill(b.begin() + 100, b.begin() + 200, kSilence);
+    const int s = load(b, 100, 199);
+    clip(Bytes(50, kSilence));
+    const bool& modified = store.SampleTable[s].Modified;
+    ASSERT_EQ(edit(kCmdZero, {}, {1}), 0);
+    EXPECT_FALSE(modified) << "ZERO over silence";
+    store.SampleTable[s].Pos = 1000;
+    ASSERT_EQ(edit(kCmdMix), 0);
+    EXPECT_FALSE(modified) << "MIX of silence";
+    EXPECT_EQ(firstdiff(bytesof(s), b), -1);
+    EXPECT_EQ(smpunsaved(), "");
+    clip(noise(50, 9));
+    ASSERT_EQ(edit(kCmdMix), 0);
+    ASSERT_TRUE(modified);
+    clip(Bytes(50, kSilence));
+    ASSERT_EQ(edit(kCmdMix), 0);
+    EXPECT_TRUE(modified) << "a change before it";
+}
+
 TEST_F(ModifiedTest, DuplicateMarksTheNewSampleOnlyAndASaveClears) {
     int s = load(noise(3000), 100, 199);
     store.SampleTable[s].Name = "KICK.WAV";
