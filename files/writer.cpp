@@ -82,17 +82,19 @@ private:
     off_t dropped_;  // the pages before this have left the cache
 };
 
-// Walks the job's bytes a block at a time out of the store, showing progress; each block
-// goes to put, which returns false to stop, on its way to the file open as handle.
-template <typename Put>
-Saved eachblock(int handle, const SaveJob& job, const char* progress, Put put) {
+// Walks the job's bytes a block at a time through the store, showing progress; each run of
+// them goes where it lies to put, which returns false to stop, on its way to the file open as
+// handle.
+Saved eachblock(int handle, const SaveJob& job, const char* progress, const BlockTaker& put) {
     Transfer t{job.sample, job.start, job.length, progress, job.shown.c_str()};
     Writeback writeback(handle);
-    std::vector<uint8_t> block(kTransferBytes);
+    bool written = true;
+    const BlockTaker take = [&](const uint8_t* p, int32_t count) { return written = put(p, count); };
     for (int32_t position = 0; position < job.length;) {
-        int32_t piece = std::min(kTransferBytes, job.length - position);
-        if (transferout(t, position, block.data(), piece) < piece) return Saved::Unreachable;
-        if (!put(block.data(), piece)) return Saved::NotWritten;
+        const int32_t piece = std::min(kTransferBytes, job.length - position);
+        const int32_t handed = transfereach(t, position, piece, take);
+        if (!written) return Saved::NotWritten;
+        if (handed < piece) return Saved::Unreachable;
         writeback.written();
         position += piece;
     }
@@ -134,7 +136,8 @@ Saved writepacked(int handle, const SaveJob& job) {
                 if (!writeall(handle, out, kPackBlockBytes)) return false;
                 count = 0;
             }
-            // Only the last piece ends on an odd code, so a piece starts on a whole byte.
+            // The store hands over whole chunks but at the sample's end, so a run starts on a
+            // whole byte.
             const int32_t n = std::min(piece - i, kPackBlockCodes - count);
             packcodes(p + i, n, out + count / 2, running);
             i += n;
@@ -201,8 +204,9 @@ Saved writesound(int handle, const SaveJob& job, const SoundFormat& format) {
         bool written;
         if (raw && flip) {
             flipped.resize(size_t(piece));
-            for (int32_t i = 0; i < piece; ++i) flipped[size_t(i)] = uint8_t(p[i] ^ kSilence);
-            written = sf_write_raw(sf, flipped.data(), piece) == piece;
+            uint8_t* const to = flipped.data();  // not the vector's own, which the bytes could alias
+            for (int32_t i = 0; i < piece; ++i) to[i] = uint8_t(p[i] ^ kSilence);
+            written = sf_write_raw(sf, to, piece) == piece;
         } else if (raw) {
             written = sf_write_raw(sf, p, piece) == piece;
         } else {

@@ -9,26 +9,11 @@
 
 #include "files/header.h"
 #include "files/transfer.h"
-#include "files_fixture.h"
 #include "model/config.h"
 #include "packed_model.h"
-#include "pc/ems.h"
-#include "pc/xms.h"
-#include "store/state.h"
+#include "placed_files.h"
 
 namespace {
-
-enum class Place { Swap, Memory, Scattered, Ems };
-
-const char* placename(Place p) {
-    switch (p) {
-    case Place::Swap: return "swap file";
-    case Place::Memory: return "memory";
-    case Place::Scattered: return "memory with scattered free slots";
-    case Place::Ems: return "EMS";
-    }
-    return "";
-}
 
 struct Lcg {
     uint32_t x;
@@ -136,39 +121,12 @@ const size_t kShortLengths[] = {0,  1,  2,  3,   15,  16,   17,   31,    32,    
                                 63, 64, 65, 127, 129, 1000, 1001, 16383, 16384, 16385};
 const size_t kLongLengths[] = {kPackBlockCodes * 2 + 1, size_t(kTransferBytes) - 1, size_t(kTransferBytes) + 2, kLong};
 
-class PackedFilesTest : public FilesTest {
+class PackedFilesTest : public PlacedFilesTest {
 protected:
     void TearDown() override {
         switches.savepacked = 0;
         switches.saveheader = 1;
-        FilesTest::TearDown();
-    }
-    // The store started afresh with its chunks at the place.
-    void restart(Place p) {
-        historyclear();
-        vmdone();
-        for (int k = 0; k < kSlots; ++k) store.SampleTable[k] = SampleSlot{};
-        store.SampleTable[kNoSample].AreaStart = -1;
-        pc::xms_set_free_bytes(p == Place::Memory || p == Place::Scattered ? 64ll << 20 : 0);
-        start(p == Place::Ems ? 512 : 0);
-        ASSERT_TRUE(smpclip());
-        if (p == Place::Scattered) {
-            // Every other free slot, with one in use between: a sample's chunks then lie apart.
-            std::vector<int> helpers;
-            for (int i = 0; i < 40; ++i) helpers.push_back(sample(2 * kChunkBytes, 9));
-            for (int h : helpers) smpclear(h);  // each keeps its first chunk
-        }
-    }
-    int holding(const Bytes& b) {
-        int s = sample(0);
-        EXPECT_EQ(vmput(s, 0, b.data(), int32_t(b.size())), int32_t(b.size()));
-        store.SampleTable[s].Size = int32_t(b.size());
-        return s;
-    }
-    Bytes held(int s) {
-        Bytes b(size_t(store.SampleTable[s].Size));
-        EXPECT_EQ(vmget(s, 0, b.data(), int32_t(b.size())), int32_t(b.size()));
-        return b;
+        PlacedFilesTest::TearDown();
     }
     // The sample saved packed (with the header or without), the file's data bytes.
     Bytes saved(const Bytes& sound, bool withheader) {
@@ -203,7 +161,7 @@ protected:
 // Every sound at every length in memory; the long sounds, whose blocks cross the chunks, in
 // each store.
 TEST_F(PackedFilesTest, SavesGiveTheCodesAndLoadBackTheirSamples) {
-    for (Place p : {Place::Memory, Place::Swap, Place::Scattered, Place::Ems}) {
+    for (Place p : kPlaces) {
         SCOPED_TRACE(placename(p));
         restart(p);
         for (const Sound& sound : kSounds) {
@@ -235,7 +193,7 @@ TEST_F(PackedFilesTest, WithoutTheHeaderTheFileIsTheCodesAlone) {
 }
 
 TEST_F(PackedFilesTest, LoadsGiveTheSamplesOfTheirCodes) {
-    for (Place p : {Place::Swap, Place::Memory, Place::Scattered, Place::Ems}) {
+    for (Place p : kPlaces) {
         SCOPED_TRACE(placename(p));
         restart(p);
         for (const Sound& codes : kCodes) {
