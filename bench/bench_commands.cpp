@@ -52,9 +52,10 @@ constexpr int32_t kRate = 11025;
 // The screen's own progress box and messages; the prompts take the benchmark's numbers.
 struct Answers final : Dialogs {
     std::deque<int32_t> numbers;
+    std::string typed;
     void message(const char* text) override { screendialogs().message(text); }
     int yesno(const char*) override { return 1; }
-    const char* text(const char*) override { return ""; }
+    const char* text(const char*) override { return typed.c_str(); }
     int32_t number(int32_t, const char*, int32_t, int32_t) override {
         if (numbers.empty()) return kNumberCancel;
         const int32_t n = numbers.front();
@@ -194,6 +195,7 @@ struct Command {
     // chunk's edge and the bytes after it move by less than whole chunks.
     enum Area { Whole, FirstHalf, OffEdges, EchoArea, Head } area = Whole;
     int16_t before = -1;  // a command run first, untimed (the Reverse an undo undoes)
+    std::string typed{};  // the answer to a prompt for text (Duplicate's new name)
 };
 
 void mark(int s, Command::Area area) {
@@ -204,26 +206,29 @@ void mark(int s, Command::Area area) {
     if (area == Command::Head) slot.AreaStart = 0, slot.AreaEnd = 4095;
 }
 
-void run(int16_t id, const std::vector<int32_t>& numbers) {
+void run(int16_t id, const std::vector<int32_t>& numbers, const std::string& typed = "") {
     answers.numbers.assign(numbers.begin(), numbers.end());
+    answers.typed = typed;
     if (dispatch(id, kTypeOther) != 1) std::abort();
 }
 
 // Sets the command up on a fresh store and runs it; its seconds.
 Timed once(Program& p, const Command& c, int64_t bytes, long long memory) {
     const int s = p.restart(bytes, memory);
-    // A Paste pastes the area, copied first, at the area's start.
-    if (c.id == kCmdPaste || c.before == kCmdPaste) {
-        mark(s, c.area);
-        run(kCmdCopy, {});
-        store.SampleTable[s].Pos = store.SampleTable[s].AreaStart;
-        store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = -1;
-    } else {
-        // The area serves the command run first where there is one (the Cut an undo undoes).
-        mark(s, c.area);
+    SampleSlot& slot = store.SampleTable[s];
+    // The area serves the command run first where there is one (the Cut an undo undoes). A
+    // Paste or Mix takes the area, copied first, at the area's start; a Paste zero as many
+    // bytes of silence there.
+    mark(s, c.area);
+    const bool clips = c.id == kCmdPaste || c.id == kCmdMix || c.before == kCmdPaste;
+    const std::string typed = c.id == kCmdPasteZero ? std::to_string(slot.AreaEnd - slot.AreaStart + 1) : c.typed;
+    if (clips) run(kCmdCopy, {});
+    if (clips || c.id == kCmdPasteZero) {
+        slot.Pos = slot.AreaStart;
+        slot.AreaStart = slot.AreaEnd = -1;
     }
     if (c.before >= 0) run(c.before, {});
-    return timed([&] { run(c.id, c.numbers); });
+    return timed([&] { run(c.id, c.numbers, typed); });
 }
 
 // Memory as the machine has it, or none: the chunks on the swap file.
@@ -316,3 +321,18 @@ BENCHMARK_CAPTURE(BM_Command, UndoPasteOffEdges, Command{kCmdUndo, {}, Command::
 BENCHMARK_CAPTURE(BM_Command, UndoPasteOffEdges, Command{kCmdUndo, {}, Command::OffEdges, kCmdPaste})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(large);
+// The other edits, on the same area as the OffEdges rows (the half but a byte at each end):
+// Copy and Duplicate copy it out, Remove area takes it out, Zero silences it; Paste zero puts
+// as many bytes of silence at its start, Mix mixes it, copied first, in at its start.
+BENCHMARK_CAPTURE(BM_Command, Copy, Command{kCmdCopy, {}, Command::OffEdges})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Copy, Command{kCmdCopy, {}, Command::OffEdges})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Duplicate, Command{kCmdDuplicate, {}, Command::OffEdges, -1, "PART"})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Duplicate, Command{kCmdDuplicate, {}, Command::OffEdges, -1, "PART"})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, RemoveArea, Command{kCmdRemoveArea, {}, Command::OffEdges})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, RemoveArea, Command{kCmdRemoveArea, {}, Command::OffEdges})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, PasteZero, Command{kCmdPasteZero, {}, Command::OffEdges})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, PasteZero, Command{kCmdPasteZero, {}, Command::OffEdges})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Mix, Command{kCmdMix, {}, Command::OffEdges})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Mix, Command{kCmdMix, {}, Command::OffEdges})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Zero, Command{kCmdZero, {}, Command::OffEdges})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Zero, Command{kCmdZero, {}, Command::OffEdges})->Apply(large);

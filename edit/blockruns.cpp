@@ -17,10 +17,10 @@ const char* const kOutOfMemoryAbort = "Out of memory!\nOperation aborted.\nSampl
 const char* const kOutOfMemoryAborted = "Out of memory!\nOperation aborted.";
 const char* const kOutOfMemoryUnchanged = "Out of memory!\nOperation aborted.\nThe sample is unchanged.";
 
-namespace {
-
-// The status box, then a waiting key: false after ESC (reported). Other keys are dropped.
-bool step(const char* format, int percent, const char* abort) {
+// The status box, then a waiting key. Other keys are dropped.
+bool Reports::at(int percent) {
+    if (percent == shown) return true;
+    shown = percent;
     showprogress(format, percent);
     if (escapestop()) {
         msgbox("%s", abort);
@@ -28,6 +28,10 @@ bool step(const char* format, int percent, const char* abort) {
     }
     return true;
 }
+
+namespace {
+
+constexpr const char* kProcessing = "Processing...\n%i%% done";
 
 int percentof(const Progress& p, int32_t done, int32_t total) {
     return int(p.base + int64_t(done + 1) * p.span / total);
@@ -50,8 +54,9 @@ int32_t before(int32_t at) {
 }  // namespace
 
 bool copyruns(int src, int srcch, int32_t from, int dst, int dstch, int32_t to, int32_t n, const Progress& p) {
+    Reports reports{kProcessing, p.abort};
     for (int32_t done = 0; done < n;) {
-        if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
+        if (!reports.at(percentof(p, done, n))) return false;
         int32_t left_src, left_dst;
         // A chunk of another sample that the runs write whole needs no bytes first.
         const bool whole = src != dst && (to + done) % kChunkBytes == 0 && n - done >= kChunkBytes;
@@ -69,7 +74,7 @@ bool movedownruns(int s, int32_t from, int32_t to, int32_t n, const Progress& p)
     // The whole chunks of the distance go with their chunks; the rest is moved in place.
     const int32_t chunks = (from - to) / kChunkBytes;
     if (chunks > 0 && n > 0) {
-        if (!step("Processing...\n%i%% done", percentof(p, 0, n), p.abort)) return false;
+        if (!Reports{kProcessing, p.abort}.at(percentof(p, 0, n))) return false;
         if (!chunksdown(s, to, chunks)) return outofmemory(p.nomemory);
         from -= chunks * kChunkBytes;
     }
@@ -77,8 +82,9 @@ bool movedownruns(int s, int32_t from, int32_t to, int32_t n, const Progress& p)
 }
 
 bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
+    Reports reports{kProcessing, p.abort};
     for (int32_t done = 0; done < n;) {
-        if (!step("Processing...\n%i%% done", percentof(p, done, n), p.abort)) return false;
+        if (!reports.at(percentof(p, done, n))) return false;
         int32_t left;
         uint8_t* d = chunkaccess(1, s, at + done, &left, Access::Write);
         if (!d) return outofmemory(p, done);
@@ -90,10 +96,11 @@ bool fillruns(int s, int32_t at, int32_t n, const Progress& p) {
 }
 
 bool moveupruns(int s, int32_t p, int32_t size, int32_t n) {
+    Reports reports{"Processing,..\n%i%% done", kAbortedCorruptedS};
     // end: one past the highest source byte not yet moved.
     for (int32_t end = size; end > p;) {
         int percent = int(int64_t(size - end + 1) * 50 / (int64_t(size) - p + 1));
-        if (!step("Processing,..\n%i%% done", percent, kAbortedCorruptedS)) return false;
+        if (!reports.at(percent)) return false;
         if (n == 0) return true;  // moved with their chunks already
         int32_t run = std::min({before(end), before(end + n), end - p});
         int32_t left;

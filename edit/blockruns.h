@@ -20,6 +20,17 @@ extern const char* const kOutOfMemoryAbort;
 extern const char* const kOutOfMemoryAborted;
 extern const char* const kOutOfMemoryUnchanged;
 
+// The status box and a waiting key at each new percentage a loop reaches, not at every run: a
+// run between the chunk edges of two streams can be a few bytes long, and the box (its text,
+// its layout, the pump) costs far more than copying them. ESC stops the loop at the next report.
+struct Reports {
+    const char* format;
+    const char* abort;
+    int shown = -1;
+    // False after ESC (reported).
+    bool at(int percent);
+};
+
 // The status box percentage of a forward loop: base + (done + 1) x span / total.
 struct Progress {
     int32_t base, span;

@@ -154,7 +154,7 @@ void holdsize(int sample) {
     int32_t remaining;
     if (chunkaccess(1, sample, s.Size - 1, &remaining, Access::Write)) return;
     int64_t held = int64_t(s.Chunks.size()) * kChunkBytes;
-    if (held < s.Size) s.Size = int32_t(held);
+    if (held < s.Size) smpsetsize(sample, int32_t(held));
 }
 
 // NoMemory: a stream's window could not be had.

@@ -60,7 +60,7 @@ Setup echosetup(EffectState& e) {
     SampleSlot& s = store.SampleTable[e.sample];
     if (s.Size < last) {
         silencetail(e.sample, s.Size, last);
-        s.Size = last;
+        smpsetsize(e.sample, last);
     }
     return Setup::Go;
 }

@@ -33,7 +33,7 @@ void backwardstreams(EffectState& e, int32_t first_b) {
 void retime(EffectState& e, int64_t num, int64_t den) {
     SampleSlot& s = store.SampleTable[e.sample];
     auto scaled = [&](int64_t v) { return v * num / den; };
-    s.Size = int32_t(scaled(e.end));
+    smpsetsize(e.sample, int32_t(scaled(e.end)));
     // A rate of 0 would play nothing: a halved 1 Hz stays 1 Hz.
     s.Header.setRate(int32_t(std::clamp<int64_t>(scaled(s.Header.Rate()), kLowestRate, INT32_MAX)));
     int32_t last = std::max(s.Size - 1, 0);

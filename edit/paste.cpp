@@ -1,6 +1,7 @@
 // PASTE and PASTE ZERO insert bytes at Pos, ZERO silences the area, SAVE AREA writes it out.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "edit/blockruns.h"
@@ -35,6 +36,22 @@ bool reserve(int sample, int32_t size, long n, int32_t p, int32_t whole) {
 
 int32_t shifted(int32_t point, int32_t p, int32_t n) { return point > p ? point + n : point; }
 
+// The whole chunks put in at p come with what their memory last held, for the paste to write
+// over. A paste stopped before that gives them silence: the gap then never shows bytes of
+// some other place (the rest of p's chunk, copied up into the last of them, is the old tail's).
+// False, for the caller's stop.
+bool silencenew(int sample, int32_t p, int32_t whole) {
+    for (int32_t at = (p + kChunkBytes - 1) / kChunkBytes * kChunkBytes; at < p + whole;) {
+        int32_t left;
+        uint8_t* d = chunkaccess(1, sample, at, &left, Access::Write);
+        if (!d) break;
+        const int32_t run = std::min(left, p + whole - at);
+        std::memset(d, kSilence, size_t(run));
+        at += run;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool pastebytes(int16_t id) {
@@ -63,16 +80,16 @@ bool pastebytes(int16_t id) {
     const int32_t count = int32_t(n);
     s.Header.setLoopStart(shifted(s.Header.LoopStart(), p, count));
     s.Header.setLoopEnd(shifted(s.Header.LoopEnd(), p, count));
-    s.Size = size + count;
+    smpsetsize(sample, size + count);
     smpmodified(sample);
     s.AreaStart = p;
     s.AreaEnd = p + count - 1;
-    if (p < size && !moveupruns(sample, p + whole, size + whole, count - whole)) return false;
+    if (p < size && !moveupruns(sample, p + whole, size + whole, count - whole)) return silencenew(sample, p, whole);
     redrawwhole(sample);
     bool done = id == kCmdPasteZero
                     ? fillruns(sample, p, count, Progress{50, 50, kAbortedCorruptedS})
                     : copyruns(kClipboard, 1, 0, sample, 2, p, count, Progress{50, 50, kAbortedCorrupted});
-    if (!done) return false;
+    if (!done) return silencenew(sample, p, whole);
     closeprogress();
     return true;
 }

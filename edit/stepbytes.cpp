@@ -18,7 +18,9 @@ int32_t before(int32_t at) { return at % kChunkBytes == 0 ? kChunkBytes : at % k
 
 void show(ShownWork* shown, int32_t run) {
     if (!shown) return;
-    showprogress("Processing...\n%i%% done", int((shown->done + 1) * 100 / std::max<int64_t>(1, shown->total)));
+    const int percent = int((shown->done + 1) * 100 / std::max<int64_t>(1, shown->total));
+    if (percent != shown->shown) showprogress("Processing...\n%i%% done", percent);
+    shown->shown = percent;
     shown->done += run;
 }
 

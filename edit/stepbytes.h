@@ -15,10 +15,11 @@ enum class Transfer {
 };
 
 // A walk that copies many bytes (an undo that gives back or shifts hundreds of MiB) shows the
-// status box before each run, as the other long jobs do, so that the pump runs meanwhile: the
-// bytes moved so far of all it moves.
+// status box before each run that reaches a new percentage, as the other long jobs do, so that
+// the pump runs meanwhile: the bytes moved so far of all it moves.
 struct ShownWork {
     int64_t done = 0, total = 0;
+    int shown = -1;  // the percentage the box shows
 };
 
 // n bytes from sample position at and chain position from; false when the store failed.

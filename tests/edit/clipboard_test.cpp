@@ -211,7 +211,8 @@ TEST_F(EditCommandTest, TheChecksComeFirst) {
     load(noise(100), 0, 50);
     app.WindowSample[app.ActiveWindow] = kClipboard;
     store.SampleTable[kClipboard].AreaStart = -1;
-    for (int16_t id : std::initializer_list<int16_t>{401, 402, 403, 404, 405, 407, 408, 54, 1002}) {
+    for (int16_t id : std::initializer_list<int16_t>{kCmdCut, kCmdCopy, kCmdPaste, kCmdMix, kCmdZero, kCmdPasteZero,
+                                                     kCmdRemoveArea, kCmdFixArea, kCmdSetVolume}) {
         dialogs.reset();
         ASSERT_EQ(edit(id), 0);
         EXPECT_EQ(dialogs.messages, Strings{"This command can not\nbe used while in clipboard."}) << id;
@@ -232,7 +233,9 @@ TEST_F(EditCommandTest, TheChecksComeFirst) {
 
 TEST_F(EditCommandTest, IdsThatAreNotEditing) {
     load(noise(100));
-    for (int16_t id : std::initializer_list<int16_t>{-1, 30, 50, 301, 400, 410, 1000, 1026})
+    // Commands of other folders, and the numbers just outside the editing ones.
+    for (int16_t id : std::initializer_list<int16_t>{-1, kCmdViewAll, kCmdBegin, kCmdPlay, kCmdCut - 1,
+                                                     kCmdDuplicate + 1, kCmdFirstEffect - 1, kCmdLastEffect + 1})
         EXPECT_EQ(edit(id), -1) << id;
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(app.InfoDirty, 0);

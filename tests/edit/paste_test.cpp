@@ -1,6 +1,7 @@
 // PASTE, PASTE ZERO, ZERO, MIX and SAVE AREA, against plain vector models.
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -153,6 +154,44 @@ TEST_F(PasteCommandTest, EscapeDuringTheMoveKeepsTheNewSize) {
     EXPECT_EQ(dialogs.messages, Strings{"Operation aborted.\nSample may be partially corrupted"});
     EXPECT_EQ(store.SampleTable[s].Size, kLong + 10);
     EXPECT_LE(store.SampleTable[s].Size, chainlength(s) * 16384);
+}
+
+// A paste stopped at any report, in memory whose free slots held another sample's bytes: the
+// new chunks put in for the gap come with what their memory last held, and none of that shows;
+// every byte of the sample is one it or the clipboard held, or silence.
+class StoppedPasteTest : public EditTest {
+protected:
+    long long memory_bytes() const override { return 64 << 20; }
+    // Bytes that never take the value the freed slots hold.
+    static Bytes without(Bytes b) {
+        for (uint8_t& x : b)
+            if (x == kFreed) x = kFreed + 1;
+        return b;
+    }
+    static constexpr uint8_t kFreed = 9;
+};
+
+TEST_F(StoppedPasteTest, TheGapNeverHoldsBytesOfAnotherPlace) {
+    const Bytes b = without(noise(kLong)), cb = without(noise(3 * 16384 + 7, 5));
+    for (int16_t id : {kCmdPaste, kCmdPasteZero}) {
+        for (int stop = 1;; ++stop) {
+            SCOPED_TRACE(id);
+            SCOPED_TRACE(stop);
+            TearDown();
+            SetUp();
+            const int freed = sample(8 * 16384, kFreed);
+            const int s = load(b);
+            smpclear(freed);
+            clip(cb);
+            store.SampleTable[s].Pos = 100;
+            dialogs.escapeat = stop;
+            ASSERT_EQ(edit(id, {std::to_string(cb.size())}), 0);
+            const Bytes got = bytesof(s);
+            EXPECT_EQ(std::count(got.begin(), got.end(), kFreed), 0);
+            if (dialogs.messages.empty()) break;  // ran to its end
+            if (HasFailure()) return;
+        }
+    }
 }
 
 TEST_F(PasteCommandTest, ZeroSilencesTheArea) {
