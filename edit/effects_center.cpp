@@ -17,7 +17,7 @@ void movecenter(EffectState& e, Window& a, Window&) {
     mapeach(a, [offset](uint8_t x) { return clampbyte(x + offset); });
 }
 
-void addup(EffectState& e, Window& a, Window&) { e.own<CenterState>().sum += bytesum(a); }
+void addup(EffectState& e, Window& a, Window&) { e.own<CenterState>().sum += sumeach(a); }
 
 Setup movesetup(EffectState& e) {
     int32_t offset;

@@ -139,6 +139,19 @@ WIDE_WORDS int32_t reverbwordsof(const uint8_t* x, uint8_t* out, int32_t first, 
     return j;
 }
 
+// Each word's bytes summed in eight 64-bit lanes of eight bytes each.
+WIDE_WORDS int32_t sumwordsof(const uint8_t* p, int32_t n, int64_t* sum) {
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i lanes = zero;
+    int32_t i = 0;
+    for (; i + kMapWord <= n; i += kMapWord)
+        lanes = _mm512_add_epi64(lanes, _mm512_sad_epu8(_mm512_loadu_si512(p + i), zero));
+    int64_t each[kMapWord / 8];
+    _mm512_storeu_si512(each, lanes);
+    for (int64_t lane : each) *sum += lane;
+    return i;
+}
+
 bool cpuhaswords() {
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512vbmi");
@@ -153,6 +166,7 @@ int32_t lookupwords(const uint8_t*, uint8_t*, int32_t, const uint8_t (&)[256]) {
 int32_t differencewords(const uint8_t*, uint8_t*, int32_t n, int) { return n; }
 int32_t meanwords(const uint8_t*, uint8_t*, int32_t n) { return n; }
 int32_t reverbwordsof(const uint8_t*, uint8_t*, int32_t, int32_t last, const int32_t (&)[3]) { return last; }
+int32_t sumwordsof(const uint8_t*, int32_t, int64_t*) { return 0; }
 int32_t sweepwordsof(const uint8_t*, uint8_t*, int32_t, int32_t last, uint8_t, const uint16_t (&)[3],
                      const uint16_t (&)[3]) {
     return last;
@@ -193,4 +207,14 @@ int32_t sweepwords(const uint8_t* x, uint8_t* out, int32_t first, int32_t last, 
 
 int32_t reverbwords(const uint8_t* x, uint8_t* out, int32_t first, int32_t last, const int32_t (&back)[3]) {
     return widewords() ? reverbwordsof(x, out, first, last, back) : last;
+}
+
+int64_t sumeach(Window& a) {
+    if (!widewords()) return bytesum(a);
+    const int32_t n = a.forward + 1;
+    int64_t sum = 0;
+    int32_t i = sumwordsof(a.p, n, &sum);
+    for (; i < n; ++i) sum += a.p[i];
+    a.advance = n;
+    return sum;
 }

@@ -36,6 +36,9 @@ int32_t reverbwords(const uint8_t* x, uint8_t* out, int32_t first, int32_t last,
 int32_t sweepwords(const uint8_t* x, uint8_t* out, int32_t first, int32_t last, uint8_t at, const uint16_t (&phase)[3],
                    const uint16_t (&steps)[3]);
 
+// bytesum: in words where the CPU has them.
+int64_t sumeach(Window& a);
+
 // eachbyte for an f of the byte alone: through a table of f where the CPU has the words.
 template <typename F>
 void mapeach(Window& a, F f) {
