@@ -253,6 +253,9 @@ void BM_Command(benchmark::State& state, Command c) {
     const Memcpy& m = plain(bytes, int(times.size()));
     const double mid = median(times);
     state.counters["median_ms"] = mid * 1e3;
+    // How far the runs spread: a fresh page's first touch on a virtual machine swings them.
+    state.counters["fastest_ms"] = *std::min_element(times.begin(), times.end()) * 1e3;
+    state.counters["slowest_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
     state.counters["memcpy_cold_ms"] = m.cold * 1e3;
     state.counters["memcpy_warm_ms"] = m.warm * 1e3;
     state.counters["x_cold"] = mid / m.cold;
@@ -261,19 +264,21 @@ void BM_Command(benchmark::State& state, Command c) {
     state.counters["x_warm_cpu"] = median(cpu) / m.warmcpu;
 }
 
-// 15 and 150 MiB a few times each, 1 GiB once (a run of it takes seconds to set up), in memory;
-// 150 MiB on the swap file too. The arguments: MiB, and 1 for memory.
-constexpr int kRuns = 7;
+// 15 and 150 MiB seven times each, 1 GiB five times (a run of it takes a second or two to set
+// up), in memory; 150 MiB on the swap file too. The arguments: MiB, and 1 for memory.
+constexpr int kRuns = 7, kLargeRuns = 5;
 void small(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
     b->Args({15, 1})->Args({150, 1})->Args({150, 0})->Iterations(kRuns);
 }
 void large(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"})->Args({1024, 1})->Iterations(1);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
+    b->Args({1024, 1})->Iterations(kLargeRuns);
 }
 // A MiB less than 1 GiB, as twice 1 GiB is more than a sample holds.
 void largest_doubled(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"})->Args({1023, 1})->Iterations(1);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
+    b->Args({1023, 1})->Iterations(kLargeRuns);
 }
 
 }  // namespace

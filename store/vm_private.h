@@ -29,7 +29,6 @@ struct VmState {
     NumberPool MemorySlots{0};
     int32_t MemoryResident = 0;        // the slots below this have been faulted in
     int32_t MemoryShare = 0;           // the slots the store may fault in
-    bool SmallPages = false;           // a load is faulting memory in (store/faultahead.cpp)
     uint64_t ShareAskedUs = 0;         // when the machine's free memory was last read
     uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
     uint64_t DiskAskedUs = 0;          // when the disk's free space was last asked
@@ -55,9 +54,18 @@ struct BlankGrowth {
 };
 BlankGrowth growblank(int sample, int32_t position, int32_t n);
 void blankfilled(const BlankGrowth& g, int32_t end);
-// Memory just made usable faulted in; where small is set (a load's), in small pages unless
-// large ones come fast (store/faultahead.cpp).
-void faultahead(uint8_t* at, size_t bytes, bool small);
+// Memory just made usable faulted in on a few threads, in large pages unless they come cold
+// (store/faultahead.cpp): before faultahead returns, or beside the caller from faultbeside on
+// until faultwait, which a caller calls before it gives that memory back. faultbusy: the
+// block begun beside the caller is still being faulted in (a caller that has caught up with
+// it faults the pages it touches itself, rather than have more threads wait for a core).
+void faultahead(uint8_t* at, size_t bytes);
+void faultbeside(uint8_t* at, size_t bytes);
+void faultwait();
+bool faultbusy();
+// The store gave pages back to the kernel: large pages, which it hands out again first, come
+// fast, so faultahead tries them again at once.
+void pagesfreed();
 // Runs what vmbeforenewchunks set, once. It may free chunks and take holders from any chunk,
 // so callers count holders only after it.
 void newchunkscoming();
