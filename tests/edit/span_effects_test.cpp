@@ -85,6 +85,9 @@ protected:
 
     // The case on EMS, and on memory and the swap file with the new chunks or the sample's own
     // lying apart.
+    // The effect at every place and way of scattering gives what it gives on EMS.
+    void everyplacegivesems(const Case& c);
+
     void scatteredgivesems(const Case& c) {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.area_start);
@@ -238,8 +241,27 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
 // The modulation, centring, slide, DigFix and Boost:hi effects over the whole sample and over
 // areas from and to the middle of chunks, across a span group, shorter than a block: the swap
 // file, memory, and memory whose new chunks or whose sample's chunks lie apart give what EMS
-// gives, and the undo step takes the sample back and forth.
-TEST_F(SpanEffectsTest, ModulationAndCentringGiveWhatEmsChunksGive) {
+// gives, and the undo step takes the sample back and forth. Two tests, so that each stays short
+// in the sanitizer build.
+void SpanEffectsTest::everyplacegivesems(const Case& c) {
+    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(c.area_start);
+    scatter = Scatter::None;
+    const Bytes onems = after(c, Place::Ems);
+    EXPECT_NE(firstdiff(onems, input(c)), -1);
+    for (Scatter apart : {Scatter::None, Scatter::NewChunks, Scatter::Sample})
+        for (Place where : {Place::Swap, Place::Memory}) {
+            if (apart != Scatter::None && where == Place::Swap) continue;
+            SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+            SCOPED_TRACE(int(apart));
+            scatter = apart;
+            const Bytes out = after(c, where);
+            EXPECT_EQ(out.size(), onems.size());
+            EXPECT_EQ(firstdiff(out, onems), -1);
+        }
+}
+
+TEST_F(SpanEffectsTest, ModulationGivesWhatEmsChunksGive) {
     const int32_t kEnd = kBig - 1;
     const Case cases[] = {
         {kCmdReverb, {1}},
@@ -254,6 +276,13 @@ TEST_F(SpanEffectsTest, ModulationAndCentringGiveWhatEmsChunksGive) {
         {kCmdDigFix, {}, kChunkBytes - 1, kSpanBytes + 1},
         {kCmdCrossFade, {}},
         {kCmdCrossFade, {}, 10, 20},
+    };
+    for (const Case& c : cases) everyplacegivesems(c);
+}
+
+TEST_F(SpanEffectsTest, VolumeAndCentringGiveWhatEmsChunksGive) {
+    const int32_t kEnd = kBig - 1;
+    const Case cases[] = {
         {kCmdSlideVolume, {20, 180}},
         {kCmdSlideVolume, {250, 0}, 3 * kChunkBytes + 9, kEnd - 100},
         {kCmdSmoothEnds, {}},
@@ -267,23 +296,7 @@ TEST_F(SpanEffectsTest, ModulationAndCentringGiveWhatEmsChunksGive) {
         {kCmdAutoCenter, {}, -1, -1, true, 20},
         {kCmdAutoCenter, {}, kChunkBytes + 1, kSpanBytes + 70, true, -30},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        SCOPED_TRACE(c.area_start);
-        scatter = Scatter::None;
-        const Bytes onems = after(c, Place::Ems);
-        EXPECT_NE(firstdiff(onems, input(c)), -1);
-        for (Scatter apart : {Scatter::None, Scatter::NewChunks, Scatter::Sample})
-            for (Place where : {Place::Swap, Place::Memory}) {
-                if (apart != Scatter::None && where == Place::Swap) continue;
-                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
-                SCOPED_TRACE(int(apart));
-                scatter = apart;
-                const Bytes out = after(c, where);
-                EXPECT_EQ(out.size(), onems.size());
-                EXPECT_EQ(firstdiff(out, onems), -1);
-            }
-    }
+    for (const Case& c : cases) everyplacegivesems(c);
 }
 
 // A change stopped by Esc after its first run has written the start of its output (the end,
