@@ -253,6 +253,9 @@ void BM_Command(benchmark::State& state, Command c) {
     const Memcpy& m = plain(bytes, int(times.size()));
     const double mid = median(times);
     state.counters["median_ms"] = mid * 1e3;
+    // How far the runs spread: a fresh page's first touch on a virtual machine swings them.
+    state.counters["fastest_ms"] = *std::min_element(times.begin(), times.end()) * 1e3;
+    state.counters["slowest_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
     state.counters["memcpy_cold_ms"] = m.cold * 1e3;
     state.counters["memcpy_warm_ms"] = m.warm * 1e3;
     state.counters["x_cold"] = mid / m.cold;
@@ -261,19 +264,21 @@ void BM_Command(benchmark::State& state, Command c) {
     state.counters["x_warm_cpu"] = median(cpu) / m.warmcpu;
 }
 
-// 15 and 150 MiB a few times each, 1 GiB once (a run of it takes seconds to set up), in memory;
-// 150 MiB on the swap file too. The arguments: MiB, and 1 for memory.
-constexpr int kRuns = 7;
+// 15 and 150 MiB seven times each, 1 GiB five times (a run of it takes a second or two to set
+// up), in memory; 150 MiB on the swap file too. The arguments: MiB, and 1 for memory.
+constexpr int kRuns = 7, kLargeRuns = 5;
 void small(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
     b->Args({15, 1})->Args({150, 1})->Args({150, 0})->Iterations(kRuns);
 }
 void large(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"})->Args({1024, 1})->Iterations(1);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
+    b->Args({1024, 1})->Iterations(kLargeRuns);
 }
 // A MiB less than 1 GiB, as twice 1 GiB is more than a sample holds.
 void largest_doubled(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"})->Args({1023, 1})->Iterations(1);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgNames({"MiB", "memory"});
+    b->Args({1023, 1})->Iterations(kLargeRuns);
 }
 
 }  // namespace
@@ -321,6 +326,20 @@ BENCHMARK_CAPTURE(BM_Command, UndoPasteOffEdges, Command{kCmdUndo, {}, Command::
 BENCHMARK_CAPTURE(BM_Command, UndoPasteOffEdges, Command{kCmdUndo, {}, Command::OffEdges, kCmdPaste})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(large);
+
+// The growing and resampling effects: Resample up at 1 GiB (to 1.45 GiB), the chords (the
+// clipboard raised to the second note, the sample averaged with itself raised to the third,
+// then MIX) and BlastEcho (the sample averaged with itself a little faster).
+BENCHMARK_CAPTURE(BM_Command, ResampleUp, Command{kCmdResample, {16000}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MakeMajor, Command{kCmdMakeMajor, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MakeMajor, Command{kCmdMakeMajor, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MakeMinor, Command{kCmdMakeMinor, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MakeMinor, Command{kCmdMakeMinor, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MakeCustom, Command{kCmdMakeCustom, {2, 9}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MakeCustom, Command{kCmdMakeCustom, {2, 9}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, BlastEcho, Command{kCmdBlastEcho, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, BlastEcho, Command{kCmdBlastEcho, {}})->Apply(large);
+
 // The other edits, on the same area as the OffEdges rows (the half but a byte at each end):
 // Copy and Duplicate copy it out, Remove area takes it out, Zero silences it; Paste zero puts
 // as many bytes of silence at its start, Mix mixes it, copied first, in at its start.

@@ -146,7 +146,7 @@ int savecommand(int16_t id) {
     Saved saved = savesample(s);
     if (saved == Saved::Written) samplesaved(s);
     savereport(saved, slot.FileName.c_str());
-    if (s == kClipboard) slot.Name = "<ClipBoard>";
+    if (s == kClipboard) smpsetname(s, "<ClipBoard>");
     closeprogress();
     return 1;
 }

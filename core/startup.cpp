@@ -144,12 +144,7 @@ int starttables(int32_t default_rate) {
     app.InfoLineMode[0] = app.InfoLineMode[1] = 0;
     clearwindows();
     app.SelectedPanel = kPanelMemory;
-    SampleSlot& null = store.SampleTable[kNoSample];
-    null.Size = 0;
-    null.Zoom = 0;
-    null.AreaStart = -1;
-    null.Alias = 0;
-    null.Header.setRate(default_rate);
+    smpnull(default_rate);
     if (!smpclip()) return fatal("No memory for minimum clipboard.\n");
     return 0;
 }

@@ -50,8 +50,7 @@ void hilite(int16_t window, SampleSlot& s) {
         invert(std::min<int32_t>(s.HiliteStart, a), std::max<int32_t>(s.HiliteStart, a) - 1);
         invert(std::min<int32_t>(s.HiliteEnd, b) + 1, std::max<int32_t>(s.HiliteEnd, b));
     }
-    s.HiliteStart = int16_t(a);
-    s.HiliteEnd = int16_t(b);
+    smphilite(app.WindowSample[window], int16_t(a), int16_t(b));
 }
 
 // A press or the held right button: Pos under the pointer; a loop point near it is taken up.
@@ -122,7 +121,7 @@ void areadrag(int16_t window, int16_t xin, int16_t y, uint16_t buttons) {
         bool grabbed = grabend(s, x);
         drawarea(window);
         if (!grabbed) s.AreaStart = positionat(s, x);
-        s.HiliteStart = s.HiliteEnd = -1;
+        smphilite(app.WindowSample[window], -1, -1);
         app.DragWindow = int16_t(window + 1);
     }
     if (changed && !left && app.DragWindow != 0) {

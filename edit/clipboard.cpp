@@ -29,7 +29,7 @@ bool removebytes(int sample) {
     int32_t n = e - a + 1, oldsize = s.Size;
     s.Header.setLoopStart(afterremoval(s.Header.LoopStart(), a, e));
     s.Header.setLoopEnd(afterremoval(s.Header.LoopEnd(), a, e));
-    s.Size -= n;
+    smpsetsize(sample, s.Size - n);
     smpmodified(sample);
     s.Pos = a;
     s.AreaStart = -1;
@@ -79,7 +79,7 @@ bool copyarea(int16_t id) {
                   Progress{0, id == kCmdCopy ? 100 : 50, kAbortedUnchanged, kOutOfMemoryUnchanged}))
         return false;
     SampleSlot& d = store.SampleTable[destination];
-    d.Size = n;
+    smpsetsize(destination, n);
     smpmodified(destination);
     d.Pos = 0;
     d.AreaStart = -1;

@@ -60,12 +60,14 @@ Setup echosetup(EffectState& e) {
     SampleSlot& s = store.SampleTable[e.sample];
     if (s.Size < last) {
         silencetail(e.sample, s.Size, last);
-        s.Size = last;
+        smpsetsize(e.sample, last);
     }
     return Setup::Go;
 }
 
+// A reads the range as it was, a little ahead of B, which averages its own bytes with them.
 Setup blastsetup(EffectState& e) {
+    e.A.readonly = true;
     e.B.dir = 1;
     interpolationstart(e, 1, 510, true);
     return Setup::Go;
@@ -74,4 +76,4 @@ Setup blastsetup(EffectState& e) {
 }  // namespace
 
 const EffectUnit kEcho{kCmdEcho, echosetup, echo, nullptr, Writes::Ahead};
-const EffectUnit kBlastEcho{kCmdBlastEcho, blastsetup, forwardinterpolation, nullptr};
+const EffectUnit kBlastEcho{kCmdBlastEcho, blastsetup, forwardinterpolation, nullptr, Writes::Behind};

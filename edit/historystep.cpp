@@ -20,14 +20,13 @@ constexpr int kEdgeChunks = 3;
 
 void restore(int s, const SampleState& state) {
     SampleSlot& slot = store.SampleTable[s];
-    slot.Size = state.Size;
+    smpsetsize(s, state.Size);
     slot.Pos = state.Pos;
     slot.AreaStart = state.AreaStart;
     slot.AreaEnd = state.AreaEnd;
-    slot.DispStart = state.DispStart;
-    slot.Zoom = state.Zoom;
+    smpshow(s, state.DispStart, state.Zoom);
     smpsetmodified(s, state.Modified);
-    slot.Header = state.Header;
+    smpsetheader(s, state.Header);
 }
 
 void redraw(int s) {

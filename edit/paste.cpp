@@ -80,7 +80,7 @@ bool pastebytes(int16_t id) {
     const int32_t count = int32_t(n);
     s.Header.setLoopStart(shifted(s.Header.LoopStart(), p, count));
     s.Header.setLoopEnd(shifted(s.Header.LoopEnd(), p, count));
-    s.Size = size + count;
+    smpsetsize(sample, size + count);
     smpmodified(sample);
     s.AreaStart = p;
     s.AreaEnd = p + count - 1;

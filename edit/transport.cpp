@@ -45,24 +45,22 @@ int32_t zoomfor(int32_t span) {
     return z < 1 ? 1 : int32_t(z);
 }
 
-void viewall(SampleSlot& s) {
-    s.DispStart = 0;
-    s.Zoom = zoomfor(s.Size);
-}
+void viewall(int sample) { smpshow(sample, 0, zoomfor(store.SampleTable[sample].Size)); }
 
-void zoomarea(SampleSlot& s) {
-    s.DispStart = s.AreaStart < 0 ? 0 : s.AreaStart;
-    s.Zoom = zoomfor(s.AreaEnd - s.AreaStart);
+void zoomarea(int sample) {
+    const SampleSlot& s = store.SampleTable[sample];
+    const int32_t zoom = zoomfor(s.AreaEnd - s.AreaStart);
     // 64 bits: Zoom x columns passes 31 bits near the largest Size.
-    int64_t start = s.DispStart + (s.AreaEnd - int64_t(s.Zoom) * kColumns - s.AreaStart) / 2;
-    s.DispStart = start < 0 ? 0 : int32_t(start);
+    int64_t start = (s.AreaStart < 0 ? 0 : s.AreaStart) + (s.AreaEnd - int64_t(zoom) * kColumns - s.AreaStart) / 2;
+    smpshow(sample, start < 0 ? 0 : int32_t(start), zoom);
 }
 
-void unzoom(SampleSlot& s) {
+// The window's redraw then finds where the view ends.
+void unzoom(int sample) {
+    const SampleSlot& s = store.SampleTable[sample];
     int64_t start = s.DispStart - kHalfColumns * s.Zoom, end = s.DispEnd + kHalfColumns * s.Zoom;
-    s.DispStart = start < 0 ? 0 : int32_t(start);
-    s.DispEnd = end > s.Size ? s.Size : int32_t(end);
-    s.Zoom = zoomfor(s.DispEnd - s.DispStart);
+    const int32_t first = start < 0 ? 0 : int32_t(start), last = end > s.Size ? s.Size : int32_t(end);
+    smpshow(sample, first, zoomfor(last - first));
 }
 
 // The rate checks of RECORD and ANALYZ: 0 when Samplerate is within the card's limits.
@@ -94,9 +92,9 @@ void stop(int16_t finish) {
 // -1 when not one of these ids.
 int run(int16_t id, int16_t window, SampleSlot& s) {
     switch (id) {
-    case kCmdViewAll: viewall(s); break;
-    case kCmdZoomArea: zoomarea(s); break;
-    case kCmdUnzoom: unzoom(s); break;
+    case kCmdViewAll: viewall(app.WindowSample[window]); break;
+    case kCmdZoomArea: zoomarea(app.WindowSample[window]); break;
+    case kCmdUnzoom: unzoom(app.WindowSample[window]); break;
     case kCmdScrollLeft: scrollthird(-1); return 0;
     case kCmdScrollRight: scrollthird(1); return 0;
     case kCmdNothing: return 0;

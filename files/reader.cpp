@@ -109,7 +109,7 @@ bool readdata(int handle, int s, const char* name, int64_t filelength) {
     uint8_t head[kHeaderBytes];
     long got = pc::dos_read(handle, head, kHeaderBytes);
     if (!hasheader(head, got)) {
-        slot.Header = store.SampleTable[kNoSample].Header;
+        smpsetheader(s, store.SampleTable[kNoSample].Header);
         AudioLoad audio = loadaudio(handle, s, name);
         if (audio != AudioLoad::NotAudio) return audio == AudioLoad::Complete;
         pc::dos_seek(handle, 0, SEEK_SET);
@@ -122,7 +122,7 @@ bool readdata(int handle, int s, const char* name, int64_t filelength) {
     pc::dos_seek(handle, long(start), SEEK_SET);
     if (slot.Header.Packing() == kPlain) return readplain(handle, s, name, length, &slot.Size);
     if (slot.Header.Packing() == kPacked) return readpacked(handle, s, name, length, &slot.Size);
-    slot.Size = 0;
+    smpsetsize(s, 0);
     return true;
 }
 
@@ -158,11 +158,11 @@ LoadResult loadsample(const char* path, const char* shown) {
     }
     SampleSlot& slot = store.SampleTable[s];
     selectmemory(int16_t(s));
-    slot.Marked = 0;
+    smpunmark(s);
     int64_t filelength = pc::dos_seek(handle, 0, SEEK_END);
     if (filelength < 0) filelength = 0;
     pc::dos_seek(handle, 0, SEEK_SET);
-    slot.Name = smploadname(path);
+    smpsetname(s, smploadname(path));
     smpsetfile(s, shown, path);
 
     bool complete = readdata(handle, s, shown, filelength);

@@ -65,11 +65,10 @@ bool analyzestart() {
 void recordfinish(int16_t slot) {
     SampleSlot& s = store.SampleTable[slot];
     // Every byte taken is kept, up to the last one before STOP or the end of memory.
-    s.Size = soundengine.playpos;
+    smpsetsize(slot, soundengine.playpos);
     s.Header.clampLoop(s.Size);
     smpmodified(slot);
-    s.Pos = 0;
-    s.DispStart = 0;
+    smpsetcursor(slot, 0);
     // VIEW ALL: the whole recording in the window, and its new length on the info line.
     smpview(slot);
     requestinfo(kInfoLines);

@@ -1,23 +1,28 @@
-// Memory faulted in ahead of use, a block at a time.
+// Memory faulted in ahead of use, a block at a time, on a few threads.
 //
-// The memory a load fills comes in small pages unless large ones come fast. A fresh large page
-// must be a whole free block of 2 MiB, and on a virtual machine whose balloon reports free
-// blocks of that size to its host, those are mostly blocks the host has taken back: their
-// first touch costs the host's faults too, 2.5-4.5 s a GiB measured, where small pages, taken
-// from the smaller free blocks of memory used a moment ago, cost 0.6 s. Large pages freed a
-// moment before still come fast (0.15-0.2 s a GiB), and the kernel says nothing of which it
-// will hand out: so a load's block tries one large page first, and takes large pages when it
-// came fast; after one that came slowly, small pages for a while without trying. A walk over
-// small pages measured no slower. The other chunks keep large pages: an effect's new chunks
-// mostly reuse large pages freed a moment before.
+// Large pages unless they come cold. A fresh large page must be a whole free block of 2 MiB,
+// and on a virtual machine whose balloon reports free blocks of that size to its host, those
+// are mostly blocks the host has taken back: their first touch costs the host's faults too, 2-8
+// ms a MiB measured, and more threads do not make them faster. Large pages freed a moment
+// before still come fast (0.13 ms a MiB on one thread, 0.07 on four), and small pages, taken
+// from the smaller free blocks the balloon never reports, cost the same warm or cold (0.8 ms a
+// MiB on one thread, 0.3 on four). The kernel says nothing of which it will hand out, so each
+// thread faults its part a large page at a time and times each; after one that came cold, the
+// rest of the part and everything faulted in for a moment after go in small pages, until the
+// store gives pages back: those come fast again. A walk over small pages measured no slower.
+// (Small pages for a whole second after a cold one made the following runs of a command take
+// small pages where warm large ones were to be had: 150 MiB Reverse 100 ms against 22.)
 //
-// A fault of a small page is a few microseconds of the kernel's own work, and the kernel serves
-// faults in separate parts of the memory side by side: a block of small pages is shared among a
-// few threads, each faulting in its own part, the caller one of them (1 GiB measured 0.6 s on
-// one thread, 0.18 s on four).
+// A fault of a page is the kernel's own work, and the kernel serves faults in separate parts of
+// the memory side by side: a block is shared among a few threads, each faulting in its own part
+// (1 GiB of small pages measured 0.6 s on one thread, 0.18 s on four). A block begun beside the
+// caller is faulted in on those threads while the caller goes on: clearing an effect's fresh
+// pages on the caller's thread cost as long as the effect's walk itself.
 #include <sys/mman.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -38,56 +43,98 @@ constexpr unsigned kFaultThreads = 4;
 // Less than this to each thread costs more to start it than it saves.
 constexpr size_t kLeastShare = size_t(2) << 20;
 constexpr size_t kLargePage = size_t(2) << 20;
-// A large page that takes longer came cold: a millisecond a MiB, where small pages on one
-// thread cost 0.6 and a large page freed a moment before 0.2.
+// A large page that takes longer came cold: a millisecond a MiB, where one freed a moment
+// before takes a tenth of that. Counted on the thread's own clock, which takes in the host's
+// faults but not the waits for a core on a busy machine.
 constexpr auto kColdLargePage = std::chrono::microseconds(2000);
-// How long loads take small pages without trying a large one after one came cold.
-constexpr auto kColdLasts = std::chrono::seconds(1);
+// How long small pages are taken without trying a large one after one came cold.
+constexpr auto kColdLasts = std::chrono::milliseconds(250);
 
-Clock::time_point coldseen{};  // when a large page last came cold (the clock's start: never)
+// When a large page last came cold, in the clock's ticks (0: never); every thread sets it.
+std::atomic<Clock::rep> coldseen{0};
+
+bool coldlately() {
+    const Clock::rep seen = coldseen.load(std::memory_order_relaxed);
+    return seen != 0 && Clock::now() - Clock::time_point(Clock::duration(seen)) < kColdLasts;
+}
 
 void populate(uint8_t* at, size_t bytes) { ::madvise(at, bytes, MADV_POPULATE_WRITE); }
 
-// Bytes at at faulted in small pages, shared among the threads.
-void populatesmall(uint8_t* at, size_t bytes) {
-    ::madvise(at, bytes, MADV_NOHUGEPAGE);
-    const size_t most = std::min(kFaultThreads, std::max(1u, std::thread::hardware_concurrency()));
-    const size_t parts = std::clamp<size_t>(bytes / kLeastShare, 1, most);
-    const size_t share = (bytes / parts + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
-    std::vector<std::thread> helpers;
-    size_t started = 1;  // the parts taken: the caller's first
-    for (; started < parts; ++started) {
-        try {
-            helpers.emplace_back(populate, at + started * share, std::min(share, bytes - started * share));
-        } catch (const std::system_error&) {
-            break;
-        }
+std::chrono::nanoseconds threadtime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// One thread's part: a large page at a time while they come warm, then the rest in small ones.
+void faultpart(uint8_t* at, size_t bytes) {
+    size_t done = 0;
+    while (done < bytes && !coldlately()) {
+        const size_t page = kLargePage - reinterpret_cast<uintptr_t>(at + done) % kLargePage;
+        const size_t n = std::min(page, bytes - done);
+        const std::chrono::nanoseconds start = threadtime();
+        populate(at + done, n);
+        done += n;
+        if (threadtime() - start > kColdLargePage)
+            coldseen.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     }
-    populate(at, std::min(share, bytes));
-    if (started < parts) populate(at + started * share, bytes - started * share);  // no helper for these
-    for (std::thread& t : helpers) t.join();
+    if (done == bytes) return;
+    ::madvise(at + done, bytes - done, MADV_NOHUGEPAGE);
+    populate(at + done, bytes - done);
     // The pages faulted in stay small; those faulted in later may be large again.
-    ::madvise(at, bytes, MADV_HUGEPAGE);
+    ::madvise(at + done, bytes - done, MADV_HUGEPAGE);
+}
+
+// The block faulted in beside the caller (faultbeside), joined before the program ends.
+struct Beside {
+    std::thread thread;
+    std::atomic<bool> done{true};
+    ~Beside() {
+        if (thread.joinable()) thread.join();
+    }
+};
+Beside beside;
+
+void besidecaller(uint8_t* at, size_t bytes) {
+    faultahead(at, bytes);
+    beside.done.store(true, std::memory_order_release);
 }
 
 }  // namespace
 
-void faultahead(uint8_t* at, size_t bytes, bool small) {
-    if (!small) {
-        populate(at, bytes);
-        return;
-    }
-    if (Clock::now() - coldseen > kColdLasts) {
-        const size_t first = std::min(bytes, kLargePage);
-        const Clock::time_point start = Clock::now();
-        populate(at, first);
-        if (Clock::now() - start < kColdLargePage) {
-            populate(at + first, bytes - first);
-            return;
+void faultahead(uint8_t* at, size_t bytes) {
+    const size_t most = std::min(kFaultThreads, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t parts = std::clamp<size_t>(bytes / kLeastShare, 1, most);
+    // Whole large pages to each, so that no two threads fault the same one.
+    const size_t share = (bytes / parts + kLargePage - 1) / kLargePage * kLargePage;
+    std::vector<std::thread> helpers;
+    size_t started = 1;  // the parts taken: the caller's first
+    for (; started < parts && started * share < bytes; ++started) {
+        try {
+            helpers.emplace_back(faultpart, at + started * share, std::min(share, bytes - started * share));
+        } catch (const std::system_error&) {
+            break;
         }
-        coldseen = Clock::now();
-        at += first;
-        bytes -= first;
     }
-    if (bytes > 0) populatesmall(at, bytes);
+    faultpart(at, std::min(share, bytes));
+    if (started * share < bytes) faultpart(at + started * share, bytes - started * share);  // no helper for these
+    for (std::thread& t : helpers) t.join();
+}
+
+void faultbeside(uint8_t* at, size_t bytes) {
+    faultwait();
+    beside.done.store(false, std::memory_order_relaxed);
+    try {
+        beside.thread = std::thread(besidecaller, at, bytes);
+    } catch (const std::system_error&) {
+        besidecaller(at, bytes);
+    }
+}
+
+bool faultbusy() { return !beside.done.load(std::memory_order_acquire); }
+
+void pagesfreed() { coldseen.store(0, std::memory_order_relaxed); }
+
+void faultwait() {
+    if (beside.thread.joinable()) beside.thread.join();
 }

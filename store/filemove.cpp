@@ -88,18 +88,9 @@ void copiedin(int sample, int32_t position, int64_t got) {
     }
 }
 
-// Memory faulted in while a load fills it comes in small pages (store/faultahead.cpp says why).
-struct LoadPages {
-    LoadPages() { Vm.SmallPages = true; }
-    ~LoadPages() { Vm.SmallPages = false; }
-    LoadPages(const LoadPages&) = delete;
-    LoadPages& operator=(const LoadPages&) = delete;
-};
-
 }  // namespace
 
 int32_t vmread(int sample, int32_t position, int handle, int32_t n) {
-    const LoadPages pages;
     n = reachable(position, n);
     const BlankGrowth grown = growblank(sample, position, n);  // the block's new chunks in one go
     int32_t done = 0;
@@ -148,7 +139,6 @@ int32_t vmwrite(int sample, int32_t position, int handle, int32_t n) {
 }
 
 int32_t vmfill(int sample, int32_t position, int32_t n, const BlockFiller& fill) {
-    const LoadPages pages;
     n = reachable(position, n);
     const BlankGrowth grown = growblank(sample, position, n);  // the block's new chunks in one go
     std::vector<uint8_t> bounce;

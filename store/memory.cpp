@@ -2,11 +2,13 @@
 // file (unlike the DOS program, which kept no sample byte in its own memory): a walk then
 // reaches them with no page of a file behind it. The store reserves address space for as much
 // as it could ever take, none of it usable until it is faulted in, hands out its 16,384-byte
-// slots lowest first, and lets the kernel fault them in a large page at a time (a load's in
-// small ones: store/faultahead.cpp); the pages above the highest slot in use go back to the
-// kernel, the freed ones below it are reused.
-// The slots are faulted in ahead of use, a block of large pages in one call: a fault a page
-// as the bytes are first written costs several times the copy that writes them.
+// slots lowest first, and faults them in a block at a time (store/faultahead.cpp); the pages
+// well above the highest slot in use go back to the kernel, the freed ones below it are reused.
+// The slots are faulted in ahead of use: a fault a page as the bytes are first written costs
+// several times the copy that writes them. A block is faulted in at once where a slot past the
+// faulted-in ones is taken, and the window after it beside the caller once the slots taken
+// come near its end: an effect's new chunks then find their pages ready while its walk fills
+// the ones before, where clearing fresh pages on the walk's own thread cost as long again.
 //
 // The store faults in no more than its share: three quarters of what it could have, the memory
 // the machine has free and what the store holds itself. The share follows the machine: each
@@ -42,7 +44,11 @@ constexpr int64_t kMostBytes = int64_t(64) << 30;
 // The slots of one large page; pages go back to the kernel a few of these at a time.
 constexpr int32_t kPageSlots = int32_t((int64_t(2) << 20) / kChunkBytes);
 constexpr int32_t kGiveBackSlots = 16 * kPageSlots;
+// Faulted in at once for a slot past the faulted-in ones.
 constexpr int32_t kFaultSlots = 4 * kPageSlots;
+// Faulted in beside the caller once a slot taken comes within half of this of the end of the
+// faulted-in ones: on four threads it comes several times as fast as a walk fills it.
+constexpr int32_t kAheadSlots = 16 * kPageSlots;
 // Reading the machine's figures costs a few small files of /proc and /sys: not for every block.
 constexpr uint64_t kShareLookUs = 250000;
 
@@ -56,20 +62,29 @@ int32_t sharefor(int64_t free) {
     return int32_t(std::min<int64_t>(reservedslots(), could / kShareParts * kShareTaken / kChunkBytes));
 }
 
-// Slots from..to made usable and faulted in; false when the kernel gives no memory for them.
-bool faultin(int32_t from, int32_t to) {
+// The slots from the faulted-in ones' end to to made usable and faulted in, before the call
+// returns when now is set, else beside the caller; false when the kernel gives no memory for
+// them.
+bool faultin(int32_t to, bool now) {
+    const int32_t from = Vm.MemoryResident;
     const size_t bytes = size_t(to - from) * kChunkBytes;
     if (::mprotect(memoryslot(from), bytes, PROT_READ | PROT_WRITE) != 0) return false;
-    faultahead(memoryslot(from), bytes, Vm.SmallPages);
+    if (now)
+        faultahead(memoryslot(from), bytes);
+    else
+        faultbeside(memoryslot(from), bytes);
     pc::xms_took(int64_t(bytes));
+    Vm.MemoryResident = to;
     return true;
 }
 
 // Slots from..to given back to the kernel, unusable again.
 void giveback(int32_t from, int32_t to) {
     const size_t bytes = size_t(to - from) * kChunkBytes;
+    faultwait();
     ::madvise(memoryslot(from), bytes, MADV_DONTNEED);
     ::mprotect(memoryslot(from), bytes, PROT_NONE);
+    pagesfreed();
     pc::xms_took(-int64_t(bytes));
 }
 
@@ -101,7 +116,9 @@ void memoryinit() {
 }
 
 void memorydone() {
+    faultwait();
     if (Vm.MemoryMap) ::munmap(Vm.MemoryMap, Vm.MemoryMapBytes);
+    pagesfreed();
     pc::xms_took(-int64_t(Vm.MemoryResident) * kChunkBytes);
     Vm.MemoryMap = nullptr;
     Vm.MemoryMapBytes = 0;
@@ -126,19 +143,27 @@ int32_t memoryslots() { return std::max(Vm.MemoryShare, Vm.MemoryResident); }
 
 int32_t memorytake() {
     const int32_t slot = Vm.MemorySlots.take();
-    if (slot < Vm.MemoryResident) return slot;  // -1 too
-    memorylook();
-    const int32_t ahead = std::min(Vm.MemoryShare, (slot / kFaultSlots + 1) * kFaultSlots);
-    if (slot >= ahead || !faultin(Vm.MemoryResident, ahead)) {
-        Vm.MemorySlots.give(slot);
-        return -1;
+    if (slot < 0) return -1;
+    if (slot >= Vm.MemoryResident) {
+        memorylook();
+        const int32_t to = std::min(Vm.MemoryShare, (slot / kFaultSlots + 1) * kFaultSlots);
+        if (slot >= to || !faultin(to, true)) {
+            Vm.MemorySlots.give(slot);
+            return -1;
+        }
     }
-    Vm.MemoryResident = ahead;
+    if (Vm.MemoryResident - slot <= kAheadSlots / 2 && !faultbusy()) {
+        memorylook();
+        const int32_t to = std::min(Vm.MemoryShare, Vm.MemoryResident + kAheadSlots);
+        if (to > Vm.MemoryResident) faultin(to, false);
+    }
     return slot;
 }
 
 void memoryshrink() {
-    const int32_t keep = (Vm.MemorySlots.top() + kPageSlots - 1) / kPageSlots * kPageSlots;
+    // The window after the highest slot in use stays: given back, the next slots taken would
+    // fault it in again.
+    const int32_t keep = (Vm.MemorySlots.top() + kPageSlots - 1) / kPageSlots * kPageSlots + kAheadSlots;
     if (Vm.MemoryResident - keep < kGiveBackSlots) return;
     giveback(keep, Vm.MemoryResident);
     Vm.MemoryResident = keep;

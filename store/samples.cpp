@@ -236,6 +236,33 @@ void smpsetname(int s, const std::string& name) { store.SampleTable[s].Name = na
 
 void smpsetsize(int s, int32_t size) { store.SampleTable[s].Size = size; }
 
+void smpnull(int32_t default_rate) {
+    SampleSlot& null = store.SampleTable[kNoSample];
+    null.Size = 0;
+    null.Zoom = 0;
+    null.AreaStart = -1;
+    null.Alias = 0;
+    null.Header.setRate(default_rate);
+}
+
+void smpsetheader(int s, const SampleHeader& header) { store.SampleTable[s].Header = header; }
+
+void smpshow(int s, int32_t dispstart, int32_t zoom) {
+    store.SampleTable[s].DispStart = dispstart;
+    store.SampleTable[s].Zoom = zoom;
+}
+
+void smpsetcursor(int s, int32_t p) { store.SampleTable[s].Pos = p; }
+
+void smpnoarea(int s) { store.SampleTable[s].AreaStart = store.SampleTable[s].AreaEnd = -1; }
+
+void smphilite(int s, int16_t start, int16_t end) {
+    store.SampleTable[s].HiliteStart = start;
+    store.SampleTable[s].HiliteEnd = end;
+}
+
+void smpunmark(int s) { store.SampleTable[s].Marked = 0; }
+
 void smpfreeall() {
     for (int s = 0; s < kSlots; ++s) store.SampleTable[s].Zoom = 0;
 }

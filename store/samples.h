@@ -116,6 +116,22 @@ void smpsetname(int s, const std::string& name);
 void smpsetsize(int s, int32_t size);
 // Every slot free, the clipboard's too; the null record past them is left as it is.
 void smpfreeall();
+// The null record: no bytes, no slot in use, no area; it stands for the clipboard's slot and
+// carries the default rate.
+void smpnull(int32_t default_rate);
+// The other folders write the fields of a slot that the store owns through these (the store
+// keeps the table: scripts/state-owners). Sample s's header, as a whole.
+void smpsetheader(int s, const SampleHeader& header);
+// Where the windows show sample s from, and how many bytes a column.
+void smpshow(int s, int32_t dispstart, int32_t zoom);
+// The cursor at p, not drawn (smpsetpos moves a window's, drawn).
+void smpsetcursor(int s, int32_t p);
+// No area marked.
+void smpnoarea(int s);
+// The columns start..end the window shows inverted for the area (-1: none yet).
+void smphilite(int s, int16_t start, int16_t end);
+// Not marked for an order string.
+void smpunmark(int s);
 // A sample's name as a file name: usable; illegal, breaking the file system's rules (1..255
 // bytes, no "/", no control characters, neither "." nor ".."); or in use, a sample in memory
 // having it already (names differ in case as files do).

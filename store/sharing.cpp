@@ -10,11 +10,7 @@
 #include "store/vm.h"
 #include "store/vm_private.h"
 
-namespace {
-
-// Chunk from's bytes into the new chunk to, whole: straight between memory slots, else through
-// a buffer of the bytes as they are now. False when the swap file took no more, and no buffer
-// can hold the bytes till it does.
+// Straight between memory slots, else through a buffer of the bytes as they are now.
 bool chunkcopy(int32_t from, int32_t to) {
     static uint8_t bounce[kChunkBytes];
     const chunk& source = store.ChunkTable[size_t(from)];
@@ -45,8 +41,6 @@ bool chunkcopy(int32_t from, int32_t to) {
     return true;
 }
 
-}  // namespace
-
 uint8_t* chunkbytes(const chunk& e) {
     if (e.Where == kWhereMemory) return memoryslot(e.Segm);
     if (e.Where != kWhereEms) return nullptr;
@@ -56,60 +50,83 @@ uint8_t* chunkbytes(const chunk& e) {
 
 namespace {
 
+// How a chunk that others hold too gets its bytes for the holder that writes it.
+enum class Copy { Made, None, Later };
+
 // Chunk c for a holder that writes it: where others hold it too, a new chunk, which gets c's
 // bytes unless the holder fills it whole and the new chunk is in memory (elsewhere it may be
 // a blank swap chunk, which a walk does not reach in place: the copy costs nothing there that
-// the walk would not pay). *fresh says which.
-int32_t owned(int32_t c, bool fills, bool* fresh) {
-    *fresh = false;
+// the walk would not pay), or, where later may hold the copy between swap chunks back, once
+// the holder has given it to later. *copy says which.
+int32_t owned(int32_t c, bool fills, bool later, Copy* copy) {
+    *copy = Copy::Made;
     if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
     newchunkscoming();  // which may leave c to this holder alone
     if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
-    const int32_t copy = chunkblank();
-    if (copy < 0) return -1;
-    *fresh = fills && store.ChunkTable[size_t(copy)].Where == kWhereMemory;
-    if (!*fresh && !chunkcopy(c, copy)) {
-        chunkrelease(copy);
+    const int32_t own = chunkblank();
+    if (own < 0) return -1;
+    const chunk& e = store.ChunkTable[size_t(own)];
+    if (fills && e.Where == kWhereMemory)
+        *copy = Copy::None;
+    else if (later && e.Where == kWhereSwap && swapmapped(c))
+        *copy = Copy::Later;
+    if (*copy == Copy::Made && !chunkcopy(c, own)) {
+        chunkrelease(own);
         swapshrink();
         return -1;
     }
     --store.ChunkTable[size_t(c)].Holders;
-    return copy;
+    return own;
+}
+
+// Chunk c as the sample's chunk k, linked to its neighbours.
+void samplechunkput(int sample, size_t k, int32_t c) {
+    SampleSlot& s = store.SampleTable[sample];
+    s.Chunks[k] = c;
+    chunk& e = store.ChunkTable[size_t(c)];
+    e.Index = int32_t(k);
+    e.Next = k + 1 < s.Chunks.size() ? s.Chunks[k + 1] : -1;
+    if (k > 0) store.ChunkTable[size_t(s.Chunks[k - 1])].Next = c;
+    s.FChunk = s.Chunks.front();
 }
 
 // The sample's chunk k made its own, and counted as written.
-int32_t sampleowned(int sample, size_t k, bool fills, int32_t* was) {
+int32_t sampleowned(int sample, size_t k, bool fills, int32_t* was, SlotWrites* later) {
     ++Vm.Writes[sample];
-    SampleSlot& s = store.SampleTable[sample];
-    const int32_t c = s.Chunks[k];
-    bool fresh;
-    const int32_t own = owned(c, fills, &fresh);
-    *was = fresh ? c : -1;
+    const int32_t c = store.SampleTable[sample].Chunks[k];
+    Copy copy;
+    const int32_t own = owned(c, fills, later != nullptr, &copy);
+    *was = copy == Copy::None ? c : -1;
     if (own == c || own < 0) return own;
-    s.Chunks[k] = own;
-    chunk& e = store.ChunkTable[size_t(own)];
-    e.Index = int32_t(k);
-    e.Next = k + 1 < s.Chunks.size() ? s.Chunks[k + 1] : -1;
-    if (k > 0) store.ChunkTable[size_t(s.Chunks[k - 1])].Next = own;
-    s.FChunk = s.Chunks.front();
+    samplechunkput(sample, k, own);
+    if (copy == Copy::Later) later->copy(sample, k, c, own);
     return own;
 }
 
 }  // namespace
 
 int32_t chunkown(int32_t c) {
-    bool fresh;
-    return owned(c, false, &fresh);
+    Copy copy;
+    return owned(c, false, false, &copy);
 }
 
 uint64_t samplewrites(int sample) { return sample >= 0 && sample <= kSlots ? Vm.Writes[sample] : 0; }
 
-int32_t samplechunkown(int sample, size_t k) {
+int32_t samplechunkown(int sample, size_t k, SlotWrites* later) {
     int32_t was;
-    return sampleowned(sample, k, false, &was);
+    return sampleowned(sample, k, false, &was, later);
 }
 
-int32_t samplechunkfresh(int sample, size_t k, int32_t* was) { return sampleowned(sample, k, true, was); }
+int32_t samplechunkfresh(int sample, size_t k, int32_t* was, SlotWrites* later) {
+    return sampleowned(sample, k, true, was, later);
+}
+
+void samplechunkgiveback(int sample, size_t k, int32_t was) {
+    const int32_t own = store.SampleTable[sample].Chunks[k];
+    ++store.ChunkTable[size_t(was)].Holders;
+    samplechunkput(sample, k, was);
+    chunkrelease(own);
+}
 
 void samplechunkrefill(int sample, size_t k, int32_t was) {
     chunkcopy(was, store.SampleTable[sample].Chunks[k]);  // memory to memory: it cannot fail

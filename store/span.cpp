@@ -23,17 +23,23 @@ constexpr int32_t kMappedSlots = int32_t(kSwapMapBytes / kChunkBytes);
 constexpr int64_t kSpanRoom = 16 * int64_t(kSpanChunks) * kChunkBytes;
 
 // Where the span may reach chunk c in place, else null: a memory slot, or a swap slot through
-// the mapping when the disk has room. A blank slot was never written: its disk space may not
-// be there for a store through the mapping to fill.
+// the mapping when the disk has room.
 uint8_t* inplace(int32_t c, bool roomy) {
     const chunk& e = store.ChunkTable[size_t(c)];
     if (e.Where == kWhereMemory) return memoryslot(e.Segm);
-    if (!roomy || e.Where != kWhereSwap || (e.Flags & kChunkBlank) || cachefind(c) >= 0) return nullptr;
-    if (e.Segm >= Vm.SwapFileSlots || e.Segm >= kMappedSlots) return nullptr;
-    return Vm.SwapMap + int64_t(e.Segm) * kChunkBytes;
+    return roomy ? swapmapped(c) : nullptr;
 }
 
 }  // namespace
+
+// A blank slot was never written: its disk space may not be there for a store through the
+// mapping to fill.
+uint8_t* swapmapped(int32_t c) {
+    const chunk& e = store.ChunkTable[size_t(c)];
+    if (!Vm.SwapMap || e.Where != kWhereSwap || (e.Flags & kChunkBlank) || cachefind(c) >= 0) return nullptr;
+    if (e.Segm >= Vm.SwapFileSlots || e.Segm >= kMappedSlots) return nullptr;
+    return Vm.SwapMap + int64_t(e.Segm) * kChunkBytes;
+}
 
 void swapmap() {
     void* map = ::mmap(nullptr, size_t(kSwapMapBytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_NORESERVE,
@@ -88,9 +94,21 @@ uint8_t* chunkspan(int channel, int sample, int32_t position, int32_t last, int3
         int32_t copies = 0;
         for (size_t i = wayfirst; i <= waylast; ++i) copies += store.ChunkTable[size_t(chunks[i])].Holders > 1;
         swapreserve(copies);  // where the copies go to the swap file, its room in one call
+        SlotWrites writes;
         for (size_t i = wayfirst; i <= waylast; ++i)
-            if ((fill && whole(i) ? samplechunkfresh(sample, i, &was[i - first]) : samplechunkown(sample, i)) < 0)
+            if ((fill && whole(i) ? samplechunkfresh(sample, i, &was[i - first], &writes)
+                                  : samplechunkown(sample, i, &writes)) < 0)
                 break;
+        writes.write();
+        // Blank chunks on the way (grown for the walk) are given their silence on the file, in
+        // runs, so that the span reaches them in place.
+        for (size_t i = wayfirst; roomy && i <= waylast; ++i) {
+            const chunk& e = store.ChunkTable[size_t(chunks[i])];
+            if (e.Where == kWhereSwap && (e.Flags & kChunkBlank) && e.Segm < Vm.SwapFileSlots && e.Holders <= 1 &&
+                cachefind(chunks[i]) < 0)
+                writes.silence(chunks[i]);
+        }
+        writes.write();
     }
     const int32_t c = write ? samplechunkown(sample, k) : chunks[k];
     uint8_t* at = c >= 0 ? inplace(c, roomy) : nullptr;

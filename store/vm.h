@@ -129,6 +129,11 @@ int32_t vmwrite(int sample, int32_t position, int handle, int32_t n);
 using BlockFiller = std::function<int32_t(uint8_t* bytes, int32_t count)>;
 int32_t vmfill(int sample, int32_t position, int32_t n, const BlockFiller& fill);
 
+// Grows the sample's chunks to reach position last for a caller that writes every byte of
+// the new ones before any is read: they are not given silence first (a new swap chunk reads
+// as silence all the same). False when memory ran out; what was grown stays for the trim.
+bool vmgrowblank(int sample, int32_t last);
+
 void vmtrim(int sample);
 void vmtrimcurrent();
 

@@ -29,7 +29,6 @@ struct VmState {
     NumberPool MemorySlots{0};
     int32_t MemoryResident = 0;        // the slots below this have been faulted in
     int32_t MemoryShare = 0;           // the slots the store may fault in
-    bool SmallPages = false;           // a load is faulting memory in (store/faultahead.cpp)
     uint64_t ShareAskedUs = 0;         // when the machine's free memory was last read
     uint64_t Writes[kSlots + 1] = {};  // each sample's reaches for writing
     uint64_t DiskAskedUs = 0;          // when the disk's free space was last asked
@@ -55,9 +54,18 @@ struct BlankGrowth {
 };
 BlankGrowth growblank(int sample, int32_t position, int32_t n);
 void blankfilled(const BlankGrowth& g, int32_t end);
-// Memory just made usable faulted in; where small is set (a load's), in small pages unless
-// large ones come fast (store/faultahead.cpp).
-void faultahead(uint8_t* at, size_t bytes, bool small);
+// Memory just made usable faulted in on a few threads, in large pages unless they come cold
+// (store/faultahead.cpp): before faultahead returns, or beside the caller from faultbeside on
+// until faultwait, which a caller calls before it gives that memory back. faultbusy: the
+// block begun beside the caller is still being faulted in (a caller that has caught up with
+// it faults the pages it touches itself, rather than have more threads wait for a core).
+void faultahead(uint8_t* at, size_t bytes);
+void faultbeside(uint8_t* at, size_t bytes);
+void faultwait();
+bool faultbusy();
+// The store gave pages back to the kernel: large pages, which it hands out again first, come
+// fast, so faultahead tries them again at once.
+void pagesfreed();
 // Runs what vmbeforenewchunks set, once. It may free chunks and take holders from any chunk,
 // so callers count holders only after it.
 void newchunkscoming();
@@ -77,15 +85,46 @@ uint8_t* chunkbytes(const chunk& e);
 // Chunk c, which its holder at holder now writes: when others hold it too, the holder gets a
 // copy of it instead, with the same bytes. -1 (the holder keeping c) when memory ran out.
 int32_t chunkown(int32_t c);
+// Bytes for new swap chunks held back, so that those for neighbouring slots reach the file in
+// one write (store/slotwrites.cpp): the file's pages are then made in large pieces, where a
+// chunk at a time leaves them small and each later reach through the mapping faults on every
+// one. write() sends them; where a write fails, a copy goes the slow way, and a sample whose copy
+// cannot be made at all gets back the chunk it copies.
+class SlotWrites {
+public:
+    // The copy of chunk from (one the mapping reaches) into chunk to, now the sample's chunk k.
+    void copy(int sample, size_t k, int32_t from, int32_t to);
+    // Silence for blank chunk c, which then reads as it did and lies in the file.
+    void silence(int32_t c);
+    void write();
+
+private:
+    struct Pending {
+        int sample = -1;  // -1: silence
+        size_t k = 0;
+        int32_t from = -1, to = -1;
+    };
+    Pending pending_[kSpanChunks];
+    size_t count_ = 0;
+};
 // A sample's chunk k, made its own as chunkown does, and counted as written; -1 when memory
-// ran out.
-int32_t samplechunkown(int sample, size_t k);
+// ran out. With later, a copy between swap chunks waits there.
+int32_t samplechunkown(int sample, size_t k, SlotWrites* later = nullptr);
 // The same for a writer that fills the whole chunk before it reads any of it back: a chunk in
 // memory that takes the place of one others hold too comes without its bytes, and *was is
 // the chunk it replaced (else -1), which the others keep; samplechunkrefill gives it the
 // bytes after all, for a writer that will not fill it.
-int32_t samplechunkfresh(int sample, size_t k, int32_t* was);
+int32_t samplechunkfresh(int sample, size_t k, int32_t* was, SlotWrites* later = nullptr);
 void samplechunkrefill(int sample, size_t k, int32_t was);
+// The sample's chunk k, made its own from chunk was by a copy that could not be made, gives way
+// to was again.
+void samplechunkgiveback(int sample, size_t k, int32_t was);
+// Chunk from's bytes into the new chunk to, whole; false when the swap file took no more, and
+// no buffer can hold the bytes till it does.
+bool chunkcopy(int32_t from, int32_t to);
+// Where the mapping of the swap file holds swap chunk c's bytes as they are (written, and in
+// no cache buffer), else null.
+uint8_t* swapmapped(int32_t c);
 // The slots in the machine's memory: taken as far as the machine has memory free, given back
 // at the end; a slot's address; the slots the store may use now, free or in use (its share,
 // or more where it holds more than the share has come to); and the pages given back to the

@@ -152,7 +152,7 @@ void infoline(int16_t column, int16_t row, int16_t s, int16_t mode) {
         return;
     }
     SampleSlot& slot = store.SampleTable[s];
-    if (mode != 3 && slot.AreaStart == -1) slot.AreaEnd = -1;
+    if (mode != 3 && slot.AreaStart == -1) smpnoarea(s);
     if (mode == 4) {
         putspaces(kInfoCells, kAttrText);
         ruler(start, row, slot);

@@ -35,7 +35,7 @@ void drawcursor(int16_t w) {
     if (app.WindowSample[w] == kNoSample) return;
     SampleSlot& slot = store.SampleTable[app.WindowSample[w]];
     if (slot.Zoom == 0) return;
-    if (slot.Pos > slot.Size) slot.Pos = slot.Size;
+    if (slot.Pos > slot.Size) smpsetcursor(app.WindowSample[w], slot.Size);
     int c = markcolumn(w, slot.Pos);
     if (c < 0) return;
     int16_t x = int16_t(kWindowLeft + c), top = windowtop(w);

@@ -24,11 +24,12 @@ struct Style {
 
 // The emphasis curve shows large zooms with more detail: up to 16 two points a column (Zoom
 // made even), above that as bars of the amplitude.
-Style drawingstyle(SampleSlot& slot) {
+Style drawingstyle(int s) {
+    const SampleSlot& slot = store.SampleTable[s];
     if (!switches.emphasis || slot.Zoom <= 3) return {0, slot.Zoom};
     if (slot.Zoom > 16) return {2, slot.Zoom};
     int32_t step = (slot.Zoom + 1) / 2;
-    slot.Zoom = 2 * step;
+    smpshow(s, slot.DispStart, 2 * step);
     return {1, step};
 }
 
@@ -98,7 +99,7 @@ void windraw(int16_t w) {
     }
     const int32_t zoom = slot.Zoom;
     const int32_t dispend = slot.DispEnd;
-    Style style = drawingstyle(slot);
+    Style style = drawingstyle(s);
     int64_t end = int64_t(slot.DispStart) + int64_t(kWindowColumns) * slot.Zoom;
     slot.DispEnd = end < slot.Size ? int32_t(end) : slot.Size;
     // The info line, drawn before the windows, shows both: it must show them as drawn.

@@ -24,7 +24,8 @@ struct WriteCase {
     const char* name;
     // A line of store/a.cpp; gui/ owns `rec`, store/ owns `rec.mine`, gui/ `part.kept` of a
     // record `part` that has no owner of its own, and gui/ `part.rows.sel` of a field
-    // `part.rows` that has none either.
+    // `part.rows` that has none either; a `Row` is a slot of `part.rows`; gui/ owns `kept.x`
+    // of a record `kept` that store/ holds.
     const char* store_line;
     int exit_code;
 };
@@ -37,7 +38,9 @@ TEST_P(StateOwners, OnlyTheOwnerWrites) {
     const WriteCase& c = GetParam();
     TempDir tree;
     for (const char* dir : {"model", "store", "gui"}) mkdir(tree.file(dir).c_str(), 0755);
-    tree.write("owners", "# who writes what\nrec gui\nrec.mine store\npart.kept gui\npart.rows.sel gui\n");
+    tree.write("owners",
+               "# who writes what\nrec gui\nrec.mine store\npart.kept gui\npart.rows.sel gui\n"
+               "type Row part.rows\nkept.x gui\nheld kept store\n");
     tree.write("model/m.cpp", "void f() { rec.a = 1; }\n");
     tree.write("gui/g.cpp", "void g() { rec.a = 1; ++rec.b; }\n");
     tree.write("store/a.cpp", std::string("void h() {\n") + c.store_line + "\n}\n");
@@ -59,9 +62,22 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ListedFieldOfAPartRecord", "part.kept[2].x = 1;", 1},
         WriteCase{"ReferenceToAListedField", "auto& k = part.kept[0];", 1},
         WriteCase{"ListedSubfield", "part.rows[3].sel = 1;", 1},
+        WriteCase{"IncrementsAListedSubfield", "++part.rows[3].sel;", 1},
         WriteCase{"ListedSubfieldIndexedByAnotherRecord", "part.rows[rec.a].sel += 2;", 1},
         WriteCase{"UnlistedSubfield", "part.rows[3].size = 1; part.rows[3].sel2 = 0;", 0},
-        WriteCase{"ListedSubfieldRead", "int x = part.rows[3].sel; if (part.rows[1].sel == x) x = 0;", 0}),
+        WriteCase{"ListedSubfieldRead", "int x = part.rows[3].sel; if (part.rows[1].sel == x) x = 0;", 0},
+        WriteCase{"ThroughAReference", "Slot& s = part.rows[2];\n    s.sel = 0;", 1},
+        WriteCase{"ThroughAPointer", "Slot* p = &part.rows[i];\n    if (p) p->sel += 1;", 1},
+        WriteCase{"ThroughAReferenceInALoop", "for (Slot& s : part.rows) s.sel = 0;", 1},
+        WriteCase{"AReferenceTakenThroughAReference", "Slot& s = part.rows[2];\n    int& n = s.sel;", 1},
+        WriteCase{"ReadsThroughAReference", "Slot& s = part.rows[2];\n    int x = s.sel;\n    if (s.sel <= x) f(s);",
+                  0},
+        WriteCase{"ThroughAReferenceOfASlotType", "Row& r = pick();\n    ++r.sel;", 1},
+        WriteCase{"ThroughAPointerOfASlotType", "Row* r = pick();\n    r->sel = 1;", 1},
+        WriteCase{"OtherFieldsOfASlotType", "Row& r = pick();\n    r.size = 1;", 0},
+        WriteCase{"AReferenceEndsWithItsFunction",
+                  "Slot& s = part.rows[2];\n}\nvoid k() {\n    Slot s;\n    s.sel = 0;", 0},
+        WriteCase{"TheHoldersWrite", "kept.x = 1;\n    kept.y[2] = 0;", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StateOwnersOfTheProgram, HoldForTheWholeTree) {

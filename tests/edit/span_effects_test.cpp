@@ -25,6 +25,8 @@ Bytes input(const Case& c) {
     return b;
 }
 
+constexpr int32_t kChangedAt = 20 * kChunkBytes + 9;
+
 class SpanEffectsTest : public PlacedEffectsTest {
 protected:
     // Size and bytes of the sample after the effect, on a store started afresh at the place:
@@ -34,9 +36,13 @@ protected:
         TearDown();
         place = where;
         SetUp();
-        Bytes b = input(c);
+        const Bytes b = input(c);
         int s = sample(0);
-        EXPECT_EQ(vmput(s, 0, b.data(), kBig), kBig);
+        if (scatter == Scatter::Sample) scatterfree();
+        // One byte reaches the file changed later (below), in its chunk's cache buffer.
+        Bytes stale = b;
+        stale[size_t(kChangedAt)] ^= 0x5a;
+        EXPECT_EQ(vmput(s, 0, stale.data(), kBig), kBig);
         store.SampleTable[s].Size = kBig;
         store.SampleTable[s].AreaStart = c.area_start;
         store.SampleTable[s].AreaEnd = c.area_end;
@@ -44,7 +50,12 @@ protected:
         smpview(s);
         app.WindowSample[app.ActiveWindow] = int16_t(s);
         for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);
-        if (scatter) scatterfree();
+        if (scatter == Scatter::NewChunks) scatterfree();
+        // A chunk changed in its cache buffer, not yet on the file: its copy takes the new byte.
+        int32_t remaining;
+        uint8_t* changed = chunkaccess(1, s, kChangedAt, &remaining, Access::Write);
+        EXPECT_NE(changed, nullptr);
+        if (changed) *changed = b[size_t(kChangedAt)];
         if (where == Place::Ems) {
             run(c.id, c.numbers);
             return bytesof(s);
@@ -60,8 +71,9 @@ protected:
     }
 
     // Every other free slot after the sample's, up to a few dozen, with one in use between:
-    // the new chunks of a change then lie apart.
-    bool scatter = false;
+    // the new chunks of a change then lie apart; or the same before the sample is put, whose
+    // first chunks then lie apart, and the new chunks that copy them together.
+    enum class Scatter { None, NewChunks, Sample } scatter = Scatter::None;
     void scatterfree() {
         std::vector<int> helpers;
         for (int i = 0; i < kScattered; ++i) helpers.push_back(sample(2 * kChunkBytes, 9));
@@ -119,10 +131,10 @@ TEST_F(SpanEffectsTest, SwapSpansGiveWhatEmsChunksGive) {
 
 // A change that writes every byte of its runs (from its own bytes, from their mirror, or
 // from the bytes it resamples, behind them or ahead of them, averaged with its own or not)
-// gives its new chunks no bytes first: where they lie apart in memory, each still ends with
-// the bytes it should have, at the area's ends and in its middle too, and where one of two
-// mirrored runs comes out shorter than the other (a whole chunk at the top, the bottom's
-// first chunk cut). A sample that grows gets its new chunks the same way.
+// gives its new chunks no bytes first: where they lie apart in memory or in the swap file, each
+// still ends with the bytes it should have, at the area's ends and in its middle too, and where
+// one of two mirrored runs comes out shorter than the other (a whole chunk at the top, the
+// bottom's first chunk cut). A sample that grows gets its new chunks the same way.
 TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
     const Case cases[] = {
         {kCmdSetVolume, {150}},
@@ -144,6 +156,7 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {kCmdMaximizeVolume, {}, kChunkBytes + 1, kSpanBytes + 70, true},
         {kCmdDouble, {}},
         {kCmdResample, {16000}},
+        {kCmdEcho, {0, 90, 3000, kBig + 70000}},
         {kCmdResample, {11026}},
         {kCmdResample, {44100}},
         {kCmdMakeMajor, {}},
@@ -158,20 +171,25 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.area_start);
         SCOPED_TRACE(c.numbers.empty() ? 0 : c.numbers[0]);
-        scatter = false;
+        scatter = Scatter::None;
         const Bytes onems = after(c, Place::Ems);
-        scatter = true;
-        const Bytes out = after(c, Place::Memory);
-        EXPECT_EQ(out.size(), onems.size());
-        EXPECT_EQ(firstdiff(out, onems), -1);
+        for (Scatter apart : {Scatter::NewChunks, Scatter::Sample})
+            for (Place where : {Place::Memory, Place::Swap}) {
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+                SCOPED_TRACE(apart == Scatter::Sample ? "the sample apart" : "the new chunks apart");
+                scatter = apart;
+                const Bytes out = after(c, where);
+                EXPECT_EQ(out.size(), onems.size());
+                EXPECT_EQ(firstdiff(out, onems), -1);
+            }
     }
 }
 
 // Echo reads back what its own second stream has just written, d bytes on: differences below,
 // at and above a chunk and a span group, a range from and to the middle of chunks, no growth
 // and growth past the old end, a few echoes and as many as the maximum size holds, magnitudes
-// that cut off and none. The swap file, memory and memory whose free slots lie apart give what
-// EMS gives, and the undo step takes the sample back and forth.
+// that cut off and none. The swap file and memory, with their free slots or the sample's chunks
+// apart or not, give what EMS gives, and the undo step takes the sample back and forth.
 TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
     const int32_t kEnd = kBig - 1;
     const Case cases[] = {
@@ -193,13 +211,13 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numbers[2]);
         SCOPED_TRACE(c.area_start);
-        scatter = false;
+        scatter = Scatter::None;
         const Bytes onems = after(c, Place::Ems);
         EXPECT_NE(firstdiff(onems, input(c)), -1);
-        for (bool apart : {false, true})
+        for (Scatter apart : {Scatter::None, Scatter::NewChunks, Scatter::Sample})
             for (Place where : {Place::Swap, Place::Memory}) {
-                if (apart && where == Place::Swap) continue;
-                SCOPED_TRACE(where == Place::Swap ? "swap file" : apart ? "memory apart" : "memory");
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+                SCOPED_TRACE(int(apart));
                 scatter = apart;
                 const Bytes out = after(c, where);
                 EXPECT_EQ(out.size(), onems.size());

@@ -86,39 +86,67 @@ TEST_F(MemoryTest, TheShareGrowsOnceMemoryHasComeFree) {
 
 TEST_F(MemoryTest, NewChunksGoToTheSwapFileOnceTheMachineHasFarLessFree) {
     vmdone();
-    constexpr int32_t kBlock = 512;  // the slots faulted in at once
-    pc::xms_set_free_bytes(int64_t(3 * kBlock) * kChunkBytes / 3 * 4);
+    // The slots faulted in at once, and the window after them faulted in beside the caller.
+    constexpr int32_t kBlock = 512, kWindow = 2048, kHeld = kBlock + kWindow;
+    pc::xms_set_free_bytes(int64_t(2 * kHeld) * kChunkBytes / 3 * 4);
     start();
-    const int s = sample((kBlock + 1) * kChunkBytes, 9);  // two blocks faulted in
+    const int s = sample((kBlock + 1) * kChunkBytes, 9);
+    vmfreespace();
+    EXPECT_EQ(store.VmFree.Memory, store.VmSize.Memory - int64_t(kBlock + 1) * kChunkBytes);
     // Others took nearly all the rest: three quarters of what the store could have is less
     // than it holds already, which it keeps using.
-    pc::xms_set_free_bytes(int64_t(2 * kBlock + 8) * kChunkBytes);
+    pc::xms_set_free_bytes(int64_t(kHeld + 8) * kChunkBytes);
     host.advance(kLookAgainUs);
     int32_t remaining;
-    ASSERT_NE(chunkaccess(1, s, (2 * kBlock + 10) * kChunkBytes, &remaining), nullptr);
+    ASSERT_NE(chunkaccess(1, s, (kHeld + 10) * kChunkBytes, &remaining), nullptr);
     const std::vector<int32_t>& chunks = store.SampleTable[s].Chunks;
-    for (size_t k : {size_t(kBlock + 1), size_t(2 * kBlock - 1)})
+    for (size_t k : {size_t(kBlock + 1), size_t(kHeld - 1)})
         EXPECT_EQ(store.ChunkTable[size_t(chunks[k])].Where, kWhereMemory) << k;
-    for (size_t k : {size_t(2 * kBlock), chunks.size() - 1})
+    for (size_t k : {size_t(kHeld), chunks.size() - 1})
         EXPECT_EQ(store.ChunkTable[size_t(chunks[k])].Where, kWhereSwap) << k;
     vmfreespace();
-    EXPECT_EQ(store.VmSize.Memory, int64_t(2 * kBlock) * kChunkBytes);
+    EXPECT_EQ(store.VmSize.Memory, int64_t(kHeld) * kChunkBytes);
     EXPECT_EQ(store.VmFree.Memory, 0);
     // Memory that comes free again is taken again.
-    pc::xms_set_free_bytes(int64_t(4 * kBlock) * kChunkBytes);
+    pc::xms_set_free_bytes(int64_t(kHeld + 4 * kBlock) * kChunkBytes);
     host.advance(kLookAgainUs);
-    ASSERT_NE(chunkaccess(1, s, (2 * kBlock + 11) * kChunkBytes, &remaining), nullptr);
+    ASSERT_NE(chunkaccess(1, s, (kHeld + 11) * kChunkBytes, &remaining), nullptr);
     EXPECT_EQ(store.ChunkTable[size_t(chunks.back())].Where, kWhereMemory);
     vmfreespace();
-    EXPECT_EQ(store.VmSize.Memory, int64_t(3 * kBlock) * kChunkBytes);
+    const int64_t share = int64_t(kHeld + 4 * kBlock) * 3 / 4;
+    EXPECT_EQ(store.VmSize.Memory, share * kChunkBytes);
     // The figures follow the machine without a chunk being made.
-    pc::xms_set_free_bytes(int64_t(8 * kBlock) * kChunkBytes);
+    pc::xms_set_free_bytes(int64_t(8 * kHeld) * kChunkBytes);
     host.advance(kLookAgainUs);
     vmfreespace();
-    EXPECT_EQ(store.VmSize.Memory, int64_t(6 * kBlock) * kChunkBytes);
+    EXPECT_EQ(store.VmSize.Memory, int64_t(6 * kHeld) * kChunkBytes);
     const auto inmemory = std::count_if(chunks.begin(), chunks.end(),
                                         [](int32_t c) { return store.ChunkTable[size_t(c)].Where == kWhereMemory; });
     EXPECT_EQ(store.VmFree.Memory, store.VmSize.Memory - int64_t(inmemory) * kChunkBytes);
+}
+
+// What the store holds of the machine's memory: never more than its share, and once its
+// highest chunks are freed, no more than the window after the highest chunk left (kept for the
+// next chunks) and a few large pages more.
+TEST_F(MemoryTest, TheStoreHoldsNoMoreThanItsShareAndGivesBackWhatIsFreed) {
+    vmdone();
+    constexpr int32_t kShare = 8192, kWindow = 2048, kPage = 128, kGiveBack = 16 * kPage;
+    constexpr int64_t kFree = int64_t(kShare) * kChunkBytes / 3 * 4;
+    pc::xms_set_free_bytes(kFree);
+    start();
+    const auto held = [] { return (kFree - pc::xms_free_bytes()) / kChunkBytes; };
+    const int first = sample(kChunkBytes, 1), big = sample(5000 * kChunkBytes, 2);
+    EXPECT_LE(held(), kShare);
+    EXPECT_GE(held(), 5001);
+    smpclear(big);
+    EXPECT_LE(held(), kPage + kWindow + kGiveBack);
+    EXPECT_GE(held(), 1);
+    int32_t remaining;
+    EXPECT_EQ(*chunkaccess(1, first, 7, &remaining), 1);
+    // Taken again, the memory given back holds what is written to it.
+    const int again = sample(5000 * kChunkBytes, 3);
+    EXPECT_LE(held(), kShare);
+    EXPECT_EQ(*chunkaccess(1, again, 4999 * kChunkBytes, &remaining), 3);
 }
 
 TEST_F(MemoryTest, ASharedChunkIsCopiedForTheSideThatWritesIt) {

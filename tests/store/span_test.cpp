@@ -1,6 +1,6 @@
 // chunkspan against what chunkaccess sees: a swap chunk outside the cache is reached in place
-// with its neighbours in the file, within its group; cached, blank and EMS chunks and slots out
-// of order keep the one-chunk window; bytes written either way read back the other way.
+// with its neighbours in the file, within its group; cached and EMS chunks, blank ones read and
+// slots out of order keep the one-chunk window; bytes written either way read back the other way.
 #include <vector>
 
 #include "store/state.h"
@@ -94,6 +94,8 @@ TEST_F(Span, ACachedChunkKeepsTheOneChunkWindowAndEndsTheSpansBesideIt) {
     EXPECT_EQ(byteat(s, 5 * kChunkBytes + 2, 2), 99);
 }
 
+// Blank chunks reached for reading keep it too; on a span's way for writing they are given
+// their silence on the file first, and join the span.
 TEST_F(Span, EmsAndBlankChunksKeepTheOneChunkWindow) {
     start(2);
     const std::vector<uint8_t> bytes = pattern(4 * kChunkBytes);
@@ -110,10 +112,16 @@ TEST_F(Span, EmsAndBlankChunksKeepTheOneChunkWindow) {
     EXPECT_EQ(r.back, -3);
     EXPECT_EQ(*p, kSilence);
     flushcache();
+    p = chunkspan(1, s, 5 * kChunkBytes + 1, 6 * kChunkBytes, &r.back, &r.forward, Access::Read);
+    EXPECT_EQ(r.back, -1);
+    EXPECT_EQ(r.forward, kChunkBytes - 2);
+    EXPECT_EQ(*p, kSilence);
+    flushcache();
     r = spanat(s, 4 * kChunkBytes, &p);
-    EXPECT_EQ(r.back, 0);
-    EXPECT_EQ(r.forward, kChunkBytes - 1);
-    EXPECT_EQ(p[r.forward], kSilence);
+    EXPECT_EQ(r.back, -2 * kChunkBytes);
+    EXPECT_EQ(r.forward, 4 * kChunkBytes - 1);
+    for (int32_t i = 0; i < 4 * kChunkBytes; i += kChunkBytes / 2) EXPECT_EQ(p[i], kSilence) << i;
+    EXPECT_EQ(p[-1], bytes[size_t(4 * kChunkBytes - 1)]);
 }
 
 TEST_F(Span, NearlyFullDiskKeepsTheOneChunkWindow) {
