@@ -326,6 +326,20 @@ BENCHMARK_CAPTURE(BM_Command, UndoPasteOffEdges, Command{kCmdUndo, {}, Command::
 BENCHMARK_CAPTURE(BM_Command, UndoPasteOffEdges, Command{kCmdUndo, {}, Command::OffEdges, kCmdPaste})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, UndoHalve, Command{kCmdUndo, {}, Command::Whole, kCmdHalve})->Apply(large);
+
+// The growing and resampling effects: Resample up at 1 GiB (to 1.45 GiB), the chords (the
+// clipboard raised to the second note, the sample averaged with itself raised to the third,
+// then MIX) and BlastEcho (the sample averaged with itself a little faster).
+BENCHMARK_CAPTURE(BM_Command, ResampleUp, Command{kCmdResample, {16000}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MakeMajor, Command{kCmdMakeMajor, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MakeMajor, Command{kCmdMakeMajor, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MakeMinor, Command{kCmdMakeMinor, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MakeMinor, Command{kCmdMakeMinor, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MakeCustom, Command{kCmdMakeCustom, {2, 9}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MakeCustom, Command{kCmdMakeCustom, {2, 9}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, BlastEcho, Command{kCmdBlastEcho, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, BlastEcho, Command{kCmdBlastEcho, {}})->Apply(large);
+
 // The other edits, on the same area as the OffEdges rows (the half but a byte at each end):
 // Copy and Duplicate copy it out, Remove area takes it out, Zero silences it; Paste zero puts
 // as many bytes of silence at its start, Mix mixes it, copied first, in at its start.

@@ -97,11 +97,13 @@ void loads(benchmark::State& state, const std::string& file, int64_t bytes) {
     report(state, bytes, "read", sides);
 }
 
-// Saves of a sample of bytes bytes beside plain writes of what the file gets.
-void saves(benchmark::State& state, int64_t bytes, bool packed) {
+// Saves of a sample of bytes bytes to a file of that ending beside plain writes of what the
+// file gets (its data: a sound file's header is left out).
+void saves(benchmark::State& state, int64_t bytes, bool packed, const std::string& ending = "smp") {
     Files& f = files();
     int s = load(state, f.plain(bytes), bytes);
-    smpsetfile(s, f.path("saved.smp"));
+    const std::string saved = f.path("saved." + ending);
+    smpsetfile(s, saved);
     switches.saveheader = 0;
     switches.savepacked = packed;
     Sides sides;
@@ -109,7 +111,7 @@ void saves(benchmark::State& state, int64_t bytes, bool packed) {
         sides.time(state, [&] {
             if (savesample(s) != Saved::Written) state.SkipWithError("save failed");
         });
-        std::remove(f.path("saved.smp").c_str());
+        std::remove(saved.c_str());
         sides.plain.push_back(plainwrite(f.path("written.smp"), packed ? bytes / 2 : bytes));
     }
     switches.savepacked = 0;
@@ -138,6 +140,11 @@ void BM_LoadIntoFaulted(benchmark::State& state) {
 }
 
 void BM_Save(benchmark::State& state) { saves(state, state.range(0) * kMiB, false); }
+
+// Saves of 8-bit sound files: a WAV takes the bytes as they are, an AIFF with the top bit
+// turned over.
+void BM_SaveWav(benchmark::State& state) { saves(state, state.range(0) * kMiB, false, "wav"); }
+void BM_SaveAiff(benchmark::State& state) { saves(state, state.range(0) * kMiB, false, "aiff"); }
 
 // What cp does, through the program: the file loaded, then saved under another name. cp goes
 // first in each round: whichever runs second finds the memory the first has just freed, which
@@ -214,6 +221,8 @@ BENCHMARK(BM_WavLoadSave)->ArgNames({"MiB", "bits"})->ArgsProduct({{15, 150}, {1
 BENCHMARK(BM_Load)->Arg(16)->Arg(256)->Arg(1024)->Apply(rounds);
 BENCHMARK(BM_LoadIntoFaulted)->Arg(256)->Arg(1024)->Apply(rounds);
 BENCHMARK(BM_Save)->Arg(16)->Arg(256)->Arg(1024)->Apply(rounds);
+BENCHMARK(BM_SaveWav)->Arg(16)->Arg(256)->Apply(rounds);
+BENCHMARK(BM_SaveAiff)->Arg(16)->Arg(256)->Apply(rounds);
 BENCHMARK(BM_LoadPacked)->Apply(rounds);
 BENCHMARK(BM_SavePacked)->Apply(rounds);
 

@@ -114,11 +114,13 @@ int32_t aheadmost(const Stream& b, const Window& a) {
     return d > 0 && a.forward >= d - 1 ? reach(b) : std::min(reach(b), a.forward);
 }
 
-// How far stream B, written behind A from A's bytes a step apart, may run: a little less than
-// the outputs A's run gives, so that the run writes all of it and little is left to keep.
+// How far stream B, written behind A from A's bytes a step apart, may run: as far as the
+// outputs A's run can give at most, so that the run ends where A's does; the few bytes of B's
+// run past them keep their old bytes.
 int32_t behindmost(const EffectState& e, const Window& a) {
     const int64_t step = int64_t(e.stepint) * 65536 + e.stepfrac;
-    const int64_t outputs = step > 0 ? int64_t(a.forward - 1) * 65536 / step - 1 : reach(e.B);
+    const int32_t bytes = e.A.dir > 0 ? a.forward + 1 : 1 - a.back;
+    const int64_t outputs = step > 0 ? int64_t(bytes) * 65536 / step : reach(e.B);
     return int32_t(std::clamp<int64_t>(outputs, 0, reach(e.B)));
 }
 
@@ -171,8 +173,8 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
     startpass(e);
     if (unit.setup && unit.setup(e) == Setup::Stop) return Pass::Ended;
     e.A.fills = e.B.dir ? unit.writes == Writes::Mirrored : unit.writes == Writes::Whole;
-    e.B.fills = e.B.dir && (unit.writes == Writes::Ahead || unit.writes == Writes::Mirrored ||
-                            (unit.writes == Writes::Behind && e.B.dir > 0));
+    e.B.fills = e.B.dir &&
+                (unit.writes == Writes::Ahead || unit.writes == Writes::Mirrored || unit.writes == Writes::Behind);
     e.prev = 128;
     e.stall = 0;
     if (toosmall(e)) {
@@ -210,6 +212,25 @@ Pass runpass(const EffectUnit& unit, EffectState& e) {
     return Pass::Done;
 }
 
+// Silence into the sample's bytes from..last.
+void silence(int sample, int32_t from, int32_t last) {
+    for (int32_t at = from, remaining; at <= last; at += remaining) {
+        uint8_t* p = chunkaccess(1, sample, at, &remaining, Access::Write);
+        if (!p) return;
+        remaining = std::min(remaining, last - at + 1);
+        std::memset(p, kSilence, size_t(remaining));
+    }
+}
+
+// What stream B, walking down from the reserved last byte, has not written of the chunks grown
+// without their bytes gets silence: all of them as the chunks held it are silence as before.
+void silencegrowth(const EffectState& e) {
+    if (!e.growth.blank) return;
+    const int32_t top = (e.growth.last / kChunkBytes + 1) * kChunkBytes - 1;
+    silence(e.sample, std::max(e.growth.from, e.B.first + 1), top);
+    silence(e.sample, e.growth.from, std::min(e.B.pos, e.B.first));
+}
+
 }  // namespace
 
 void runeffect(const EffectUnit& unit) {
@@ -232,6 +253,7 @@ void runeffect(const EffectUnit& unit) {
         vmtrimcurrent();  // gives back what a refused set-up may have reserved
         return;
     }
+    silencegrowth(e);
     smpmodified(e.sample);
     if (result == Pass::Done && unit.finish) unit.finish(e);
     if (result == Pass::Stopped) holdsize(e.sample);
@@ -266,18 +288,20 @@ bool entiresample(const EffectState& e) {
 // Hundreds of MiB of new chunks take a second to make: they are made a step at a time with
 // the pump between, so that the window stays alive, and Esc (as in the effect's runs) or a
 // close request is heard meanwhile.
-bool reservechunks(int sample, int32_t last) {
-    int32_t remaining;
+bool reservechunks(EffectState& e, int32_t last) {
+    const int sample = e.sample;
     bool reached = last >= 0 && last < kMaxSampleBytes;
+    const int64_t held = int64_t(store.SampleTable[sample].Chunks.size()) * kChunkBytes;
+    if (reached && last >= held) e.growth = EffectState::Growth{true, int32_t(held), last};
     for (int64_t at = kReserveStep - 1; reached && at < last; at += kReserveStep) {
-        reached = chunkaccess(1, sample, int32_t(at), &remaining, Access::Write) != nullptr;
+        reached = vmgrowblank(sample, int32_t(at));
         workpump();
         if (escapestop()) {
             msgbox("Operation aborted.\nThe sample is unchanged.");
             return false;
         }
     }
-    if (reached && chunkaccess(1, sample, last, &remaining, Access::Write)) return true;
+    if (reached && vmgrowblank(sample, last)) return true;
     msgbox("%s", kOutOfMemoryUnchanged);
     return false;
 }

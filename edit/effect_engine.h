@@ -40,9 +40,10 @@ enum class Setup { Go, Stop };
 // written from those read through both streams' in (eachmirror); or ahead, stream B a
 // distance ahead of A in the same sample, which A only reads: every byte of B's run written
 // from those read through B's in and A's run, A reading back what B has written (eachahead);
-// or behind, stream B walking forward behind A and written from A's bytes alone, never read
-// (forwardinterpolation without averaging). A chunk an undo step holds then gets a new one
-// without a copy first; what a run leaves of a stream's window keeps its old bytes.
+// or behind, stream B walking behind A, which only reads (below it forward, above it walking
+// down), and written from A's bytes, and where it averages from its own read through B's in
+// (the interpolating walks). A chunk an undo step holds then gets a new one without a copy
+// first; what a run leaves of a stream's window keeps its old bytes.
 enum class Writes { InPlace, Whole, Mirrored, Ahead, Behind };
 
 struct EffectUnit {
@@ -81,6 +82,13 @@ struct EffectState {
     int32_t keptlow, kepthigh;
     uint8_t keep[kKeepBytes];
 
+    // The chunks reservechunks grew, from position from up to the one that holds last, came
+    // without their bytes: what stream B has not written of them becomes silence at the end.
+    struct Growth {
+        bool blank = false;
+        int32_t from = 0, last = 0;
+    } growth;
+
     // The running unit's own state: a struct of the unit's file, made with its initial values
     // at its first use in the effect.
     template <typename T>
@@ -118,8 +126,10 @@ Setup mirrorstreams(EffectState& e);
 // The range is the whole sample, else the refusal is shown.
 bool entiresample(const EffectState& e);
 // Makes the sample's chunks reach position last, before anything changes; false (with the
-// message that the sample is unchanged) when memory ran out.
-bool reservechunks(int sample, int32_t last);
+// message that the sample is unchanged) when memory ran out. The new chunks are not given
+// silence first: stream B is to write them, and what it leaves of them gets silence when the
+// effect ends.
+bool reservechunks(EffectState& e, int32_t last);
 // What a right-button press at the left edge of the window does: Pos to DispStart, a loop
 // point near it moves there.
 void leftedgestep(int sample);

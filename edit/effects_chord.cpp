@@ -72,6 +72,6 @@ void chordfinish(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kMakeMajor{kCmdMakeMajor, majorsetup, forwardinterpolation, chordfinish};
-const EffectUnit kMakeMinor{kCmdMakeMinor, minorsetup, forwardinterpolation, chordfinish};
-const EffectUnit kMakeCustom{kCmdMakeCustom, customsetup, forwardinterpolation, chordfinish};
+const EffectUnit kMakeMajor{kCmdMakeMajor, majorsetup, forwardinterpolation, chordfinish, Writes::Behind};
+const EffectUnit kMakeMinor{kCmdMakeMinor, minorsetup, forwardinterpolation, chordfinish, Writes::Behind};
+const EffectUnit kMakeCustom{kCmdMakeCustom, customsetup, forwardinterpolation, chordfinish, Writes::Behind};

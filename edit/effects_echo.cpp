@@ -65,7 +65,9 @@ Setup echosetup(EffectState& e) {
     return Setup::Go;
 }
 
+// A reads the range as it was, a little ahead of B, which averages its own bytes with them.
 Setup blastsetup(EffectState& e) {
+    e.A.readonly = true;
     e.B.dir = 1;
     interpolationstart(e, 1, 510, true);
     return Setup::Go;
@@ -74,4 +76,4 @@ Setup blastsetup(EffectState& e) {
 }  // namespace
 
 const EffectUnit kEcho{kCmdEcho, echosetup, echo, nullptr, Writes::Ahead};
-const EffectUnit kBlastEcho{kCmdBlastEcho, blastsetup, forwardinterpolation, nullptr};
+const EffectUnit kBlastEcho{kCmdBlastEcho, blastsetup, forwardinterpolation, nullptr, Writes::Behind};

@@ -13,7 +13,7 @@
 
 namespace {
 
-// A only reads: B writes only what A has read (behind it forward, or kept by the backward walk).
+// A only reads: B writes only what A has read (behind it either way, or kept by the backward walk).
 void forwardstreams(EffectState& e, int32_t last_a, int32_t last_b) {
     e.A = Stream{e.sample, 0, 0, last_a, 1, true};
     e.B = Stream{e.sample, 0, 0, last_b, 1};
@@ -61,7 +61,7 @@ Setup resamplesetup(EffectState& e) {
     else
         forwardstreams(e, e.end, int32_t(newend));
     if (toosmall(e)) return Setup::Go;
-    if (rate > old && !reservechunks(e.sample, int32_t(newend))) return Setup::Stop;
+    if (rate > old && !reservechunks(e, int32_t(newend))) return Setup::Stop;
     retime(e, rate, old);
     return Setup::Go;
 }
@@ -82,7 +82,7 @@ Setup doublesetup(EffectState& e) {
     interpolationstart(e, 0, 32768, false);
     backwardstreams(e, doubled);
     if (toosmall(e)) return Setup::Go;
-    if (!reservechunks(e.sample, doubled)) return Setup::Stop;
+    if (!reservechunks(e, doubled)) return Setup::Stop;
     retime(e, 2, 1);
     return Setup::Go;
 }
@@ -97,5 +97,5 @@ void finishview(EffectState& e) { viewall(e); }
 
 const EffectUnit kResample{kCmdResample, resamplesetup, forwardinterpolation, finishview, Writes::Behind};
 const EffectUnit kHalve{kCmdHalve, halvesetup, forwardinterpolation, finishview, Writes::Behind};
-const EffectUnit kDouble{kCmdDouble, doublesetup, backwardinterpolation, finishview};
+const EffectUnit kDouble{kCmdDouble, doublesetup, backwardinterpolation, finishview, Writes::Behind};
 const EffectUnit kReverse{kCmdReverse, mirrorstreams, swapends, nullptr, Writes::Mirrored};

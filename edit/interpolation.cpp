@@ -49,9 +49,9 @@ WalkPoint forwardblocks(const BlockRun r, WalkPoint w) {
                 out[j] = mixed(from[i], from[i + 1], at & (kWhole - 1));
             });
         }
-        uint8_t* const to = r.dst + w.ib;
-        if (r.averaging) eachlane<kBlock>([&](int32_t j) { out[j] = uint8_t((out[j] + to[j]) >> 1); });
-        std::memcpy(to, out, kBlock);
+        const uint8_t* const was = r.dstin + w.ib;
+        if (r.averaging) eachlane<kBlock>([&](int32_t j) { out[j] = uint8_t((out[j] + was[j]) >> 1); });
+        std::memcpy(r.dst + w.ib, out, kBlock);
         const uint32_t next = w.f + uint32_t(blockstep);
         w.ia += int32_t(next >> 16);
         w.f = next & (kWhole - 1);
@@ -123,6 +123,7 @@ void interpolationratio(EffectState& e, int64_t p, int64_t q, bool averaging) {
 void forwardinterpolation(EffectState& e, Window& a, Window& b) {
     const uint8_t* const src = a.p;
     uint8_t* const dst = b.p;
+    const uint8_t* const was = b.in;
     const int32_t lasta = a.forward, lastb = b.forward;
     const int32_t whole = e.stepint;
     const uint32_t fraction = e.stepfrac;
@@ -151,7 +152,7 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
             else
                 landedpast = true;
         }
-        dst[ib] = averaging ? uint8_t((v + dst[ib]) / 2) : v;
+        dst[ib] = averaging ? uint8_t((v + was[ib]) / 2) : v;
         ++ib;
         ia = next;
     };
@@ -159,7 +160,7 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
     // byte before ia in this window, as the blocks read it.
     if (ia <= lasta && ib <= lastb) output();
     if (ia <= lasta && ib <= lastb && whole >= 1 && whole < kBlockStepMost) {
-        const BlockRun run{src, dst, lasta, lastb, 0, whole, fraction, averaging};
+        const BlockRun run{src, dst, was, lasta, lastb, 0, whole, fraction, averaging};
         WalkPoint w{ia, ib, f};
         if (code != BlockCode::Plain) w = forwardvectorblocks(run, w, code);
         w = forwardblocks(run, w);
@@ -177,6 +178,7 @@ void forwardinterpolation(EffectState& e, Window& a, Window& b) {
 // A starts on the sample's last byte, which stands in for the one above it as prev.
 void backwardinterpolation(EffectState& e, Window& a, Window& b) {
     uint8_t* const dst = b.p;
+    const uint8_t* const was = b.in;
     const int32_t lowa = a.back, lowb = b.back, bpos = b.pos;
     const uint32_t fraction = e.stepfrac;
     uint32_t f = e.f;
@@ -188,7 +190,7 @@ void backwardinterpolation(EffectState& e, Window& a, Window& b) {
         // B runs ahead of A downwards; A can still need what B overwrites, up to about one
         // byte in 64 of the written length behind, which the store's size keeps below kKeepBytes.
         int32_t at = bpos + ib;
-        e.keep[at % kKeepBytes] = dst[ib];
+        e.keep[at % kKeepBytes] = was[ib];
         if (at < e.keptlow) e.keptlow = at;
         if (at > e.kepthigh) e.kepthigh = at;
         dst[ib] = v;
@@ -203,7 +205,7 @@ void backwardinterpolation(EffectState& e, Window& a, Window& b) {
     };
     while (!moved && ia >= lowa && ib >= lowb) output();
     if (ia >= lowa && ib >= lowb) {
-        const BlockRun run{a.p, dst, lowa, lowb, bpos - a.pos, 0, fraction, false};
+        const BlockRun run{a.p, dst, was, lowa, lowb, bpos - a.pos, 0, fraction, false};
         WalkPoint w{ia, ib, f};
         if (code != BlockCode::Plain) w = backwardvectorblocks(run, w, code);
         w = backwardblocks(run, w);

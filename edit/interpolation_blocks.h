@@ -21,6 +21,8 @@ inline uint8_t mixed(int32_t prev, int32_t x, uint32_t f) { return uint8_t(prev 
 struct BlockRun {
     const uint8_t* src;
     uint8_t* dst;
+    // B's bytes as they were, which averaging reads: dst itself where B is written in place.
+    const uint8_t* dstin;
     int32_t enda, endb;
     // Backward: how far B's index 0 lies above A's in the sample.
     int32_t lead;

@@ -99,7 +99,7 @@ void stepped(WalkPoint& w, uint32_t blockstep, int32_t dir) {
 // itself and the byte there), and the point 32 steps on.
 void forwardstored(const BlockRun& r, WalkPoint& w, __m256i out, uint32_t step) {
     uint8_t* const to = r.dst + w.ib;
-    if (r.averaging) out = meandown(out, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)));
+    if (r.averaging) out = meandown(out, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.dstin + w.ib)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
     stepped(w, uint32_t(kBlock) * step, 1);
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "files/audioreader.h"
-#include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
+#include "files/packcode.h"
 #include "files/rates.h"
 #include "files/samplefiles.h"
 #include "files/transfer.h"
@@ -65,25 +65,21 @@ bool readpacked(int handle, int s, const char* path, int64_t length, int32_t* si
     }
     int64_t samples = 2 * length;
     Transfer t{s, 0, samples, "Loading packed: %s\n%i%% done", path};
-    int16_t running = kDeltaStart;
+    int16_t running = kPackStart;
     int code = kPackBlockCodes;  // the buffer starts used up
     const BlockFiller decode = [&](uint8_t* to, int32_t count) {
-        // The decoder's state in locals: the bytes written could alias the captured ones.
-        const uint8_t* packed = buffer.data();
-        int16_t value = running;
-        int at = code;
         for (int32_t i = 0; i < count;) {
-            if (at == kPackBlockCodes) {
+            if (code == kPackBlockCodes) {
                 long got = pc::dos_read(handle, buffer.data(), kPackBlockBytes);
                 // A file that shrank under us decodes as steps of zero, not as stale bytes.
                 std::memset(buffer.data() + (got > 0 ? got : 0), 0, size_t(kPackBlockBytes - (got > 0 ? got : 0)));
-                at = 0;
+                code = 0;
             }
-            for (const int32_t end = std::min(count, i + kPackBlockCodes - at); i < end; ++i, ++at)
-                to[i] = deltadecode(value, at % 2 ? packed[at / 2] >> 4 : packed[at / 2] & 15);
+            const int32_t n = std::min(count - i, kPackBlockCodes - code);
+            unpackcodes(buffer.data(), code, n, to + i, running);
+            i += n;
+            code += n;
         }
-        running = value;
-        code = at;
         return count;
     };
     int64_t position = 0;

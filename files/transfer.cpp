@@ -22,10 +22,6 @@ int32_t step(Transfer& t, int64_t done, int32_t n, Move move) {
 
 }  // namespace
 
-int32_t transferout(Transfer& t, int64_t done, uint8_t* bytes, int32_t n) {
-    return step(t, done, n, [&](int32_t at) { return vmget(t.sample, at, bytes, n); });
-}
-
 int32_t transferread(Transfer& t, int64_t done, int handle, int32_t n) {
     return step(t, done, n, [&](int32_t at) { return vmread(t.sample, at, handle, n); });
 }
@@ -36,4 +32,8 @@ int32_t transferwrite(Transfer& t, int64_t done, int handle, int32_t n) {
 
 int32_t transferfill(Transfer& t, int64_t done, int32_t n, const BlockFiller& fill) {
     return step(t, done, n, [&](int32_t at) { return vmfill(t.sample, at, n, fill); });
+}
+
+int32_t transfereach(Transfer& t, int64_t done, int32_t n, const BlockTaker& take) {
+    return step(t, done, n, [&](int32_t at) { return vmeach(t.sample, at, n, take); });
 }

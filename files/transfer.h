@@ -18,12 +18,11 @@ struct Transfer {
     int shown = -1;  // the percentage on the status box
 };
 
-// Fetches n bytes done bytes into the transfer; returns the bytes moved, fewer when the store
-// ran out.
-int32_t transferout(Transfer& t, int64_t done, uint8_t* bytes, int32_t n);
 // The same between the store and an open file at its position, each byte copied once: -1 when
 // the file failed.
 int32_t transferread(Transfer& t, int64_t done, int handle, int32_t n);
 int32_t transferwrite(Transfer& t, int64_t done, int handle, int32_t n);
 // The same with the bytes made in place by fill (store/vm.h's vmfill).
 int32_t transferfill(Transfer& t, int64_t done, int32_t n, const BlockFiller& fill);
+// The same with the bytes handed to take where they lie (store/vm.h's vmeach).
+int32_t transfereach(Transfer& t, int64_t done, int32_t n, const BlockTaker& take);

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "files/delta.h"
 #include "files/diskbox.h"
 #include "files/header.h"
 #include "files/iffpatch.h"
+#include "files/packcode.h"
 #include "files/rates.h"
 #include "files/samplefiles.h"
 #include "files/savefile.h"
@@ -82,17 +82,19 @@ private:
     off_t dropped_;  // the pages before this have left the cache
 };
 
-// Walks the job's bytes a block at a time out of the store, showing progress; each block
-// goes to put, which returns false to stop, on its way to the file open as handle.
-template <typename Put>
-Saved eachblock(int handle, const SaveJob& job, const char* progress, Put put) {
+// Walks the job's bytes a block at a time through the store, showing progress; each run of
+// them goes where it lies to put, which returns false to stop, on its way to the file open as
+// handle.
+Saved eachblock(int handle, const SaveJob& job, const char* progress, const BlockTaker& put) {
     Transfer t{job.sample, job.start, job.length, progress, job.shown.c_str()};
     Writeback writeback(handle);
-    std::vector<uint8_t> block(kTransferBytes);
+    bool written = true;
+    const BlockTaker take = [&](const uint8_t* p, int32_t count) { return written = put(p, count); };
     for (int32_t position = 0; position < job.length;) {
-        int32_t piece = std::min(kTransferBytes, job.length - position);
-        if (transferout(t, position, block.data(), piece) < piece) return Saved::Unreachable;
-        if (!put(block.data(), piece)) return Saved::NotWritten;
+        const int32_t piece = std::min(kTransferBytes, job.length - position);
+        const int32_t handed = transfereach(t, position, piece, take);
+        if (!written) return Saved::NotWritten;
+        if (handed < piece) return Saved::Unreachable;
         writeback.written();
         position += piece;
     }
@@ -117,7 +119,8 @@ Saved writeplain(int handle, const SaveJob& job) {
     return Saved::Written;
 }
 
-// Two codes a byte, low nibble first; a last odd code is not written.
+// Two codes a byte, low nibble first, written 8192 bytes at a time; a last odd code is not
+// written.
 Saved writepacked(int handle, const SaveJob& job) {
     PackBuffer buffer;
     if (!buffer.data()) {
@@ -125,20 +128,20 @@ Saved writepacked(int handle, const SaveJob& job) {
         return Saved::NotWritten;
     }
     uint8_t* out = buffer.data();
-    int16_t running = kDeltaStart;
-    int count = 0;
+    int16_t running = kPackStart;
+    int count = 0;  // the codes in the buffer
     Saved o = eachblock(handle, job, "Saving packed: %s\n%i%% done", [&](const uint8_t* p, int32_t piece) {
-        for (int32_t i = 0; i < piece; ++i) {
-            uint8_t code = deltaencode(running, p[i]);
-            if (count % 2 == 0)
-                out[count / 2] = code;
-            else
-                out[count / 2] = uint8_t(out[count / 2] | code << 4);
-            if (++count > kPackBlockCodes) {
+        for (int32_t i = 0; i < piece;) {
+            if (count == kPackBlockCodes) {
                 if (!writeall(handle, out, kPackBlockBytes)) return false;
-                out[0] = out[kPackBlockBytes];
-                count = 1;
+                count = 0;
             }
+            // The store hands over whole chunks but at the sample's end, so a run starts on a
+            // whole byte.
+            const int32_t n = std::min(piece - i, kPackBlockCodes - count);
+            packcodes(p + i, n, out + count / 2, running);
+            i += n;
+            count += n;
         }
         return true;
     });
@@ -201,8 +204,9 @@ Saved writesound(int handle, const SaveJob& job, const SoundFormat& format) {
         bool written;
         if (raw && flip) {
             flipped.resize(size_t(piece));
-            for (int32_t i = 0; i < piece; ++i) flipped[size_t(i)] = uint8_t(p[i] ^ kSilence);
-            written = sf_write_raw(sf, flipped.data(), piece) == piece;
+            uint8_t* const to = flipped.data();  // not the vector's own, which the bytes could alias
+            for (int32_t i = 0; i < piece; ++i) to[i] = uint8_t(p[i] ^ kSilence);
+            written = sf_write_raw(sf, to, piece) == piece;
         } else if (raw) {
             written = sf_write_raw(sf, p, piece) == piece;
         } else {

@@ -2,7 +2,8 @@
 // byte, as cp makes. A run of chunks next to each other in memory takes one read or write of
 // the file; a chunk in EMS or a cache buffer is read into or written from in place; whole swap
 // chunks outside the cache move between the file and the swap file in the kernel. vmfill has
-// the bytes made in place the same way, the swap chunks' through a buffer.
+// the bytes made in place the same way, and vmeach hands them over where they lie, the swap
+// chunks' through a buffer.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -159,5 +160,24 @@ int32_t vmfill(int sample, int32_t position, int32_t n, const BlockFiller& fill)
         if (made < p.count) break;  // what the bytes come from ended
     }
     blankfilled(grown, position + done);
+    return done;
+}
+
+int32_t vmeach(int sample, int32_t position, int32_t n, const BlockTaker& take) {
+    n = reachable(position, n);
+    std::vector<uint8_t> bounce;
+    int32_t done = 0;
+    while (done < n) {
+        const Piece p = pieceat(sample, position + done, n - done, false);
+        if (p.count == 0) break;
+        const uint8_t* bytes = p.bytes;
+        if (!bytes) {
+            bounce.resize(size_t(p.count));
+            if (!swapread(p.slot, bounce.data(), p.count)) break;
+            bytes = bounce.data();
+        }
+        if (!take(bytes, p.count)) break;
+        done += p.count;
+    }
     return done;
 }

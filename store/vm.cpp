@@ -363,6 +363,11 @@ void blankfilled(const BlankGrowth& g, int32_t end) {
     }
 }
 
+bool vmgrowblank(int sample, int32_t last) {
+    SampleSlot* s = last < 0 ? nullptr : grownsample(sample);
+    return s && grownto(*s, size_t(last / kChunkBytes), false, false) >= 0;
+}
+
 void chunkcut(int sample, size_t keep) {
     std::vector<int32_t>& chunks = store.SampleTable[sample].Chunks;
     if (chunks.size() <= keep) return;

@@ -128,6 +128,16 @@ int32_t vmwrite(int sample, int32_t position, int handle, int32_t n);
 // come from has ended. Returns the bytes made: fewer at that end or when the store ran out.
 using BlockFiller = std::function<int32_t(uint8_t* bytes, int32_t count)>;
 int32_t vmfill(int sample, int32_t position, int32_t n, const BlockFiller& fill);
+// Up to n bytes of a sample from position on, handed to take a run at a time where they lie
+// (the swap chunks' through a buffer); take(bytes, count) returns false to stop. Returns the
+// bytes take was given and took: fewer when the store ran out or take stopped.
+using BlockTaker = std::function<bool(const uint8_t* bytes, int32_t count)>;
+int32_t vmeach(int sample, int32_t position, int32_t n, const BlockTaker& take);
+
+// Grows the sample's chunks to reach position last for a caller that writes every byte of
+// the new ones before any is read: they are not given silence first (a new swap chunk reads
+// as silence all the same). False when memory ran out; what was grown stays for the trim.
+bool vmgrowblank(int sample, int32_t last);
 
 void vmtrim(int sample);
 void vmtrimcurrent();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kPeriod[13] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, kCmdHalve, 960, 907, 856};
+constexpr int32_t kPeriod[13] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907, 856};
 
 class ChordTest : public EffectsTest {
 protected:

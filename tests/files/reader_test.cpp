@@ -1,8 +1,8 @@
-#include "files/delta.h"
 #include "files/header.h"
 #include "files/transfer.h"
 #include "files_fixture.h"
 #include "model/app.h"
+#include "packed_model.h"
 #include "pc/xms.h"
 #include "store/state.h"
 
@@ -101,12 +101,7 @@ TEST_F(ReaderTest, LongPackedFilesDecodeAcrossEveryBoundary) {
         x = x * 1103515245u + 12345u;
         c = uint8_t(x >> 24);
     }
-    Bytes want;
-    int16_t running = kDeltaStart;
-    for (uint8_t c : codes) {
-        want.push_back(deltadecode(running, c & 15));
-        want.push_back(deltadecode(running, c >> 4));
-    }
+    const Bytes want = packedmodel::unpacked(codes);
     put("p", join(header(5, 2), codes));
     for (long long memory : {0ll, 4ll * kTransferBytes}) {
         SCOPED_TRACE(memory ? "memory" : "swap file");
