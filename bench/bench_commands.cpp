@@ -355,3 +355,25 @@ BENCHMARK_CAPTURE(BM_Command, Mix, Command{kCmdMix, {}, Command::OffEdges})->App
 BENCHMARK_CAPTURE(BM_Command, Mix, Command{kCmdMix, {}, Command::OffEdges})->Apply(large);
 BENCHMARK_CAPTURE(BM_Command, Zero, Command{kCmdZero, {}, Command::OffEdges})->Apply(small);
 BENCHMARK_CAPTURE(BM_Command, Zero, Command{kCmdZero, {}, Command::OffEdges})->Apply(large);
+// The effects of the modulation, centring, slide and DigFix/Boost units, the prompts answered
+// with typical values.
+BENCHMARK_CAPTURE(BM_Command, Reverb, Command{kCmdReverb, {8}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Reverb, Command{kCmdReverb, {8}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Flanging, Command{kCmdFlanging, {8}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Flanging, Command{kCmdFlanging, {8}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, Robotize, Command{kCmdRobotize, {64}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, Robotize, Command{kCmdRobotize, {64}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, DigFix, Command{kCmdDigFix, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, DigFix, Command{kCmdDigFix, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, CrossFade, Command{kCmdCrossFade, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, CrossFade, Command{kCmdCrossFade, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, SlideVolume, Command{kCmdSlideVolume, {50, 150}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, SlideVolume, Command{kCmdSlideVolume, {50, 150}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, SmoothEnds, Command{kCmdSmoothEnds, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, SmoothEnds, Command{kCmdSmoothEnds, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, BoostHigh, Command{kCmdBoostHigh, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, BoostHigh, Command{kCmdBoostHigh, {}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, MoveCenter, Command{kCmdMoveCenter, {10}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, MoveCenter, Command{kCmdMoveCenter, {10}})->Apply(large);
+BENCHMARK_CAPTURE(BM_Command, AutoCenter, Command{kCmdAutoCenter, {}})->Apply(small);
+BENCHMARK_CAPTURE(BM_Command, AutoCenter, Command{kCmdAutoCenter, {}})->Apply(large);

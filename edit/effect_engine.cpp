@@ -124,6 +124,19 @@ int32_t behindmost(const EffectState& e, const Window& a) {
     return int32_t(std::clamp<int64_t>(outputs, 0, reach(e.B)));
 }
 
+// A filled stream B that walks up past its sample's end would grow the sample a chunk a run,
+// and have a span of that one chunk each run: the chunks on its way to the end of its span
+// group (or to its last position) are grown first, with the silence its own growth gives
+// them. Where memory runs out on the way its span is only shorter.
+void growahead(const Stream& s) {
+    constexpr int64_t kGroupBytes = int64_t(kSpanChunks) * kChunkBytes;
+    if (s.dir < 0) return;
+    const int64_t held = int64_t(store.SampleTable[s.sample].Chunks.size()) * kChunkBytes;
+    const int64_t target = std::min<int64_t>(s.last, (s.pos / kGroupBytes + 1) * kGroupBytes - 1);
+    int32_t remaining;
+    if (target >= held) chunkaccess(2, s.sample, int32_t(target), &remaining);
+}
+
 // The run's windows. Mirrored streams both fill where their bytes lie in place (no channel is
 // left to read them through otherwise): B first, cut to what A's bytes in place give, then A cut
 // to B's run. Stream B ahead of or behind A is cut to what A's run gives it; it reads its bytes
@@ -142,6 +155,7 @@ bool windows(const EffectState& e, Writes writes, bool bdone, Window& a, Window&
         keeprest(b, e.B.dir);
         return false;
     }
+    if (!bdone && e.B.fills) growahead(e.B);
     const bool aok = window(1, e.A, reach(e.A), a);
     if (bdone) return aok;
     if (e.B.fills)

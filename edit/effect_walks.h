@@ -38,16 +38,29 @@ void eachbyte(Window& a, F f) {
     a.advance = n;
 }
 
-// The sum of the bytes of stream A's run, which it leaves as they are: lane by lane, the lanes
-// added up at the end.
+// The sum of the bytes of stream A's run, which it leaves as they are: each block's halves in
+// 16-bit lanes of two vectors the compiler keeps in registers (as byterange's below), emptied
+// into the sum before they could overflow.
 inline int64_t bytesum(Window& a) {
+    constexpr int32_t kHalf = kLanes / 2;
+    using Half = uint8_t __attribute__((vector_size(kHalf)));
+    using Lanes = uint16_t __attribute__((vector_size(2 * kHalf)));
+    constexpr int32_t kBlocksPerLanes = 256;  // 256 blocks of 255s reach 65280
     const uint8_t* const p = a.p;
     const int32_t n = a.forward + 1;
-    uint32_t lanes[kLanes] = {};  // a run of a whole span of bytes of 255 stays far below 2^32
-    int32_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) eachlane([&](int32_t j) { lanes[j] += p[i + j]; });
     int64_t sum = 0;
-    for (uint32_t lane : lanes) sum += lane;
+    int32_t i = 0;
+    while (i + kLanes <= n) {
+        Lanes low{}, high{};
+        for (int32_t k = 0; k < kBlocksPerLanes && i + kLanes <= n; ++k, i += kLanes) {
+            Half first, second;
+            std::memcpy(&first, p + i, kHalf);
+            std::memcpy(&second, p + i + kHalf, kHalf);
+            low += __builtin_convertvector(first, Lanes);
+            high += __builtin_convertvector(second, Lanes);
+        }
+        for (int32_t j = 0; j < kHalf; ++j) sum += low[j] + high[j];
+    }
     for (; i < n; ++i) sum += p[i];
     a.advance = n;
     return sum;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "edit/effect_units.h"
+#include "edit/widewords.h"
 #include "model/commands.h"
 
 namespace {
@@ -13,7 +14,7 @@ struct CenterState {
 
 void movecenter(EffectState& e, Window& a, Window&) {
     const int offset = e.own<CenterState>().offset;
-    eachbyte(a, [offset](uint8_t x) { return clampbyte(x + offset); });
+    mapeach(a, [offset](uint8_t x) { return clampbyte(x + offset); });
 }
 
 void addup(EffectState& e, Window& a, Window&) { e.own<CenterState>().sum += bytesum(a); }

@@ -1,20 +1,20 @@
 // Reverb, Flanging, Robotize and CrossFade.
+#include <algorithm>
 #include <cstring>
 
 #include "edit/effect_units.h"
 #include "edit/programrand.h"
+#include "edit/ringtaps.h"
 #include "model/commands.h"
 
 namespace {
 
-// The 256-byte ring of Reverb and Flanging with its write point, the three taps (Reverb: the
-// slots ahead of the write point; Flanging: the read points' steps) and Flanging's read points.
+// Reverb's and Flanging's ring, the three taps (Reverb: the slots ahead of the write slot;
+// Flanging: the read points' steps) and Flanging's read points.
 struct RingState {
-    uint8_t work[256];
-    uint8_t ring = 0;
+    Ring ring;
     int16_t tap[3] = {};
     uint16_t phase[3] = {};
-    RingState() { std::memset(work, kSilence, sizeof work); }
 };
 
 // Of every period + 1 bytes, the first cut - 1 are silenced.
@@ -22,59 +22,47 @@ struct RobotizeState {
     int32_t counter = 0, cut = 0, period = 0;
 };
 
-// The byte goes into the 256-byte ring; three taps from the ring are added and the sum halved.
-// The ring is copied out for the run: stores into it and into the run could alias otherwise.
-template <typename Taps>
-void ringtaps(EffectState& e, Window& a, Taps taps) {
-    RingState& r = e.own<RingState>();
-    uint8_t work[sizeof r.work];
-    std::memcpy(work, r.work, sizeof work);
-    uint8_t ring = r.ring;
-    eachbyte(a, [&](uint8_t x) {
-        work[ring] = x;
-        int s = x + taps(work, ring);
-        ++ring;
-        return clampbyte(s / 2 - 128);
-    });
-    std::memcpy(r.work, work, sizeof work);
-    r.ring = ring;
-}
-
-// Taps a fixed m, 2m and 3m slots ahead in the ring: 256 - k m bytes back.
+// Taps a fixed m, 2m and 3m slots ahead of the write slot in the ring: 256 - k m bytes back.
 void reverb(EffectState& e, Window& a, Window&) {
-    const RingState& r = e.own<RingState>();
-    const uint8_t m1 = uint8_t(r.tap[0]), m2 = uint8_t(r.tap[1]), m3 = uint8_t(r.tap[2]);
-    ringtaps(e, a, [=](const uint8_t* work, uint8_t ring) {
-        return work[uint8_t(ring + m1)] + work[uint8_t(ring + m2)] + work[uint8_t(ring + m3)];
+    RingState& r = e.own<RingState>();
+    const int32_t back[3] = {kRingBytes - r.tap[0], kRingBytes - r.tap[1], kRingBytes - r.tap[2]};
+    ringrun(r.ring, a, [&](const uint8_t* x, uint8_t* out, int32_t first, int32_t last) {
+        reverbbytes(x, out, first, last, back);
     });
 }
 
-// Taps whose read points move through the ring slower than the write point, so the delays sweep.
+// Taps whose read points move through the ring slower than the write slot, so the delays sweep.
 void flanging(EffectState& e, Window& a, Window&) {
     RingState& r = e.own<RingState>();
-    uint16_t p0 = r.phase[0], p1 = r.phase[1], p2 = r.phase[2];
-    const uint16_t d0 = uint16_t(r.tap[0]), d1 = uint16_t(r.tap[1]), d2 = uint16_t(r.tap[2]);
-    ringtaps(e, a, [&](const uint8_t* work, uint8_t) {
-        int s = work[p2 >> 8] + work[p0 >> 8] + work[p1 >> 8];
-        p0 = uint16_t(p0 + d0);
-        p1 = uint16_t(p1 + d1);
-        p2 = uint16_t(p2 + d2);
-        return s;
+    const uint16_t steps[3] = {uint16_t(r.tap[0]), uint16_t(r.tap[1]), uint16_t(r.tap[2])};
+    const uint8_t at = r.ring.at;
+    ringrun(r.ring, a, [&](const uint8_t* x, uint8_t* out, int32_t first, int32_t last) {
+        sweptbytes(x, out, first, last, at, r.phase, steps);
     });
-    r.phase[0] = p0, r.phase[1] = p1, r.phase[2] = p2;
+    const uint32_t n = uint32_t(a.advance);
+    for (int k = 0; k < 3; ++k) r.phase[k] = uint16_t(r.phase[k] + n * steps[k]);
 }
 
+// Silenced and kept stretches, each moved whole.
 void robotize(EffectState& e, Window& a, Window&) {
     RobotizeState& s = e.own<RobotizeState>();
     int32_t counter = s.counter;
     const int32_t cut = s.cut, period = s.period;
-    eachbyte(a, [&counter, cut, period](uint8_t x) {
-        ++counter;
-        if (counter < cut) return uint8_t(128);
+    const int32_t n = a.forward + 1;
+    for (int32_t i = 0; i < n;) {
+        // The counter after its increment runs up to cut - 1 silenced, then to period + 1 kept.
+        const bool silenced = counter + 1 < cut;
+        const int32_t k = std::min(n - i, (silenced ? cut - 1 : period + 1) - counter);
+        if (silenced)
+            std::memset(a.p + i, kSilence, size_t(k));
+        else if (a.in != a.p)
+            std::memcpy(a.p + i, a.in + i, size_t(k));
+        counter += k;
         if (counter > period) counter = 0;
-        return x;
-    });
+        i += k;
+    }
     s.counter = counter;
+    a.advance = n;
 }
 
 // Each byte and its mirror both take their mean.
@@ -108,7 +96,7 @@ Setup robotizesetup(EffectState& e) {
 
 }  // namespace
 
-const EffectUnit kReverb{kCmdReverb, reverbsetup, reverb, nullptr};
-const EffectUnit kFlanging{kCmdFlanging, flangingsetup, flanging, nullptr};
-const EffectUnit kRobotize{kCmdRobotize, robotizesetup, robotize, nullptr};
+const EffectUnit kReverb{kCmdReverb, reverbsetup, reverb, nullptr, Writes::Whole};
+const EffectUnit kFlanging{kCmdFlanging, flangingsetup, flanging, nullptr, Writes::Whole};
+const EffectUnit kRobotize{kCmdRobotize, robotizesetup, robotize, nullptr, Writes::Whole};
 const EffectUnit kCrossFade{kCmdCrossFade, mirrorstreams, crossfade, nullptr, Writes::Mirrored};

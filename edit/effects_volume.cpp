@@ -4,6 +4,7 @@
 #include "model/commands.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -25,17 +26,37 @@ void setvolume(EffectState& e, Window& a, Window&) {
     mapeach(a, [percent](uint8_t x) { return scaled(x, percent); });
 }
 
-// The volume's integer part (rounded down) applies; the volume moves by step per byte.
+// The bytes from here on that share the volume's integer part: all of them when it stays.
+int32_t samepercent(int32_t volume, int32_t step) {
+    const int32_t whole = volume >> 16;  // rounded down
+    if (step > 0) return ((whole + 1) * 65536 - volume + step - 1) / step;
+    if (step < 0) return (volume - whole * 65536) / -step + 1;
+    return INT32_MAX;
+}
+
+// The volume's integer part (rounded down) applies; the volume moves by step per byte. It
+// changes at most once per percent it slides through, so the bytes between go as Set volume's
+// do, through a table, where there are enough of them to pay for one.
 void slidevolume(EffectState& e, Window& a, Window&) {
+    constexpr int32_t kTableRun = 1024;
     VolumeState& v = e.own<VolumeState>();
     int32_t volume = v.volume;
     const int32_t step = v.step;
-    eachbyte(a, [&volume, step](uint8_t x) {
-        uint8_t y = scaled(x, volume >> 16);
-        volume += step;
-        return y;
-    });
+    const int32_t n = a.forward + 1;
+    for (int32_t i = 0; i < n;) {
+        const int32_t k = std::min(n - i, samepercent(volume, step));
+        const int percent = volume >> 16;
+        if (k >= kTableRun) {
+            Window part{a.p + i, a.pos + i, 0, k - 1, 0, a.in + i};
+            mapeach(part, [percent](uint8_t x) { return scaled(x, percent); });
+        } else {
+            for (int32_t j = i; j < i + k; ++j) a.p[j] = scaled(a.in[j], percent);
+        }
+        volume += k * step;
+        i += k;
+    }
     v.volume = volume;
+    a.advance = n;
 }
 
 void peaks(EffectState& e, Window& a, Window&) {

@@ -27,6 +27,15 @@ int32_t differencebytes(const uint8_t* in, uint8_t* out, int32_t n, int weight);
 // out[i] = (in[i] + in[i-1]) / 2, rounded down, as differencebytes goes (words of 64).
 int32_t meanbytes(const uint8_t* in, uint8_t* out, int32_t n);
 
+// Reverb's taps (see reverbbytes) as sweepwords goes below.
+int32_t reverbwords(const uint8_t* x, uint8_t* out, int32_t first, int32_t last, const int32_t (&back)[3]);
+
+// Flanging's taps (see sweptbytes) over first..last - 1 in words of 64 bytes from last down, for
+// as long as a word lies above first; returns the lowest index it wrote (last where it wrote
+// nothing): the rest is the caller's.
+int32_t sweepwords(const uint8_t* x, uint8_t* out, int32_t first, int32_t last, uint8_t at, const uint16_t (&phase)[3],
+                   const uint16_t (&steps)[3]);
+
 // eachbyte for an f of the byte alone: through a table of f where the CPU has the words.
 template <typename F>
 void mapeach(Window& a, F f) {

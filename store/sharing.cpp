@@ -50,14 +50,15 @@ uint8_t* chunkbytes(const chunk& e) {
 
 namespace {
 
-// How a chunk that others hold too gets its bytes for the holder that writes it.
-enum class Copy { Made, None, Later };
+// How a chunk that others hold too gets its bytes for the holder that writes it: Silence is
+// None for a swap chunk, which needs bytes on the file before the walk reaches it in place.
+enum class Copy { Made, None, Later, Silence };
 
 // Chunk c for a holder that writes it: where others hold it too, a new chunk, which gets c's
-// bytes unless the holder fills it whole and the new chunk is in memory (elsewhere it may be
-// a blank swap chunk, which a walk does not reach in place: the copy costs nothing there that
-// the walk would not pay), or, where later may hold the copy between swap chunks back, once
-// the holder has given it to later. *copy says which.
+// bytes unless the holder fills it whole and the new chunk is in memory; where later may hold
+// writes between swap chunks back, once the holder has given them to later: c's bytes, or for
+// a holder that fills it whole silence, which a write makes from a buffer at hand where c's
+// bytes come from the file. *copy says which.
 int32_t owned(int32_t c, bool fills, bool later, Copy* copy) {
     *copy = Copy::Made;
     if (store.ChunkTable[size_t(c)].Holders <= 1) return c;
@@ -69,7 +70,7 @@ int32_t owned(int32_t c, bool fills, bool later, Copy* copy) {
     if (fills && e.Where == kWhereMemory)
         *copy = Copy::None;
     else if (later && e.Where == kWhereSwap && swapmapped(c))
-        *copy = Copy::Later;
+        *copy = fills ? Copy::Silence : Copy::Later;
     if (*copy == Copy::Made && !chunkcopy(c, own)) {
         chunkrelease(own);
         swapshrink();
@@ -96,10 +97,11 @@ int32_t sampleowned(int sample, size_t k, bool fills, int32_t* was, SlotWrites* 
     const int32_t c = store.SampleTable[sample].Chunks[k];
     Copy copy;
     const int32_t own = owned(c, fills, later != nullptr, &copy);
-    *was = copy == Copy::None ? c : -1;
+    *was = copy == Copy::None || copy == Copy::Silence ? c : -1;
     if (own == c || own < 0) return own;
     samplechunkput(sample, k, own);
     if (copy == Copy::Later) later->copy(sample, k, c, own);
+    if (copy == Copy::Silence) later->silence(own);
     return own;
 }
 
@@ -129,5 +131,6 @@ void samplechunkgiveback(int sample, size_t k, int32_t was) {
 }
 
 void samplechunkrefill(int sample, size_t k, int32_t was) {
-    chunkcopy(was, store.SampleTable[sample].Chunks[k]);  // memory to memory: it cannot fail
+    // Memory to memory it cannot fail; a swap chunk that cannot have the bytes gives way to was.
+    if (!chunkcopy(was, store.SampleTable[sample].Chunks[k])) samplechunkgiveback(sample, k, was);
 }

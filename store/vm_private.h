@@ -112,9 +112,9 @@ private:
 // ran out. With later, a copy between swap chunks waits there.
 int32_t samplechunkown(int sample, size_t k, SlotWrites* later = nullptr);
 // The same for a writer that fills the whole chunk before it reads any of it back: a chunk in
-// memory that takes the place of one others hold too comes without its bytes, and *was is
-// the chunk it replaced (else -1), which the others keep; samplechunkrefill gives it the
-// bytes after all, for a writer that will not fill it.
+// memory that takes the place of one others hold too comes without its bytes (with later, one
+// on the swap file with silence), and *was is the chunk it replaced (else -1), which the others
+// keep; samplechunkrefill gives it the bytes after all, for a writer that will not fill it.
 int32_t samplechunkfresh(int sample, size_t k, int32_t* was, SlotWrites* later = nullptr);
 void samplechunkrefill(int sample, size_t k, int32_t was);
 // The sample's chunk k, made its own from chunk was by a copy that could not be made, gives way

@@ -1,4 +1,7 @@
 // The chords against the interpolation models and MIX's internal form, and MIX itself.
+#include <algorithm>
+#include <cstdio>
+
 #include "edit/mix.h"
 #include "effects_fixture.h"
 #include "interpolation_model.h"
@@ -84,13 +87,27 @@ TEST_F(ChordTest, FullClipboardAsksFirst) {
     EXPECT_EQ(store.SampleTable[clip].Size, 0);
 }
 
+// Esc at a report of the second pass (past 50 %, which the first pass never reaches), found
+// from a run to the end: the sample keeps its length, and the clipboard is emptied.
 TEST_F(ChordTest, EscapeSkipsTheFinish) {
+    auto percent = [](const std::string& report) {
+        int p = -1;
+        std::sscanf(report.c_str(), "Processing...\n%d%% done", &p);
+        return p;
+    };
     Bytes b = noise(kLong);
-    int s = load(b);
-    dialogs.escapeat = 12;
+    load(b);
     run(kCmdMakeMajor);
-    ASSERT_GE(dialogs.progress.size(), 12u);
-    EXPECT_GT(dialogs.progress[11], std::string("Processing...\n50% done"));  // in the second pass
+    const auto second = std::find_if(dialogs.progress.begin(), dialogs.progress.end(),
+                                     [&](const std::string& report) { return percent(report) > 50; });
+    ASSERT_NE(second, dialogs.progress.end());
+    const auto at = size_t(second - dialogs.progress.begin());
+    dialogs.reset();
+    int s = load(b);
+    dialogs.escapeat = int(at) + 1;
+    run(kCmdMakeMajor);
+    ASSERT_GT(dialogs.progress.size(), at);
+    EXPECT_GT(percent(dialogs.progress[at]), 50);
     EXPECT_EQ(store.SampleTable[s].Size, kLong);
     EXPECT_NE(bytesof(s), b);
     EXPECT_EQ(store.SampleTable[kClipboard].Size, 0);

@@ -1,5 +1,6 @@
 // Echo, BlastEcho, Reverb, Flanging, Robotize and CrossFade against plain models.
 #include "edit/programrand.h"
+#include "edit/widewords.h"
 #include "effects_fixture.h"
 #include "interpolation_model.h"
 #include "model/commands.h"
@@ -146,15 +147,19 @@ protected:
     }
 };
 
+// With the CPU's words and with the plain loop.
 TEST_F(ModulationTest, Reverb) {
-    for (int mag : {1, 16}) {
-        Bytes b = noise(kLong, uint32_t(mag));
-        int s = load(b, 10, kLong - 1);
-        run(kCmdReverb, {mag});
-        Bytes m = b;
-        ringmodel(m, 10, kLong - 1, mag, 2 * mag, 3 * mag, false, nullptr);
-        EXPECT_EQ(firstdiff(bytesof(s), m), -1) << mag;
-    }
+    for (bool words : {true, false})
+        for (int mag : {1, 16, 7}) {
+            allowwidewords(words);
+            Bytes b = noise(kLong, uint32_t(mag));
+            int s = load(b, 10, kLong - 1);
+            run(kCmdReverb, {mag});
+            Bytes m = b;
+            ringmodel(m, 10, kLong - 1, mag, 2 * mag, 3 * mag, false, nullptr);
+            EXPECT_EQ(firstdiff(bytesof(s), m), -1) << mag << (words ? " words" : " plain");
+        }
+    allowwidewords(true);
     // Taps 240, 224 and 208 bytes back with magnitude 16.
     Bytes b(600, 128);
     b[0] = 138;
@@ -176,17 +181,26 @@ TEST_F(ModulationTest, GeneratorFromItsStart) {
     RandNext = saved;
 }
 
+// With the CPU's words and with the plain loop, a sweep slow enough that a word's lanes mostly
+// share a delay and one so fast that several wrap round within a word.
 TEST_F(ModulationTest, FlangingTakesThreeValues) {
-    Bytes b = noise(kLong);
-    int s = load(b);
-    RandNext = 1;  // as at the start of the program
-    run(kCmdFlanging, {3});
-    uint16_t phase[3] = {16838 * 2, 5758 * 2, 10113 * 2};
-    Bytes m = withtail(b);
-    ringmodel(m, 0, kLong, 253, 250, 247, true, phase);
-    EXPECT_EQ(firstdiff(bytesof(s, kLong + 1), m), -1);
-    EXPECT_EQ(dialogs.numberprompts[0].text, "Flanging magnitude:");
-    EXPECT_EQ(dialogs.numberprompts[0].preset, 2);
+    for (bool words : {true, false})
+        for (int mag : {3, 1, 16}) {
+            SCOPED_TRACE(words ? "words" : "plain");
+            SCOPED_TRACE(mag);
+            allowwidewords(words);
+            Bytes b = noise(kLong, uint32_t(mag));
+            int s = load(b);
+            RandNext = 1;  // as at the start of the program
+            run(kCmdFlanging, {mag});
+            uint16_t phase[3] = {16838 * 2, 5758 * 2, 10113 * 2};
+            Bytes m = withtail(b);
+            ringmodel(m, 0, kLong, 256 - mag, 256 - 2 * mag, 256 - 3 * mag, true, phase);
+            EXPECT_EQ(firstdiff(bytesof(s, kLong + 1), m), -1);
+            EXPECT_EQ(dialogs.numberprompts.back().text, "Flanging magnitude:");
+            EXPECT_EQ(dialogs.numberprompts.back().preset, 2);
+        }
+    allowwidewords(true);
 }
 
 TEST_F(ModulationTest, Robotize) {

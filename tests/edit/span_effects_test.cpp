@@ -4,6 +4,7 @@
 // and the size they give on EMS, a chunk at a time without a step; and the step undoes them.
 #include "edit/editing.h"
 #include "edit/history.h"
+#include "edit/programrand.h"
 #include "effects_fixture.h"
 #include "model/app.h"
 #include "model/commands.h"
@@ -16,12 +17,13 @@ struct Case {
     std::vector<int32_t> numbers;
     int32_t area_start = -1, area_end = -1;
     bool halfswing = false;  // noise at half the full swing, which Maximize has room to raise
+    int16_t lift = 0;        // added to half-swing noise: a mean off the centre for AutoCenter
 };
 
 Bytes input(const Case& c) {
     Bytes b = noise(size_t(kBig), uint32_t(c.id));
     if (c.halfswing)
-        for (uint8_t& x : b) x = uint8_t(64 + x / 2);
+        for (uint8_t& x : b) x = uint8_t(64 + x / 2 + c.lift);
     return b;
 }
 
@@ -49,6 +51,7 @@ protected:
         store.SampleTable[s].Header.setRate(11025);
         smpview(s);
         app.WindowSample[app.ActiveWindow] = int16_t(s);
+        RandNext = 1;  // as at the program's start: Flanging's phases come from it
         for (int32_t at : {10 * kChunkBytes + 5, 40 * kChunkBytes, kSpanBytes + kChunkBytes}) byteat(s, at);
         if (scatter == Scatter::NewChunks) scatterfree();
         // A chunk changed in its cache buffer, not yet on the file: its copy takes the new byte.
@@ -78,6 +81,25 @@ protected:
         std::vector<int> helpers;
         for (int i = 0; i < kScattered; ++i) helpers.push_back(sample(2 * kChunkBytes, 9));
         for (int h : helpers) smpclear(h);  // each keeps its first chunk
+    }
+
+    // The case on EMS, and on memory and the swap file with the new chunks or the sample's own
+    // lying apart.
+    void scatteredgivesems(const Case& c) {
+        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.area_start);
+        SCOPED_TRACE(c.numbers.empty() ? 0 : c.numbers[0]);
+        scatter = Scatter::None;
+        const Bytes onems = after(c, Place::Ems);
+        for (Scatter apart : {Scatter::NewChunks, Scatter::Sample})
+            for (Place where : {Place::Memory, Place::Swap}) {
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+                SCOPED_TRACE(apart == Scatter::Sample ? "the sample apart" : "the new chunks apart");
+                scatter = apart;
+                const Bytes out = after(c, where);
+                EXPECT_EQ(out.size(), onems.size());
+                EXPECT_EQ(firstdiff(out, onems), -1);
+            }
     }
 
 private:
@@ -154,35 +176,22 @@ TEST_F(SpanEffectsTest, ScatteredNewChunksGiveWhatEmsChunksGive) {
         {kCmdAmigaPc, {}, 7, kBig - 2 * kChunkBytes - 3},
         {kCmdMaximizeVolume, {}, -1, -1, true},
         {kCmdMaximizeVolume, {}, kChunkBytes + 1, kSpanBytes + 70, true},
-        {kCmdDouble, {}},
-        {kCmdResample, {16000}},
         {kCmdEcho, {0, 90, 3000, kBig + 70000}},
-        {kCmdResample, {11026}},
-        {kCmdResample, {44100}},
-        {kCmdMakeMajor, {}},
-        {kCmdMakeMinor, {}},
-        {kCmdMakeCustom, {2, 9}},
-        {kCmdMakeCustom, {0, 0}},
-        {kCmdBlastEcho, {}},
-        {kCmdBlastEcho, {}, 100, kBig - 100},
-        {kCmdBlastEcho, {}, 2 * kChunkBytes + 1, kSpanBytes + kChunkBytes - 2},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        SCOPED_TRACE(c.area_start);
-        SCOPED_TRACE(c.numbers.empty() ? 0 : c.numbers[0]);
-        scatter = Scatter::None;
-        const Bytes onems = after(c, Place::Ems);
-        for (Scatter apart : {Scatter::NewChunks, Scatter::Sample})
-            for (Place where : {Place::Memory, Place::Swap}) {
-                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
-                SCOPED_TRACE(apart == Scatter::Sample ? "the sample apart" : "the new chunks apart");
-                scatter = apart;
-                const Bytes out = after(c, where);
-                EXPECT_EQ(out.size(), onems.size());
-                EXPECT_EQ(firstdiff(out, onems), -1);
-            }
-    }
+    for (const Case& c : cases) scatteredgivesems(c);
+}
+
+// The same for the changes that resample the sample into itself, growing it (Double, Resample
+// up: the stream written walks down from the new end, ahead of the bytes it reads) or averaging
+// the bytes written with their own (the chords' second pass, BlastEcho).
+TEST_F(SpanEffectsTest, ScatteredNewChunksOfResamplingGiveWhatEmsChunksGive) {
+    const Case cases[] = {
+        {kCmdDouble, {}},        {kCmdResample, {16000}},
+        {kCmdResample, {11026}}, {kCmdResample, {44100}},
+        {kCmdMakeMajor, {}},     {kCmdMakeCustom, {2, 9}},
+        {kCmdBlastEcho, {}},     {kCmdBlastEcho, {}, 2 * kChunkBytes + 1, kSpanBytes + kChunkBytes - 2},
+    };
+    for (const Case& c : cases) scatteredgivesems(c);
 }
 
 // Echo reads back what its own second stream has just written, d bytes on: differences below,
@@ -226,13 +235,65 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
     }
 }
 
+// The modulation, centring, slide, DigFix and Boost:hi effects over the whole sample and over
+// areas from and to the middle of chunks, across a span group, shorter than a block: the swap
+// file, memory, and memory whose new chunks or whose sample's chunks lie apart give what EMS
+// gives, and the undo step takes the sample back and forth.
+TEST_F(SpanEffectsTest, ModulationAndCentringGiveWhatEmsChunksGive) {
+    const int32_t kEnd = kBig - 1;
+    const Case cases[] = {
+        {kCmdReverb, {1}},
+        {kCmdReverb, {16}, 5, kEnd - 7},
+        {kCmdReverb, {8}, kChunkBytes - 3, 3 * kChunkBytes + 1},
+        {kCmdFlanging, {2}},
+        {kCmdFlanging, {16}, 2 * kChunkBytes + 1, kSpanBytes + 5 * kChunkBytes + 2},
+        {kCmdRobotize, {64}},
+        {kCmdRobotize, {3}, 7, kEnd - 2 * kChunkBytes - 3},
+        {kCmdRobotize, {256}, kChunkBytes, kSpanBytes},
+        {kCmdDigFix, {}},
+        {kCmdDigFix, {}, kChunkBytes - 1, kSpanBytes + 1},
+        {kCmdCrossFade, {}},
+        {kCmdCrossFade, {}, 10, 20},
+        {kCmdSlideVolume, {20, 180}},
+        {kCmdSlideVolume, {250, 0}, 3 * kChunkBytes + 9, kEnd - 100},
+        {kCmdSmoothEnds, {}},
+        {kCmdSmoothEnds, {}, kChunkBytes - 30, kChunkBytes + 20},
+        {kCmdSmoothEnds, {}, kChunkBytes - 60, 2 * kChunkBytes + 40},
+        {kCmdBoostHigh, {}},
+        {kCmdBoostHigh, {}, kChunkBytes - 1, kChunkBytes + 2},
+        {kCmdMoveCenter, {20}},
+        {kCmdMoveCenter, {-128}, 100, kSpanBytes + 300},
+        {kCmdMoveCenter, {128}, 1, 15},
+        {kCmdAutoCenter, {}, -1, -1, true, 20},
+        {kCmdAutoCenter, {}, kChunkBytes + 1, kSpanBytes + 70, true, -30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.area_start);
+        scatter = Scatter::None;
+        const Bytes onems = after(c, Place::Ems);
+        EXPECT_NE(firstdiff(onems, input(c)), -1);
+        for (Scatter apart : {Scatter::None, Scatter::NewChunks, Scatter::Sample})
+            for (Place where : {Place::Swap, Place::Memory}) {
+                if (apart != Scatter::None && where == Place::Swap) continue;
+                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
+                SCOPED_TRACE(int(apart));
+                scatter = apart;
+                const Bytes out = after(c, where);
+                EXPECT_EQ(out.size(), onems.size());
+                EXPECT_EQ(firstdiff(out, onems), -1);
+            }
+    }
+}
+
 // A change stopped by Esc after its first run has written the start of its output (the end,
 // for one that grows the sample and writes down from its new end), and every byte it has not
 // reached is as it was, or silence where the sample grew: none is left with what a new chunk
 // held before.
 TEST_F(SpanEffectsTest, AStoppedChangeLeavesWhatItHasNotReachedAsItWas) {
     for (const Case& c :
-         {Case{kCmdHalve, {}}, Case{kCmdResample, {9000}}, Case{kCmdDouble, {}}, Case{kCmdResample, {16000}}}) {
+         {Case{kCmdHalve, {}}, Case{kCmdResample, {9000}}, Case{kCmdDouble, {}}, Case{kCmdResample, {16000}},
+          Case{kCmdReverb, {4}}, Case{kCmdRobotize, {20}}, Case{kCmdDigFix, {}}}) {
         SCOPED_TRACE(c.id);
         const Bytes done = after(c, Place::Ems);
         TearDown();

@@ -251,6 +251,21 @@ TEST_F(EngineTest, DigFixRuns) {
     EXPECT_EQ(bytesof(s), (Bytes{255, 255, 130, 0, 0, 0}));
 }
 
+// A whole sample that ends on a chunk's edge, with a run of 255s at its end: the walk has no
+// byte past the end to reach.
+TEST_F(EngineTest, DigFixOnAWholeSampleEndingOnAChunkEdge) {
+    Bytes b(2 * 16384, 130);
+    b[100] = 20, b[101] = 255, b[102] = 255;
+    b[b.size() - 3] = 10, b[b.size() - 2] = 255, b[b.size() - 1] = 255;
+    int s = load(b);
+    run(kCmdDigFix);
+    Bytes m = b;
+    for (size_t i : {size_t(100), size_t(101), size_t(102), size_t(103), b.size() - 3, b.size() - 2, b.size() - 1})
+        m[i] = 0;
+    EXPECT_EQ(firstdiff(bytesof(s), m), -1);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
+}
+
 TEST_F(EngineTest, SlideFromNothingToFull) {
     int s = load(Bytes(101, 200), 0, 100);
     run(kCmdSlideVolume, {0, 100});
