@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "edit/mix.h"
+#include "edit/mixbytes.h"
 #include "effects_fixture.h"
 #include "interpolation_model.h"
 #include "model/commands.h"
@@ -148,8 +149,8 @@ TEST_F(MixTest, InternalFormAcrossChunks) {
 }
 
 // Every pair of bytes, at volumes from none to the Vars panel's most, in a sample that starts
-// a byte into a chunk (so that the runs are long and short): each byte as the sum of the two
-// swings, each times its volume / 100 truncated, held to a byte.
+// a byte into a chunk (so that the runs are long and short), in each kind of words the CPU has:
+// each byte as the sum of the two swings, each times its volume / 100 truncated, held to a byte.
 TEST_F(MixTest, EveryPairOfBytesAtEveryKindOfVolume) {
     Bytes c, b;
     for (int x = 0; x < 256; ++x)
@@ -157,21 +158,28 @@ TEST_F(MixTest, EveryPairOfBytesAtEveryKindOfVolume) {
     b.insert(b.begin(), 77);
     const std::pair<int16_t, int16_t> volumes[] = {{100, 100}, {0, 999},  {999, 0},   {1, 99},
                                                    {101, 199}, {250, 37}, {999, 999}, {500, 3}};
-    for (const auto& [paste, own] : volumes) {
-        SCOPED_TRACE(paste);
-        SCOPED_TRACE(own);
-        put(kClipboard, 0, c);
-        store.SampleTable[kClipboard].Size = int32_t(c.size());
-        const int s = load(b);
-        store.SampleTable[s].Pos = 1;
-        switches.mixvolpaste = paste;
-        switches.mixvolsample = own;
-        ASSERT_EQ(mix(kCmdMix), 0);
-        Bytes m = b;
-        for (size_t i = 0; i < c.size(); ++i)
-            m[i + 1] = uint8_t(std::clamp((b[i + 1] - 128) * own / 100 + (c[i] - 128) * paste / 100, -128, 127) + 128);
-        EXPECT_EQ(firstdiff(bytesof(s), m), -1);
+    const MixWords best = mixwords(MixWords::Avx2);
+    for (MixWords words : {MixWords::Plain, MixWords::Sse2, MixWords::Avx2}) {
+        if (mixwords(words) != words) continue;  // not on this CPU
+        for (const auto& [paste, own] : volumes) {
+            SCOPED_TRACE(int(words));
+            SCOPED_TRACE(paste);
+            SCOPED_TRACE(own);
+            put(kClipboard, 0, c);
+            store.SampleTable[kClipboard].Size = int32_t(c.size());
+            const int s = load(b);
+            store.SampleTable[s].Pos = 1;
+            switches.mixvolpaste = paste;
+            switches.mixvolsample = own;
+            ASSERT_EQ(mix(kCmdMix), 0);
+            Bytes m = b;
+            for (size_t i = 0; i < c.size(); ++i)
+                m[i + 1] = uint8_t(std::clamp((b[i + 1] - 128) * own / 100 + (c[i] - 128) * paste / 100, -128, 127) +
+                                   128);
+            EXPECT_EQ(firstdiff(bytesof(s), m), -1);
+        }
     }
+    mixwords(best);
     switches.mixvolpaste = switches.mixvolsample = 100;
 }
 
