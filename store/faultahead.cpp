@@ -7,11 +7,11 @@
 // before still come fast (0.13 ms a MiB on one thread, 0.07 on four), and small pages, taken
 // from the smaller free blocks the balloon never reports, cost the same warm or cold (0.8 ms a
 // MiB on one thread, 0.3 on four). The kernel says nothing of which it will hand out, so each
-// thread faults its part a large page at a time and times each; after one that came cold, the
-// rest of the part and everything faulted in for a moment after go in small pages, until the
-// store gives pages back: those come fast again. A walk over small pages measured no slower.
-// (Small pages for a whole second after a cold one made the following runs of a command take
-// small pages where warm large ones were to be had: 150 MiB Reverse 100 ms against 22.)
+// block faults its first large page alone and times it; when that came cold, the block and
+// everything faulted in for a moment after go in small pages, until the store gives pages
+// back: those come fast again. A walk over small pages measured no slower. (Small pages for a
+// whole second after a cold one made the following runs of a command take small pages where
+// warm large ones were to be had: 150 MiB Reverse 100 ms against 22.)
 //
 // A fault of a page is the kernel's own work, and the kernel serves faults in separate parts of
 // the memory side by side: a block is shared among a few threads, each faulting in its own part
@@ -39,7 +39,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kFaultThreads = 4;
+constexpr size_t kFaultThreads = 4;
 // Less than this to each thread costs more to start it than it saves.
 constexpr size_t kLeastShare = size_t(2) << 20;
 constexpr size_t kLargePage = size_t(2) << 20;
@@ -66,24 +66,43 @@ std::chrono::nanoseconds threadtime() {
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
-// One thread's part: a large page at a time while they come warm, then the rest in small ones.
-void faultpart(uint8_t* at, size_t bytes) {
-    size_t done = 0;
-    while (done < bytes && !coldlately()) {
-        const size_t page = kLargePage - reinterpret_cast<uintptr_t>(at + done) % kLargePage;
-        const size_t n = std::min(page, bytes - done);
-        const std::chrono::nanoseconds start = threadtime();
-        populate(at + done, n);
-        done += n;
-        if (threadtime() - start > kColdLargePage)
-            coldseen.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-    }
-    if (done == bytes) return;
-    ::madvise(at + done, bytes - done, MADV_NOHUGEPAGE);
-    populate(at + done, bytes - done);
-    // The pages faulted in stay small; those faulted in later may be large again.
-    ::madvise(at + done, bytes - done, MADV_HUGEPAGE);
+// The block's first large page faulted in, and the block moved past it; whether it came cold.
+bool firstcold(uint8_t*& at, size_t& bytes) {
+    const size_t n = std::min(bytes, kLargePage - reinterpret_cast<uintptr_t>(at) % kLargePage);
+    const std::chrono::nanoseconds start = threadtime();
+    populate(at, n);
+    at += n;
+    bytes -= n;
+    if (threadtime() - start <= kColdLargePage) return false;
+    coldseen.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    return true;
 }
+
+// The block faulted in on up to most threads, the caller one of them: in small pages where
+// large ones came cold a moment ago or its first one does now. The flag that makes them small
+// is set once for the whole block, as each change of it holds up every fault of the program
+// for a moment (changed for each thread's part, the changes stalled the walk they ran beside),
+// and set back when the pages are given back.
+void faultblock(uint8_t* at, size_t bytes, size_t most) {
+    if (coldlately() || firstcold(at, bytes)) ::madvise(at, bytes, MADV_NOHUGEPAGE);
+    const size_t parts = std::clamp<size_t>(bytes / kLeastShare, 1, most);
+    // Whole large pages to each, so that no two threads fault the same one.
+    const size_t share = (bytes / parts + kLargePage - 1) / kLargePage * kLargePage;
+    std::vector<std::thread> helpers;
+    size_t started = 1;  // the parts taken: the caller's first
+    for (; started < parts && started * share < bytes; ++started) {
+        try {
+            helpers.emplace_back(populate, at + started * share, std::min(share, bytes - started * share));
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    populate(at, std::min(share, bytes));
+    if (started * share < bytes) populate(at + started * share, bytes - started * share);  // no helper for these
+    for (std::thread& t : helpers) t.join();
+}
+
+size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // The block faulted in beside the caller (faultbeside), joined before the program ends.
 struct Beside {
@@ -95,31 +114,15 @@ struct Beside {
 };
 Beside beside;
 
+// Beside the caller, a core stays the caller's.
 void besidecaller(uint8_t* at, size_t bytes) {
-    faultahead(at, bytes);
+    faultblock(at, bytes, std::clamp<size_t>(cores() - 1, 1, kFaultThreads));
     beside.done.store(true, std::memory_order_release);
 }
 
 }  // namespace
 
-void faultahead(uint8_t* at, size_t bytes) {
-    const size_t most = std::min(kFaultThreads, std::max(1u, std::thread::hardware_concurrency()));
-    const size_t parts = std::clamp<size_t>(bytes / kLeastShare, 1, most);
-    // Whole large pages to each, so that no two threads fault the same one.
-    const size_t share = (bytes / parts + kLargePage - 1) / kLargePage * kLargePage;
-    std::vector<std::thread> helpers;
-    size_t started = 1;  // the parts taken: the caller's first
-    for (; started < parts && started * share < bytes; ++started) {
-        try {
-            helpers.emplace_back(faultpart, at + started * share, std::min(share, bytes - started * share));
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    faultpart(at, std::min(share, bytes));
-    if (started * share < bytes) faultpart(at + started * share, bytes - started * share);  // no helper for these
-    for (std::thread& t : helpers) t.join();
-}
+void faultahead(uint8_t* at, size_t bytes) { faultblock(at, bytes, std::min<size_t>(kFaultThreads, cores())); }
 
 void faultbeside(uint8_t* at, size_t bytes) {
     faultwait();
@@ -133,7 +136,10 @@ void faultbeside(uint8_t* at, size_t bytes) {
 
 bool faultbusy() { return !beside.done.load(std::memory_order_acquire); }
 
-void pagesfreed() { coldseen.store(0, std::memory_order_relaxed); }
+void pagesfreed(uint8_t* at, size_t bytes) {
+    ::madvise(at, bytes, MADV_HUGEPAGE);
+    coldseen.store(0, std::memory_order_relaxed);
+}
 
 void faultwait() {
     if (beside.thread.joinable()) beside.thread.join();

@@ -84,7 +84,7 @@ void giveback(int32_t from, int32_t to) {
     faultwait();
     ::madvise(memoryslot(from), bytes, MADV_DONTNEED);
     ::mprotect(memoryslot(from), bytes, PROT_NONE);
-    pagesfreed();
+    pagesfreed(memoryslot(from), bytes);
     pc::xms_took(-int64_t(bytes));
 }
 
@@ -117,8 +117,10 @@ void memoryinit() {
 
 void memorydone() {
     faultwait();
-    if (Vm.MemoryMap) ::munmap(Vm.MemoryMap, Vm.MemoryMapBytes);
-    pagesfreed();
+    if (Vm.MemoryMap) {
+        pagesfreed(Vm.Memory, Vm.MemoryMapBytes - size_t(Vm.Memory - static_cast<uint8_t*>(Vm.MemoryMap)));
+        ::munmap(Vm.MemoryMap, Vm.MemoryMapBytes);
+    }
     pc::xms_took(-int64_t(Vm.MemoryResident) * kChunkBytes);
     Vm.MemoryMap = nullptr;
     Vm.MemoryMapBytes = 0;

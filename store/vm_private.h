@@ -63,9 +63,10 @@ void faultahead(uint8_t* at, size_t bytes);
 void faultbeside(uint8_t* at, size_t bytes);
 void faultwait();
 bool faultbusy();
-// The store gave pages back to the kernel: large pages, which it hands out again first, come
-// fast, so faultahead tries them again at once.
-void pagesfreed();
+// The store gave the pages at at back to the kernel: faulted in again they may be large, and
+// large pages, which the kernel hands out again first, come fast, so faultahead tries them
+// again at once.
+void pagesfreed(uint8_t* at, size_t bytes);
 // Runs what vmbeforenewchunks set, once. It may free chunks and take holders from any chunk,
 // so callers count holders only after it.
 void newchunkscoming();
