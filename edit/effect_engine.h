@@ -38,8 +38,9 @@ enum class Setup { Go, Stop };
 // byte of each run written from the bytes read through Window::in, none read back (eachbyte,
 // filterbytes); mirrored, with stream B walking down towards A: every byte of both runs
 // written from those read through both streams' in (eachmirror); or ahead, stream B a
-// distance ahead of A in the same sample, which A only reads: every byte of B's run written
-// from those read through B's in and A's run, A reading back what B has written (eachahead);
+// distance ahead of A in the same sample (or, for DigFix, a byte behind it), which A only
+// reads: every byte of B's run written from those read through B's in and A's run, A reading
+// back what B has written (eachahead);
 // or behind, stream B walking behind A, which only reads (below it forward, above it walking
 // down), and written from A's bytes, and where it averages from its own read through B's in
 // (the interpolating walks). A chunk an undo step holds then gets a new one without a copy
