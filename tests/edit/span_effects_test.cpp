@@ -86,7 +86,9 @@ protected:
     // The case on EMS, and on memory and the swap file with the new chunks or the sample's own
     // lying apart.
     // The effect at every place and way of scattering gives what it gives on EMS.
-    void everyplacegivesems(const Case& c);
+    // Whether the swap file also runs with its chunks scattered (the longest of the places).
+    enum class ScatteredSwap { No, Too };
+    void everyplacegivesems(const Case& c, ScatteredSwap swap = ScatteredSwap::No);
 
     void scatteredgivesems(const Case& c) {
         SCOPED_TRACE(c.id);
@@ -222,19 +224,7 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numbers[2]);
-        SCOPED_TRACE(c.area_start);
-        scatter = Scatter::None;
-        const Bytes onems = after(c, Place::Ems);
-        EXPECT_NE(firstdiff(onems, input(c)), -1);
-        for (Scatter apart : {Scatter::None, Scatter::NewChunks, Scatter::Sample})
-            for (Place where : {Place::Swap, Place::Memory}) {
-                SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
-                SCOPED_TRACE(int(apart));
-                scatter = apart;
-                const Bytes out = after(c, where);
-                EXPECT_EQ(out.size(), onems.size());
-                EXPECT_EQ(firstdiff(out, onems), -1);
-            }
+        everyplacegivesems(c, ScatteredSwap::Too);
     }
 }
 
@@ -243,7 +233,7 @@ TEST_F(SpanEffectsTest, EchoGivesWhatEmsChunksGive) {
 // file, memory, and memory whose new chunks or whose sample's chunks lie apart give what EMS
 // gives, and the undo step takes the sample back and forth. Two tests, so that each stays short
 // in the sanitizer build.
-void SpanEffectsTest::everyplacegivesems(const Case& c) {
+void SpanEffectsTest::everyplacegivesems(const Case& c, ScatteredSwap swap) {
     SCOPED_TRACE(c.id);
     SCOPED_TRACE(c.area_start);
     scatter = Scatter::None;
@@ -251,7 +241,7 @@ void SpanEffectsTest::everyplacegivesems(const Case& c) {
     EXPECT_NE(firstdiff(onems, input(c)), -1);
     for (Scatter apart : {Scatter::None, Scatter::NewChunks, Scatter::Sample})
         for (Place where : {Place::Swap, Place::Memory}) {
-            if (apart != Scatter::None && where == Place::Swap) continue;
+            if (apart != Scatter::None && where == Place::Swap && swap == ScatteredSwap::No) continue;
             SCOPED_TRACE(where == Place::Swap ? "swap file" : "memory");
             SCOPED_TRACE(int(apart));
             scatter = apart;
